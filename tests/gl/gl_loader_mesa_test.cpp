@@ -1,0 +1,93 @@
+// The loader against the real Mesa library: a bare GLX context on an X window, no toolkit.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "gl/gl_loader.h"
+#include "gl/gl_name_tables.h"
+#include "gl/glx_entry_points.h"
+
+namespace tsq {
+namespace {
+
+class BareGlxContext : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "no X display: set DISPLAY or run under xvfb-run";
+    ASSERT_TRUE(InitOpenGL(kLibGL, kLibGLU));
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+    visual_ = gl::glXChooseVisual(display_, DefaultScreen(display_), attributes);
+    ASSERT_NE(visual_, nullptr);
+    const Window root = RootWindow(display_, visual_->screen);
+    XSetWindowAttributes wa{};
+    wa.colormap = colormap_ = XCreateColormap(display_, root, visual_->visual, AllocNone);
+    window_ = XCreateWindow(display_, root, 0, 0, 32, 32, 0, visual_->depth, InputOutput, visual_->visual,
+                            CWColormap, &wa);
+    context_ = gl::glXCreateContext(display_, visual_, nullptr, True);
+    ASSERT_NE(context_, nullptr);
+    ASSERT_TRUE(gl::glXMakeCurrent(display_, window_, context_));
+    ReadImplementationProperties();
+    ReadExtensions();
+  }
+  void TearDown() override {
+    if (!display_) return;
+    if (context_) {
+      gl::glXMakeCurrent(display_, None, nullptr);
+      gl::glXDestroyContext(display_, context_);
+    }
+    if (window_) XDestroyWindow(display_, window_);
+    if (colormap_) XFreeColormap(display_, colormap_);
+    if (visual_) XFree(visual_);
+    XCloseDisplay(display_);
+  }
+
+  Display* display_ = nullptr;
+  XVisualInfo* visual_ = nullptr;
+  Colormap colormap_ = 0;
+  Window window_ = 0;
+  GLXContext context_ = nullptr;
+};
+
+TEST_F(BareGlxContext, ReadsVersionFourFive) {
+  int major = 0, minor = 0;
+  ParseVersionString(reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)), major, minor);
+  EXPECT_EQ(major * 10 + minor, 45);
+  EXPECT_TRUE(gl::GL_VERSION_1_0);
+  EXPECT_TRUE(gl::GL_VERSION_3_3);
+  EXPECT_TRUE(gl::GL_VERSION_4_5);
+  EXPECT_TRUE(gl::GLU_VERSION_1_3);
+}
+
+TEST_F(BareGlxContext, SetsExactlyTheExtensionsMesaLists) {
+  std::set<std::string> listed;
+  GLint count = 0;
+  gl::glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) listed.insert(reinterpret_cast<const char*>(gl::glGetStringi(GL_EXTENSIONS, i)));
+  ASSERT_GT(listed.size(), 100u);
+  for (const auto& f : gl::ExtensionFlags()) EXPECT_EQ(bool(*f.flag), listed.count(f.name) == 1) << f.name;
+  EXPECT_TRUE(gl::GL_ARB_framebuffer_object);
+  EXPECT_TRUE(gl::GL_EXT_texture_filter_anisotropic);
+  EXPECT_FALSE(gl::GLX_EXT_swap_control);  // GLX names never appear in the GL list
+}
+
+TEST_F(BareGlxContext, ResolvesTheEntryPointsTheProgramUses) {
+  for (const auto& e : gl::CoreEntryPoints()) EXPECT_TRUE(*e.entryPoint) << e.name;
+  EXPECT_TRUE(gl::glBindFramebuffer);
+  EXPECT_TRUE(gl::glGenerateMipmap);
+  EXPECT_TRUE(gl::glUniform4dv);
+  EXPECT_TRUE(gl::glClipControl);
+  EXPECT_TRUE(gl::glBindBufferARB);
+  // Resolved entry points really reach the driver.
+  gl::glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  gl::glClear(GL_COLOR_BUFFER_BIT);
+  GLubyte pixel[4] = {};
+  gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_EQ(pixel[1], 255);
+  EXPECT_EQ(gl::glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace tsq
