@@ -26,7 +26,8 @@ public:
   using TMessageQueue = tsq::TMessageQueue;
 
   TutlMessageThread() = default;
-  // Asks the body to end and waits for it, then leaves the map and frees the queue.
+  // Asks the body to end and waits for it, then leaves the map and frees the queue. A subclass
+  // whose body uses its own members terminates and waits in its own destructor, before they go.
   ~TutlMessageThread() override;
   TutlMessageThread(const TutlMessageThread&) = delete;
   TutlMessageThread& operator=(const TutlMessageThread&) = delete;
