@@ -68,6 +68,7 @@ std::string TutlStreamReader::ReadLine() {
   }
 }
 
-bool TutlStreamReader::IsEOF() { return Stream().Position() == Stream().Size(); }
+// A position past the end counts as the end too, so that a loop until IsEOF cannot run forever.
+bool TutlStreamReader::IsEOF() { return Stream().Position() >= Stream().Size(); }
 
 }  // namespace tsq

@@ -1,6 +1,5 @@
 #include "gl/gl_enum_names.h"
 
-#include <GL/glext.h>
 
 #include "foundation/exception.h"
 #include "foundation/format.h"

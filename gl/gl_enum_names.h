@@ -2,7 +2,7 @@
 // Names of the GL settings that users choose and projects store (texture filters and wrap modes,
 // blend factors, shader stages). The names are part of the project file format and are written
 // and read exactly as they stand, irregular ones included ("fNearest", "bgConstColor").
-#include <GL/gl.h>
+#include "gl/gl_function_pointer.h"  // GL types and constants
 
 #include <span>
 #include <string>

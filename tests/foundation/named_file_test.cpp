@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,18 +9,14 @@
 #include "foundation/file_reader_proxy.h"
 #include "foundation/file_writer.h"
 #include "foundation/file_writer_proxy.h"
+#include "temp_dir.h"
 
 namespace tsq {
 namespace {
 
 class NamedFileTest : public testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = testing::TempDir() + "named_file_test/";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ + "sub");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { std::filesystem::create_directories(dir_ + "sub"); }
 
   static TMemoryStream StreamOf(const std::string& bytes, int64_t position) {
     TMemoryStream stream;
@@ -41,7 +34,8 @@ protected:
     return stream.ToString();
   }
 
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.Path().string() + "/";
 };
 
 TEST_F(NamedFileTest, WriterStoresTheStreamFromItsPositionAndTruncates) {

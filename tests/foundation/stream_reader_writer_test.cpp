@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
+#include "temp_dir.h"
 
 namespace tsq {
 namespace {
@@ -135,7 +135,8 @@ TEST(StreamReader, ReadLineReturnsWhatIsLeftAtBlockSizedEnds) {
 }
 
 TEST(StreamReader, ReadLineWorksOnFiles) {
-  const std::string path = testing::TempDir() + "stream_reader_lines.txt";
+  test::TempDir temp;
+  const std::string path = temp.File("lines.txt");
   {
     TFileStream file(path, fmCreate);
     TutlStreamWriter writer(&file);
@@ -146,7 +147,6 @@ TEST(StreamReader, ReadLineWorksOnFiles) {
   EXPECT_EQ(reader.ReadLine(), "b");
   EXPECT_EQ(reader.ReadLine(), "c");
   EXPECT_TRUE(reader.IsEOF());
-  std::remove(path.c_str());
 }
 
 TEST(StreamUtility, RefusesANullStream) { EXPECT_THROW(TutlStreamReader(nullptr), EArgumentNil); }

@@ -1,0 +1,87 @@
+#pragma once
+// One node of an MCF settings tree: named, typed values and named sub-sections, both sorted by
+// name and found without regard to letter case. A section owns its whole subtree.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/mcf_exception.h"
+#include "foundation/mcf_named_list.h"
+#include "foundation/mcf_value.h"
+#include "foundation/stream.h"
+
+namespace tsq {
+
+// How section ends and value lines end: 0 "end" only; 1 "end" or "end;" and one trailing ";" of
+// a value line dropped, written without ";"; 2 "end;" only and ";" after every value and end.
+using TutlMCFLineEndMarkerMode = int32_t;
+
+class TutlMCFSection {
+public:
+  // Deepest nesting of sections that reading accepts, so that a crafted text cannot exhaust
+  // the stack.
+  static constexpr int32_t kMaxSectionDepth = 100;
+
+  class TSectionEnumerator {
+  public:
+    explicit TSectionEnumerator(const TutlMCFNamedList<TutlMCFSection>& sections) : sections_(&sections) {}
+    bool MoveNext() { return ++position_ < sections_->Count(); }
+    TutlMCFSection& GetCurrent() const { return sections_->Object(position_); }
+
+  private:
+    const TutlMCFNamedList<TutlMCFSection>* sections_;
+    int32_t position_ = -1;
+  };
+
+  TutlMCFSection() = default;
+  virtual ~TutlMCFSection() = default;
+  TutlMCFSection(const TutlMCFSection&) = delete;
+  TutlMCFSection& operator=(const TutlMCFSection&) = delete;
+
+  // The section at a "."-separated path below this one; missing sections on the way are made.
+  TutlMCFSection& Section(const std::string& path);
+  bool SectionExists(const std::string& path) const;
+  bool ValueExists(const std::string& name) const;
+
+  // The value converted to the type asked for, or the default when there is no such value.
+  int64_t GetInt(const std::string& name, int64_t defaultValue = 0) const;
+  double GetFloat(const std::string& name, double defaultValue = 0) const;
+  bool GetBool(const std::string& name, bool defaultValue = false) const;
+  std::string GetString(const std::string& name, const std::string& defaultValue = std::string()) const;
+  std::u16string GetWideString(const std::string& name, const std::u16string& defaultValue = std::u16string()) const;
+
+  // An existing value takes the new value and its type; else one is added.
+  void SetInt(const std::string& name, int64_t value);
+  void SetFloat(const std::string& name, double value);
+  void SetBool(const std::string& name, bool value);
+  void SetString(const std::string& name, const std::string& value);
+  void SetWideString(const std::string& name, const std::u16string& value);
+
+  // Raises EConfigException for a bad name ("Invalid Value Name") or one already present.
+  void AddValue(const std::string& name, std::unique_ptr<TutlMCFValue> value);
+
+  int32_t GetSectionCount() const { return sections_.Count(); }
+  TutlMCFSection& GetSectionByIndex(int32_t index) const { return sections_.Object(index); }
+  const std::string& GetSectionName(int32_t index) const { return sections_.Name(index); }
+  int32_t GetValueCount() const { return values_.Count(); }
+  const std::string& GetValueName(int32_t index) const { return values_.Name(index); }
+  TSectionEnumerator GetEnumerator() const { return TSectionEnumerator(sections_); }
+
+  void ClearSections() { sections_.Clear(); }
+  void ClearValues() { values_.Clear(); }
+
+  // Reads lines up to this section's end (depth > 0) or the stream's end (depth 0).
+  void ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode, int32_t depth);
+  void WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const;
+
+private:
+  const TutlMCFValue* FindValue(const std::string& name) const;
+  void SetValue(const std::string& name, TutlMCFValue::TValue value);
+  void ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth);
+  void ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode);
+
+  TutlMCFNamedList<TutlMCFSection> sections_;
+  TutlMCFNamedList<TutlMCFValue> values_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,334 @@
+#include "foundation/mcf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/exceptions.h"
+#include "foundation/utf16_text.h"
+#include "foundation/variant_error.h"
+
+namespace tsq {
+namespace {
+
+TMemoryStream StreamOf(const std::string& text) {
+  TMemoryStream stream;
+  stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  stream.SetPosition(0);
+  return stream;
+}
+
+std::string Saved(const TutlMCFFile& file) {
+  TMemoryStream stream;
+  file.SaveToStream(stream);
+  return stream.ToString();
+}
+
+void Load(TutlMCFFile& file, const std::string& text) {
+  TMemoryStream stream = StreamOf(text);
+  file.LoadFromStream(stream);
+}
+
+// The message of the EConfigException that loading text raises, or "" when it loads.
+std::string LoadError(const std::string& text, TutlMCFLineEndMarkerMode mode = 1) {
+  TutlMCFFile file(nullptr, mode);
+  try {
+    Load(file, text);
+  } catch (const EConfigException& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+TEST(MCFFile, WritesTheGoldenLayoutInEachMode) {
+  TutlMCFFile file(nullptr, 1);
+  file.SetInt("b", 2);
+  file.SetString("A", "text");
+  file.Section("c").SetFloat("Scale", 0.5);
+  file.Section("c.d").SetBool("On", true);
+  file.Section("Bee");
+  EXPECT_EQ(Saved(file),
+            "A = text\n"
+            "b = 2\n"
+            "Bee:\n"
+            "end\n"
+            "c:\n"
+            "  Scale = 0.5\n"
+            "  d:\n"
+            "    On = -1\n"
+            "  end\n"
+            "end\n");
+
+  TutlMCFFile withSemicolons(nullptr, 2);
+  withSemicolons.SetInt("Version", 1);
+  withSemicolons.Section("Items").SetInt("Count", 2);
+  EXPECT_EQ(Saved(withSemicolons), "Version = 1;\nItems:\n  Count = 2;\nend;\n");
+  TutlMCFFile plain(nullptr, 0);
+  plain.SetInt("Version", 1);
+  plain.Section("Items").SetInt("Count", 2);
+  EXPECT_EQ(Saved(plain), "Version = 1\nItems:\n  Count = 2\nend\n");
+}
+
+TEST(MCFFile, ReadsWhatItWroteInEveryMode) {
+  for (TutlMCFLineEndMarkerMode mode : {0, 1, 2}) {
+    TutlMCFFile file(nullptr, mode);
+    file.Section("Items.Item0000000000000001").SetString("Caption", "Item 1");
+    file.Section("Items.Item0000000000000001.Sources").SetString("000", "Item0000000000000002");
+    file.SetFloat("Gamma", 2.2);
+    TMemoryStream stream;
+    file.SaveToStream(stream);
+    stream.SetPosition(0);
+    TutlMCFFile again(&stream, mode);
+    EXPECT_EQ(Saved(again), Saved(file)) << "mode " << mode;
+    EXPECT_EQ(again.Section("items.ITEM0000000000000001").GetString("caption"), "Item 1");
+    EXPECT_EQ(again.GetFloat("Gamma"), 2.2);
+  }
+}
+
+TEST(MCFFile, ParsesCommentsIndentationAndLineEnds) {
+  TutlMCFFile file;
+  Load(file,
+       "# comment\r\n"
+       "\t  Version = 3  \r"
+       "\n"
+       "Name=  'It''s' \n"
+       "  Sub:  \n"
+       "    # end\n"
+       "    Hex = $1F;\n"
+       "    Deep :\n"
+       "    end;\n"
+       "  end\n");
+  EXPECT_EQ(file.GetInt("version"), 3);
+  EXPECT_EQ(file.GetString("NAME"), "It's");
+  EXPECT_EQ(file.Section("Sub").GetInt("Hex"), 31);
+  EXPECT_TRUE(file.SectionExists("sub.deep"));
+  EXPECT_EQ(file.GetSectionCount(), 1);
+}
+
+TEST(MCFFile, ModeOneDropsOneTrailingSemicolon) {
+  TutlMCFFile file;
+  Load(file, "a = 5;\nb = 5;;\nc = 'x;';\nd = ;\n");
+  EXPECT_EQ(file.GetInt("a"), 5);
+  EXPECT_EQ(file.GetString("b"), "5;");
+  EXPECT_EQ(file.GetString("c"), "x;");
+  EXPECT_EQ(file.GetString("d", "default"), "");
+  TutlMCFFile modeZero(nullptr, 0);
+  Load(modeZero, "a = 5;\n");
+  EXPECT_EQ(modeZero.GetString("a"), "5;");
+}
+
+TEST(MCFFile, EachSyntaxErrorHasItsMessage) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"end\n", "Encountered Section End where none was expected."},
+      {"a:\nend\nend\n", "Encountered Section End where none was expected."},
+      {"a:\n  x = 1\n", "Expected Section End, but reached stream end."},
+      {"a:", "Expected Section End, but reached stream end."},
+      {"a:\nEnd\n", "Cannot Parse Line: End"},
+      {"just words\n", "Cannot Parse Line: just words"},
+      {"x = 1\nX = 2\n", "Redeclared Value: X"},
+      {"sec:\nend\nSEC:\nend\n", "Redeclared Section: SEC"},
+      {"x.y:\nend\n", "Invalid Section Name: x.y"},
+      {"x:\n y:\n end\nend\nx.y:\nend\n", "Redeclared Section: x.y"},
+      {"= 5\n", "Invalid Value Name: \"\""},
+      {"a\x01" "b = 5\n", "Invalid Value Name: \"a\x01" "b\""},
+      {"gr\xC3\xBC\xC3\x9F = 5\n", "Invalid Value Name: \"gr\xC3\xBC\xC3\x9F\""},
+      {"a = 1\nb = 2\n", ""},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text;
+}
+
+TEST(MCFFile, SectionEndsDependOnTheMode) {
+  EXPECT_EQ(LoadError("a:\nend;\n", 0), "Cannot Parse Line: end;");
+  EXPECT_EQ(LoadError("a:\nend\n", 2), "Cannot Parse Line: end");
+  EXPECT_EQ(LoadError("a:\nend;\nb:\nend\n", 1), "");
+  EXPECT_EQ(LoadError("a = 1\n", 2), "");
+  EXPECT_THROW(TutlMCFFile(nullptr, 3), EArgumentException);
+}
+
+TEST(MCFFile, BadEscapesFailAsConversionErrors) {
+  TutlMCFFile file;
+  EXPECT_THROW(Load(file, "a = x\\12\n"), EConvertError);
+}
+
+TEST(MCFFile, AFailedLoadKeepsWhatWasReadBefore) {
+  TutlMCFFile file;
+  file.SetInt("old", 1);
+  EXPECT_THROW(Load(file, "first = 1\ndone:\nend\nbroken:\n  inner = 2\n  bad line\nend\n"), EConfigException);
+  EXPECT_FALSE(file.ValueExists("old"));
+  EXPECT_EQ(file.GetInt("first"), 1);
+  EXPECT_TRUE(file.SectionExists("done"));
+  EXPECT_FALSE(file.SectionExists("broken")) << "a section that failed to read is dropped";
+}
+
+TEST(MCFFile, NestingDeeperThanTheLimitFailsCleanly) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "s:\n";
+    for (int i = 0; i < levels; ++i) text += "end\n";
+    return text;
+  };
+  EXPECT_EQ(LoadError(nested(TutlMCFSection::kMaxSectionDepth)), "");
+  EXPECT_EQ(LoadError(nested(TutlMCFSection::kMaxSectionDepth + 1)), "Sections nested deeper than 100 levels: s");
+  std::string crafted;
+  for (int i = 0; i < 200000; ++i) crafted += "s:\n";
+  EXPECT_EQ(LoadError(crafted), "Sections nested deeper than 100 levels: s");
+}
+
+// Awkward texts written through SetString / SetWideString come back unchanged after saving and
+// loading, in every mode.
+TEST(MCFFile, AwkwardTextsSurviveSaveAndLoad) {
+  const std::u16string texts[] = {
+      u"", u"plain", u"It's", u"''", u"'", u"a;b", u"ends;", u"key: value", u"ends:", u"x = y", u"#not a comment",
+      u"back\\slash", u"\\0041", u"two\nlines", u"cr\rlf\r\n", u"tab\there", u"\u00E4\u00F6\u00FC \u20AC",
+      u"\U0001F600 and \U00010348", u"12", u"1.50", u"$10", u"+5", u"1e3", u"-0", u"true", u"FALSE", u"  both  ",
+      u" lead", u"trail ", u"   ", u"\x7F\x01", u"end", u"end;", u"a:", u"\"double\"",
+  };
+  for (TutlMCFLineEndMarkerMode mode : {0, 1, 2}) {
+    TutlMCFFile file(nullptr, mode);
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      file.SetWideString("w" + std::to_string(i), texts[i]);
+      file.Section("utf8").SetString("s" + std::to_string(i), Utf16ToUtf8(texts[i]));
+    }
+    TMemoryStream stream;
+    file.SaveToStream(stream);
+    stream.SetPosition(0);
+    TutlMCFFile again(&stream, mode);
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      EXPECT_EQ(again.GetWideString("w" + std::to_string(i)), texts[i]) << "mode " << mode << " text " << i;
+      EXPECT_EQ(again.Section("utf8").GetString("s" + std::to_string(i)), Utf16ToUtf8(texts[i])) << i;
+    }
+  }
+}
+
+TEST(MCFFile, FloatsAreWrittenWithAPointUnderACommaLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  TutlMCFFile file;
+  file.SetFloat("f", 1.25);
+  file.SetString("s", "0.5");
+  const std::string text = Saved(file);
+  TutlMCFFile again;
+  Load(again, "f = 2.5\n");
+  const double read = again.GetFloat("f");
+  const std::string asText = again.GetString("f");
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(text, "f = 1.25\ns = '0.5'\n");
+  EXPECT_EQ(read, 2.5);
+  EXPECT_EQ(asText, "2.5");
+}
+
+TEST(MCFFile, ValuesKeepTheTypeTheirTextGives) {
+  TutlMCFFile file;
+  Load(file, "f = 1.5\ne = 1e3\nb = TRUE\ni = -1\nt = abc\n");
+  EXPECT_EQ(file.GetFloat("f"), 1.5);
+  EXPECT_EQ(file.GetInt("e"), 1000);
+  EXPECT_TRUE(file.GetBool("b"));
+  EXPECT_EQ(file.GetString("b"), "True");
+  EXPECT_EQ(file.GetInt("i"), -1);
+  EXPECT_TRUE(file.GetBool("i"));
+  EXPECT_EQ(file.GetString("t"), "abc");
+  EXPECT_THROW(file.GetInt("t"), EVariantTypeCastError);
+  EXPECT_EQ(file.GetInt("missing", 7), 7);
+  EXPECT_EQ(file.GetString("missing", "dflt"), "dflt");
+  file.SetBool("t", false);
+  EXPECT_NE(Saved(file).find("t = 0\n"), std::string::npos) << "a setter changes value and type";
+}
+
+TEST(MCFFile, SectionPathsCreateAndFindNestedSections) {
+  TutlMCFFile file;
+  EXPECT_FALSE(file.SectionExists("a.b.c"));
+  TutlMCFSection& c = file.Section("a.b.c");
+  EXPECT_EQ(&file.Section("A.B.C"), &c);
+  EXPECT_TRUE(file.SectionExists("a.b"));
+  EXPECT_EQ(file.GetSectionCount(), 1);
+  EXPECT_EQ(&file.Section("a").Section("b.c"), &c);
+  EXPECT_EQ(&file.Section("a.b."), &file.Section("a.b")) << "an empty rest ends the path";
+  file.Section(".x");
+  EXPECT_TRUE(file.SectionExists(".x")) << "a leading dot makes the whole path one name";
+  EXPECT_FALSE(file.SectionExists("a.x"));
+}
+
+TEST(MCFFile, ListsNamesSortedWithoutRegardToCase) {
+  TutlMCFFile file;
+  for (const char* name : {"b", "A", "c", "B2"}) {
+    file.SetInt(name, 1);
+    file.Section(name);
+  }
+  file.SetInt("a", 2);  // the same value as "A"
+  std::vector<std::string> values, sections;
+  for (int32_t i = 0; i < file.GetValueCount(); ++i) values.push_back(file.GetValueName(i));
+  std::vector<const TutlMCFSection*> enumerated;
+  for (auto it = file.GetEnumerator(); it.MoveNext();) enumerated.push_back(&it.GetCurrent());
+  for (int32_t i = 0; i < file.GetSectionCount(); ++i) {
+    sections.push_back(file.GetSectionName(i));
+    EXPECT_EQ(enumerated.at(static_cast<size_t>(i)), &file.GetSectionByIndex(i));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"A", "b", "B2", "c"}));
+  EXPECT_EQ(sections, values);
+  EXPECT_EQ(file.GetInt("A"), 2);
+  EXPECT_THROW(file.GetSectionByIndex(4), EOutOfRange);
+  EXPECT_THROW(file.GetValueName(-1), EOutOfRange);
+  file.ClearValues();
+  file.ClearSections();
+  EXPECT_EQ(file.GetValueCount() + file.GetSectionCount(), 0);
+}
+
+TEST(MCFFile, SettersCheckValueNames) {
+  TutlMCFFile file;
+  for (const char* name : {"", " lead", "trail ", "a=b", "tab\there", "\xC3\xA4"}) {
+    try {
+      file.SetInt(name, 1);
+      ADD_FAILURE() << name;
+    } catch (const EConfigException& e) {
+      EXPECT_EQ(e.Message(), std::string("Invalid Value Name: \"") + name + "\"");
+    }
+  }
+  file.SetInt("inner blank~!", 1);
+  EXPECT_THROW(file.AddValue("INNER BLANK~!", std::make_unique<TutlMCFValue>()), EConfigException);
+}
+
+TEST(MCFFile, LoadsFromTheStreamsPosition) {
+  TMemoryStream stream = StreamOf("garbage line\nx = 1\n");
+  stream.SetPosition(13);
+  TutlMCFFile file(&stream);
+  EXPECT_EQ(file.GetInt("x"), 1);
+  stream.SetPosition(100);  // past the end: nothing to read, and no endless loop
+  file.LoadFromStream(stream);
+  EXPECT_EQ(file.GetValueCount(), 0);
+}
+
+// Random texts made of the format's own pieces either load or fail with the format's errors;
+// what loads saves and reloads to the same text.
+TEST(MCFFile, RandomTextsLoadOrFailCleanly) {
+  const char* pieces[] = {"a", "B", " = ", "=", ":", ";", "end", "end;", "\n", "\r", "\r\n", "'", "''", "\\", "\\00",
+                          "\\0041", "$", "1", ".", "e", "-", "#", " ", "\t", "x.y", "\xC3", "\xA4", "true"};
+  std::mt19937 random(12345);
+  int loaded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    for (TutlMCFLineEndMarkerMode mode : {0, 1, 2}) {
+      TutlMCFFile file(nullptr, mode);
+      try {
+        Load(file, text);
+      } catch (const EConfigException&) {
+        continue;
+      } catch (const EConvertError&) {
+        continue;
+      }
+      ++loaded;
+      const std::string saved = Saved(file);
+      TutlMCFFile again(nullptr, mode);
+      ASSERT_NO_THROW(Load(again, saved)) << saved;
+      ASSERT_EQ(Saved(again), saved) << "from: " << text;
+    }
+  }
+  EXPECT_GT(loaded, 300) << "too few random texts load for the test to show much";
+}
+
+}  // namespace
+}  // namespace tsq
