@@ -97,7 +97,8 @@ TEST_F(TContextTest, BuildMakesTheContextCurrentAndDescribesIt) {
 
 TEST_F(TContextTest, ClearSwapAndReadBack) {
   Form().Show();
-  ProcessMessages();
+  auto& surface = *static_cast<TglcContextGtk2GLX&>(Context()).RenderControl();
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return gtk_widget_get_mapped(surface.Handle()); }));
   Context().Activate();
   gl::glViewport(0, 0, kWidth, kHeight);
   gl::glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -105,16 +106,22 @@ TEST_F(TContextTest, ClearSwapAndReadBack) {
   gl::glReadBuffer(GL_BACK);
   EXPECT_EQ(ReadPixel(5, 5), (std::array<uint8_t, 4>{255, 0, 0, 255}));
   EXPECT_EQ(gl::glGetError(), GLenum(GL_NO_ERROR));
-  // The swap puts the frame into the X window itself.
-  Context().SwapBuffers();
-  gl::glFinish();
+  // The swap puts the frame into the X window itself. The server may still clear the newly
+  // mapped window once, so the frame is drawn again until it shows, as on an expose.
   auto& glx = static_cast<TglcContextGtk2GLX&>(Context());
-  XImage* image = XGetImage(glx.XDisplay(), glx.XWindow(), 5, 5, 1, 1, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  EXPECT_EQ(pixel & glx.Visual()->red_mask, glx.Visual()->red_mask);
-  EXPECT_EQ(pixel & (glx.Visual()->green_mask | glx.Visual()->blue_mask), 0u);
-  XDestroyImage(image);
+  auto windowPixel = [&] {
+    XImage* image = XGetImage(glx.XDisplay(), glx.XWindow(), 5, 5, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
+    if (image) XDestroyImage(image);
+    return pixel;
+  };
+  const unsigned long red = glx.Visual()->red_mask;
+  EXPECT_TRUE(ProcessMessagesUntil([&] {
+    gl::glClear(GL_COLOR_BUFFER_BIT);
+    Context().SwapBuffers();
+    gl::glFinish();
+    return windowPixel() == red;
+  }));
 }
 
 TEST_F(TContextTest, ASecondContextOnTheSameThreadBecomesTheCurrentOne) {
@@ -345,9 +352,9 @@ TEST_F(TContextTest, TheSurfaceFollowsItsControlAndReportsItsSize) {
   Form().Show();
   ProcessMessages();
   Form().SetBounds(0, 0, 120, 90);
-  for (int i = 0; i < 20 && (sizes.empty() || sizes.back() != std::pair(120, 90)); ++i) ProcessMessages();
-  ASSERT_FALSE(sizes.empty());
-  EXPECT_EQ(sizes.back(), std::pair(120, 90));
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return !sizes.empty() && sizes.back() == std::pair(120, 90); }));
+  EXPECT_EQ(surface.Left(), 0);
+  EXPECT_EQ(surface.Top(), 0);
 }
 
 TEST_F(TContextTest, AClickOnTheSurfaceReachesTheControlBelow) {
@@ -359,10 +366,10 @@ TEST_F(TContextTest, AClickOnTheSurfaceReachesTheControlBelow) {
   });
   surface.SetOnMouseDown([&](TComponent*, TMouseButton, TShiftState, int, int) { seen.push_back("surface"); });
   Form().Show();
-  ProcessMessages();
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return gtk_widget_get_mapped(surface.Handle()); }));
   GdkWindow* window = gtk_widget_get_window(surface.Handle());
   ASSERT_TRUE(gdk_test_simulate_button(window, 12, 7, 1, GdkModifierType(0), GDK_BUTTON_PRESS));
-  for (int i = 0; i < 20 && seen.size() < 2; ++i) ProcessMessages();
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return seen.size() >= 2; }));
   EXPECT_EQ(seen, std::vector<std::string>({"form 0 12,7", "surface"}));
 }
 

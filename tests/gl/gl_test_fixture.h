@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "gl/context.h"
 #include "gl/gl_loader.h"
@@ -85,6 +88,18 @@ protected:
   }
 
   static void ProcessMessages() { Application().ProcessMessages(); }
+
+  // Handles GTK's events until condition holds; the X server answers in its own time, so this
+  // waits (at most timeoutMs) instead of counting rounds. Returns whether condition came true.
+  static bool ProcessMessagesUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
 
   // The RGBA bytes at x, y of the buffer that glReadPixels reads now.
   static std::array<uint8_t, 4> ReadPixel(int x, int y) {
