@@ -14,7 +14,8 @@ class TControl;
 
 TSQ_DECLARE_EXCEPTION(EGLError, Exception);
 
-#pragma pack(push, 1)
+// Field order as the program has always kept it; not packed, so that a field can be passed on by
+// reference without a misaligned access.
 struct TglcContextPixelFormatSettings {
   bool DoubleBuffered;
   bool Stereo;           // kept; GLX does not use it
@@ -26,8 +27,6 @@ struct TglcContextPixelFormatSettings {
   int32_t AuxBuffers;
   int32_t Layer;         // kept; GLX does not use it
 };
-#pragma pack(pop)
-static_assert(sizeof(TglcContextPixelFormatSettings) == 27);
 
 struct TglcContextVersionSettings {
   int32_t Major = -1;  // -1: no particular version
