@@ -92,9 +92,9 @@ void TRenderControl::KeyUp(uint32_t& key, TShiftState shift) {
   TCustomVisualControl::KeyUp(key, shift);
 }
 
-void TRenderControl::KeyPress(char& key) {
-  if (target_ != nullptr) target_->KeyPress(key);
-  TCustomVisualControl::KeyPress(key);
+void TRenderControl::KeyPressed(char& key) {
+  if (target_ != nullptr) target_->KeyPressed(key);
+  TCustomVisualControl::KeyPressed(key);
 }
 
 }  // namespace tsq

@@ -27,7 +27,7 @@ public:
   void DblClick() override;
   void KeyDown(uint32_t& key, TShiftState shift) override;
   void KeyUp(uint32_t& key, TShiftState shift) override;
-  void KeyPress(char& key) override;
+  void KeyPressed(char& key) override;
 
   // Lays the surface over the target's client area; called when the target was resized.
   void FollowTarget();

@@ -205,8 +205,6 @@ std::string GlxHeader(const Tables& t) {
       << "#include \"gl/gl_entry_points.h\"\n#include <GL/glx.h>\n\n";
   for (const std::string& f : t.extensions)
     if (f.rfind("GLX_", 0) == 0) out << "#undef " << f << "\n";
-  // Xlib names two event types KeyPress and KeyRelease, which are also input methods of controls.
-  out << "#undef KeyPress\n#undef KeyRelease\n";
   out << "\nnamespace tsq::gl {\n\n";
   for (const std::string& n : t.glx) out << "extern " << EntryPointType(t, n) << " " << n << ";\n";
   out << "\n}  // namespace tsq::gl\n";
