@@ -1,2 +1,74 @@
 // Start-up and shut-down of the whole program.
-int main() { return 0; }
+#include <memory>
+#include <string>
+
+#include "foundation/file_logger.h"
+#include "foundation/logger.h"
+#include "kit/application.h"
+#include "kit/form_layout.h"
+#include "kit/widget_set.h"
+#include "ui/form_creation.h"
+#include "ui/startup.h"
+
+namespace tsq {
+
+std::unique_ptr<TutlFileLogger> FileLogger;
+std::string DataArchiveFile;
+
+namespace {
+
+int RunProgram() {
+  const std::string executable = ExecutablePath();
+  FileLogger = std::make_unique<TutlFileLogger>(LogFileName(executable), false);
+  int exitCode = 0;
+  bool registered = false;
+  try {
+    Logger().RegisterConsumer(FileLogger.get(), kAllLogLevels);
+    registered = true;
+    SetRequireFormLayouts(true);
+    DataArchiveFile = DataArchiveFileName(executable);
+    if (!DataArchiveExists(DataArchiveFile)) {
+      // The program cannot work without its data; saying so is no success.
+      ShowDataArchiveNotFound(DataArchiveFile);
+      exitCode = kExitStartupFailed;
+    } else {
+      MountDataArchive(DataArchiveFile);
+      Application().Initialize();
+      CreateProgramForms(Application());
+      Application().Run();
+    }
+    Logger().UnregisterConsumer(FileLogger.get(), kAllLogLevels);
+  } catch (...) {
+    // The log gets the failure before the file logger goes, and the logger must not keep the
+    // file logger once it is freed.
+    if (registered) {
+      try {
+        std::rethrow_exception(std::current_exception());
+      } catch (const std::exception& e) {
+        Logger().ErrorException(nullptr, "start-up failed", &e);
+      } catch (...) {
+        Logger().ErrorException(nullptr, "start-up failed", nullptr);
+      }
+      Logger().UnregisterConsumer(FileLogger.get(), kAllLogLevels);
+    }
+    FileLogger.reset();
+    throw;
+  }
+  FileLogger.reset();
+  return exitCode;
+}
+
+}  // namespace
+}  // namespace tsq
+
+int main() {
+  try {
+    tsq::InitializeWidgetSet();
+    return tsq::RunProgram();
+  } catch (const std::exception& e) {
+    tsq::ReportFatalException(&e);
+  } catch (...) {
+    tsq::ReportFatalException(nullptr);
+  }
+  return tsq::kExitStartupFailed;
+}

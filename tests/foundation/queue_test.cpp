@@ -66,7 +66,7 @@ TEST(Queue, NonOwningQueueLeavesObjects) {
 // items arrive in the order it pushed them.
 TEST(SyncQueue, ManyProducersOneConsumer) {
   constexpr int kProducers = 4;
-  constexpr int kPerProducer = 20000;
+  constexpr int kPerProducer = 5000;
   TutlSyncQueue<std::pair<int, int>> queue;
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p)

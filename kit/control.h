@@ -1,0 +1,167 @@
+#pragma once
+// A control: one GTK widget with a parent, bounds, visibility and the mouse and key events that
+// the program handles. The widget (the handle) is made on first use, so a control can be set up
+// completely, parent included, before anything exists on the X server.
+#include <cstdint>
+#include <vector>
+
+#include "kit/component.h"
+#include "kit/control_events.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventMotion GdkEventMotion;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkRectangle GdkRectangle;
+
+namespace tsq {
+
+// Colours as 0x00BBGGRR, so that $FFFFFF is white; clDefault keeps the theme's colour.
+using TColor = uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* owner = nullptr);
+  ~TControl() override;
+
+  // The widget; created (with the parent's, and placed into it) on first use.
+  GtkWidget* Handle();
+  bool HandleAllocated() const { return widget_ != nullptr; }
+  void HandleNeeded();
+  // Creates the widget and realises it, so that it has an X window even while hidden.
+  void RealizeHandle();
+
+  TControl* Parent() const { return parent_; }
+  void SetParent(TControl* parent);
+  int ControlCount() const { return static_cast<int>(children_.size()); }
+  TControl* Controls(int index) const;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+  void SetTop(int top) { SetBounds(left_, top, width_, height_); }
+  void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+  void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  // The area that children and drawing use; the whole control unless a subclass has a frame.
+  virtual int ClientWidth() const { return width_; }
+  virtual int ClientHeight() const { return height_; }
+  void SetClientWidth(int width) { SetWidth(width + width_ - ClientWidth()); }
+  void SetClientHeight(int height) { SetHeight(height + height_ - ClientHeight()); }
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool CanFocus() const { return canFocus_; }
+  void SetCanFocus(bool canFocus);
+  void SetFocus();
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  // Asks for a repaint.
+  void Invalidate();
+
+  const TNotifyEvent& OnResize() const { return onResize_; }
+  void SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
+  const TNotifyEvent& OnClick() const { return onClick_; }
+  void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+  const TNotifyEvent& OnDblClick() const { return onDblClick_; }
+  void SetOnDblClick(TNotifyEvent handler) { onDblClick_ = std::move(handler); }
+  const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
+  void SetOnMouseDown(TMouseEvent handler) { onMouseDown_ = std::move(handler); }
+  const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
+  void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
+  const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
+  void SetOnMouseMove(TMouseMoveEvent handler) { onMouseMove_ = std::move(handler); }
+  const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
+  void SetOnMouseWheel(TMouseWheelEvent handler) { onMouseWheel_ = std::move(handler); }
+  const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
+  void SetOnKeyDown(TKeyEvent handler) { onKeyDown_ = std::move(handler); }
+  const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
+  void SetOnKeyUp(TKeyEvent handler) { onKeyUp_ = std::move(handler); }
+  const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
+  void SetOnKeyPress(TKeyPressEvent handler) { onKeyPress_ = std::move(handler); }
+
+  // The input entry points. The widget's events arrive here; a control laid over another (the GL
+  // surface over its owner's control) forwards its input by calling these on its target.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  // Returns whether the wheel was handled.
+  virtual bool MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void KeyDown(uint32_t& key, TShiftState shift);
+  virtual void KeyUp(uint32_t& key, TShiftState shift);
+  virtual void KeyPressed(char& key);
+
+  // The widget's event callbacks; public only so that the C callbacks can reach them.
+  bool HandleButtonEvent(GdkEventButton* event);
+  bool HandleMotionEvent(GdkEventMotion* event);
+  bool HandleScrollEvent(GdkEventScroll* event);
+  bool HandleKeyEvent(GdkEventKey* event, bool requireFocus);
+  void HandleSizeAllocate(const GdkRectangle& allocation);
+
+protected:
+  // Makes the control's widget. The default is a container with an X window of its own, which
+  // places children at exact positions.
+  virtual GtkWidget* CreateWidget();
+  // The widget that children are put into (a GtkFixed) and whose X window gets the input: the
+  // widget itself unless CreateWidget named another one with SetClientWidget.
+  GtkWidget* ClientWidget() const { return client_; }
+  void SetClientWidget(GtkWidget* client) { client_ = client; }
+  // Connects the widget's signals; subclasses that add signals call this first.
+  virtual void ConnectSignals();
+  // Moves the widget to the stored bounds.
+  virtual void ApplyBounds();
+  // Called when the size changed (from the widget's allocation); runs OnResize.
+  virtual void Resize();
+  // Updates the stored size from an allocation; the form overrides it for the window's frame.
+  void StoreAllocatedSize(int width, int height);
+  void ConnectInputSignals(GtkWidget* widget);
+  GtkWidget* Widget() const { return widget_; }
+  // Called after the widget exists and the stored state has been applied to it.
+  virtual void HandleCreated() {}
+
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+
+private:
+  void CreateHandle();
+  void PlaceChild(TControl& child);
+  void RemoveChildWidget(TControl& child);
+  void ApplyColor();
+
+  GtkWidget* widget_ = nullptr;  // one reference held by this control
+  GtkWidget* client_ = nullptr;  // widget_ or a widget inside it
+  TControl* parent_ = nullptr;
+  std::vector<TControl*> children_;  // not owned: owners free controls
+  bool enabled_ = true;
+  bool canFocus_ = false;
+  TColor color_ = clDefault;
+  int allocatedWidth_ = -1;
+  int allocatedHeight_ = -1;
+  bool leftPressed_ = false;
+
+  TNotifyEvent onResize_;
+  TNotifyEvent onClick_;
+  TNotifyEvent onDblClick_;
+  TMouseEvent onMouseDown_;
+  TMouseEvent onMouseUp_;
+  TMouseMoveEvent onMouseMove_;
+  TMouseWheelEvent onMouseWheel_;
+  TKeyEvent onKeyDown_;
+  TKeyEvent onKeyUp_;
+  TKeyPressEvent onKeyPress_;
+};
+
+}  // namespace tsq

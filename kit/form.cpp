@@ -1,0 +1,269 @@
+#include "kit/form.h"
+
+#include <gtk/gtk.h>
+
+#include "foundation/exception.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "kit/application.h"
+#include "kit/callback_guard.h"
+#include "kit/class_name.h"
+#include "kit/form_layout.h"
+
+namespace tsq {
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 240;
+
+gboolean DeleteCallback(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->Close(); });
+  return TRUE;  // the window stays; Close decided what happens to it
+}
+
+gboolean DestroyEventCallback(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->HandleForeignDestroy(); });
+  return TRUE;
+}
+
+gboolean ConfigureCallback(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->HandleConfigure(event); });
+  return FALSE;
+}
+
+void ClientAllocateCallback(GtkWidget*, GtkAllocation* allocation, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->HandleClientAllocate(allocation->width, allocation->height); });
+}
+
+gboolean WindowKeyCallback(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  return GuardCallback([&] { return form->HandleKeyEvent(event, false); });
+}
+
+gboolean ReleaseCallback(gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  form->ReleaseSourceDone();
+  GuardCallback([&] {
+    if (form->Owner() != nullptr) {
+      form->Owner()->FreeComponent(form);
+    } else {
+      form->BeforeDestruction();
+      delete form;
+    }
+  });
+  return FALSE;
+}
+
+gboolean ReshowCallback(gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->Reshow(); });
+  return FALSE;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TControl(owner) {
+  width_ = kDefaultWidth;
+  height_ = kDefaultHeight;
+  visible_ = false;
+}
+
+TForm::~TForm() { CancelRelease(); }
+
+void TForm::BeforeDestruction() {
+  if (destroyRan_) return;
+  destroyRan_ = true;
+  if (onDestroy_) onDestroy_(this);
+}
+
+void TForm::InitializeForm() {
+  if (const TFormLayoutBuilder* layout = FindFormLayout(typeid(*this)))
+    (*layout)(*this);
+  else if (RequireFormLayouts())
+    throw EResNotFound(Format("Form layout %s not found", ClassNameOf(typeid(*this))));
+  DoCreate();
+  if (visible_) {
+    visible_ = false;
+    SetVisible(true);
+  }
+}
+
+GtkWidget* TForm::CreateWidget() {
+  if (!IsTopLevel()) return TControl::CreateWidget();
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* client = gtk_fixed_new();
+  gtk_fixed_set_has_window(GTK_FIXED(client), TRUE);
+  // The client area asks for no room of its own, so the window keeps exactly the size set even
+  // when controls reach past its edges (they are clipped, as on any form).
+  gtk_widget_set_size_request(client, 1, 1);
+  gtk_container_add(GTK_CONTAINER(window), client);
+  gtk_widget_show(client);
+  SetClientWidget(client);
+  return window;
+}
+
+void TForm::ConnectSignals() {
+  TControl::ConnectSignals();
+  if (!IsTopLevel()) return;
+  GtkWidget* window = Widget();
+  gtk_widget_add_events(window, GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  g_signal_connect(window, "delete-event", G_CALLBACK(DeleteCallback), this);
+  g_signal_connect(window, "destroy-event", G_CALLBACK(DestroyEventCallback), this);
+  g_signal_connect(window, "configure-event", G_CALLBACK(ConfigureCallback), this);
+  // After GTK offered the key to the focused control: what no control took reaches the form.
+  g_signal_connect_after(window, "key-press-event", G_CALLBACK(WindowKeyCallback), this);
+  g_signal_connect_after(window, "key-release-event", G_CALLBACK(WindowKeyCallback), this);
+  g_signal_connect_after(ClientWidget(), "size-allocate", G_CALLBACK(ClientAllocateCallback), this);
+}
+
+void TForm::HandleCreated() {
+  if (IsTopLevel()) gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+}
+
+void TForm::ApplyBounds() {
+  if (!IsTopLevel()) {
+    TControl::ApplyBounds();
+    return;
+  }
+  GtkWindow* window = GTK_WINDOW(Widget());
+  gtk_window_move(window, left_, top_);
+  gtk_window_set_default_size(window, std::max(width_, 1), std::max(height_, 1));
+  gtk_window_resize(window, std::max(width_, 1), std::max(height_, 1));
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (HandleAllocated() && IsTopLevel()) gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+}
+
+int TForm::ClientWidth() const { return clientWidth_ >= 0 ? clientWidth_ : width_; }
+int TForm::ClientHeight() const { return clientHeight_ >= 0 ? clientHeight_ : height_; }
+
+void TForm::HandleClientAllocate(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+}
+
+void TForm::HandleConfigure(GdkEventConfigure* event) {
+  gint x = 0;
+  gint y = 0;
+  gtk_window_get_position(GTK_WINDOW(Widget()), &x, &y);
+  left_ = x;
+  top_ = y;
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == visible_ && (!visible || HandleAllocated())) return;
+  if (visible) {
+    DoShow();
+    TControl::SetVisible(true);
+    HandleNeeded();
+    if (IsTopLevel() && gtk_widget_get_realized(Widget())) gdk_window_raise(gtk_widget_get_window(Widget()));
+  } else {
+    TControl::SetVisible(false);
+    DoHide();
+  }
+}
+
+void TForm::Show() { SetVisible(true); }
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (onCloseQuery_) onCloseQuery_(this, canClose);
+  return canClose;
+}
+
+void TForm::Close() {
+  if (!CloseQuery()) return;
+  bool isMainForm = Application().MainForm() == this;
+  TCloseAction action = isMainForm && !modal_ ? TCloseAction::caFree : TCloseAction::caHide;
+  DoClose(action);
+  if (action == TCloseAction::caNone) return;
+  if (modal_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    return;
+  }
+  if (isMainForm) {
+    Application().Terminate();
+    return;
+  }
+  switch (action) {
+    case TCloseAction::caHide: Hide(); break;
+    case TCloseAction::caMinimize:
+      if (IsTopLevel() && HandleAllocated()) gtk_window_iconify(GTK_WINDOW(Widget()));
+      break;
+    case TCloseAction::caFree: Release(); break;
+    case TCloseAction::caNone: break;
+  }
+}
+
+void TForm::Release() {
+  Hide();
+  // At the priority of events, not of idle work: the form goes as a posted message would.
+  if (releaseSource_ == 0) releaseSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, ReleaseCallback, this, nullptr);
+}
+
+void TForm::CancelRelease() {
+  if (releaseSource_ != 0) g_source_remove(releaseSource_);
+  releaseSource_ = 0;
+  if (reshowSource_ != 0) g_source_remove(reshowSource_);
+  reshowSource_ = 0;
+}
+
+TModalResult TForm::ShowModal() {
+  if (modal_) throw EInvalidOperation("the form is already shown modally");
+  modal_ = true;
+  modalResult_ = mrNone;
+  HandleNeeded();
+  if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), TRUE);
+  try {
+    Show();
+    while (modalResult_ == mrNone) g_main_context_iteration(nullptr, TRUE);
+  } catch (...) {
+    modal_ = false;
+    throw;
+  }
+  if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), FALSE);
+  modal_ = false;
+  Hide();
+  return modalResult_;
+}
+
+void TForm::HandleForeignDestroy() {
+  // The X window was destroyed behind GTK's back (`xdotool windowclose` does that): a request
+  // to close. The widget goes back to the unrealised state; a form that stays open gets a new
+  // window once GDK has seen the rest of the old window's destruction.
+  Close();
+  GtkWidget* window = Widget();
+  bool stayOpen = gtk_widget_get_visible(window) && Application().MainForm() != this;
+  gtk_widget_hide(window);
+  gtk_widget_unrealize(window);
+  if (stayOpen && reshowSource_ == 0) reshowSource_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, ReshowCallback, this, nullptr);
+}
+
+void TForm::Reshow() {
+  reshowSource_ = 0;
+  if (visible_) gtk_widget_show(Widget());
+}
+
+void TForm::DoCreate() {
+  if (onCreate_) onCreate_(this);
+}
+
+void TForm::DoShow() {
+  if (onShow_) onShow_(this);
+}
+
+void TForm::DoHide() {
+  if (onHide_) onHide_(this);
+}
+
+void TForm::DoClose(TCloseAction& action) {
+  if (onClose_) onClose_(this, action);
+}
+
+}  // namespace tsq

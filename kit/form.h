@@ -1,0 +1,119 @@
+#pragma once
+// A form: a top-level window whose client area holds controls at exact positions. Without a
+// window manager (Xvfb) its position and size are exactly the ones set. A form given a parent
+// before its window exists becomes a child window inside that parent instead.
+//
+// Forms are built in two steps: the constructor makes the bare object, InitializeForm then runs
+// the class's stored layout and OnCreate (CreateForm and NewForm do both).
+#include <functional>
+#include <string>
+
+#include "kit/control.h"
+#include "kit/modal_result.h"
+
+typedef struct _GdkEventConfigure GdkEventConfigure;
+
+namespace tsq {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TComponent* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
+
+class TForm : public TControl {
+public:
+  explicit TForm(TComponent* owner = nullptr);
+  ~TForm() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+
+  void SetVisible(bool visible) override;
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Asks OnCloseQuery, then runs OnClose with the default action (hide; for the application's
+  // main window ending the application) and carries the action out.
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form from the main loop, after the callback that asked for it has returned.
+  void Release();
+
+  // Shows the form modally and runs the event loop until ModalResult is set or the form closes.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result) { modalResult_ = result; }
+
+  // Runs the stored layout (EResNotFound when layouts are required and the class has none),
+  // then OnCreate; shows the form when the layout made it visible.
+  void InitializeForm();
+  // Runs OnDestroy; owners call it before they free the form.
+  void BeforeDestruction() override;
+
+  const TNotifyEvent& OnCreate() const { return onCreate_; }
+  void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  const TNotifyEvent& OnDestroy() const { return onDestroy_; }
+  void SetOnDestroy(TNotifyEvent handler) { onDestroy_ = std::move(handler); }
+  const TNotifyEvent& OnShow() const { return onShow_; }
+  void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
+  const TNotifyEvent& OnHide() const { return onHide_; }
+  void SetOnHide(TNotifyEvent handler) { onHide_ = std::move(handler); }
+  const TCloseEvent& OnClose() const { return onClose_; }
+  void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
+  const TCloseQueryEvent& OnCloseQuery() const { return onCloseQuery_; }
+  void SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
+
+  bool IsTopLevel() const { return Parent() == nullptr; }
+
+  // Window callbacks; public only so that the C callbacks can reach them.
+  void HandleConfigure(GdkEventConfigure* event);
+  void HandleClientAllocate(int width, int height);
+  void HandleForeignDestroy();
+  void ReleaseSourceDone() { releaseSource_ = 0; }
+  void Reshow();
+
+protected:
+  GtkWidget* CreateWidget() override;
+  void ConnectSignals() override;
+  void ApplyBounds() override;
+  void HandleCreated() override;
+  virtual void DoCreate();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+
+private:
+  void CancelRelease();
+
+  std::string caption_;
+  int clientWidth_ = -1;
+  int clientHeight_ = -1;
+  bool modal_ = false;
+  TModalResult modalResult_ = mrNone;
+  unsigned releaseSource_ = 0;
+  unsigned reshowSource_ = 0;
+  bool destroyRan_ = false;
+
+  TNotifyEvent onCreate_;
+  TNotifyEvent onDestroy_;
+  TNotifyEvent onShow_;
+  TNotifyEvent onHide_;
+  TCloseEvent onClose_;
+  TCloseQueryEvent onCloseQuery_;
+};
+
+// Creates a form of class T (built from its stored layout, OnCreate run). With an owner the
+// owner frees it; without one the caller does.
+template <typename T, typename... Args>
+T* NewForm(TComponent* owner, Args&&... args) {
+  auto* form = new T(owner, std::forward<Args>(args)...);
+  try {
+    form->InitializeForm();
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  return form;
+}
+
+}  // namespace tsq

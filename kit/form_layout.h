@@ -1,0 +1,31 @@
+#pragma once
+// Stored form layouts. Each form class registers the builder that lays out its controls, sets
+// their properties and binds their events; building a form runs it before the form's OnCreate.
+// With layouts required (the program turns this on at start), a form class without one cannot
+// be created: EResNotFound.
+#include <functional>
+#include <typeindex>
+#include <typeinfo>
+
+namespace tsq {
+
+class TForm;
+
+using TFormLayoutBuilder = std::function<void(TForm& form)>;
+
+void RegisterFormLayout(const std::type_info& formClass, TFormLayoutBuilder builder);
+const TFormLayoutBuilder* FindFormLayout(const std::type_info& formClass);
+
+void SetRequireFormLayouts(bool required);
+bool RequireFormLayouts();
+
+// Registers a layout for form class T from a static object in T's own source file:
+//   const TFormLayoutRegistration<TMainForm> kLayout(&TMainForm::BuildLayout);
+template <typename T>
+struct TFormLayoutRegistration {
+  explicit TFormLayoutRegistration(void (*builder)(T& form)) {
+    RegisterFormLayout(typeid(T), [builder](TForm& form) { builder(static_cast<T&>(form)); });
+  }
+};
+
+}  // namespace tsq

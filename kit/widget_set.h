@@ -1,0 +1,16 @@
+#pragma once
+// Start of the GTK widget set. Runs once per process, before the first widget or dialog: Xlib is
+// made thread-safe (other threads use GLX on the same display), GTK is kept from switching the C
+// library to the user's locale (numbers are always written with "."), GTK is opened on the
+// display, and the calling thread becomes the GUI thread.
+#include "foundation/exception.h"
+
+namespace tsq {
+
+TSQ_DECLARE_EXCEPTION(EWidgetSetError, Exception);
+
+// Idempotent; raises EWidgetSetError when no display can be opened.
+void InitializeWidgetSet();
+bool WidgetSetInitialized() noexcept;
+
+}  // namespace tsq

@@ -1,0 +1,118 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tsq::test {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kPollRounds = 600;
+constexpr useconds_t kPollStepUs = 100'000;
+
+std::string Run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  ::pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+TProgramCopy::TProgramCopy(TArchiveKind archive) {
+  std::string pattern = (fs::temp_directory_path() / "tsq-app-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  folder_ = pattern;
+  fs::path built = fs::path(TSQ_BINARY_DIR) / "bin";
+  fs::copy_file(built / "tessolit", Executable());
+  fs::path archiveFile = folder_ / "tsq.data";
+  switch (archive) {
+    case TArchiveKind::kNone: break;
+    case TArchiveKind::kReal: fs::copy_file(built / "tsq.data", archiveFile); break;
+    case TArchiveKind::kDirectory: fs::create_directory(archiveFile); break;
+    case TArchiveKind::kGarbage: std::ofstream(archiveFile) << std::string(3000, 'x'); break;
+  }
+}
+
+TProgramCopy::~TProgramCopy() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+TProgramRun::TProgramRun(const fs::path& executable, const fs::path& workingDirectory)
+    : errorFile_(executable.parent_path() / "stderr.txt") {
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    int error = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error >= 0) ::dup2(error, STDERR_FILENO);
+    if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
+    ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+}
+
+TProgramRun::~TProgramRun() {
+  if (Running()) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool TProgramRun::Running() {
+  if (pid_ <= 0 || exitStatus_ != -1) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
+  exitStatus_ = status;
+  return false;
+}
+
+bool TProgramRun::HasWindow(const std::string& title) {
+  std::string ids = Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
+                        "$' 2>/dev/null");
+  return !ids.empty();
+}
+
+std::string TProgramRun::WaitForWindow(const std::string& title) {
+  for (int round = 0; round < kPollRounds && Running(); ++round) {
+    std::string ids = Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
+                          "$' 2>/dev/null");
+    if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+    ::usleep(kPollStepUs);
+  }
+  return {};
+}
+
+int TProgramRun::WaitForExit() {
+  for (int round = 0; round < kPollRounds && Running(); ++round) ::usleep(kPollStepUs);
+  if (Running()) return -1;
+  return WIFEXITED(exitStatus_) ? WEXITSTATUS(exitStatus_) : 128 + WTERMSIG(exitStatus_);
+}
+
+std::string TProgramRun::ErrorOutput() const {
+  std::ifstream in(errorFile_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+std::string FirstLine(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+}  // namespace tsq::test

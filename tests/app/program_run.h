@@ -1,0 +1,54 @@
+#pragma once
+// Runs a copy of the program as a black box: a temporary folder with the executable (and
+// whatever stands in place of its data archive), started from another working directory, its
+// windows found and closed through xdotool.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tsq::test {
+
+enum class TArchiveKind { kNone, kReal, kDirectory, kGarbage };
+
+class TProgramCopy {
+public:
+  explicit TProgramCopy(TArchiveKind archive);
+  ~TProgramCopy();
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::filesystem::path Executable() const { return folder_ / "tessolit"; }
+  std::filesystem::path LogFile() const { return folder_ / "tessolit.log"; }
+
+private:
+  std::filesystem::path folder_;
+};
+
+class TProgramRun {
+public:
+  // Starts the executable with workingDirectory as its current directory.
+  TProgramRun(const std::filesystem::path& executable, const std::filesystem::path& workingDirectory);
+  ~TProgramRun();
+
+  // The id of the program's visible window with exactly this title; empty when none appeared
+  // within a generous bound or the program ended first.
+  std::string WaitForWindow(const std::string& title);
+  // Whether the program shows a visible window with this title right now.
+  bool HasWindow(const std::string& title);
+  // The exit code; -1 when the program did not end within a generous bound (it is then killed).
+  int WaitForExit();
+  std::string ErrorOutput() const;
+
+private:
+  bool Running();
+
+  pid_t pid_ = -1;
+  int exitStatus_ = -1;
+  std::filesystem::path errorFile_;
+};
+
+// Runs an xdotool command; false when it failed.
+bool Xdotool(const std::string& arguments);
+std::string FirstLine(const std::filesystem::path& file);
+
+}  // namespace tsq::test

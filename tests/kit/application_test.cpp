@@ -1,0 +1,102 @@
+#include <gtk/gtk.h>
+
+#include <stdexcept>
+
+#include "kit/application.h"
+#include "kit/callback_guard.h"
+#include "kit/form.h"
+#include "kit/timer.h"
+#include "kit_test_support.h"
+
+namespace tsq::test {
+namespace {
+
+using ApplicationTest = KitTest;
+
+gboolean AlwaysAgain(gpointer data) {
+  ++*static_cast<int*>(data);
+  return TRUE;
+}
+
+TEST_F(ApplicationTest, ProcessMessagesHandlesPendingWorkAndReturnsDespiteAnAlwaysAgainIdleSource) {
+  int spins = 0;
+  guint spinner = g_idle_add(AlwaysAgain, &spins);
+  bool timeoutRan = false;
+  g_timeout_add(0, [](gpointer data) -> gboolean {
+    *static_cast<bool*>(data) = true;
+    return FALSE;
+  }, &timeoutRan);
+  Application().ProcessMessages();
+  EXPECT_TRUE(timeoutRan) << "pending work is handled";
+  Application().ProcessMessages();
+  g_source_remove(spinner);
+}
+
+TEST_F(ApplicationTest, IdleHandlersRunAgainWhileNotDone) {
+  int calls = 0;
+  int id = Application().AddOnIdleHandler([&](TComponent*, bool& done) {
+    ++calls;
+    done = calls >= 3;
+  });
+  for (int i = 0; i < 1000 && calls < 3; ++i) g_main_context_iteration(nullptr, FALSE);
+  Application().RemoveOnIdleHandler(id);
+  EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ApplicationTest, TimerTicksWhileEnabledAndMayFreeItselfInItsHandler) {
+  int ticks = 0;
+  TTimer timer;
+  timer.SetInterval(1);
+  timer.SetOnTimer([&](TComponent* sender) {
+    EXPECT_EQ(sender, &timer);
+    if (++ticks == 3) timer.SetEnabled(false);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; })) << "the timer did not tick";
+  EXPECT_EQ(ticks, 3);
+
+  auto* owned = new TTimer(nullptr);
+  bool freed = false;
+  owned->SetInterval(1);
+  owned->SetOnTimer([&](TComponent*) {
+    delete owned;
+    freed = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return freed; })) << "the self-freeing timer did not tick";
+}
+
+TEST_F(ApplicationTest, TheGuardKeepsAnExceptionFromCrossingTheCallback) {
+  TForm form;
+  form.SetBounds(0, 0, 200, 100);
+  int resizes = 0;
+  form.SetOnResize([&](TComponent*) {
+    ++resizes;
+    throw std::runtime_error("resize failed");
+  });
+  form.Show();
+  ASSERT_TRUE(WaitUntil([&] { return resizes == 1; })) << "OnResize was never called";
+  ASSERT_EQ(callbackExceptions_, std::vector<std::string>{"resize failed"});
+  form.SetBounds(0, 0, 250, 100);
+  ASSERT_TRUE(WaitUntil([&] { return resizes == 2; })) << "the loop must go on after the exception";
+
+  EXPECT_EQ(GuardCallbackOr(7, []() -> int { throw 42; }), 7);
+  EXPECT_EQ(callbackExceptions_.back(), "unknown exception");
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainWindowAndReturnsWhenItCloses) {
+  TForm* mainForm = nullptr;
+  Application().CreateForm(mainForm);
+  if (Application().MainForm() != mainForm) GTEST_SKIP() << "another test of this process made the main window";
+  bool shown = false;
+  mainForm->SetOnShow([&](TComponent*) { shown = true; });
+  TTimer closer;
+  closer.SetInterval(1);
+  closer.SetOnTimer([&](TComponent*) {
+    if (gtk_widget_get_mapped(mainForm->Handle())) mainForm->Close();
+  });
+  Application().Run();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Application().Terminated());
+}
+
+}  // namespace
+}  // namespace tsq::test

@@ -1,0 +1,144 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "kit/form.h"
+#include "kit_test_support.h"
+
+namespace tsq::test {
+namespace {
+
+class ControlTest : public KitTest {
+protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    if (IsSkipped()) return;
+    form_ = std::make_unique<TForm>();
+    form_->SetBounds(40, 50, 300, 200);
+    panel_ = new TControl(form_.get());
+    panel_->SetBounds(10, 20, 120, 80);
+    panel_->SetParent(form_.get());
+  }
+
+  void ShowAndWaitMapped() {
+    form_->Show();
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(panel_->Handle()); })) << "the panel was never mapped";
+  }
+
+  std::unique_ptr<TForm> form_;
+  TControl* panel_ = nullptr;  // owned by the form
+};
+
+TEST_F(ControlTest, HandleIsMadeOnDemandWithTheParentsAndPlacedAtItsBounds) {
+  EXPECT_FALSE(form_->HandleAllocated());
+  EXPECT_FALSE(panel_->HandleAllocated());
+  panel_->RealizeHandle();
+  EXPECT_TRUE(form_->HandleAllocated());
+  EXPECT_TRUE(gtk_widget_get_realized(panel_->Handle()));
+  EXPECT_FALSE(gtk_widget_get_visible(form_->Handle())) << "a form stays hidden until shown";
+  ShowAndWaitMapped();
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(panel_->Handle(), &allocation);
+  EXPECT_EQ(allocation.x, 10);
+  EXPECT_EQ(allocation.y, 20);
+  EXPECT_EQ(allocation.width, 120);
+  EXPECT_EQ(allocation.height, 80);
+}
+
+TEST_F(ControlTest, SizeAllocateReachesOnResizeWithTheNewSize) {
+  std::vector<std::pair<int, int>> sizes;
+  panel_->SetOnResize([&](TComponent* sender) {
+    EXPECT_EQ(sender, panel_);
+    sizes.emplace_back(panel_->Width(), panel_->Height());
+  });
+  ShowAndWaitMapped();
+  ASSERT_TRUE(WaitUntil([&] { return !sizes.empty(); })) << "no OnResize after showing";
+  EXPECT_EQ(sizes.back(), std::make_pair(120, 80));
+
+  panel_->SetBounds(10, 20, 150, 60);
+  ASSERT_TRUE(WaitUntil([&] { return sizes.back() == std::make_pair(150, 60); })) << "no OnResize after SetBounds";
+  EXPECT_EQ(panel_->ClientWidth(), 150);
+  EXPECT_EQ(panel_->ClientHeight(), 60);
+}
+
+TEST_F(ControlTest, ClickReachesMouseDownUpAndClickInClientCoordinates) {
+  struct Press {
+    TMouseButton button;
+    TShiftState shift;
+    int x, y;
+  };
+  std::vector<Press> downs, ups;
+  int clicks = 0;
+  panel_->SetOnMouseDown([&](TComponent*, TMouseButton b, TShiftState s, int x, int y) { downs.push_back({b, s, x, y}); });
+  panel_->SetOnMouseUp([&](TComponent*, TMouseButton b, TShiftState s, int x, int y) { ups.push_back({b, s, x, y}); });
+  panel_->SetOnClick([&](TComponent*) { ++clicks; });
+  int formDowns = 0;
+  form_->SetOnMouseDown([&](TComponent*, TMouseButton, TShiftState, int, int) { ++formDowns; });
+  ShowAndWaitMapped();
+
+  SendClick(*panel_, 7, 9);
+  ASSERT_TRUE(WaitUntil([&] { return clicks == 1; })) << "the click never arrived";
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].button, TMouseButton::mbLeft);
+  EXPECT_TRUE(downs[0].shift.Contains(TShiftStateEnum::ssLeft));
+  EXPECT_EQ(downs[0].x, 7);
+  EXPECT_EQ(downs[0].y, 9);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].x, 7);
+  EXPECT_EQ(formDowns, 0) << "the panel's click must not reach its parent";
+
+  SendClick(*panel_, 3, 4, 3);
+  ASSERT_TRUE(WaitUntil([&] { return downs.size() == 2; })) << "the right click never arrived";
+  EXPECT_EQ(downs[1].button, TMouseButton::mbRight);
+  EXPECT_EQ(clicks, 1) << "only the left button clicks";
+
+  SendClick(*form_, 200, 150);
+  ASSERT_TRUE(WaitUntil([&] { return formDowns == 1; })) << "the form's own click never arrived";
+}
+
+TEST_F(ControlTest, KeysReachTheFocusedControlFirstAndTheFormOtherwise) {
+  std::vector<uint32_t> panelKeys, formKeys;
+  std::string typed;
+  panel_->SetOnKeyDown([&](TComponent*, uint32_t& key, TShiftState) {
+    panelKeys.push_back(key);
+    if (key == GDK_Escape) key = 0;  // swallowed: the form must not see it
+  });
+  panel_->SetOnKeyPress([&](TComponent*, char& key) { typed += key; });
+  form_->SetOnKeyDown([&](TComponent*, uint32_t& key, TShiftState) { formKeys.push_back(key); });
+  ShowAndWaitMapped();
+
+  SendKey(*panel_, GDK_a);
+  ASSERT_TRUE(WaitUntil([&] { return !formKeys.empty(); })) << "the key never reached the form";
+  EXPECT_TRUE(panelKeys.empty()) << "a control without focus gets no keys";
+  EXPECT_EQ(formKeys[0], static_cast<uint32_t>(GDK_a));
+
+  panel_->SetCanFocus(true);
+  panel_->SetFocus();
+  SendKey(*panel_, GDK_b);
+  SendKey(*panel_, GDK_Escape);
+  ASSERT_TRUE(WaitUntil([&] { return panelKeys.size() == 2; })) << "the keys never reached the focused panel";
+  EXPECT_EQ(panelKeys[0], static_cast<uint32_t>(GDK_b));
+  EXPECT_EQ(typed, "b");
+  ASSERT_TRUE(WaitUntil([&] { return formKeys.size() == 2; }));
+  EXPECT_EQ(formKeys[1], static_cast<uint32_t>(GDK_b)) << "an unhandled key goes on to the form, Escape does not";
+}
+
+TEST_F(ControlTest, FreeingAParentLeavesItsChildrenUsable) {
+  auto parent = std::make_unique<TControl>();
+  TControl child;
+  child.SetParent(parent.get());
+  child.SetParent(panel_);
+  EXPECT_EQ(parent->ControlCount(), 0);
+  ShowAndWaitMapped();
+  child.SetParent(parent.get());
+  parent->SetParent(panel_);
+  parent.reset();
+  EXPECT_EQ(child.Parent(), nullptr);
+  child.SetParent(panel_);
+  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(child.Handle()); }));
+  child.SetParent(nullptr);
+}
+
+}  // namespace
+}  // namespace tsq::test
