@@ -33,11 +33,14 @@ bool TgaSupportsFormat(TglBitmapFormat format) {
       tfLuminance4Alpha4ub2, tfLuminance6Alpha2ub2, tfLuminance8Alpha8ub2, tfX1RGB5us1, tfX2RGB10ui1,
       tfARGB4us1, tfA1RGB5us1, tfARGB8ui1, tfA2RGB10ui1, tfBGR8ub3, tfBGRA8ub4, tfDepth16us1,
       tfDepth24ui1, tfDepth32ui1,
+      // stored through their blue-first twins
+      tfRGB8ub3, tfRGBA8ub4,
   });
 }
 
 bool DdsSupportsFormat(TglBitmapFormat format) {
-  return format < kBitmapFormatCount && !IsOneOf(format, {tfEmpty, tfRGB16us3, tfBGR16us3});
+  // DDS channel masks are 32 bits wide: the 16-bit-per-channel colour formats cannot be described.
+  return format < kBitmapFormatCount && !IsOneOf(format, {tfEmpty, tfRGB16us3, tfBGR16us3, tfRGBA16us4, tfBGRA16us4});
 }
 
 TglBitmapFileTypes SupportedFileTypes(TglBitmapFormat format) {

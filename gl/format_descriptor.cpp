@@ -93,6 +93,19 @@ int64_t TglBitmapFormatDescriptor::GetSize(const TglBitmapDimension& size) const
   return GetSize(width, height);
 }
 
+int64_t TglBitmapFormatDescriptor::GetImageSize(int32_t width, int32_t height) const {
+  if (!isCompressed_ || width < 1 || height < 1) return GetSize(width, height);
+  const int64_t blockBytes = 16 * int64_t{bitsPerPixel_} / 8;
+  return (int64_t{width} + 3) / 4 * ((int64_t{height} + 3) / 4) * blockBytes;
+}
+
+int64_t TglBitmapFormatDescriptor::GetImageSize(const TglBitmapDimension& size) const {
+  if (!size.HasWidth() && !size.HasHeight()) return 0;
+  int32_t width = size.HasWidth() && size.width > 0 ? size.width : 1;
+  int32_t height = size.HasHeight() && size.height > 0 ? size.height : 1;
+  return GetImageSize(width, height);
+}
+
 const TglBitmapFormatDescriptor& TglBitmapFormatDescriptor::GetByFormat(TglBitmapFormat format) {
   return TFormatDescriptor::Get(format);
 }

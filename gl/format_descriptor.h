@@ -1,7 +1,7 @@
 #pragma once
 // The shared, never-changing description of every pixel format: channel layout, GL upload
 // values, alpha partners; and the pixel families that pack (Map) and unpack (Unmap) one pixel.
-#include <GL/gl.h>
+#include "gl/gl_function_pointer.h"  // the GL types and constants
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +42,11 @@ public:
   virtual int64_t GetSize(int32_t width, int32_t height) const;
   // 0 without width and height; an unset or zero dimension counts as 1.
   virtual int64_t GetSize(const TglBitmapDimension& size) const;
+  // The bytes an image really occupies in memory, in files and in GL: GetSize, except that the
+  // block-compressed formats store whole 4 x 4 blocks, which for sizes that are not multiples of 4
+  // is more than GetSize.
+  int64_t GetImageSize(int32_t width, int32_t height) const;
+  int64_t GetImageSize(const TglBitmapDimension& size) const;
 
   // The shared descriptor of a format (the empty format's for a value outside the table).
   static const TglBitmapFormatDescriptor& GetByFormat(TglBitmapFormat format);

@@ -48,8 +48,8 @@ TEST(BitmapFormat, SupportedFileTypesFollowTheWriters) {
     EXPECT_FALSE(types.Contains(ftPNG));
   }
   EXPECT_EQ(bmp, 46);
-  EXPECT_EQ(dds, 58);
-  EXPECT_EQ(tga, 20);
+  EXPECT_EQ(dds, 56);  // no 16-bit-per-channel colour: DDS masks are 32 bits
+  EXPECT_EQ(tga, 22);  // with RGB8 and RGBA8, stored as BGR
   EXPECT_TRUE(SupportedFileTypes(tfEmpty).IsEmpty());
   EXPECT_FALSE(SupportedFileTypes(tfRGB16us3).Contains(ftDDS));
   EXPECT_TRUE(SupportedFileTypes(tfS3tcDtx3RGBA).Contains(ftDDS));

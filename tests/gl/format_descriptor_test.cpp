@@ -84,6 +84,15 @@ TEST(FormatDescriptor, GetSizeIsExact) {
   EXPECT_EQ(D(tfRGBA8ub4).GetSize(zeroHeight), 16);
 }
 
+TEST(FormatDescriptor, CompressedImagesOccupyWholeBlocks) {
+  EXPECT_EQ(D(tfS3tcDtx1RGBA).GetImageSize(8, 4), 16);
+  EXPECT_EQ(D(tfS3tcDtx1RGBA).GetImageSize(6, 6), 32);
+  EXPECT_EQ(D(tfS3tcDtx3RGBA).GetImageSize(1, 1), 16);
+  EXPECT_EQ(D(tfS3tcDtx5RGBA).GetImageSize(5, 9), 2 * 3 * 16);
+  EXPECT_EQ(D(tfS3tcDtx5RGBA).GetImageSize(0, 9), 0);
+  EXPECT_EQ(D(tfRGB8ub3).GetImageSize(3, 3), 27);
+}
+
 TEST(FormatDescriptor, LayoutLookupsPreferTheHighestOrdinal) {
   struct Case {
     TglBitmapChannelBytes precision, shift;

@@ -1,0 +1,153 @@
+#include "gl/bitmap_data.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <new>
+
+#include "gl/bitmap_format_exceptions.h"
+#include "gl/bmp_file.h"
+#include "gl/dds_file.h"
+#include "gl/jpeg_file.h"
+#include "gl/png_file.h"
+#include "gl/raw_file.h"
+#include "gl/texture_defaults.h"
+#include "gl/tga_file.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr int32_t kMaxDimension = 65535;
+
+bool FileExists(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+TglBitmapBuffer AllocateBitmapBuffer(int64_t size) {
+  if (size < 0) throw EglBitmap("invalid image size");
+  try {
+    return std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    throw EglBitmap("not enough memory for the image");
+  }
+}
+
+TglBitmapData::TglBitmapData() : format_(GetDefaultTextureFormat()) {}
+
+TglBitmapData::~TglBitmapData() = default;
+
+void TglBitmapData::SetData(TglBitmapBuffer data, TglBitmapFormat format, int32_t width, int32_t height) {
+  if (width < -1 || width > kMaxDimension || height < -1 || height > kMaxDimension) {
+    throw EglBitmap("invalid image size");
+  }
+  data_ = std::move(data);
+  if (!data_) {
+    format_ = tfEmpty;
+    return;
+  }
+  dimension_ = {};
+  if (width != -1) dimension_.SetWidth(static_cast<uint16_t>(width));
+  if (height != -1) dimension_.SetHeight(static_cast<uint16_t>(height));
+  format_ = format;
+}
+
+void TglBitmapData::SetFormat(TglBitmapFormat format) {
+  if (format == format_) return;
+  if (TFormatDescriptor::Get(format).BitsPerPixel() != GetFormatDescriptor().BitsPerPixel()) {
+    throw EglBitmapUnsupportedFormat(format_);
+  }
+  if (data_) format_ = format;
+  else format_ = tfEmpty;
+}
+
+void TglBitmapData::LoadFromFile(const std::string& fileName) {
+  if (!FileExists(fileName)) throw EglBitmap("file does not exist: " + fileName);
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(stream);
+}
+
+void TglBitmapData::LoadFromStream(TStream& stream) {
+  if (LoadPNG(stream) || LoadJPEG(stream) || LoadDDS(stream) || LoadTga(stream) || LoadBMP(stream) ||
+      LoadRAW(stream)) {
+    return;
+  }
+  throw EglBitmap("LoadFromStream - Couldn't load Stream. It's possible to be an unknow Streamtype.");
+}
+
+void TglBitmapData::SaveToStream(TStream& stream, TglBitmapFileType fileType) {
+  switch (fileType) {
+    case ftPNG: SavePNG(stream); break;
+    case ftJPEG: SaveJPEG(stream); break;
+    case ftDDS: SaveDDS(stream); break;
+    case ftTGA: SaveTGA(stream); break;
+    case ftBMP: SaveBMP(stream); break;
+    case ftRAW: SaveRAW(stream); break;
+    default: break;
+  }
+}
+
+bool TglBitmapData::AddAlphaFromFunc(const TglBitmapPixelFunc& func, void* args) {
+  const TFormatDescriptor& d = GetFormatDescriptor();
+  if (d.IsCompressed()) throw EglBitmapUnsupportedFormat(format_);
+  // The depth formats have no partner with alpha: nothing to add it to.
+  if (d.WithAlpha() == tfEmpty) throw EglBitmapUnsupportedFormat(format_);
+  return ConvertPixels(*this, func, false, d.WithAlpha(), args);
+}
+
+bool TglBitmapData::RemoveAlpha() {
+  if (!data_) return false;
+  const TFormatDescriptor& d = GetFormatDescriptor();
+  if (d.IsCompressed() || !d.HasAlpha()) throw EglBitmapUnsupportedFormat(format_);
+  return ConvertTo(d.WithoutAlpha());
+}
+
+bool TglBitmapData::FlipVert() {
+  const TFormatDescriptor& d = GetFormatDescriptor();
+  // Rows of 4 x 4 blocks cannot be reversed byte row by byte row.
+  if (!data_ || d.IsCompressed()) return false;
+  const int32_t width = GetWidth(), height = std::max(GetHeight(), 1);
+  const int64_t rowSize = d.GetSize(width, 1);
+  TglBitmapBuffer flipped = AllocateBitmapBuffer(rowSize * height);
+  for (int32_t y = 0; y < height; ++y) {
+    std::memcpy(flipped.get() + (height - 1 - y) * rowSize, data_.get() + y * rowSize, rowSize);
+  }
+  SetData(std::move(flipped), format_, GetWidth(), GetHeight());
+  return true;
+}
+
+bool TglBitmapData::FlipHorz() {
+  const TFormatDescriptor& d = GetFormatDescriptor();
+  if (!data_ || d.IsCompressed()) return false;
+  const int32_t width = GetWidth(), height = std::max(GetHeight(), 1);
+  const int64_t rowSize = d.GetSize(width, 1);
+  const int64_t pixelSize = (d.BitsPerPixel() + 7) / 8;
+  TglBitmapBuffer flipped = AllocateBitmapBuffer(rowSize * height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* source = data_.get() + y * rowSize;
+    uint8_t* dest = flipped.get() + y * rowSize + rowSize - pixelSize;
+    for (int32_t x = 0; x < width; ++x, source += pixelSize, dest -= pixelSize) {
+      std::memcpy(dest, source, pixelSize);
+    }
+  }
+  SetData(std::move(flipped), format_, GetWidth(), GetHeight());
+  return true;
+}
+
+bool TglBitmapData::LoadPNG(TStream& stream) { return LoadPngFile(*this, stream); }
+void TglBitmapData::SavePNG(TStream& stream) { SavePngFile(*this, stream); }
+bool TglBitmapData::LoadJPEG(TStream& stream) { return LoadJpegFile(*this, stream); }
+void TglBitmapData::SaveJPEG(TStream& stream) { SaveJpegFile(*this, stream); }
+bool TglBitmapData::LoadDDS(TStream& stream) { return LoadDdsFile(*this, stream); }
+void TglBitmapData::SaveDDS(TStream& stream) { SaveDdsFile(*this, stream); }
+bool TglBitmapData::LoadTga(TStream& stream) { return LoadTgaFile(*this, stream); }
+void TglBitmapData::SaveTGA(TStream& stream) { SaveTgaFile(*this, stream); }
+bool TglBitmapData::LoadBMP(TStream& stream) { return LoadBmpFile(*this, stream); }
+void TglBitmapData::SaveBMP(TStream& stream) { SaveBmpFile(*this, stream); }
+bool TglBitmapData::LoadRAW(TStream& stream) { return LoadRawFile(*this, stream); }
+void TglBitmapData::SaveRAW(TStream& stream) { SaveRawFile(*this, stream); }
+
+}  // namespace tsq

@@ -1,0 +1,292 @@
+// libjpeg reports errors through an error manager; ours jumps back to the function that set the
+// jump point, which holds no object with a destructor. The stream callbacks never let a C++
+// exception into libjpeg's frames.
+#include "gl/jpeg_file.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <memory>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gl/bitmap_data.h"
+#include "gl/bitmap_format_exceptions.h"
+#include "gl/image_codec_rows.h"
+#include "gl/image_raw.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr size_t kIoBufferSize = 4096;
+constexpr JDIMENSION kMaxDimension = 65535;
+// libjpeg keeps whole progressive images in memory; more than this is refused, not swapped.
+constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, error->message);
+  std::longjmp(error->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) {}
+
+struct JpegSource {
+  jpeg_source_mgr manager;
+  TStream* stream;
+  bool reachedEnd;
+  JOCTET buffer[kIoBufferSize];
+};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<JpegSource*>(info->src);
+  int64_t read = 0;
+  try {
+    read = source->stream->Read(source->buffer, kIoBufferSize);
+  } catch (...) {
+    read = 0;
+  }
+  if (read <= 0) {
+    // Hand libjpeg an end marker so that it stops; the image counts as incomplete.
+    source->reachedEnd = true;
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    read = 2;
+  }
+  source->manager.next_input_byte = source->buffer;
+  source->manager.bytes_in_buffer = static_cast<size_t>(read);
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr info, long count) {
+  auto* source = reinterpret_cast<JpegSource*>(info->src);
+  while (count > 0) {
+    if (source->manager.bytes_in_buffer == 0) FillInput(info);
+    const size_t step = std::min(static_cast<size_t>(count), source->manager.bytes_in_buffer);
+    source->manager.next_input_byte += step;
+    source->manager.bytes_in_buffer -= step;
+    count -= static_cast<long>(step);
+  }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+struct JpegDest {
+  jpeg_destination_mgr manager;
+  TStream* stream;
+  bool failed;
+  JOCTET buffer[kIoBufferSize];
+};
+
+bool WriteOut(JpegDest* dest, size_t count) {
+  try {
+    dest->stream->WriteBuffer(dest->buffer, static_cast<int64_t>(count));
+    return true;
+  } catch (...) {
+    dest->failed = true;
+    return false;
+  }
+}
+
+void InitDest(j_compress_ptr info) {
+  auto* dest = reinterpret_cast<JpegDest*>(info->dest);
+  dest->manager.next_output_byte = dest->buffer;
+  dest->manager.free_in_buffer = kIoBufferSize;
+}
+
+boolean EmptyOutput(j_compress_ptr info) {
+  auto* dest = reinterpret_cast<JpegDest*>(info->dest);
+  if (!WriteOut(dest, kIoBufferSize)) ERREXIT(info, JERR_FILE_WRITE);
+  InitDest(info);
+  return TRUE;
+}
+
+void TermDest(j_compress_ptr info) {
+  auto* dest = reinterpret_cast<JpegDest*>(info->dest);
+  if (!WriteOut(dest, kIoBufferSize - dest->manager.free_in_buffer)) ERREXIT(info, JERR_FILE_WRITE);
+}
+
+struct JpegHeader {
+  JDIMENSION width, height;
+  int components;
+};
+
+bool StartDecode(jpeg_decompress_struct* info, JpegError* error) {
+  if (setjmp(error->jump)) return false;
+  jpeg_create_decompress(info);
+  info->mem->max_memory_to_use = kMaxDecoderMemory;
+  info->src = nullptr;
+  return true;
+}
+
+// Reads the header and starts decompression into 8-bit grey or RGB.
+bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* header) {
+  if (setjmp(error->jump)) return false;
+  if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+  if (info->num_components == 1) {
+    info->out_color_space = JCS_GRAYSCALE;
+  } else if (info->num_components == 3) {
+    info->out_color_space = JCS_RGB;
+  } else {
+    return false;  // CMYK and other separations are no picture we can show
+  }
+  jpeg_start_decompress(info);
+  header->width = info->output_width;
+  header->height = info->output_height;
+  header->components = info->output_components;
+  return true;
+}
+
+// Reads the next row into row; false on an error or when the data ended before the image did.
+bool ReadRow(jpeg_decompress_struct* info, JpegError* error, JpegSource* source, JSAMPROW row) {
+  if (setjmp(error->jump)) return false;
+  if (jpeg_read_scanlines(info, &row, 1) != 1) return false;
+  return !source->reachedEnd || info->output_scanline == info->output_height;
+}
+
+bool FinishDecode(jpeg_decompress_struct* info, JpegError* error) {
+  if (setjmp(error->jump)) return false;
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+bool Encode(jpeg_compress_struct* info, JpegError* error, JpegDest* dest, const TglCodecLayout* layout,
+            int32_t width, int32_t height, uint8_t* pixels) {
+  if (setjmp(error->jump)) return false;
+  jpeg_create_compress(info);
+  info->dest = &dest->manager;
+  info->image_width = static_cast<JDIMENSION>(width);
+  info->image_height = static_cast<JDIMENSION>(height);
+  info->input_components = layout->Channels();
+  info->in_color_space = layout->grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(info);
+  jpeg_start_compress(info, TRUE);
+  const int64_t rowBytes = layout->RowBytes(width);
+  while (info->next_scanline < info->image_height) {
+    JSAMPROW row = pixels + int64_t{info->next_scanline} * rowBytes;
+    jpeg_write_scanlines(info, &row, 1);
+  }
+  jpeg_finish_compress(info);
+  return true;
+}
+
+TglRawImageDescription DescribeJpeg(const JpegHeader& header) {
+  TglRawImageDescription d;
+  const bool grey = header.components == 1;
+  d.colorModel = grey ? TglRawColorModel::Gray : TglRawColorModel::RGBA;
+  d.width = static_cast<int32_t>(header.width);
+  d.height = static_cast<int32_t>(header.height);
+  d.depth = d.bitsPerPixel = 8 * header.components;
+  d.precision = {8, 8, 8, 0};
+  d.shift = grey ? TglBitmapChannelBytes{0, 0, 0, 0} : TglBitmapChannelBytes{0, 8, 16, 0};
+  d.bytesPerLine = int64_t{header.width} * header.components;
+  return d;
+}
+
+// Decodes the JPEG at the stream's position into image; false on any error.
+bool DecodeJpeg(TStream& stream, TglRawImage& image) {
+  jpeg_decompress_struct info{};
+  JpegError error{};
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
+  error.manager.emit_message = OnJpegMessage;
+  if (!StartDecode(&info, &error)) return false;
+  JpegHeader header{};
+  auto source = std::make_unique<JpegSource>();
+  source->stream = &stream;
+  source->reachedEnd = false;
+  source->manager.init_source = InitSource;
+  source->manager.fill_input_buffer = FillInput;
+  source->manager.skip_input_data = SkipInput;
+  source->manager.resync_to_restart = jpeg_resync_to_restart;
+  source->manager.term_source = TermSource;
+  source->manager.bytes_in_buffer = 0;
+  source->manager.next_input_byte = nullptr;
+  info.src = &source->manager;
+
+  bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
+            header.width <= kMaxDimension && header.height <= kMaxDimension &&
+            (header.components == 1 || header.components == 3);
+  if (ok) {
+    // Rows are kept as they arrive, so memory grows only with data that really decoded.
+    const TglRawImageDescription description = DescribeJpeg(header);
+    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> row(static_cast<size_t>(description.bytesPerLine));
+    for (JDIMENSION y = 0; ok && y < header.height; ++y) {
+      ok = ReadRow(&info, &error, source.get(), row.data());
+      if (ok) pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    ok = ok && FinishDecode(&info, &error);
+    if (ok) {
+      image.SetDescription(description);
+      std::memcpy(image.Pixels(), pixels.data(), pixels.size());
+    }
+  }
+  jpeg_destroy_decompress(&info);
+  return ok;
+}
+
+}  // namespace
+
+bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
+  const int64_t start = stream.Position();
+  uint8_t magic[2] = {};
+  const int64_t read = stream.Read(magic, sizeof magic);
+  stream.SetPosition(start);
+  if (read != 2 || magic[0] != 0xFF || magic[1] != 0xD8) return false;
+  try {
+    TglRawImage image;
+    if (DecodeJpeg(stream, image) && data.AssignFromRawImage(&image)) return true;
+  } catch (...) {
+    // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
+  }
+  stream.SetPosition(start);
+  return false;
+}
+
+void SaveJpegFile(const TglBitmapData& data, TStream& stream) {
+  TglRawImage image;
+  if (!data.AssignToRawImage(&image)) throw EglBitmap("unable to create LazIntfImage from glBitmap");
+  const TglRawImageDescription& d = image.Description();
+  TglCodecLayout layout;
+  layout.grey = d.colorModel == TglRawColorModel::Gray;
+  layout.alpha = false;
+  layout.bitDepth = 8;
+  std::vector<uint8_t> pixels = BuildCodecRows(image, layout);
+
+  jpeg_compress_struct info{};
+  JpegError error{};
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
+  error.manager.emit_message = OnJpegMessage;
+  auto dest = std::make_unique<JpegDest>();
+  dest->stream = &stream;
+  dest->failed = false;
+  dest->manager.init_destination = InitDest;
+  dest->manager.empty_output_buffer = EmptyOutput;
+  dest->manager.term_destination = TermDest;
+  const bool ok = Encode(&info, &error, dest.get(), &layout, d.width, d.height, pixels.data());
+  jpeg_destroy_compress(&info);
+  if (!ok) {
+    if (dest->failed) throw EWriteError("Stream write error");
+    throw EglBitmap(std::string("error while writing JPEG: ") + error.message);
+  }
+}
+
+}  // namespace tsq

@@ -1,0 +1,207 @@
+// libpng reports errors by longjmp. The functions that call setjmp therefore hold no object with
+// a destructor, and the stream callbacks never let a C++ exception into libpng's frames.
+#include "gl/png_file.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gl/bitmap_data.h"
+#include "gl/bitmap_format_exceptions.h"
+#include "gl/image_codec_rows.h"
+#include "gl/image_raw.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr uint32_t kMaxDimension = 65535;
+// Deflate never expands more than about 1032:1, which bounds what honest image data can decode to.
+constexpr int64_t kMaxDeflateRatio = 1032;
+
+struct PngIo {
+  TStream* stream = nullptr;
+  char message[256] = {};
+};
+
+void StoreMessage(PngIo* io, const char* text) {
+  std::strncpy(io->message, text ? text : "", sizeof io->message - 1);
+}
+
+void OnPngError(png_structp png, png_const_charp text) {
+  StoreMessage(static_cast<PngIo*>(png_get_error_ptr(png)), text);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadFromStream(png_structp png, png_bytep buffer, size_t count) {
+  auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
+  int64_t read = -1;
+  try {
+    read = io->stream->Read(buffer, static_cast<int64_t>(count));
+  } catch (...) {
+  }
+  if (read != static_cast<int64_t>(count)) png_error(png, "unexpected end of the PNG data");
+}
+
+void WriteToStream(png_structp png, png_bytep buffer, size_t count) {
+  auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
+  int64_t written = -1;
+  try {
+    written = io->stream->Write(buffer, static_cast<int64_t>(count));
+  } catch (...) {
+  }
+  if (written != static_cast<int64_t>(count)) png_error(png, "Stream write error");
+}
+
+void FlushStream(png_structp) {}
+
+struct PngHeader {
+  png_uint_32 width = 0, height = 0;
+  int channels = 0, bitDepth = 0;
+  size_t rowBytes = 0;
+};
+
+// Reads up to the image data and asks libpng for 8 or 16 bits of grey, grey and alpha, RGB or
+// RGBA, 16-bit samples in little-endian order.
+bool ReadPngHeader(png_structp png, png_infop info, PngHeader* header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const int colorType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_swap(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  header->width = png_get_image_width(png, info);
+  header->height = png_get_image_height(png, info);
+  header->channels = png_get_channels(png, info);
+  header->bitDepth = png_get_bit_depth(png, info);
+  header->rowBytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  return true;
+}
+
+bool WritePng(png_structp png, png_infop info, const PngHeader* header, int colorType, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, header->width, header->height, header->bitDepth, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+TglRawImageDescription DescribePng(const PngHeader& header) {
+  TglRawImageDescription d;
+  const auto depth = static_cast<uint8_t>(header.bitDepth);
+  const bool grey = header.channels <= 2;
+  const bool alpha = header.channels == 2 || header.channels == 4;
+  d.colorModel = grey ? TglRawColorModel::Gray : TglRawColorModel::RGBA;
+  d.width = static_cast<int32_t>(header.width);
+  d.height = static_cast<int32_t>(header.height);
+  d.depth = d.bitsPerPixel = header.channels * header.bitDepth;
+  d.precision = {depth, depth, depth, alpha ? depth : uint8_t{0}};
+  if (grey) {
+    d.shift = {0, 0, 0, alpha ? depth : uint8_t{0}};
+  } else {
+    d.shift = {0, depth, static_cast<uint8_t>(2 * depth), alpha ? static_cast<uint8_t>(3 * depth) : uint8_t{0}};
+  }
+  d.bytesPerLine = static_cast<int64_t>(header.rowBytes);
+  return d;
+}
+
+// Decodes the PNG at the stream's position into image; false on any error.
+bool DecodePng(TStream& stream, TglRawImage& image) {
+  PngIo io;
+  io.stream = &stream;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &io, ReadFromStream);
+  PngHeader header;
+  bool ok = ReadPngHeader(png, info, &header);
+  const int64_t remaining = stream.Size() - stream.Position();
+  ok = ok && header.width >= 1 && header.height >= 1 && header.width <= kMaxDimension &&
+       header.height <= kMaxDimension && (header.bitDepth == 8 || header.bitDepth == 16) &&
+       static_cast<int64_t>(header.rowBytes + 1) * header.height <= (remaining + 64) * kMaxDeflateRatio;
+  if (ok) {
+    image.SetDescription(DescribePng(header));
+    std::vector<png_bytep> rows(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
+    ok = ReadPngRows(png, info, rows.data());
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
+}
+
+}  // namespace
+
+bool LoadPngFile(TglBitmapData& data, TStream& stream) {
+  const int64_t start = stream.Position();
+  uint8_t signature[8] = {};
+  const int64_t read = stream.Read(signature, sizeof signature);
+  stream.SetPosition(start);
+  if (read != sizeof signature || std::memcmp(signature, kPngSignature, sizeof signature) != 0) return false;
+  try {
+    TglRawImage image;
+    if (DecodePng(stream, image) && data.AssignFromRawImage(&image)) return true;
+  } catch (...) {
+    // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
+  }
+  stream.SetPosition(start);
+  return false;
+}
+
+void SavePngFile(const TglBitmapData& data, TStream& stream) {
+  TglRawImage image;
+  if (!data.AssignToRawImage(&image)) throw EglBitmap("unable to create LazIntfImage from glBitmap");
+  const TglRawImageDescription& d = image.Description();
+  TglCodecLayout layout;
+  layout.grey = d.colorModel == TglRawColorModel::Gray;
+  layout.alpha = d.precision.a > 0;
+  layout.bitDepth = std::max({d.precision.r, d.precision.g, d.precision.b, d.precision.a}) > 8 ? 16 : 8;
+  std::vector<uint8_t> pixels = BuildCodecRows(image, layout);
+  const int64_t rowBytes = layout.RowBytes(d.width);
+  std::vector<png_bytep> rows(d.height);
+  for (int32_t y = 0; y < d.height; ++y) rows[y] = pixels.data() + y * rowBytes;
+  const int colorType = layout.grey ? (layout.alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                                    : (layout.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB);
+  PngHeader header;
+  header.width = static_cast<png_uint_32>(d.width);
+  header.height = static_cast<png_uint_32>(d.height);
+  header.bitDepth = layout.bitDepth;
+
+  PngIo io;
+  io.stream = &stream;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
+  if (!png) throw EglBitmap("unable to create PNG writer");
+  png_infop info = png_create_info_struct(png);
+  bool ok = info != nullptr;
+  if (ok) {
+    png_set_write_fn(png, &io, WriteToStream, FlushStream);
+    ok = WritePng(png, info, &header, colorType, rows.data());
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (!ok) throw EglBitmap(std::string("error while writing PNG: ") + io.message);
+}
+
+}  // namespace tsq

@@ -1,0 +1,87 @@
+#include "gl/raw_file.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "gl/bitmap_data.h"
+#include "gl/bitmap_file_io.h"
+#include "gl/bitmap_format_exceptions.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr char kRawMagic[] = "glBMP";
+constexpr uint8_t kRawMagicLength = 5;
+constexpr uint8_t kRawVersion = 1;
+
+void ReadChannelBytes(TglHeaderReader& reader, TglBitmapChannelBytes& bytes) {
+  bytes.r = reader.U8();
+  bytes.g = reader.U8();
+  bytes.b = reader.U8();
+  bytes.a = reader.U8();
+}
+
+void WriteChannelBytes(TglHeaderWriter& writer, const TglBitmapChannelBytes& bytes) {
+  writer.U8(bytes.r);
+  writer.U8(bytes.g);
+  writer.U8(bytes.b);
+  writer.U8(bytes.a);
+}
+
+bool ValidDimension(int32_t value) { return value >= -1 && value <= 65535; }
+
+}  // namespace
+
+bool LoadRawFile(TglBitmapData& data, TStream& stream) {
+  const int64_t start = stream.Position();
+  uint8_t header[kRawHeaderSize];
+  if (!ReadFully(stream, header, sizeof header) || header[0] != kRawMagicLength ||
+      std::memcmp(header + 1, kRawMagic, kRawMagicLength) != 0) {
+    stream.SetPosition(start);
+    return false;
+  }
+  TglHeaderReader reader(header + 7, sizeof header - 7);  // the version is not checked
+  const int32_t width = reader.I32();
+  const int32_t height = reader.I32();
+  const int32_t dataSize = reader.I32();
+  const int32_t bitsPerPixel = reader.I32();
+  TglBitmapChannelBytes precision, shift;
+  ReadChannelBytes(reader, precision);
+  ReadChannelBytes(reader, shift);
+
+  const TFormatDescriptor& d = TFormatDescriptor::GetFromPrecShift(precision, shift, bitsPerPixel);
+  if (d.Format() == tfEmpty) throw EglBitmapUnsupportedFormat("no supported format found");
+  // The size must be the one the header's dimension needs, and the stream must hold it.
+  TglBitmapDimension dimension;
+  if (ValidDimension(width) && width != -1) dimension.SetWidth(static_cast<uint16_t>(width));
+  if (ValidDimension(height) && height != -1) dimension.SetHeight(static_cast<uint16_t>(height));
+  if (!ValidDimension(width) || !ValidDimension(height) || dataSize != d.GetImageSize(dimension) ||
+      dataSize > RemainingBytes(stream)) {
+    throw EglBitmap("LoadRAW - invalid data size");
+  }
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(dataSize);
+  stream.ReadBuffer(buffer.get(), dataSize);
+  data.SetData(std::move(buffer), d.Format(), width, height);
+  return true;
+}
+
+void SaveRawFile(const TglBitmapData& data, TStream& stream) {
+  const TFormatDescriptor& d = data.GetFormatDescriptor();
+  const int64_t dataSize = d.GetImageSize(data.Dimension());
+  if (dataSize > INT32_MAX) throw EglBitmap("SaveRAW - image too large for the raw format");
+  TglHeaderWriter writer;
+  writer.U8(kRawMagicLength);
+  writer.Bytes(kRawMagic, kRawMagicLength);
+  writer.U8(kRawVersion);
+  writer.I32(data.GetWidth());
+  writer.I32(data.GetHeight());
+  writer.I32(static_cast<int32_t>(dataSize));
+  writer.I32(d.BitsPerPixel());
+  WriteChannelBytes(writer, d.Precision());
+  WriteChannelBytes(writer, d.Shift());
+  writer.WriteTo(stream);
+  if (dataSize > 0 && data.Data()) stream.WriteBuffer(data.Data(), dataSize);
+}
+
+}  // namespace tsq

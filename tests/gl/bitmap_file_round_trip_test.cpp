@@ -1,0 +1,121 @@
+// Every format through every file type whose writer takes it: what comes back is the same image.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "bitmap_test_util.h"
+#include "gl/bitmap_file_type.h"
+#include "gl/bitmap_format_exceptions.h"
+
+namespace tsq {
+namespace {
+
+using testing_bitmap::ExpectSamePixels;
+using testing_bitmap::MakeImage;
+
+bool Writes(TglBitmapFileType type, const TFormatDescriptor& d) {
+  switch (type) {
+    case ftRAW: return true;
+    case ftPNG: return !d.IsCompressed();
+    default: return SupportedFileTypes(d.Format()).Contains(type);
+  }
+}
+
+// What a file type cannot carry: a palette BMP holds no alpha (alpha turns into grey), the TGA
+// alpha-bit count cannot say 16 (16-bit alpha and depth come back as 16-bit grey), and DDS masks
+// cannot describe the 32-bit depth formats, whose ranges are empty. The raw header cannot tell
+// DXT3 from DXT5 (same bits, no precisions): DXT3 comes back as DXT5.
+const std::set<std::pair<TglBitmapFileType, TglBitmapFormat>> kCannotCarry = {
+    {ftBMP, tfAlpha4ub1}, {ftBMP, tfAlpha8ub1}, {ftTGA, tfAlpha16us1}, {ftTGA, tfDepth16us1},
+    {ftDDS, tfDepth24ui1}, {ftDDS, tfDepth32ui1}, {ftPNG, tfDepth24ui1}, {ftPNG, tfDepth32ui1},
+    {ftRAW, tfS3tcDtx3RGBA},
+};
+
+TEST(BitmapFileRoundTrip, EveryFormatThroughEveryWriterThatTakesIt) {
+  int cases = 0;
+  for (TglBitmapFileType type : {ftRAW, ftBMP, ftTGA, ftDDS, ftPNG}) {
+    for (int f = 1; f < kBitmapFormatCount; ++f) {
+      const auto format = static_cast<TglBitmapFormat>(f);
+      const TFormatDescriptor& d = TFormatDescriptor::Get(format);
+      if (!Writes(type, d) || kCannotCarry.count({type, format})) continue;
+      const std::string what = std::string(BitmapFormatName(format)) + " as file type " + std::to_string(type);
+      // Odd sizes catch row padding and block rounding.
+      const int32_t width = d.IsCompressed() ? 8 : 5, height = d.IsCompressed() ? 4 : 3;
+      auto original = MakeImage(format, width, height, f);
+      TMemoryStream stream;
+      original->SaveToStream(stream, type);
+      stream.SetPosition(0);
+      TglBitmapData loaded;
+      ASSERT_NO_THROW(loaded.LoadFromStream(stream)) << what;
+      ExpectSamePixels(*original, loaded, what);
+      if (d.IsCompressed()) {
+        EXPECT_EQ(loaded.Format(), format) << what;
+      }
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 200);
+}
+
+TEST(BitmapFileRoundTrip, RawCannotTellDxt3FromDxt5) {
+  auto dxt3 = MakeImage(tfS3tcDtx3RGBA, 4, 4);
+  TMemoryStream stream;
+  dxt3->SaveToStream(stream, ftRAW);
+  stream.SetPosition(0);
+  TglBitmapData loaded;
+  loaded.LoadFromStream(stream);
+  EXPECT_EQ(loaded.Format(), tfS3tcDtx5RGBA);
+}
+
+TEST(BitmapFileRoundTrip, RawKeepsTheBytesAndFindsTheHighestFormatOfTheLayout) {
+  auto rgb = MakeImage(tfRGB8ub3, 7, 2);
+  TMemoryStream stream;
+  rgb->SaveToStream(stream, ftRAW);
+  EXPECT_EQ(stream.Size(), 31 + 7 * 2 * 3);
+  stream.SetPosition(0);
+  TglBitmapData loaded;
+  ASSERT_TRUE(loaded.LoadRAW(stream));
+  EXPECT_EQ(loaded.Format(), tfRGB8ub3);
+  EXPECT_EQ(std::memcmp(loaded.Data(), rgb->Data(), 42), 0);
+
+  auto rgba = MakeImage(tfRGBA8ub4, 3, 3);
+  TMemoryStream rgbaStream;
+  rgba->SaveToStream(rgbaStream, ftRAW);
+  rgbaStream.SetPosition(0);
+  ASSERT_TRUE(loaded.LoadRAW(rgbaStream));
+  EXPECT_EQ(loaded.Format(), tfABGR8ui1);
+  EXPECT_EQ(std::memcmp(loaded.Data(), rgba->Data(), 36), 0);
+}
+
+TEST(BitmapFileRoundTrip, CompressedImagesOfOddSizesKeepWholeBlocks) {
+  for (TglBitmapFileType type : {ftRAW, ftDDS}) {
+    auto dxt = MakeImage(tfS3tcDtx5RGBA, 6, 5);
+    TMemoryStream stream;
+    dxt->SaveToStream(stream, type);
+    stream.SetPosition(0);
+    TglBitmapData loaded;
+    loaded.LoadFromStream(stream);
+    EXPECT_EQ(loaded.Format(), tfS3tcDtx5RGBA);
+    EXPECT_EQ(loaded.DataSize(), 2 * 2 * 16);
+    EXPECT_EQ(std::memcmp(loaded.Data(), dxt->Data(), 64), 0);
+  }
+}
+
+TEST(BitmapFileRoundTrip, SingleRowImagesSurviveRaw) {
+  TglBitmapData row;
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(30);
+  for (int i = 0; i < 30; ++i) buffer[i] = static_cast<uint8_t>(i);
+  row.SetData(std::move(buffer), tfRGB8ub3, 10, -1);
+  TMemoryStream stream;
+  row.SaveToStream(stream, ftRAW);
+  stream.SetPosition(0);
+  TglBitmapData loaded;
+  loaded.LoadFromStream(stream);
+  EXPECT_EQ(loaded.GetWidth(), 10);
+  EXPECT_EQ(loaded.GetHeight(), -1);
+  EXPECT_EQ(loaded.Data()[29], 29);
+}
+
+}  // namespace
+}  // namespace tsq
