@@ -143,10 +143,13 @@ void TControl::SetParent(TControl* parent) {
     parent_->RemoveChildWidget(*this);
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    if (align_ != TAlign::alNone) parent_->AlignControls();
   }
   parent_ = parent;
   if (parent_ == nullptr) return;
   parent_->children_.push_back(this);
+  UpdateAnchorGaps();
+  if (align_ != TAlign::alNone) parent_->AlignControls();
   if (parent_->HandleAllocated() || HandleAllocated()) {
     HandleNeeded();
     parent_->PlaceChild(*this);
@@ -170,14 +173,98 @@ void TControl::RemoveChildWidget(TControl& child) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+  bool resized = std::max(width, 0) != width_ || std::max(height, 0) != height_;
+  SetBoundsFromLayout(left, top, width, height);
+  UpdateAnchorGaps();
+  if (resized && align_ != TAlign::alNone) ParentLayoutChanged();
+}
+
+void TControl::SetBoundsFromLayout(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  bool resized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   if (widget_ != nullptr) ApplyBounds();
+  if (resized) ClientSizeChanged();
+}
+
+void TControl::UpdateAnchorGaps() {
+  if (parent_ == nullptr) return;
+  rightGap_ = parent_->ClientWidth() - left_ - width_;
+  bottomGap_ = parent_->ClientHeight() - top_ - height_;
+}
+
+void TControl::ParentLayoutChanged() {
+  if (parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  ParentLayoutChanged();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  anchors_ = anchors;
+  UpdateAnchorGaps();
+}
+
+void TControl::ClientSizeChanged() { AlignControls(); }
+
+void TControl::AlignControls() {
+  if (aligning_) return;
+  aligning_ = true;
+  const int clientWidth = ClientWidth();
+  const int clientHeight = ClientHeight();
+  int left = 0;
+  int top = 0;
+  int right = clientWidth;
+  int bottom = clientHeight;
+  auto each = [&](TAlign align, auto place) {
+    for (TControl* child : children_)
+      if (child->align_ == align && child->visible_) place(*child);
+  };
+  each(TAlign::alTop, [&](TControl& c) {
+    c.SetBoundsFromLayout(left, top, right - left, c.height_);
+    top += c.height_;
+  });
+  each(TAlign::alBottom, [&](TControl& c) {
+    bottom -= c.height_;
+    c.SetBoundsFromLayout(left, bottom, right - left, c.height_);
+  });
+  each(TAlign::alLeft, [&](TControl& c) {
+    c.SetBoundsFromLayout(left, top, c.width_, bottom - top);
+    left += c.width_;
+  });
+  each(TAlign::alRight, [&](TControl& c) {
+    right -= c.width_;
+    c.SetBoundsFromLayout(right, top, c.width_, bottom - top);
+  });
+  each(TAlign::alClient, [&](TControl& c) { c.SetBoundsFromLayout(left, top, right - left, bottom - top); });
+  each(TAlign::alNone, [&](TControl& c) {
+    int x = c.left_;
+    int y = c.top_;
+    int w = c.width_;
+    int h = c.height_;
+    if (c.anchors_.Contains(TAnchorKind::akRight)) {
+      if (c.anchors_.Contains(TAnchorKind::akLeft))
+        w = clientWidth - x - c.rightGap_;
+      else
+        x = clientWidth - c.rightGap_ - w;
+    }
+    if (c.anchors_.Contains(TAnchorKind::akBottom)) {
+      if (c.anchors_.Contains(TAnchorKind::akTop))
+        h = clientHeight - y - c.bottomGap_;
+      else
+        y = clientHeight - c.bottomGap_ - h;
+    }
+    c.SetBoundsFromLayout(x, y, w, h);
+  });
+  aligning_ = false;
 }
 
 void TControl::ApplyBounds() {
@@ -187,7 +274,9 @@ void TControl::ApplyBounds() {
 }
 
 void TControl::SetVisible(bool visible) {
+  bool changed = visible != visible_;
   visible_ = visible;
+  if (changed && align_ != TAlign::alNone) ParentLayoutChanged();
   if (widget_ == nullptr) return;
   if (visible)
     gtk_widget_show(widget_);
@@ -232,8 +321,10 @@ void TControl::StoreAllocatedSize(int width, int height) {
   bool changed = width != allocatedWidth_ || height != allocatedHeight_;
   allocatedWidth_ = width;
   allocatedHeight_ = height;
+  bool sizeChanged = width != width_ || height != height_;
   width_ = width;
   height_ = height;
+  if (sizeChanged) ClientSizeChanged();
   if (changed) Resize();
 }
 

@@ -17,6 +17,14 @@ typedef struct _GdkRectangle GdkRectangle;
 
 namespace tsq {
 
+// Aligned children fill the parent's client area from its edges inwards (top, bottom, left, right,
+// then the client rest), in the order they were parented. Anchors keep the distance to the
+// parent's client edges they name when the parent's client area changes size: left and right
+// together stretch the control.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TEnumSet<TAnchorKind>;
+
 // Colours as 0x00BBGGRR, so that $FFFFFF is white; clDefault keeps the theme's colour.
 using TColor = uint32_t;
 constexpr TColor clBlack = 0x000000;
@@ -54,6 +62,13 @@ public:
   virtual int ClientHeight() const { return height_; }
   void SetClientWidth(int width) { SetWidth(width + width_ - ClientWidth()); }
   void SetClientHeight(int height) { SetHeight(height + height_ - ClientHeight()); }
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors anchors);
+  // Lays out the aligned and anchored children in the client area.
+  void AlignControls();
 
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
@@ -135,8 +150,14 @@ protected:
   int height_ = 0;
   bool visible_ = true;
 
+  // Called when the client area's size may have changed; lays the children out anew.
+  void ClientSizeChanged();
+
 private:
   void CreateHandle();
+  void SetBoundsFromLayout(int left, int top, int width, int height);
+  void UpdateAnchorGaps();
+  void ParentLayoutChanged();
   void PlaceChild(TControl& child);
   void RemoveChildWidget(TControl& child);
   void ApplyColor();
@@ -151,6 +172,11 @@ private:
   int allocatedWidth_ = -1;
   int allocatedHeight_ = -1;
   bool leftPressed_ = false;
+  TAlign align_ = TAlign::alNone;
+  TAnchors anchors_{TAnchorKind::akLeft, TAnchorKind::akTop};
+  int rightGap_ = 0;  // distance to the parent's client edges, kept by the anchors
+  int bottomGap_ = 0;
+  bool aligning_ = false;
 
   TNotifyEvent onResize_;
   TNotifyEvent onClick_;

@@ -130,6 +130,8 @@ void TForm::ApplyBounds() {
     return;
   }
   GtkWindow* window = GTK_WINDOW(Widget());
+  clientWidth_ = -1;  // until the window's new allocation reports it, the client area is the window
+  clientHeight_ = -1;
   gtk_window_move(window, left_, top_);
   gtk_window_set_default_size(window, std::max(width_, 1), std::max(height_, 1));
   gtk_window_resize(window, std::max(width_, 1), std::max(height_, 1));
@@ -144,8 +146,10 @@ int TForm::ClientWidth() const { return clientWidth_ >= 0 ? clientWidth_ : width
 int TForm::ClientHeight() const { return clientHeight_ >= 0 ? clientHeight_ : height_; }
 
 void TForm::HandleClientAllocate(int width, int height) {
+  if (width == ClientWidth() && height == ClientHeight() && clientWidth_ >= 0) return;
   clientWidth_ = width;
   clientHeight_ = height;
+  ClientSizeChanged();
 }
 
 void TForm::HandleConfigure(GdkEventConfigure* event) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/vfs_manager.h"
 #include "ui/startup.h"
 
 namespace tsq::test {
@@ -30,6 +31,19 @@ TEST(StartupNames, ExecutablePathIsThisTestsOwn) {
   std::string path = ExecutablePath();
   EXPECT_EQ(path.front(), '/');
   EXPECT_NE(path.find("tsq_app_tests"), std::string::npos) << path;
+}
+
+TEST(StartupArchive, TheBuiltArchiveIsMountedAtTheRootWithItsMembersUnderData) {
+  MountDataArchive(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data");
+  const auto& overlays = VfsManager().Overlays();
+  ASSERT_FALSE(overlays.empty());
+  EXPECT_EQ(overlays.back()->Priority(), 100);
+  EXPECT_EQ(overlays.back()->MountPoint(), "");
+  EXPECT_TRUE(VfsManager().FileExists("data/README"));
+  EXPECT_FALSE(VfsManager().FileExists("./data/README"));
+  IStreamHandlePtr handle;
+  ASSERT_TRUE(VfsManager().ReadFile("data/README", handle));
+  EXPECT_GT(HandleToStream(handle)->Size(), 0);
 }
 
 }  // namespace

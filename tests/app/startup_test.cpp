@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "program_run.h"
 
@@ -12,7 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::regex kGreeting(R"(\d\d:\d\d:\d\d\.\d\d\d DEBUG     System: Attached to Logger)");
+// "hh:nn:ss.zzz DEBUG     System: Attached to Logger"
+bool IsGreeting(const std::string& line) {
+  const std::string tail = " DEBUG     System: Attached to Logger";
+  if (line.size() != 12 + tail.size() || line.substr(12) != tail) return false;
+  for (size_t i = 0; i < 12; ++i) {
+    bool separator = i == 2 || i == 5 || i == 8;
+    if (separator ? line[i] != (i == 8 ? '.' : ':') : !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+  }
+  return true;
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -36,7 +45,7 @@ TEST_F(StartupTest, WithItsArchiveTheMainWindowRunsUntilClosedAndEachStartRecrea
     EXPECT_FALSE(run.HasWindow("Error"));
     ASSERT_TRUE(Xdotool("windowclose " + window));
     EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
-    EXPECT_TRUE(std::regex_match(FirstLine(copy.LogFile()), kGreeting)) << FirstLine(copy.LogFile());
+    EXPECT_TRUE(IsGreeting(FirstLine(copy.LogFile()))) << FirstLine(copy.LogFile());
     EXPECT_TRUE(fs::is_empty(OtherDirectory(copy))) << "the log belongs beside the executable";
     if (start == 1) {
       // A line the next start must not keep.
@@ -57,7 +66,7 @@ TEST_F(StartupTest, WithoutItsArchiveOnlyTheErrorDialogShowsAndTheExitCodeIsNonZ
   EXPECT_FALSE(run.HasWindow("Tessolit")) << "the main window must not appear";
   ASSERT_TRUE(Xdotool("key --window " + dialog + " Return"));
   EXPECT_EQ(run.WaitForExit(), 1) << run.ErrorOutput();
-  EXPECT_TRUE(std::regex_match(FirstLine(copy.LogFile()), kGreeting)) << FirstLine(copy.LogFile());
+  EXPECT_TRUE(IsGreeting(FirstLine(copy.LogFile()))) << FirstLine(copy.LogFile());
 }
 
 TEST_F(StartupTest, AnArchiveThatCannotBeReadGivesAnErrorDialogAndANonZeroExitCode) {

@@ -1,6 +1,12 @@
 #include <gtk/gtk.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "foundation/thread_util.h"
+#include "kit/widget_set.h"
 
 #include "kit/application.h"
 #include "kit/callback_guard.h"
@@ -12,6 +18,20 @@ namespace tsq::test {
 namespace {
 
 using ApplicationTest = KitTest;
+
+TEST(WidgetSet, KeepsTheCLocaleWhateverTheUsersLocale) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  // Only effective when this process has not opened the widget set yet (ctest runs each test
+  // alone); otherwise it still checks that nothing switched the locale since.
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  InitializeWidgetSet();
+  EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", 1.5);
+  EXPECT_STREQ(text, "1.5");
+  EXPECT_TRUE(IsMainThread()) << "the thread that opened the widget set is the GUI thread";
+  unsetenv("LC_ALL");
+}
 
 gboolean AlwaysAgain(gpointer data) {
   ++*static_cast<int*>(data);

@@ -1,6 +1,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <array>
 #include <memory>
 
 #include "kit/form.h"
@@ -122,6 +123,52 @@ TEST_F(ControlTest, KeysReachTheFocusedControlFirstAndTheFormOtherwise) {
   EXPECT_EQ(typed, "b");
   ASSERT_TRUE(WaitUntil([&] { return formKeys.size() == 2; }));
   EXPECT_EQ(formKeys[1], static_cast<uint32_t>(GDK_b)) << "an unhandled key goes on to the form, Escape does not";
+}
+
+TEST_F(ControlTest, AlignedChildrenFillTheClientAreaAndAnchoredOnesFollowItsEdges) {
+  auto child = [&](TAlign align, int width, int height) {
+    auto* control = new TControl(form_.get());
+    control->SetBounds(0, 0, width, height);
+    control->SetAlign(align);
+    control->SetParent(form_.get());
+    return control;
+  };
+  TControl* top = child(TAlign::alTop, 10, 26);
+  TControl* bottom = child(TAlign::alBottom, 10, 40);
+  TControl* left = child(TAlign::alLeft, 30, 10);
+  TControl* rest = child(TAlign::alClient, 1, 1);
+  auto* corner = new TControl(form_.get());
+  corner->SetBounds(250, 150, 40, 30);  // 10 from the right, 20 from the bottom
+  corner->SetParent(form_.get());
+  corner->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
+  auto* stretched = new TControl(form_.get());
+  stretched->SetBounds(5, 100, 280, 10);  // 15 from the right
+  stretched->SetParent(form_.get());
+  stretched->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight});
+
+  using Bounds = std::array<int, 4>;
+  auto bounds = [](TControl* c) { return Bounds{c->Left(), c->Top(), c->Width(), c->Height()}; };
+  EXPECT_EQ(bounds(top), (Bounds{0, 0, 300, 26}));
+  EXPECT_EQ(bounds(bottom), (Bounds{0, 160, 300, 40}));
+  EXPECT_EQ(bounds(left), (Bounds{0, 26, 30, 134}));
+  EXPECT_EQ(bounds(rest), (Bounds{30, 26, 270, 134}));
+
+  form_->Show();
+  form_->SetBounds(40, 50, 400, 300);
+  ASSERT_TRUE(WaitUntil([&] { return form_->ClientWidth() == 400 && rest->Width() == 370; }))
+      << "the layout did not follow the new size";
+  EXPECT_EQ(bounds(bottom), (Bounds{0, 260, 400, 40}));
+  EXPECT_EQ(bounds(rest), (Bounds{30, 26, 370, 234}));
+  EXPECT_EQ(bounds(corner), (Bounds{350, 250, 40, 30}));
+  EXPECT_EQ(bounds(stretched), (Bounds{5, 100, 380, 10}));
+  GtkAllocation allocation;
+  ASSERT_TRUE(WaitUntil([&] {
+    gtk_widget_get_allocation(rest->Handle(), &allocation);
+    return allocation.width == 370;
+  })) << "the widget did not get the laid-out size";
+
+  top->SetVisible(false);
+  EXPECT_EQ(bounds(rest), (Bounds{30, 0, 370, 260})) << "a hidden control takes no room";
 }
 
 TEST_F(ControlTest, FreeingAParentLeavesItsChildrenUsable) {
