@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -35,11 +37,9 @@ std::string ExceptionMessage(const std::exception& e) {
 
 // Freed at exit; a log call made after that gets a fresh logger instead of a dead one.
 struct LoggerHolder {
-  TutlLogger* logger = nullptr;
-  ~LoggerHolder() {
-    delete logger;
-    logger = nullptr;
-  }
+  std::atomic<TutlLogger*> logger{nullptr};
+  std::mutex creation;
+  ~LoggerHolder() { delete logger.exchange(nullptr); }
 };
 LoggerHolder loggerHolder;
 
@@ -77,7 +77,8 @@ void TutlLogger::UnregisterConsumer(IutlLogConsumer* consumer, TutlLogLevels lev
   CriticalSectionGuard guard(lock_);
   for (int i = 0; i < kLogLevelCount; ++i) {
     auto& list = consumers_[i];
-    if (levels.Contains(static_cast<TutlLogLevel>(i))) list.erase(std::remove(list.begin(), list.end(), consumer), list.end());
+    if (levels.Contains(static_cast<TutlLogLevel>(i)))
+      list.erase(std::remove(list.begin(), list.end(), consumer), list.end());
   }
 }
 
@@ -120,8 +121,12 @@ std::string TutlLogger::ExceptionReport(const std::string& msg, const std::excep
 }
 
 TutlLogger& Logger() {
-  if (loggerHolder.logger == nullptr) loggerHolder.logger = new TutlLogger();
-  return *loggerHolder.logger;
+  // Start-up makes the first call before other threads run; the guard only spares a program (or a
+  // test) that logs first from two threads at once a second logger.
+  if (TutlLogger* logger = loggerHolder.logger.load(std::memory_order_acquire)) return *logger;
+  std::lock_guard guard(loggerHolder.creation);
+  if (loggerHolder.logger.load() == nullptr) loggerHolder.logger.store(new TutlLogger(), std::memory_order_release);
+  return *loggerHolder.logger.load();
 }
 
 }  // namespace tsq

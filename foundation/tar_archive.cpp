@@ -74,7 +74,8 @@ std::string TvfsTarArchive::NormalizeName(const std::string& path) {
   size_t i = 0;
   while (i < elements.size()) {
     if (elements[i] == ".." && i > 0) {
-      elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(i - 1), elements.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      auto dotDot = elements.begin() + static_cast<std::ptrdiff_t>(i);
+      elements.erase(dotDot - 1, dotDot + 1);
       --i;  // on at the element that followed the ".."
     } else {
       ++i;
@@ -127,9 +128,7 @@ void TvfsTarArchive::DirectoryIndex(const TvfsDirectoryCallback& callback, void*
     while (reader_->NextMember(member)) {
       size_t slash = member.Name.rfind('/');
       std::string directoryPart = slash == std::string::npos ? "" : member.Name.substr(0, slash + 1);
-      bool match = subdirectories ? directoryPart.compare(0, directory.size(), directory) == 0 &&
-                                        directoryPart.size() >= directory.size()
-                                  : directoryPart == directory;
+      bool match = subdirectories ? directoryPart.rfind(directory, 0) == 0 : directoryPart == directory;
       if (match) matches.push_back({member.Name, {member.Size, 0, member.DateTime}});
     }
   }

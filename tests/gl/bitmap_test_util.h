@@ -2,6 +2,7 @@
 // Small helpers of the bitmap data tests: images of known pixels and pixel-wise comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -51,8 +52,10 @@ inline TglBitmapPixel PixelAt(const TglBitmapData& data, int64_t index) {
   return pixel;
 }
 
-// Every channel the original has must come back with its value (after rescaling to its range).
-inline void ExpectSamePixels(const TglBitmapData& original, const TglBitmapData& loaded, const std::string& what) {
+// Every channel the original has must come back with its value (after rescaling to its range),
+// within tolerance steps of that range.
+inline void ExpectSamePixels(const TglBitmapData& original, const TglBitmapData& loaded, const std::string& what,
+                             const TglBitmapChannelValues& tolerance = {}) {
   ASSERT_EQ(loaded.GetWidth(), original.GetWidth()) << what;
   ASSERT_EQ(loaded.GetHeight(), original.GetHeight()) << what;
   const TFormatDescriptor& o = original.GetFormatDescriptor();
@@ -74,7 +77,8 @@ inline void ExpectSamePixels(const TglBitmapData& original, const TglBitmapData&
     ConvertPixelRange(got, l, o);
     for (int c = 0; c < kChannelCount; ++c) {
       if (o.Range()[c] != 0) {
-        ASSERT_EQ(got.data[c], want.data[c]) << what << ": pixel " << i << " channel " << c;
+        ASSERT_LE(std::max(got.data[c], want.data[c]) - std::min(got.data[c], want.data[c]), tolerance[c])
+            << what << ": pixel " << i << " channel " << c << ": " << got.data[c] << " for " << want.data[c];
       }
     }
   }
