@@ -3,12 +3,14 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "foundation/thread_util.h"
 #include "kit/widget_set.h"
 
 #include "kit/application.h"
+#include "kit/application_properties.h"
 #include "kit/callback_guard.h"
 #include "kit/form.h"
 #include "kit/timer.h"
@@ -61,6 +63,24 @@ TEST_F(ApplicationTest, IdleHandlersRunAgainWhileNotDone) {
   for (int i = 0; i < 1000 && calls < 3; ++i) g_main_context_iteration(nullptr, FALSE);
   Application().RemoveOnIdleHandler(id);
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ApplicationTest, ApplicationPropertiesCallItsIdleHandlerUntilFreed) {
+  int calls = 0;
+  auto properties = std::make_unique<TApplicationProperties>();
+  TComponent* sender = nullptr;
+  properties->SetOnIdle([&](TComponent* s, bool& done) {
+    sender = s;
+    ++calls;
+    done = false;  // always again, as a continuous redraw
+  });
+  for (int i = 0; i < 1000 && calls < 5; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(sender, properties.get());
+  properties.reset();
+  int before = calls;
+  for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(calls, before) << "a freed component's handler must not run";
 }
 
 TEST_F(ApplicationTest, TimerTicksWhileEnabledAndMayFreeItselfInItsHandler) {
