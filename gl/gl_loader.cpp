@@ -15,6 +15,7 @@ namespace {
 
 std::atomic<TglLibHandle> libGL{nullptr};
 std::atomic<TglLibHandle> libGLU{nullptr};
+std::atomic<TglProcResolver> overridingResolver{nullptr};
 
 // The whole program relies on masked floating-point exceptions, before any GL code runs.
 const bool floatingPointMasked = (MaskFloatingPointExceptions(), true);
@@ -112,6 +113,8 @@ bool InitOpenGL(const std::string& aLibGL, const std::string& aLibGLU) {
 }
 
 void* GetGLProcAddress(const char* aName, TglLibHandle aLibHandle, bool aForceDlsym) {
+  if (TglProcResolver resolver = overridingResolver.load(std::memory_order_acquire))
+    if (void* address = resolver(aName)) return address;
   TglLibHandle lib = aLibHandle ? aLibHandle : libGL.load(std::memory_order_acquire);
   if (!aForceDlsym) {
     const auto* name = reinterpret_cast<const GLubyte*>(aName);
@@ -122,6 +125,10 @@ void* GetGLProcAddress(const char* aName, TglLibHandle aLibHandle, bool aForceDl
   }
   // Without a library dlsym would search the whole process; no library means no entry point.
   return lib ? dlsym(lib, aName) : nullptr;
+}
+
+TglProcResolver SetGLProcResolver(TglProcResolver aResolver) {
+  return overridingResolver.exchange(aResolver, std::memory_order_acq_rel);
 }
 
 TglLibHandle LibGLHandle() { return libGL.load(std::memory_order_acquire); }

@@ -26,6 +26,11 @@ inline void* GetGLProcAddress(const std::string& aName, TglLibHandle aLibHandle 
   return GetGLProcAddress(aName.c_str(), aLibHandle, aForceDlsym);
 }
 
+// A resolver asked before GLX and dlsym, for every name; nullptr answers "not mine". Tests use it
+// for entry points the driver cannot be made to fail. Returns the previous one.
+using TglProcResolver = void* (*)(const char* aName);
+TglProcResolver SetGLProcResolver(TglProcResolver aResolver);
+
 TglLibHandle LibGLHandle();
 TglLibHandle LibGLUHandle();
 

@@ -1,0 +1,84 @@
+#include "gl/context.h"
+
+#include <atomic>
+
+#include "foundation/format.h"
+#include "gl/context_gtk2_glx.h"
+#include "gl/gl_loader.h"
+
+namespace tsq {
+
+namespace {
+
+// Kept for diagnostics only; nothing decides on it.
+std::atomic<TThreadID> firstContextThread{0};
+
+}  // namespace
+
+TglcContext::TglcContext(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
+                         TglcContext* aShareContext)
+    : pixelFormatSettings_(aPixelFormatSettings), control_(aControl), shareContext_(aShareContext) {
+  if (!InitOpenGL(kLibGL, kLibGLU)) throw EGLError(Format("unable to open the OpenGL library %s", kLibGL));
+}
+
+TglcContext::~TglcContext() {
+  TThreadID expected = GetCurrentThreadId();
+  firstContextThread.compare_exchange_strong(expected, 0);
+}
+
+TglcContextPixelFormatSettings TglcContext::MakePF(bool DoubleBuffered, bool Stereo, uint8_t MultiSampling,
+                                                   int32_t ColorBits, int32_t DepthBits, int32_t StencilBits,
+                                                   int32_t AccumBits, int32_t AuxBuffers, int32_t Layer) {
+  TglcContextPixelFormatSettings pf;
+  pf.DoubleBuffered = DoubleBuffered;
+  pf.Stereo = Stereo;
+  pf.MultiSampling = MultiSampling;
+  pf.ColorBits = ColorBits;
+  pf.DepthBits = DepthBits;
+  pf.StencilBits = StencilBits;
+  pf.AccumBits = AccumBits;
+  pf.AuxBuffers = AuxBuffers;
+  pf.Layer = Layer;
+  return pf;
+}
+
+const TglcContextClass& TglcContext::GetPlatformClass() {
+#if defined(__linux__)
+  return TglcContextGtk2GLX::PlatformClass();
+#else
+  throw EGLError("unable to find suitabe context class");
+#endif
+}
+
+bool TglcContext::IsAnyContextActive() { return GetPlatformClass().IsAnyContextActive(); }
+
+TThreadID TglcContext::FirstContextThread() { return firstContextThread.load(); }
+
+void TglcContext::OpenContext() {
+  threadID_ = GetCurrentThreadId();
+  TThreadID none = 0;
+  firstContextThread.compare_exchange_strong(none, threadID_);
+}
+
+void TglcContext::Activate() {
+  ReadImplementationProperties();
+  ReadExtensions();
+}
+
+void TglcContext::BuildContext() {
+  OpenContext();
+  Activate();
+  SetVSync(enableVSync_);
+}
+
+void TglcContext::SetVSync(bool aValue) {
+  enableVSync_ = aValue;
+  if (IsActive()) SetSwapInterval(aValue ? 1 : 0);
+}
+
+void TglcContext::SetVersionSettings(const TglcContextVersionSettings& aVersionSettings) {
+  versionSettings_ = aVersionSettings;
+  useVersion_ = true;
+}
+
+}  // namespace tsq

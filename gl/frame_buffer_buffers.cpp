@@ -1,0 +1,79 @@
+#include "gl/frame_buffer_buffers.h"
+
+#include "gl/gl_error.h"
+#include "gl/gl_loader.h"
+
+namespace tsq {
+
+void TglcBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
+  width_ = aWidth;
+  height_ = aHeight;
+}
+
+TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat)
+    : TglcBuffer(TglcBufferKind::bkTextureBuffer), format_(aFormat), internalFormat_(aInternalFormat) {
+  gl::glGenTextures(1, &id_);
+  Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  Unbind(false);
+  SetSize(64, 64);
+}
+
+TglcTextureBuffer::~TglcTextureBuffer() { gl::glDeleteTextures(1, &id_); }
+
+void TglcTextureBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
+  if (aWidth < 1 || aHeight < 1) throw EglcTextureBuffer("invalid width or height");
+  if (aWidth == Width() && aHeight == Height()) return;
+  TglcBuffer::SetSize(aWidth, aHeight);
+  UpdateStorage();
+}
+
+void TglcTextureBuffer::UpdateStorage() {
+  gl::glGetError();  // an earlier, unrelated error is not this call's
+  Bind(false);
+  gl::glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat_), Width(), Height(), border_ ? 1 : 0, format_,
+                   GL_UNSIGNED_BYTE, nullptr);
+  Unbind(false);
+  CheckGLError();
+}
+
+void TglcTextureBuffer::Bind(bool aEnableTextureTarget) {
+  if (aEnableTextureTarget) gl::glEnable(GL_TEXTURE_2D);
+  gl::glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+void TglcTextureBuffer::Unbind(bool aDisableTextureTarget) {
+  if (aDisableTextureTarget) gl::glDisable(GL_TEXTURE_2D);
+  gl::glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TglcRenderBuffer::TglcRenderBuffer(GLenum aFormat) : TglcBuffer(TglcBufferKind::bkRenderBuffer), format_(aFormat) {
+  gl::glGenRenderbuffers(1, &id_);
+  SetSize(64, 64);
+}
+
+TglcRenderBuffer::~TglcRenderBuffer() { gl::glDeleteRenderbuffers(1, &id_); }
+
+void TglcRenderBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
+  if (aWidth < 1 || aHeight < 1) throw EglcRenderBuffer("invalid width or height");
+  if (aWidth == Width() && aHeight == Height()) return;
+  TglcBuffer::SetSize(aWidth, aHeight);
+  UpdateStorage();
+}
+
+void TglcRenderBuffer::UpdateStorage() {
+  gl::glGetError();  // an earlier, unrelated error is not this call's
+  Bind();
+  gl::glRenderbufferStorage(GL_RENDERBUFFER, format_, Width(), Height());
+  Unbind();
+  CheckGLError();
+}
+
+void TglcRenderBuffer::Bind() { gl::glBindRenderbuffer(GL_RENDERBUFFER, id_); }
+
+void TglcRenderBuffer::Unbind() { gl::glBindRenderbuffer(GL_RENDERBUFFER, 0); }
+
+}  // namespace tsq

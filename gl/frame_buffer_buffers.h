@@ -1,0 +1,89 @@
+#pragma once
+// The buffers a framebuffer object renders into: a texture (whose name other contexts sample) or
+// a render buffer. Every size change reallocates the storage; the old contents are gone, the GL
+// name stays. All calls need a current context.
+#include <cstdint>
+
+#include "foundation/exception.h"
+#include "gl/gl_function_pointer.h"
+
+namespace tsq {
+
+TSQ_DECLARE_EXCEPTION(EglcRenderBuffer, Exception);
+TSQ_DECLARE_EXCEPTION(EglcTextureBuffer, Exception);
+
+// How a framebuffer attaches a buffer.
+enum class TglcBufferKind : int32_t { bkRenderBuffer = 0, bkTextureBuffer = 1 };
+
+class TglcBuffer {
+public:
+  virtual ~TglcBuffer() = default;
+  TglcBuffer(const TglcBuffer&) = delete;
+  TglcBuffer& operator=(const TglcBuffer&) = delete;
+
+  TglcBufferKind Kind() const { return kind_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  // The base only stores the size.
+  virtual void SetSize(int32_t aWidth, int32_t aHeight);
+
+protected:
+  explicit TglcBuffer(TglcBufferKind aKind) : kind_(aKind) {}
+
+private:
+  TglcBufferKind kind_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+};
+
+class TglcTextureBuffer : public TglcBuffer {
+public:
+  // A 64 by 64 texture with clamped edges and linear filtering; aFormat is the pixel format of
+  // the storage call, aInternalFormat the texture's own.
+  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat);
+  ~TglcTextureBuffer() override;
+
+  // EglcTextureBuffer for a size below 1; the current size makes no GL call; EOpenGL when the
+  // storage cannot be allocated (the new size is stored by then).
+  void SetSize(int32_t aWidth, int32_t aHeight) override;
+  void Bind(bool aEnableTextureTarget);
+  void Unbind(bool aDisableTextureTarget);
+
+  GLuint ID() const { return id_; }
+  GLenum Format() const { return format_; }
+  GLenum InternalFormat() const { return internalFormat_; }
+  bool Border() const { return border_; }
+  // Takes effect with the next size change.
+  void SetBorder(bool aBorder) { border_ = aBorder; }
+
+private:
+  void UpdateStorage();
+
+  GLuint id_ = 0;
+  GLenum format_;
+  GLenum internalFormat_;
+  bool border_ = false;
+};
+
+class TglcRenderBuffer : public TglcBuffer {
+public:
+  // A 64 by 64 render buffer with storage of aFormat (GL_DEPTH_COMPONENT24, GL_RGBA8, ...).
+  explicit TglcRenderBuffer(GLenum aFormat);
+  ~TglcRenderBuffer() override;
+
+  // EglcRenderBuffer for a size below 1; otherwise as for the texture buffer.
+  void SetSize(int32_t aWidth, int32_t aHeight) override;
+  void Bind();
+  void Unbind();
+
+  GLuint ID() const { return id_; }
+  GLenum Format() const { return format_; }
+
+private:
+  void UpdateStorage();
+
+  GLuint id_ = 0;
+  GLenum format_;
+};
+
+}  // namespace tsq

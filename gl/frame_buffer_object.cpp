@@ -1,0 +1,126 @@
+#include "gl/frame_buffer_object.h"
+
+#include <string>
+
+#include "gl/gl_loader.h"
+
+namespace tsq {
+
+namespace {
+
+bool IsColorAttachment(GLenum attachment) {
+  return attachment >= GL_COLOR_ATTACHMENT0 && attachment <= GL_COLOR_ATTACHMENT15;
+}
+
+}  // namespace
+
+TglcFrameBufferObject::TglcFrameBufferObject(bool aOwnBuffers) : ownsBuffers_(aOwnBuffers) {
+  gl::glGenFramebuffers(1, &id_);
+}
+
+TglcFrameBufferObject::~TglcFrameBufferObject() {
+  attachments_.clear();  // frees the owned buffers
+  gl::glDeleteFramebuffers(1, &id_);
+}
+
+const TglcFrameBufferObject::TglcAttachmentContainer& TglcFrameBufferObject::Container(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= GetBufferCount())
+    throw EglcFrameBufferObject("Index out of Bounds: " + std::to_string(aIndex));
+  return *attachments_[static_cast<size_t>(aIndex)];
+}
+
+void TglcFrameBufferObject::AddBuffer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer) {
+  if (aBuffer == nullptr) throw EglcFrameBufferObject("invalid buffer");
+  if (!IsAttachmentFree(aAttachment)) throw EglcFrameBufferObject("attachment already assigned");
+  attachments_.push_back(std::make_unique<TglcAttachmentContainer>(aBuffer, aAttachment, ownsBuffers_ && aOwnsBuffer));
+  if (ownsBuffers_) aBuffer->SetSize(width_, height_);
+  Attach(GetBufferCount() - 1);
+  UpdateDrawBuffers();
+}
+
+int32_t TglcFrameBufferObject::RemoveBuffer(TglcBuffer* aBuffer) {
+  const int32_t index = IndexOfBuffer(aBuffer);
+  if (index >= 0) DeleteBuffer(index);
+  return index;
+}
+
+void TglcFrameBufferObject::DeleteBuffer(int32_t aIndex) {
+  Container(aIndex);
+  Detach(aIndex);
+  attachments_.erase(attachments_.begin() + aIndex);
+  UpdateDrawBuffers();
+}
+
+TglcBuffer* TglcFrameBufferObject::GetBuffer(int32_t aIndex) const { return Container(aIndex).Buffer; }
+
+GLenum TglcFrameBufferObject::GetAttachment(int32_t aIndex) const { return Container(aIndex).Attachment; }
+
+int32_t TglcFrameBufferObject::IndexOfBuffer(const TglcBuffer* aBuffer) const {
+  for (int32_t i = 0; i < GetBufferCount(); ++i)
+    if (attachments_[static_cast<size_t>(i)]->Buffer == aBuffer) return i;
+  return -1;
+}
+
+bool TglcFrameBufferObject::IsAttachmentFree(GLenum aAttachment) const {
+  for (const auto& container : attachments_)
+    if (container->Attachment == aAttachment) return false;
+  return true;
+}
+
+void TglcFrameBufferObject::SetSize(int32_t aWidth, int32_t aHeight) {
+  if (aWidth < 1 || aHeight < 1) throw EglcFrameBufferObject("invalid width or height");
+  width_ = aWidth;
+  height_ = aHeight;
+  if (!ownsBuffers_) return;
+  for (const auto& container : attachments_)
+    if (container->OwnsBuffer) container->Buffer->SetSize(width_, height_);
+}
+
+void TglcFrameBufferObject::Bind(bool aSetViewport) {
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
+  if (!aSetViewport) return;
+  gl::glPushAttrib(GL_VIEWPORT_BIT);
+  gl::glViewport(0, 0, width_, height_);
+}
+
+void TglcFrameBufferObject::Unbind(bool aResetViewport) {
+  if (aResetViewport) gl::glPopAttrib();
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void TglcFrameBufferObject::Attach(int32_t aIndex) { Connect(aIndex, true); }
+
+void TglcFrameBufferObject::Detach(int32_t aIndex) { Connect(aIndex, false); }
+
+void TglcFrameBufferObject::Connect(int32_t aIndex, bool aAttach) {
+  const TglcAttachmentContainer& container = Container(aIndex);
+  Bind(false);
+  if (container.Buffer->Kind() == TglcBufferKind::bkTextureBuffer) {
+    const GLuint name = aAttach ? static_cast<TglcTextureBuffer*>(container.Buffer)->ID() : 0;
+    gl::glFramebufferTexture2D(GL_FRAMEBUFFER, container.Attachment, GL_TEXTURE_2D, name, 0);
+  } else {
+    const GLuint name = aAttach ? static_cast<TglcRenderBuffer*>(container.Buffer)->ID() : 0;
+    gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, container.Attachment, GL_RENDERBUFFER, name);
+  }
+  Unbind(false);
+}
+
+void TglcFrameBufferObject::UpdateDrawBuffers() {
+  if (attachments_.empty()) return;
+  Bind(false);
+  std::vector<GLenum> colors;
+  for (const auto& container : attachments_)
+    if (IsColorAttachment(container->Attachment)) colors.push_back(container->Attachment);
+  if (colors.empty()) {
+    gl::glReadBuffer(GL_NONE);
+    gl::glDrawBuffer(GL_NONE);
+  } else {
+    gl::glDrawBuffers(static_cast<GLsizei>(colors.size()), colors.data());
+    // With a framebuffer bound only one of its colour attachments can be read; GL_BACK or
+    // GL_FRONT would fail and leave an error for the next checked call to trip over.
+    gl::glReadBuffer(colors.front());
+  }
+  Unbind(false);
+}
+
+}  // namespace tsq

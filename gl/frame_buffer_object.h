@@ -1,0 +1,81 @@
+#pragma once
+// A framebuffer object with its attachments: which buffer sits at which attachment point, who
+// owns it, their common size, binding with an optional viewport, and the draw buffers. 64 by 64
+// and without attachments when made. Completeness is never checked. Framebuffers are not shared
+// between contexts; the textures of their buffers are.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "gl/frame_buffer_buffers.h"
+
+namespace tsq {
+
+TSQ_DECLARE_EXCEPTION(EglcFrameBufferObject, Exception);
+
+class TglcFrameBufferObject {
+public:
+  // One attachment; frees its buffer when it owns it.
+  class TglcAttachmentContainer {
+  public:
+    TglcAttachmentContainer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer)
+        : Buffer(aBuffer), Attachment(aAttachment), OwnsBuffer(aOwnsBuffer) {}
+    ~TglcAttachmentContainer() {
+      if (OwnsBuffer) delete Buffer;
+    }
+    TglcAttachmentContainer(const TglcAttachmentContainer&) = delete;
+    TglcAttachmentContainer& operator=(const TglcAttachmentContainer&) = delete;
+
+    TglcBuffer* const Buffer;
+    const GLenum Attachment;
+    const bool OwnsBuffer;
+  };
+
+  explicit TglcFrameBufferObject(bool aOwnBuffers = true);
+  ~TglcFrameBufferObject();
+  TglcFrameBufferObject(const TglcFrameBufferObject&) = delete;
+  TglcFrameBufferObject& operator=(const TglcFrameBufferObject&) = delete;
+
+  // Attaches aBuffer at aAttachment. The framebuffer takes the buffer over when it owns its
+  // buffers and aOwnsBuffer; an owning framebuffer also gives the buffer its size. Raises
+  // EglcFrameBufferObject for no buffer or a used attachment point (the buffer is then not taken).
+  void AddBuffer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer);
+  // The index the buffer had, -1 (and nothing happens) when it is not attached.
+  int32_t RemoveBuffer(TglcBuffer* aBuffer);
+  void DeleteBuffer(int32_t aIndex);
+  int32_t GetBufferCount() const { return static_cast<int32_t>(attachments_.size()); }
+  TglcBuffer* GetBuffer(int32_t aIndex) const;
+  GLenum GetAttachment(int32_t aIndex) const;
+  int32_t IndexOfBuffer(const TglcBuffer* aBuffer) const;
+  bool IsAttachmentFree(GLenum aAttachment) const;
+
+  // Stores the size and gives it to every owned buffer.
+  void SetSize(int32_t aWidth, int32_t aHeight);
+  // With aSetViewport the viewport is saved and set to the framebuffer's size; pair Bind(true)
+  // with Unbind(true). Unbind leaves framebuffer 0 bound.
+  void Bind(bool aSetViewport);
+  void Unbind(bool aResetViewport);
+
+  void Attach(int32_t aIndex);
+  void Detach(int32_t aIndex);
+  // Draws into every colour attachment, in the order of adding, and reads from the first one.
+  void UpdateDrawBuffers();
+
+  GLuint ID() const { return id_; }
+  bool OwnsBuffers() const { return ownsBuffers_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+
+private:
+  const TglcAttachmentContainer& Container(int32_t aIndex) const;
+  void Connect(int32_t aIndex, bool aAttach);
+
+  GLuint id_ = 0;
+  bool ownsBuffers_;
+  int32_t width_ = 64;
+  int32_t height_ = 64;
+  std::vector<std::unique_ptr<TglcAttachmentContainer>> attachments_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,43 @@
+#pragma once
+// The GL surface that a context lays over the caller's control. Its widget is on the visual GLX
+// chose; it passes its input on to the control under it (the target), so the caller's mouse and
+// key handlers work as if the surface were the control itself, and it follows the target's size.
+#include "kit/custom_visual_control.h"
+
+typedef struct _GObject GObject;
+
+namespace tsq {
+
+class TRenderControl : public TCustomVisualControl {
+public:
+  // Placed at 0, 0 with 200 by 200 until its context lays it over the target. The context owns
+  // it, not the control it covers, so that either may go first.
+  explicit TRenderControl(uint64_t aVisualID);
+  ~TRenderControl() override;
+
+  TControl* Target() const { return target_; }
+  // Input goes to aTarget first; the surface covers aTarget's client area from now on.
+  void SetTarget(TControl* aTarget);
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  bool MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  void Click() override;
+  void DblClick() override;
+  void KeyDown(uint32_t& key, TShiftState shift) override;
+  void KeyUp(uint32_t& key, TShiftState shift) override;
+  void KeyPressed(char& key) override;
+
+  // Lays the surface over the target's client area; called when the target was resized.
+  void FollowTarget();
+
+private:
+  void StopFollowing();
+
+  TControl* target_ = nullptr;
+  GtkWidget* followed_ = nullptr;  // the target's widget, cleared by GLib when it goes away
+  unsigned long followHandler_ = 0;
+};
+
+}  // namespace tsq

@@ -1,0 +1,67 @@
+#include "gl/shader_object.h"
+
+#include "gl/gl_loader.h"
+#include "gl/shader_program.h"
+
+namespace tsq {
+
+void ForEachLogLine(const std::string& aText, const std::function<void(const std::string&)>& aLine) {
+  size_t start = 0;
+  while (start < aText.size()) {
+    const size_t end = aText.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      aLine(aText.substr(start));
+      return;
+    }
+    aLine(aText.substr(start, end - start));
+    start = end + 1;
+    if (aText[end] == '\r' && start < aText.size() && aText[start] == '\n') ++start;
+  }
+}
+
+TglcShaderObject::TglcShaderObject(TglcShaderType aShaderType, TglcShaderLogEvent aLogEvent)
+    : shaderType_(aShaderType), onLog_(std::move(aLogEvent)) {}
+
+TglcShaderObject::~TglcShaderObject() {
+  if (id_ != 0) gl::glDeleteShader(id_);
+}
+
+void TglcShaderObject::CreateShaderObj() {
+  if (id_ != 0) return;
+  id_ = gl::glCreateShader(shaderType_);
+  if (id_ == 0) throw EglcShader("can't create ShaderObject");
+}
+
+void TglcShaderObject::Log(const std::string& aMsg) const {
+  if (onLog_) onLog_(this, aMsg);
+}
+
+void TglcShaderObject::Compile() {
+  CreateShaderObj();
+  if (code_.empty()) {
+    Log("error while compiling: no bound shader code");
+    return;
+  }
+  const GLchar* text = code_.c_str();
+  const GLint length = static_cast<GLint>(code_.size());
+  gl::glShaderSource(id_, 1, &text, &length);
+  gl::glCompileShader(id_);
+
+  GLint logLength = 0;
+  gl::glGetShaderiv(id_, GL_INFO_LOG_LENGTH, &logLength);
+  if (logLength <= 1) return;  // the length counts the terminating zero
+  std::string log(static_cast<size_t>(logLength), '\0');
+  GLsizei written = 0;
+  gl::glGetShaderInfoLog(id_, logLength, &written, log.data());
+  log.resize(static_cast<size_t>(written));
+  ForEachLogLine(log, [this](const std::string& line) { Log(line); });
+}
+
+void TglcShaderObject::AttachTo(TglcShaderProgram* aProgram) {
+  if (aProgram == attachedTo_) return;
+  CreateShaderObj();
+  gl::glAttachShader(aProgram->ID(), id_);
+  attachedTo_ = aProgram;
+}
+
+}  // namespace tsq

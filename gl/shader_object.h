@@ -1,0 +1,68 @@
+#pragma once
+// One GL shader object: a stage type, its GLSL text, lazy creation, compilation and the compile
+// log. Whether a shader is good is never decided here: every line of the driver's log goes to
+// the owner's log callback, and the owner judges. All calls need a current context, except
+// construction, which makes no GL call.
+#include <functional>
+#include <string>
+
+#include "foundation/exception.h"
+#include "gl/gl_function_pointer.h"
+
+namespace tsq {
+
+class TglcShaderProgram;
+
+TSQ_DECLARE_EXCEPTION(EglcShader, Exception);
+
+// What sends shader log lines: a shader object or a program.
+class TglcShaderLogSender {
+public:
+  virtual ~TglcShaderLogSender() = default;
+};
+
+// Receives one log line; aSender is the shader object or program that produced it.
+using TglcShaderLogEvent = std::function<void(const TglcShaderLogSender* aSender, const std::string& aMsg)>;
+
+// A stage: GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER, GL_TESS_*_SHADER.
+using TglcShaderType = GLenum;
+
+class TglcShaderObject : public TglcShaderLogSender {
+public:
+  TglcShaderObject(TglcShaderType aShaderType, TglcShaderLogEvent aLogEvent = {});
+  ~TglcShaderObject() override;
+  TglcShaderObject(const TglcShaderObject&) = delete;
+  TglcShaderObject& operator=(const TglcShaderObject&) = delete;
+
+  // Hands the code to GL and compiles it; the log lines go to OnLog. Raises EglcShader only when
+  // GL cannot create the shader.
+  void Compile();
+  // Attaches the shader to aProgram, whose GL program must exist; nothing when already attached.
+  void AttachTo(TglcShaderProgram* aProgram);
+
+  GLuint ID() const { return id_; }
+  TglcShaderType ShaderType() const { return shaderType_; }
+  const std::string& Code() const { return code_; }
+  void SetCode(std::string aCode) { code_ = std::move(aCode); }
+  const TglcShaderLogEvent& OnLog() const { return onLog_; }
+  void SetOnLog(TglcShaderLogEvent aLogEvent) { onLog_ = std::move(aLogEvent); }
+  TglcShaderProgram* AttachedTo() const { return attachedTo_; }
+
+private:
+  friend class TglcShaderProgram;
+
+  void CreateShaderObj();
+  void Log(const std::string& aMsg) const;
+
+  GLuint id_ = 0;
+  TglcShaderType shaderType_;
+  std::string code_;
+  TglcShaderLogEvent onLog_;
+  TglcShaderProgram* attachedTo_ = nullptr;
+};
+
+// Calls aLine for every line of an info log (CR, LF or CR LF end a line); a break at the very end
+// starts no further line, so an empty log makes no call.
+void ForEachLogLine(const std::string& aText, const std::function<void(const std::string&)>& aLine);
+
+}  // namespace tsq

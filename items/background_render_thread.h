@@ -1,0 +1,51 @@
+#pragma once
+// The render thread: builds its own GL context, sharing the preview window's objects, on a
+// hidden form, then drains the background renderer's queue until it is told to stop.
+//
+// The context is built in a hand-over with the GUI thread, because the shared context must not
+// be current anywhere while the sharing one is made: the render thread queues a step for the GUI
+// thread that deactivates the shared context and signals "ready", then waits for "built".
+#include <pthread.h>
+
+#include <atomic>
+#include <memory>
+
+#include "kit/form.h"
+
+namespace tsq {
+
+class TBackgroundRenderer;
+class TglcContext;
+
+class TBackgroundRenderThread {
+public:
+  // GUI thread. The thread starts running once construction is complete; its context is made
+  // here but built on the thread itself.
+  TBackgroundRenderThread(TBackgroundRenderer& renderer, TglcContext* sharedContext);
+  // Terminates and joins the thread, then frees its context and hidden form.
+  ~TBackgroundRenderThread();
+  TBackgroundRenderThread(const TBackgroundRenderThread&) = delete;
+  TBackgroundRenderThread& operator=(const TBackgroundRenderThread&) = delete;
+
+  void Terminate() { terminated_.store(true); }
+  bool Terminated() const { return terminated_.load(); }
+
+private:
+  struct THandshake;
+
+  static void* ThreadMain(void* self);
+  void Execute();
+  // Hands over and builds the own context; false when told to stop before the hand-over.
+  bool BuildOwnContext();
+  void ReleaseOnThread();
+  static void ShareContext(THandshake& handshake);
+
+  TBackgroundRenderer& renderer_;
+  std::unique_ptr<TForm> hiddenForm_;
+  std::unique_ptr<TglcContext> context_;
+  TglcContext* sharedContext_;
+  std::atomic<bool> terminated_{false};
+  pthread_t thread_{};
+};
+
+}  // namespace tsq

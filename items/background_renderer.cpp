@@ -1,0 +1,122 @@
+#include "items/background_renderer.h"
+
+#include "foundation/logger.h"
+#include "gl/gl_loader.h"
+#include "items/background_render_thread.h"
+
+namespace tsq {
+namespace {
+
+constexpr float kUnitQuad[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
+// Makes the job's GL results visible to the other context (the preview reads the textures the
+// job wrote), also when the job failed half-way.
+class TFlushAtEnd {
+public:
+  ~TFlushAtEnd() {
+    if (gl::glFlush) gl::glFlush();
+  }
+};
+
+class TUnbindAtEnd {
+public:
+  explicit TUnbindAtEnd(TglcArrayBuffer& buffer) : buffer_(buffer) {}
+  ~TUnbindAtEnd() { buffer_.Unbind(); }
+
+private:
+  TglcArrayBuffer& buffer_;
+};
+
+struct TRendererInstance {
+  TglcContext* shareContext = nullptr;
+  std::unique_ptr<TBackgroundRenderer> renderer;
+  std::unique_ptr<TBackgroundRenderThread> thread;
+};
+
+TRendererInstance& Instance() {
+  static TRendererInstance instance;
+  return instance;
+}
+
+}  // namespace
+
+TBackgroundRenderer::~TBackgroundRenderer() {
+  // Only reached when the render thread never got to free it; no context is current here, so
+  // the GL name goes with its context.
+  delete quadBuffer_.exchange(nullptr);
+}
+
+void TBackgroundRenderer::PostMessage(TutlMessagePtr message) { queue_.Push(std::move(message)); }
+
+void TBackgroundRenderer::ProcessMessages(std::uint32_t timeoutMs) {
+  if (!queue_.WaitForMessages(timeoutMs)) return;
+  queue_.ProcessMessages([this](TutlMessage& message) { HandleRenderMessage(message); });
+}
+
+void TBackgroundRenderer::HandleRenderMessage(TutlMessage& message) {
+  switch (message.ID()) {
+    case kCallbackMsgId:
+      if (auto* callback = dynamic_cast<TutlCallbackMsg*>(&message)) {
+        TFlushAtEnd flush;
+        callback->ExecuteCallback();
+      }
+      break;
+    case kSyncCallbackMsgId:
+      if (auto* callback = dynamic_cast<TutlSyncCallbackMsg*>(&message)) {
+        TFlushAtEnd flush;
+        callback->ExecuteCallback();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TBackgroundRenderer::CreateQuadBuffer() {
+  auto buffer = std::make_unique<TglcArrayBuffer>(GL_ARRAY_BUFFER);
+  buffer->BufferData(4, sizeof(kUnitQuad[0]), GL_STATIC_DRAW, kUnitQuad);
+  buffer->Unbind();
+  delete quadBuffer_.exchange(buffer.release());
+}
+
+void TBackgroundRenderer::FreeQuadBuffer() { delete quadBuffer_.exchange(nullptr); }
+
+void TBackgroundRenderer::DrawQuad() {
+  TglcArrayBuffer* quad = quadBuffer_.load();
+  if (!quad) return;
+  quad->Bind();
+  TUnbindAtEnd unbind(*quad);
+  gl::glEnableClientState(GL_VERTEX_ARRAY);
+  gl::glVertexPointer(2, GL_FLOAT, 0, nullptr);
+  gl::glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl::glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+  gl::glDrawArrays(GL_QUADS, 0, 4);
+  gl::glDisableClientState(GL_VERTEX_ARRAY);
+  gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void SetBackgroundRendererShareContext(TglcContext* context) { Instance().shareContext = context; }
+
+TBackgroundRenderer& BackgroundRenderer() {
+  TRendererInstance& instance = Instance();
+  if (!instance.renderer) {
+    // The renderer exists before its thread starts, so that the thread's jobs find it here.
+    instance.renderer = std::make_unique<TBackgroundRenderer>();
+    try {
+      instance.thread =
+          std::make_unique<TBackgroundRenderThread>(*instance.renderer, instance.shareContext);
+    } catch (const std::exception& e) {
+      // Like a start that fails on the thread: jobs stay queued and their senders time out.
+      Logger().ErrorException(instance.renderer.get(), "unable to create background renderer", &e);
+    }
+  }
+  return *instance.renderer;
+}
+
+void ShutdownBackgroundRenderer() {
+  TRendererInstance& instance = Instance();
+  instance.thread.reset();
+  instance.renderer.reset();
+}
+
+}  // namespace tsq

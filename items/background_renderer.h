@@ -1,0 +1,56 @@
+#pragma once
+// The process-wide background renderer: the queue of render jobs that the render thread drains
+// and the unit quad that item renderers draw with. Every GL job of the 2D items runs on its one
+// render thread, whose context shares its objects with the preview window's context.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/message_queue.h"
+#include "gl/array_buffer.h"
+
+namespace tsq {
+
+class TglcContext;
+
+class TBackgroundRenderer {
+public:
+  TBackgroundRenderer() = default;
+  ~TBackgroundRenderer();
+  TBackgroundRenderer(const TBackgroundRenderer&) = delete;
+  TBackgroundRenderer& operator=(const TBackgroundRenderer&) = delete;
+
+  // Any thread. Jobs run one at a time in posting order.
+  void PostMessage(TutlMessagePtr message);
+  // Render thread: waits at most timeoutMs for jobs, then runs every queued one. A job that
+  // raises is logged; its sender, if waiting, is released all the same.
+  void ProcessMessages(std::uint32_t timeoutMs);
+
+  // Render thread: the unit quad (0,0) (0,1) (1,1) (1,0), positions and texture coordinates alike.
+  void CreateQuadBuffer();
+  void FreeQuadBuffer();
+  bool HasQuadBuffer() const { return quadBuffer_.load() != nullptr; }
+  // Draws the unit quad as GL_QUADS; nothing before the render thread made the quad. Also used on
+  // the GUI thread, whose context shares the buffer.
+  void DrawQuad();
+
+private:
+  void HandleRenderMessage(TutlMessage& message);
+
+  TMessageQueue queue_;
+  // Written by the render thread, read by the GUI thread's draws.
+  std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};
+};
+
+// The context whose objects the render thread's context shares (the preview window's). Set it
+// before the first call of BackgroundRenderer.
+void SetBackgroundRendererShareContext(TglcContext* context);
+
+// GUI thread on the first call: creates the renderer and starts the render thread.
+TBackgroundRenderer& BackgroundRenderer();
+
+// Program end, GUI thread, after the last item is gone: stops and joins the render thread, then
+// frees the renderer with any jobs still queued. A later BackgroundRenderer starts afresh.
+void ShutdownBackgroundRenderer();
+
+}  // namespace tsq

@@ -1,0 +1,152 @@
+#include "kit/gui_dispatch.h"
+
+#include <glib.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "kit/callback_guard.h"
+
+namespace tsq {
+
+// Shared by the caller, who may wait for it, and the queue that runs it.
+struct TGuiDispatchJob {
+  TGuiJob job;
+  bool synchronous = false;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::exception_ptr error;
+
+  // Runs the job; a synchronous job keeps its exception for the waiting caller.
+  void Run() {
+    std::exception_ptr caught;
+    try {
+      job();
+    } catch (...) {
+      caught = std::current_exception();
+    }
+    job = nullptr;  // release what the job captured on the GUI thread
+    if (synchronous) {
+      std::lock_guard lock(mutex);
+      error = caught;
+      done = true;
+      finished.notify_all();
+    } else if (caught) {
+      std::rethrow_exception(caught);
+    }
+  }
+
+  void WaitAndRethrow() {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [this] { return done; });
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+namespace {
+
+using TJob = TGuiDispatchJob;
+
+std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
+  auto j = std::make_shared<TJob>();
+  j->job = std::move(job);
+  j->synchronous = synchronous;
+  return j;
+}
+
+gboolean RunPostedJob(gpointer data) {
+  auto& job = *static_cast<std::shared_ptr<TJob>*>(data);
+  GuardCallback([&] { job->Run(); });
+  return G_SOURCE_REMOVE;
+}
+
+void DeletePostedJob(gpointer data) { delete static_cast<std::shared_ptr<TJob>*>(data); }
+
+// Adds the job to the default main context; g_idle_add_full may be called from any thread and
+// wakes the loop. Default priority, so that the job does not wait behind redraws.
+void Post(std::shared_ptr<TJob> job) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedJob, new std::shared_ptr<TJob>(std::move(job)), &DeletePostedJob);
+}
+
+TGtkGuiDispatcher gtkDispatcher;
+std::atomic<IGuiDispatcher*> currentDispatcher{nullptr};
+
+}  // namespace
+
+IGuiDispatcher& GuiDispatcher() {
+  IGuiDispatcher* d = currentDispatcher.load(std::memory_order_acquire);
+  return d ? *d : gtkDispatcher;
+}
+
+IGuiDispatcher* SetGuiDispatcher(IGuiDispatcher* dispatcher) {
+  IGuiDispatcher* previous = currentDispatcher.exchange(dispatcher, std::memory_order_acq_rel);
+  return previous ? previous : &gtkDispatcher;
+}
+
+void TGtkGuiDispatcher::Synchronize(TGuiJob job) {
+  if (IsMainThread()) {
+    job();
+    return;
+  }
+  auto j = MakeJob(std::move(job), true);
+  Post(j);
+  j->WaitAndRethrow();
+}
+
+void TGtkGuiDispatcher::Queue(TGuiJob job) { Post(MakeJob(std::move(job), false)); }
+
+TPumpedGuiDispatcher::TPumpedGuiDispatcher() : guiThread_(GetCurrentThreadId()) {}
+
+TPumpedGuiDispatcher::~TPumpedGuiDispatcher() = default;
+
+void TPumpedGuiDispatcher::Synchronize(TGuiJob job) {
+  if (GetCurrentThreadId() == guiThread_) {
+    job();
+    return;
+  }
+  auto j = MakeJob(std::move(job), true);
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(j);
+  }
+  arrived_.notify_all();
+  j->WaitAndRethrow();
+}
+
+void TPumpedGuiDispatcher::Queue(TGuiJob job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(MakeJob(std::move(job), false));
+  }
+  arrived_.notify_all();
+}
+
+std::shared_ptr<TGuiDispatchJob> TPumpedGuiDispatcher::TakeJob() {
+  std::lock_guard lock(mutex_);
+  if (jobs_.empty()) return nullptr;
+  auto j = std::move(jobs_.front());
+  jobs_.pop_front();
+  return j;
+}
+
+size_t TPumpedGuiDispatcher::Pump() {
+  size_t count = 0;
+  while (auto j = TakeJob()) {
+    ++count;
+    j->Run();
+  }
+  return count;
+}
+
+bool TPumpedGuiDispatcher::WaitForJob(uint32_t timeoutMs) {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !jobs_.empty(); });
+}
+
+size_t TPumpedGuiDispatcher::PendingCount() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
+}  // namespace tsq
