@@ -106,7 +106,14 @@ std::string TProgramRun::ErrorOutput() const {
   return text.str();
 }
 
-bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+bool Xdotool(const std::string& arguments) {
+  // A busy X server may refuse a connection for a moment; xdotool then fails at once.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (std::system(("xdotool " + arguments).c_str()) == 0) return true;
+    ::usleep(kPollStepUs);
+  }
+  return false;
+}
 
 std::string FirstLine(const fs::path& file) {
   std::ifstream in(file);
