@@ -47,14 +47,8 @@ void TglcShaderObject::Compile() {
   gl::glShaderSource(id_, 1, &text, &length);
   gl::glCompileShader(id_);
 
-  GLint logLength = 0;
-  gl::glGetShaderiv(id_, GL_INFO_LOG_LENGTH, &logLength);
-  if (logLength <= 1) return;  // the length counts the terminating zero
-  std::string log(static_cast<size_t>(logLength), '\0');
-  GLsizei written = 0;
-  gl::glGetShaderInfoLog(id_, logLength, &written, log.data());
-  log.resize(static_cast<size_t>(written));
-  ForEachLogLine(log, [this](const std::string& line) { Log(line); });
+  ForEachLogLine(ReadInfoLog(id_, gl::glGetShaderiv, gl::glGetShaderInfoLog),
+                 [this](const std::string& line) { Log(line); });
 }
 
 void TglcShaderObject::AttachTo(TglcShaderProgram* aProgram) {

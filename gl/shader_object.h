@@ -65,4 +65,19 @@ private:
 // starts no further line, so an empty log makes no call.
 void ForEachLogLine(const std::string& aText, const std::function<void(const std::string&)>& aLine);
 
+// The info log of a shader object (glGetShaderiv, glGetShaderInfoLog) or a program
+// (glGetProgramiv, glGetProgramInfoLog); empty when there is none. GL counts the terminating zero
+// in the reported length, so a length of 1 is an empty log.
+template <class GetParameter, class GetInfoLog>
+std::string ReadInfoLog(GLuint aId, const GetParameter& aGetParameter, const GetInfoLog& aGetInfoLog) {
+  GLint logLength = 0;
+  aGetParameter(aId, GL_INFO_LOG_LENGTH, &logLength);
+  if (logLength <= 1) return {};
+  std::string log(static_cast<size_t>(logLength), '\0');
+  GLsizei written = 0;
+  aGetInfoLog(aId, logLength, &written, log.data());
+  log.resize(static_cast<size_t>(written));
+  return log;
+}
+
 }  // namespace tsq

@@ -55,14 +55,8 @@ void TglcShaderProgram::Compile() {
   }
   gl::glLinkProgram(id_);
 
-  GLint logLength = 0;
-  gl::glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &logLength);
-  if (logLength <= 1) return;  // the length counts the terminating zero
-  std::string log(static_cast<size_t>(logLength), '\0');
-  GLsizei written = 0;
-  gl::glGetProgramInfoLog(id_, logLength, &written, log.data());
-  log.resize(static_cast<size_t>(written));
-  ForEachLogLine(log, [this](const std::string& line) { Log(line); });
+  ForEachLogLine(ReadInfoLog(id_, gl::glGetProgramiv, gl::glGetProgramInfoLog),
+                 [this](const std::string& line) { Log(line); });
 }
 
 void TglcShaderProgram::Enable() { gl::glUseProgram(id_); }

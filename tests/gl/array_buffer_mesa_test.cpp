@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "fake_entry_point.h"
+#include "tests/gl/fake_entry_point.h"
 #include "gl/array_buffer.h"
 #include "gl/blend_mode.h"
 #include "gl/gl_error.h"

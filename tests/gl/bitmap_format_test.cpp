@@ -24,6 +24,15 @@ TEST(BitmapFormat, NamesRoundTripInStoredOrder) {
   TglBitmapFormat found = tfRGB8ub3;
   EXPECT_FALSE(TryBitmapFormatFromName("tfrgb8ub3", found));
   EXPECT_EQ(found, tfRGB8ub3);
+  // Projects store the names through the enumeration helper.
+  EXPECT_EQ(TutlEnumHelper<TglBitmapFormat>::ToString(tfS3tcDtx5RGBA), "tfS3tcDtx5RGBA");
+  EXPECT_EQ(TutlEnumHelper<TglBitmapFormat>::ToEnum("tfRGBA8ui1"), tfRGBA8ui1);
+  try {
+    TutlEnumHelper<TglBitmapFormat>::ToEnum("tfRGB9");
+    FAIL();
+  } catch (const EutlEnumConvert& e) {
+    EXPECT_EQ(e.Message(), "tfRGB9 is not a TglBitmapFormat");
+  }
 }
 
 TEST(BitmapFormat, UnsupportedFormatMessages) {

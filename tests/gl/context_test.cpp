@@ -11,6 +11,7 @@
 #include "gl/context_gtk2_glx.h"
 #include "gl/render_control.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/gl/fake_entry_point.h"
 
 #include <dlfcn.h>
 #include <gdk/gdkx.h>
@@ -60,21 +61,6 @@ TEST(GLXAttributeList, RgbWithoutAlphaSingleBufferedAndMultisampled) {
                               None}));
 }
 
-// Replaces one entry point for the life of the object.
-class ScopedEntryPoint {
-public:
-  template <class Function>
-  ScopedEntryPoint(gl::TglEntryPointBase& entryPoint, Function fake)
-      : entryPoint_(entryPoint), saved_(entryPoint.Address()) {
-    entryPoint_.SetAddress(reinterpret_cast<void*>(fake));
-  }
-  ~ScopedEntryPoint() { entryPoint_.SetAddress(saved_); }
-  void* Saved() const { return saved_; }
-
-private:
-  gl::TglEntryPointBase& entryPoint_;
-  void* saved_;
-};
 
 using TContextTest = TglTestFixture;
 
@@ -175,14 +161,14 @@ TEST_F(TContextTest, ASharedContextOnASecondThreadSharesTextures) {
 }
 
 std::atomic<int> destroyCalls{0};
-void* realDestroyContext = nullptr;
+decltype(&::glXDestroyContext) realDestroyContext = nullptr;
 void CountingDestroyContext(Display* display, GLXContext context) {
   ++destroyCalls;
-  reinterpret_cast<void (*)(Display*, GLXContext)>(realDestroyContext)(display, context);
+  realDestroyContext(display, context);
 }
 
 TEST_F(TContextTest, ClosingTwiceOrClosingAndDestroyingReleasesOnce) {
-  ScopedEntryPoint counting(gl::glXDestroyContext, &CountingDestroyContext);
+  TScopedFakeEntryPoint counting(gl::glXDestroyContext, &CountingDestroyContext);
   realDestroyContext = counting.Saved();
   destroyCalls = 0;
   Context().CloseContext();
@@ -194,11 +180,10 @@ TEST_F(TContextTest, ClosingTwiceOrClosingAndDestroyingReleasesOnce) {
 }
 
 GLXContext capturedShareList = reinterpret_cast<GLXContext>(1);
-void* realCreateContext = nullptr;
+decltype(&::glXCreateContext) realCreateContext = nullptr;
 GLXContext CapturingCreateContext(Display* d, XVisualInfo* v, GLXContext share, Bool direct) {
   capturedShareList = share;
-  return reinterpret_cast<GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool)>(realCreateContext)(d, v, share,
-                                                                                                       direct);
+  return realCreateContext(d, v, share, direct);
 }
 
 TEST_F(TContextTest, AShareContextThatWasNeverOpenedSharesNothing) {
@@ -206,7 +191,7 @@ TEST_F(TContextTest, AShareContextThatWasNeverOpenedSharesNothing) {
   auto unopened = TglcContext::GetPlatformClass().Create(unopenedForm.get(), ProgramPixelFormat(), nullptr);
   auto form = NewHiddenForm();
   auto sharing = TglcContext::GetPlatformClass().Create(form.get(), ProgramPixelFormat(), unopened.get());
-  ScopedEntryPoint capturing(gl::glXCreateContext, &CapturingCreateContext);
+  TScopedFakeEntryPoint capturing(gl::glXCreateContext, &CapturingCreateContext);
   realCreateContext = capturing.Saved();
   sharing->BuildContext();
   EXPECT_EQ(capturedShareList, nullptr);

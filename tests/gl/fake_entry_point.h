@@ -16,12 +16,18 @@ public:
   }
   ~TScopedFakeEntryPoint() { entryPoint_.SetAddress(saved_); }
   TScopedFakeEntryPoint(const TScopedFakeEntryPoint&) = delete;
+  // The entry point the fake replaced, for fakes that call through to the driver.
+  Function Saved() const { return reinterpret_cast<Function>(saved_); }
   TScopedFakeEntryPoint& operator=(const TScopedFakeEntryPoint&) = delete;
 
 private:
   gl::TglEntryPoint<Signature>& entryPoint_;
   void* saved_;
 };
+
+template <class Signature>
+TScopedFakeEntryPoint(gl::TglEntryPoint<Signature>&, typename gl::TglEntryPoint<Signature>::Function)
+    -> TScopedFakeEntryPoint<Signature>;
 
 // Sets a process-wide flag for the life of the object.
 class TScopedFlag {

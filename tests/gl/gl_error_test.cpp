@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-#include "fake_entry_point.h"
+#include "tests/gl/fake_entry_point.h"
 #include "gl/array_buffer.h"
 #include "gl/gl_loader.h"
 

@@ -12,24 +12,11 @@
 
 #include "gl/gl_name_tables.h"
 #include "gl/glx_entry_points.h"
+#include "tests/gl/fake_entry_point.h"
 
 namespace tsq {
 namespace {
 
-// Puts a fake into an entry point for the life of the object, then restores what was there.
-class ScopedEntryPoint {
-public:
-  template <class Function>
-  ScopedEntryPoint(gl::TglEntryPointBase& entryPoint, Function fake)
-      : entryPoint_(entryPoint), saved_(entryPoint.Address()) {
-    entryPoint_.SetAddress(reinterpret_cast<void*>(fake));
-  }
-  ~ScopedEntryPoint() { entryPoint_.SetAddress(saved_); }
-
-private:
-  gl::TglEntryPointBase& entryPoint_;
-  void* saved_;
-};
 
 // What the fake driver reports.
 struct FakeDriver {
@@ -59,7 +46,9 @@ protected:
         getStringi_(gl::glGetStringi, &FakeGetStringi) {}
   void SetUp() override { fake = FakeDriver{}; }
 
-  ScopedEntryPoint getString_, getIntegerv_, getStringi_;
+  TScopedFakeEntryPoint<decltype(::glGetString)> getString_;
+  TScopedFakeEntryPoint<decltype(::glGetIntegerv)> getIntegerv_;
+  TScopedFakeEntryPoint<decltype(::glGetStringi)> getStringi_;
 };
 
 std::vector<bool> VersionFlags() {
@@ -191,16 +180,16 @@ TEST(GetGLProcAddress, AsksGlxFirstThenTheArbVariantThenDlsym) {
   ASSERT_NE(glu, nullptr) << dlerror();
   void* const realErrorString = dlsym(glu, "gluErrorString");
   {
-    ScopedEntryPoint first(gl::glXGetProcAddress, &KnowsNothing);
-    ScopedEntryPoint second(gl::glXGetProcAddressARB, &KnowsFake);
+    TScopedFakeEntryPoint first(gl::glXGetProcAddress, &KnowsNothing);
+    TScopedFakeEntryPoint second(gl::glXGetProcAddressARB, &KnowsFake);
     EXPECT_EQ(GetGLProcAddress("glFake", glu), &fakeTarget);
     EXPECT_EQ(GetGLProcAddress("gluErrorString", glu), realErrorString);  // neither knows it: dlsym
     EXPECT_EQ(GetGLProcAddress("glFake", glu, true), nullptr);            // forced: dlsym only
     EXPECT_EQ(GetGLProcAddress("gluNoSuchFunction", glu), nullptr);
   }
   {
-    ScopedEntryPoint first(gl::glXGetProcAddress, &KnowsFake);
-    ScopedEntryPoint second(gl::glXGetProcAddressARB, &KnowsNothing);
+    TScopedFakeEntryPoint first(gl::glXGetProcAddress, &KnowsFake);
+    TScopedFakeEntryPoint second(gl::glXGetProcAddressARB, &KnowsNothing);
     EXPECT_EQ(GetGLProcAddress("glFake", glu), &fakeTarget);
   }
   dlclose(glu);
@@ -239,7 +228,7 @@ TEST_F(FreshProcess, WithoutGluTheGluSideStaysEmpty) {
       {
         const bool opened = InitOpenGL(kLibGL, "libNoSuchGLU.so.1");
         fake.version = "4.5";
-        ScopedEntryPoint getString(gl::glGetString, &FakeGetString);
+        TScopedFakeEntryPoint getString(gl::glGetString, &FakeGetString);
         ReadOpenGLVersion();
         const bool ok = opened && !gl::gluErrorString && !gl::GLU_VERSION_1_1 && !gl::GLU_VERSION_1_2 &&
                         !gl::GLU_VERSION_1_3 && gl::GL_VERSION_4_5 && gl::glXSwapBuffers;
@@ -253,8 +242,8 @@ TEST_F(FreshProcess, ACurrentContextWithoutIndexedQueryListsNothing) {
       {
         fake.version = "3.0 Mesa";
         fake.extensions = "GL_ARB_multitexture";
-        ScopedEntryPoint getString(gl::glGetString, &FakeGetString);
-        ScopedEntryPoint getIntegerv(gl::glGetIntegerv, &FakeGetIntegerv);
+        TScopedFakeEntryPoint getString(gl::glGetString, &FakeGetString);
+        TScopedFakeEntryPoint getIntegerv(gl::glGetIntegerv, &FakeGetIntegerv);
         ReadImplementationProperties();  // glGetStringi cannot be resolved without a library
         std::exit(!gl::glGetStringi && !gl::GL_ARB_multitexture && ReadExtensionString() == "  " ? 0 : 1);
       },
