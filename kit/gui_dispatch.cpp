@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "kit/application.h"
 #include "kit/callback_guard.h"
 
 namespace tsq {
@@ -58,6 +59,8 @@ std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
 gboolean RunPostedJob(gpointer data) {
   auto& job = *static_cast<std::shared_ptr<TJob>*>(data);
   GuardCallback([&] { job->Run(); });
+  // A job's result (a new texture, a finished update) is something idle handlers draw.
+  Application().WakeIdle();
   return G_SOURCE_REMOVE;
 }
 

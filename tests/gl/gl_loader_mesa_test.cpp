@@ -1,9 +1,11 @@
 // The loader against the real Mesa library: a bare GLX context on an X window, no toolkit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "foundation/thread_util.h"
 #include "gl/gl_loader.h"
 #include "gl/gl_name_tables.h"
 #include "gl/glx_entry_points.h"
@@ -11,10 +13,21 @@
 namespace tsq {
 namespace {
 
+// Xvfb refuses some connections for a moment while many test processes connect at once, so a
+// failed open is tried a few times before the display counts as absent.
+Display* OpenDisplayPatiently() {
+  for (int attempt = 1; attempt <= 8; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (std::getenv("DISPLAY") == nullptr) break;
+    SleepMs(25 * static_cast<uint32_t>(attempt));
+  }
+  return nullptr;
+}
+
 class BareGlxContext : public ::testing::Test {
 protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
+    display_ = OpenDisplayPatiently();
     if (!display_) GTEST_SKIP() << "no X display: set DISPLAY or run under xvfb-run";
     ASSERT_TRUE(InitOpenGL(kLibGL, kLibGLU));
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
