@@ -4,6 +4,7 @@
 
 #include "foundation/file_logger.h"
 #include "foundation/logger.h"
+#include "gl/gl_loader.h"
 #include "kit/application.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
@@ -62,6 +63,8 @@ int RunProgram() {
 }  // namespace tsq
 
 int main() {
+  // For the whole run: GL drivers and our image maths expect quiet NaNs and infinities.
+  tsq::MaskFloatingPointExceptions();
   try {
     tsq::InitializeWidgetSet();
     return tsq::RunProgram();
