@@ -6,19 +6,10 @@
 #include <string>
 
 #include "gl/bitmap_format_exceptions.h"
+#include "tests/gl/exception_message.h"
 
 namespace tsq {
 namespace {
-
-template <typename Exception, typename Call>
-std::string MessageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
-}
 
 TEST(Bitmap2D, StartsFromTheLibraryDefaults) {
   TglBitmap2D texture;

@@ -10,6 +10,7 @@
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/gl_error.h"
 #include "gl_test_fixture.h"
+#include "tests/gl/exception_message.h"
 
 namespace tsq {
 namespace {
@@ -38,16 +39,6 @@ GLint LevelWidth(GLint level) {
   GLint width = 0;
   gl::glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
   return width;
-}
-
-template <typename Exception, typename Call>
-std::string MessageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
 }
 
 class Bitmap2DInGl : public TglTestFixture {};
