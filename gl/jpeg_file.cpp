@@ -45,6 +45,15 @@ void OnJpegError(j_common_ptr info) {
 
 void OnJpegMessage(j_common_ptr, int) {}
 
+// libjpeg's own handler would end the process; ours jumps back with the message and keeps
+// warnings out of stderr.
+jpeg_error_mgr* JumpingErrorManager(JpegError& error) {
+  jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
+  error.manager.emit_message = OnJpegMessage;
+  return &error.manager;
+}
+
 struct JpegSource {
   jpeg_source_mgr manager;
   TStream* stream;
@@ -203,9 +212,7 @@ TglRawImageDescription DescribeJpeg(const JpegHeader& header) {
 bool DecodeJpeg(TStream& stream, TglRawImage& image) {
   jpeg_decompress_struct info{};
   JpegError error{};
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = OnJpegError;
-  error.manager.emit_message = OnJpegMessage;
+  info.err = JumpingErrorManager(error);
   if (!StartDecode(&info, &error)) return false;
   JpegHeader header{};
   auto source = std::make_unique<JpegSource>();
@@ -272,9 +279,7 @@ void SaveJpegFile(const TglBitmapData& data, TStream& stream) {
 
   jpeg_compress_struct info{};
   JpegError error{};
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = OnJpegError;
-  error.manager.emit_message = OnJpegMessage;
+  info.err = JumpingErrorManager(error);
   auto dest = std::make_unique<JpegDest>();
   dest->stream = &stream;
   dest->failed = false;

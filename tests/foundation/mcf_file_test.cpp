@@ -10,16 +10,12 @@
 #include "foundation/exceptions.h"
 #include "foundation/utf16_text.h"
 #include "foundation/variant_error.h"
+#include "memory_stream_of.h"
 
 namespace tsq {
 namespace {
 
-TMemoryStream StreamOf(const std::string& text) {
-  TMemoryStream stream;
-  stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-  stream.SetPosition(0);
-  return stream;
-}
+using test::StreamOf;
 
 std::string Saved(const TutlMCFFile& file) {
   TMemoryStream stream;

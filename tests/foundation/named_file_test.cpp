@@ -10,20 +10,17 @@
 #include "foundation/file_writer.h"
 #include "foundation/file_writer_proxy.h"
 #include "temp_dir.h"
+#include "memory_stream_of.h"
 
 namespace tsq {
 namespace {
+
+using test::StreamOf;
 
 class NamedFileTest : public testing::Test {
 protected:
   void SetUp() override { std::filesystem::create_directories(dir_ + "sub"); }
 
-  static TMemoryStream StreamOf(const std::string& bytes, int64_t position) {
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.SetPosition(position);
-    return stream;
-  }
   void WriteFile(const std::string& name, const std::string& bytes) {
     TMemoryStream stream = StreamOf(bytes, 0);
     TutlSimpleFileWriter().SaveStream(dir_ + name, stream);

@@ -7,16 +7,12 @@
 #include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
 #include "temp_dir.h"
+#include "memory_stream_of.h"
 
 namespace tsq {
 namespace {
 
-TMemoryStream StreamOf(const std::string& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  return stream;
-}
+using test::StreamOf;
 
 TEST(StreamWriter, WritesLittleEndianIntegersAndLengthPrefixedStrings) {
   TMemoryStream stream;

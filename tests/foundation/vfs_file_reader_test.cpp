@@ -9,6 +9,7 @@
 #include "foundation/tar_archive.h"
 #include "foundation/vfs_manager.h"
 #include "tar_builder.h"
+#include "memory_stream_of.h"
 
 namespace tsq {
 namespace {
@@ -28,10 +29,9 @@ protected:
     VfsManager().AddOverlay(100, "vfs_file_reader_test", TvfsTarArchive::CreateFromStream(archive, true));
   }
 
+  // Positioned at its end, where a reader appends.
   static TMemoryStream StreamWith(const std::string& bytes) {
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return stream;
+    return test::StreamOf(bytes, static_cast<int64_t>(bytes.size()));
   }
 };
 
