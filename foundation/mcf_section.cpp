@@ -48,7 +48,7 @@ TutlMCFSection& TutlMCFSection::Section(const std::string& path) {
   do {
     step = SplitPath(step.rest);
     int32_t index = current->sections_.IndexOf(step.name);
-    if (index < 0) index = current->sections_.Add(step.name, std::make_unique<TutlMCFSection>());
+    if (index < 0) index = current->sections_.Add(step.name, current->MakeSubSection(step.name));
     current = &current->sections_.Object(index);
   } while (!step.rest.empty());
   return *current;
@@ -146,11 +146,17 @@ void TutlMCFSection::ReadSubSection(TStream& stream, const std::string& line, Tu
   const std::string name(McfTrim(std::string_view(line).substr(0, line.size() - 1)));
   if (SectionExists(name)) throw EConfigException("Redeclared Section: " + name);
   if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + name);
-  if (depth + 1 > kMaxSectionDepth)
-    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, name));
-  auto section = std::make_unique<TutlMCFSection>();
+  auto section = MakeSubSection(name);
   section->ReadSection(stream, mode, depth + 1);
   sections_.Add(name, std::move(section));
+}
+
+std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(const std::string& name) const {
+  if (depth_ + 1 > kMaxSectionDepth)
+    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, name));
+  auto section = std::make_unique<TutlMCFSection>();
+  section->depth_ = depth_ + 1;
+  return section;
 }
 
 void TutlMCFSection::ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode) {

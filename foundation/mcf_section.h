@@ -18,8 +18,8 @@ using TutlMCFLineEndMarkerMode = int32_t;
 
 class TutlMCFSection {
 public:
-  // Deepest nesting of sections that reading accepts, so that a crafted text cannot exhaust
-  // the stack.
+  // Deepest nesting of sections, so that a crafted text cannot exhaust the stack when read.
+  // Making a section deeper raises as reading one does, so that every tree saved reads back.
   static constexpr int32_t kMaxSectionDepth = 100;
 
   class TSectionEnumerator {
@@ -39,6 +39,7 @@ public:
   TutlMCFSection& operator=(const TutlMCFSection&) = delete;
 
   // The section at a "."-separated path below this one; missing sections on the way are made.
+  // Raises EConfigException when a section to make would lie deeper than kMaxSectionDepth.
   TutlMCFSection& Section(const std::string& path);
   bool SectionExists(const std::string& path) const;
   bool ValueExists(const std::string& name) const;
@@ -79,9 +80,11 @@ private:
   void SetValue(const std::string& name, TutlMCFValue::TValue value);
   void ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth);
   void ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode);
+  std::unique_ptr<TutlMCFSection> MakeSubSection(const std::string& name) const;
 
   TutlMCFNamedList<TutlMCFSection> sections_;
   TutlMCFNamedList<TutlMCFValue> values_;
+  int32_t depth_ = 0;  // levels below the root of the tree
 };
 
 }  // namespace tsq

@@ -2,6 +2,7 @@
 // A forward-only reader of the members of a tar archive (ustar, GNU and pax) held in a stream.
 // "Rewinding" opens a fresh reader at the stream's start. Not thread-safe: its owner locks.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
   void ReadMemberData(TStream& target);
 
 private:
+  // Frees the libarchive object on every path, also when a constructor raises.
+  struct ArchiveFree {
+    void operator()(archive* a) const;
+  };
+
   static long ReadCallback(archive* a, void* self, const void** buffer);
   static int64_t SkipCallback(archive* a, void* self, int64_t request);
   void Close();
@@ -47,7 +53,7 @@ private:
 
   TStream& stream_;
   std::string description_;
-  archive* archive_ = nullptr;
+  std::unique_ptr<archive, ArchiveFree> archive_;
   std::vector<uint8_t> readBuffer_;
   int64_t streamSize_ = 0;
   TvfsTarMember current_;

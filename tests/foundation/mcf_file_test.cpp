@@ -173,6 +173,34 @@ TEST(MCFFile, NestingDeeperThanTheLimitFailsCleanly) {
   EXPECT_EQ(LoadError(crafted), "Sections nested deeper than 100 levels: s");
 }
 
+// A tree that could be made but not read back would lose a project's settings on its next load.
+TEST(MCFFile, SectionsAreMadeNoDeeperThanReadingAccepts) {
+  auto path = [](int levels) {
+    std::string text = "s";
+    for (int i = 1; i < levels; ++i) text += ".s";
+    return text;
+  };
+  TutlMCFFile file;
+  file.Section(path(TutlMCFSection::kMaxSectionDepth)).SetInt("deepest", 1);
+  try {
+    file.Section(path(TutlMCFSection::kMaxSectionDepth + 1));
+    FAIL() << "one level too deep was made";
+  } catch (const EConfigException& e) {
+    EXPECT_EQ(e.Message(), "Sections nested deeper than 100 levels: s");
+  }
+  // Step by step from a section in the middle, and below a section that was read.
+  TutlMCFSection& middle = file.Section(path(50));
+  EXPECT_THROW(middle.Section(path(51)), EConfigException);
+  EXPECT_NO_THROW(middle.Section(path(50)));
+
+  TMemoryStream saved;
+  file.SaveToStream(saved);
+  saved.SetPosition(0);
+  TutlMCFFile loaded(&saved);
+  EXPECT_EQ(loaded.Section(path(TutlMCFSection::kMaxSectionDepth)).GetInt("deepest"), 1);
+  EXPECT_THROW(loaded.Section(path(TutlMCFSection::kMaxSectionDepth) + ".s"), EConfigException);
+}
+
 // Awkward texts written through SetString / SetWideString come back unchanged after saving and
 // loading, in every mode.
 TEST(MCFFile, AwkwardTextsSurviveSaveAndLoad) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <clocale>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -278,6 +279,52 @@ TEST(TarArchive, CutInsideAHeaderIsAnError) {
   EXPECT_EQ(ReadMember(*archive, "a.txt"), "a");
   TvfsFileInfo info;
   EXPECT_THROW(archive->GetFileInfo("b.txt", info), EvfsTarArchive);
+}
+
+// A pax extended header whose path record replaces the name of the member after it.
+std::string PaxPath(const std::string& path) {
+  const std::string body = " path=" + path + "\n";
+  std::string record = std::to_string(body.size() + 2) + body;
+  if (record.size() != std::stoul(record)) record = std::to_string(body.size() + 3) + body;
+  return record;
+}
+
+// Sets the process's locale for the scope of a test and puts the C locale back after it.
+class ScopedLocale {
+public:
+  explicit ScopedLocale(const char* name) : active_(std::setlocale(LC_ALL, name) != nullptr) {}
+  ~ScopedLocale() { std::setlocale(LC_ALL, "C"); }
+  bool Active() const { return active_; }
+
+private:
+  bool active_;
+};
+
+TEST(TarArchive, NamesAreReadByteForByteWhateverTheLocale) {
+  const std::string utf8 = "data/caf\xC3\xA9.txt";         // valid UTF-8
+  const std::string latin1 = "data/\xE9t\xE9.txt";           // ISO-8859-1 bytes, no UTF-8
+  const std::string paxUtf8 = "data/\xE2\x82\xAC/\xE6\x97\xA5.txt";  // not in ISO-8859-1
+  const std::string paxLatin = "data/na\xEFve.txt";
+  const std::string bytes = TarBuilder()
+                                .Add(utf8, "utf8")
+                                .Add(latin1, "latin1")
+                                .Add("PaxHeaders/1", PaxPath(paxUtf8), -1, 'x')
+                                .Add("data/placeholder1", "pax utf8")
+                                .Add("PaxHeaders/2", PaxPath(paxLatin), -1, 'x')
+                                .Add("data/placeholder2", "pax latin")
+                                .Bytes();
+  for (const char* locale : {"C", "de_DE.ISO-8859-1", "ja_JP.eucJP", "de_DE.UTF-8"}) {
+    ScopedLocale scoped(locale);
+    ASSERT_TRUE(scoped.Active()) << locale << " is missing (package locales-all)";
+    auto archive = ArchiveOfBytes(bytes);
+    std::vector<std::string> names;
+    archive->DirectoryIndex(
+        [&](const std::string& name, std::unique_ptr<TvfsDirectoryEntry>, void*) { names.push_back(name); }, nullptr,
+        "", true);
+    EXPECT_EQ(names, (std::vector<std::string>{utf8, latin1, paxUtf8, paxLatin})) << locale;
+    EXPECT_EQ(ReadMember(*archive, latin1), "latin1") << locale;
+    EXPECT_EQ(ReadMember(*archive, paxUtf8), "pax utf8") << locale;
+  }
 }
 
 TEST(TarArchive, RegistersItsClassWithTheFileSystem) {
