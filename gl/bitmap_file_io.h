@@ -84,4 +84,11 @@ inline bool ReadFully(TStream& stream, void* buffer, int64_t count) {
 
 inline int64_t RemainingBytes(TStream& stream) { return stream.Size() - stream.Position(); }
 
+// The most pixels a reader decodes: 16384 squared, the largest texture of common GL drivers
+// (Mesa's included). A compressed file can claim gigabytes of pixels before its data proves
+// anything, so a larger picture is refused before its buffer is allocated.
+constexpr int64_t kMaxDecodedPixels = int64_t{1} << 28;
+
+inline bool PixelCountAllowed(int64_t width, int64_t height) { return width * height <= kMaxDecodedPixels; }
+
 }  // namespace tsq

@@ -152,7 +152,7 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   if (format == tfEmpty) throw EglBitmap("LoadBMP - No suitable format found");
 
   const int64_t height = std::llabs(int64_t{info.height});
-  if (info.width < 1 || info.width > 65535 || height < 1 || height > 65535) {
+  if (info.width < 1 || info.width > 65535 || height < 1 || height > 65535 || !PixelCountAllowed(info.width, height)) {
     throw EglBitmap("LoadBMP - invalid image size");
   }
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);

@@ -221,6 +221,8 @@ void TglcContextGtk2GLX::CloseContext() {
 
 void TglcContextGtk2GLX::Activate() {
   if (widget_ == nullptr) return;
+  // Without a context glXMakeCurrent on a window is a BadMatch, and GDK ends the process on it.
+  if (glxContext_ == nullptr) throw EGLXError("Failed to activate Context: the context was never opened");
   if (IsMainThread()) TakeSurface();  // the widget may have been unrealised since
   if (window_ == 0) return;
   if (!gl::glXMakeCurrent(display_, window_, glxContext_)) throw EGLXError("Failed to activate Context");

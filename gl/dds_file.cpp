@@ -66,14 +66,15 @@ DdsHeader ParseHeader(const uint8_t* bytes) {
 
 bool IsFourCC(const DdsPixelFormat& pf, const char* code) { return std::memcmp(pf.fourCC, code, 4) == 0; }
 
-// The first format from the highest ordinal down whose channel ranges are those of the masks.
+// The first uncompressed format from the highest ordinal down whose channel ranges are those of
+// the masks. The compressed formats have no channel ranges at all, so masks of 32 bits (whose
+// range wraps to 0) would match them and relabel pixels as block data.
 TglBitmapFormat FormatByRanges(const TglBitmapChannelMasks& mask) {
   TglBitmapChannelValues ranges;
   for (int i = 0; i < kChannelCount; ++i) ranges[i] = ChannelRange(static_cast<uint8_t>(CountSetBits(mask[i])));
-  for (int f = kBitmapFormatCount - 1; f >= 0; --f) {
-    if (TFormatDescriptor::Get(static_cast<TglBitmapFormat>(f)).Range() == ranges) {
-      return static_cast<TglBitmapFormat>(f);
-    }
+  for (int f = kBitmapFormatCount - 1; f > tfEmpty; --f) {
+    const TFormatDescriptor& d = TFormatDescriptor::Get(static_cast<TglBitmapFormat>(f));
+    if (!d.IsCompressed() && d.Range() == ranges) return d.Format();
   }
   return mask.a != 0 ? tfRGBA8ui1 : tfRGB8ub3;
 }
@@ -106,7 +107,7 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
   std::unique_ptr<TbmpBitfieldFormat> bitfield;
   const TglBitmapFormat format = DdsGetFormat(h, bitfield);
   if (format == tfEmpty) throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
-  if (h.width < 1 || h.width > 65535 || h.height < 1 || h.height > 65535) {
+  if (h.width < 1 || h.width > 65535 || h.height < 1 || h.height > 65535 || !PixelCountAllowed(h.width, h.height)) {
     throw EglBitmap("LoadDDS - invalid image size");
   }
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);

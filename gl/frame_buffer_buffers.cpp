@@ -19,7 +19,12 @@ TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat)
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   Unbind(false);
-  SetSize(64, 64);
+  try {
+    SetSize(64, 64);
+  } catch (...) {
+    gl::glDeleteTextures(1, &id_);  // no destructor runs for an object that was never made
+    throw;
+  }
 }
 
 TglcTextureBuffer::~TglcTextureBuffer() { gl::glDeleteTextures(1, &id_); }
@@ -52,7 +57,12 @@ void TglcTextureBuffer::Unbind(bool aDisableTextureTarget) {
 
 TglcRenderBuffer::TglcRenderBuffer(GLenum aFormat) : TglcBuffer(TglcBufferKind::bkRenderBuffer), format_(aFormat) {
   gl::glGenRenderbuffers(1, &id_);
-  SetSize(64, 64);
+  try {
+    SetSize(64, 64);
+  } catch (...) {
+    gl::glDeleteRenderbuffers(1, &id_);  // no destructor runs for an object that was never made
+    throw;
+  }
 }
 
 TglcRenderBuffer::~TglcRenderBuffer() { gl::glDeleteRenderbuffers(1, &id_); }

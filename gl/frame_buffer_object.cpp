@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/logger.h"
 #include "gl/gl_loader.h"
 
 namespace tsq {
@@ -10,6 +11,20 @@ namespace {
 
 bool IsColorAttachment(GLenum attachment) {
   return attachment >= GL_COLOR_ATTACHMENT0 && attachment <= GL_COLOR_ATTACHMENT15;
+}
+
+const char* FramebufferStatusName(GLenum status) {
+  switch (status) {
+    case GL_FRAMEBUFFER_UNDEFINED: return "GL_FRAMEBUFFER_UNDEFINED";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER: return "GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER";
+    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER: return "GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "GL_FRAMEBUFFER_UNSUPPORTED";
+    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE";
+    case GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS: return "GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS";
+    default: return "unknown status";
+  }
 }
 
 }  // namespace
@@ -78,6 +93,7 @@ void TglcFrameBufferObject::SetSize(int32_t aWidth, int32_t aHeight) {
 
 void TglcFrameBufferObject::Bind(bool aSetViewport) {
   gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
+  ReportIncompleteness();
   if (!aSetViewport) return;
   gl::glPushAttrib(GL_VIEWPORT_BIT);
   gl::glViewport(0, 0, width_, height_);
@@ -88,13 +104,27 @@ void TglcFrameBufferObject::Unbind(bool aResetViewport) {
   gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// An incomplete framebuffer draws nothing, and every draw call leaves
+// GL_INVALID_FRAMEBUFFER_OPERATION for the next checked call to report far from its cause. The
+// status is logged once for each time the framebuffer turns incomplete.
+void TglcFrameBufferObject::ReportIncompleteness() {
+  const GLenum status = gl::glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE || status == loggedStatus_) {
+    if (status == GL_FRAMEBUFFER_COMPLETE) loggedStatus_ = 0;
+    return;
+  }
+  loggedStatus_ = status;
+  Logger().Log(TutlLogLevel::llWarning, this, "framebuffer %d is incomplete, nothing is drawn into it: %s (0x%.4x)",
+               id_, FramebufferStatusName(status), status);
+}
+
 void TglcFrameBufferObject::Attach(int32_t aIndex) { Connect(aIndex, true); }
 
 void TglcFrameBufferObject::Detach(int32_t aIndex) { Connect(aIndex, false); }
 
 void TglcFrameBufferObject::Connect(int32_t aIndex, bool aAttach) {
   const TglcAttachmentContainer& container = Container(aIndex);
-  Bind(false);
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
   if (container.Buffer->Kind() == TglcBufferKind::bkTextureBuffer) {
     const GLuint name = aAttach ? static_cast<TglcTextureBuffer*>(container.Buffer)->ID() : 0;
     gl::glFramebufferTexture2D(GL_FRAMEBUFFER, container.Attachment, GL_TEXTURE_2D, name, 0);
@@ -107,7 +137,7 @@ void TglcFrameBufferObject::Connect(int32_t aIndex, bool aAttach) {
 
 void TglcFrameBufferObject::UpdateDrawBuffers() {
   if (attachments_.empty()) return;
-  Bind(false);
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
   std::vector<GLenum> colors;
   for (const auto& container : attachments_)
     if (IsColorAttachment(container->Attachment)) colors.push_back(container->Attachment);

@@ -1,7 +1,7 @@
 #pragma once
 // A framebuffer object with its attachments: which buffer sits at which attachment point, who
 // owns it, their common size, binding with an optional viewport, and the draw buffers. 64 by 64
-// and without attachments when made. Completeness is never checked. Framebuffers are not shared
+// and without attachments when made. Binding it for drawing logs an incomplete one. Framebuffers are not shared
 // between contexts; the textures of their buffers are.
 #include <cstdint>
 #include <memory>
@@ -53,7 +53,8 @@ public:
   // Stores the size and gives it to every owned buffer.
   void SetSize(int32_t aWidth, int32_t aHeight);
   // With aSetViewport the viewport is saved and set to the framebuffer's size; pair Bind(true)
-  // with Unbind(true). Unbind leaves framebuffer 0 bound.
+  // with Unbind(true). Unbind leaves framebuffer 0 bound. An incomplete framebuffer is logged
+  // as a warning once each time it turns incomplete.
   void Bind(bool aSetViewport);
   void Unbind(bool aResetViewport);
 
@@ -70,11 +71,13 @@ public:
 private:
   const TglcAttachmentContainer& Container(int32_t aIndex) const;
   void Connect(int32_t aIndex, bool aAttach);
+  void ReportIncompleteness();
 
   GLuint id_ = 0;
   bool ownsBuffers_;
   int32_t width_ = 64;
   int32_t height_ = 64;
+  GLenum loggedStatus_ = 0;  // the incomplete status logged last; 0 while complete
   std::vector<std::unique_ptr<TglcAttachmentContainer>> attachments_;
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <string_view>
 
 #include "gl/gl_name_tables.h"
 #include "gl/glx_entry_points.h"
@@ -181,10 +182,25 @@ bool CheckExtension(const std::string& aAllExtensions, const std::string& aName)
   return aAllExtensions.find(" " + aName + " ") != std::string::npos;
 }
 
+std::string ReadGLXExtensionString() {
+  std::string list;
+  Display* display = gl::glXGetCurrentDisplay ? gl::glXGetCurrentDisplay() : nullptr;
+  if (display != nullptr && gl::glXQueryExtensionsString) {
+    const char* text = gl::glXQueryExtensionsString(display, DefaultScreen(display));
+    if (text != nullptr) list = text;
+  }
+  return " " + list + " ";
+}
+
 void ReadImplementationProperties() {
   ReadOpenGLVersion();
   const std::string extensions = ReadExtensionString();
-  for (const auto& f : gl::ExtensionFlags()) f.flag->Set(CheckExtension(extensions, f.name));
+  const std::string glxExtensions = ReadGLXExtensionString();
+  for (const auto& f : gl::ExtensionFlags()) {
+    // Drivers list the GLX extensions (swap control, versioned contexts) in GLX's own string.
+    const bool glx = std::string_view(f.name).starts_with("GLX_");
+    f.flag->Set(CheckExtension(glx ? glxExtensions : extensions, f.name));
+  }
 }
 
 void ReadExtensions() {

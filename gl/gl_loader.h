@@ -34,7 +34,8 @@ TglProcResolver SetGLProcResolver(TglProcResolver aResolver);
 TglLibHandle LibGLHandle();
 TglLibHandle LibGLUHandle();
 
-// Sets the version flags and every extension flag; needs a current context.
+// Sets the version flags and every extension flag; needs a current context. The GLX_* flags
+// come from the GLX extension list, the others from the GL one.
 void ReadImplementationProperties();
 // Resolves the core entry points and runs every extension reader; needs a current context.
 void ReadExtensions();
@@ -46,6 +47,9 @@ void ReadOpenGLVersion();
 void ParseVersionString(const std::string& aVersion, int& aMajor, int& aMinor);
 // The extension list of the current context wrapped in one blank on each side.
 std::string ReadExtensionString();
+// The GLX extension list of the current context's display and its default screen, wrapped the
+// same way; two blanks without a current context.
+std::string ReadGLXExtensionString();
 // Whether aName is a whole word of a wrapped extension list; case-sensitive.
 bool CheckExtension(const std::string& aAllExtensions, const std::string& aName);
 

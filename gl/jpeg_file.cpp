@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gl/bitmap_data.h"
+#include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/image_codec_rows.h"
 #include "gl/image_raw.h"
@@ -229,6 +230,7 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image) {
 
   bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
             header.width <= kMaxDimension && header.height <= kMaxDimension &&
+            PixelCountAllowed(header.width, header.height) &&
             (header.components == 1 || header.components == 3);
   if (ok) {
     // Rows are kept as they arrive, so memory grows only with data that really decoded.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gl/bitmap_data.h"
+#include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/image_codec_rows.h"
 #include "gl/image_raw.h"
@@ -141,7 +142,7 @@ bool DecodePng(TStream& stream, TglRawImage& image) {
   bool ok = ReadPngHeader(png, info, &header);
   const int64_t remaining = stream.Size() - stream.Position();
   ok = ok && header.width >= 1 && header.height >= 1 && header.width <= kMaxDimension &&
-       header.height <= kMaxDimension && (header.bitDepth == 8 || header.bitDepth == 16) &&
+       header.height <= kMaxDimension && PixelCountAllowed(header.width, header.height) && (header.bitDepth == 8 || header.bitDepth == 16) &&
        static_cast<int64_t>(header.rowBytes + 1) * header.height <= (remaining + 64) * kMaxDeflateRatio;
   if (ok) {
     image.SetDescription(DescribePng(header));

@@ -31,6 +31,23 @@ void WriteChannelBytes(TglHeaderWriter& writer, const TglBitmapChannelBytes& byt
 
 bool ValidDimension(int32_t value) { return value >= -1 && value <= 65535; }
 
+// Block-compressed formats have no channel shifts, and DXT3 and DXT5 share their bit count and
+// (empty) precisions. DXT3 is marked by "DXT3" in the shift bytes; files without the mark, every
+// one written before it, read as before.
+constexpr TglBitmapChannelBytes kNoChannelBytes{0, 0, 0, 0};
+constexpr TglBitmapChannelBytes kDxt3Mark{'D', 'X', 'T', '3'};
+
+TglBitmapChannelBytes StoredShift(const TFormatDescriptor& d) {
+  return d.Format() == tfS3tcDtx3RGBA ? kDxt3Mark : d.Shift();
+}
+
+const TFormatDescriptor& FormatOfHeader(const TglBitmapChannelBytes& precision, const TglBitmapChannelBytes& shift,
+                                        int32_t bitsPerPixel) {
+  const TFormatDescriptor& dxt3 = TFormatDescriptor::Get(tfS3tcDtx3RGBA);
+  if (precision == kNoChannelBytes && shift == kDxt3Mark && bitsPerPixel == dxt3.BitsPerPixel()) return dxt3;
+  return TFormatDescriptor::GetFromPrecShift(precision, shift, bitsPerPixel);
+}
+
 }  // namespace
 
 bool LoadRawFile(TglBitmapData& data, TStream& stream) {
@@ -50,7 +67,7 @@ bool LoadRawFile(TglBitmapData& data, TStream& stream) {
   ReadChannelBytes(reader, precision);
   ReadChannelBytes(reader, shift);
 
-  const TFormatDescriptor& d = TFormatDescriptor::GetFromPrecShift(precision, shift, bitsPerPixel);
+  const TFormatDescriptor& d = FormatOfHeader(precision, shift, bitsPerPixel);
   if (d.Format() == tfEmpty) throw EglBitmapUnsupportedFormat("no supported format found");
   // The size must be the one the header's dimension needs, and the stream must hold it.
   TglBitmapDimension dimension;
@@ -79,7 +96,7 @@ void SaveRawFile(const TglBitmapData& data, TStream& stream) {
   writer.I32(static_cast<int32_t>(dataSize));
   writer.I32(d.BitsPerPixel());
   WriteChannelBytes(writer, d.Precision());
-  WriteChannelBytes(writer, d.Shift());
+  WriteChannelBytes(writer, StoredShift(d));
   writer.WriteTo(stream);
   if (dataSize > 0 && data.Data()) stream.WriteBuffer(data.Data(), dataSize);
 }

@@ -8,6 +8,17 @@
 #include "kit/application.h"
 #include "kit/callback_guard.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define TSQ_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TSQ_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef TSQ_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace tsq {
 
 // Shared by the caller, who may wait for it, and the queue that runs it.
@@ -49,6 +60,21 @@ namespace {
 
 using TJob = TGuiDispatchJob;
 
+// GLib hands a posted job from the posting thread to the GUI thread under its own locks, which
+// ThreadSanitizer cannot see. The post releases and the run acquires the job's holder, so that
+// what the poster wrote before posting counts as seen by the job, as GLib guarantees.
+void ReleaseToGuiThread(void* holder) {
+#ifdef TSQ_THREAD_SANITIZER
+  __tsan_release(holder);
+#endif
+}
+
+void AcquireOnGuiThread(void* holder) {
+#ifdef TSQ_THREAD_SANITIZER
+  __tsan_acquire(holder);
+#endif
+}
+
 std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
   auto j = std::make_shared<TJob>();
   j->job = std::move(job);
@@ -57,6 +83,7 @@ std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
 }
 
 gboolean RunPostedJob(gpointer data) {
+  AcquireOnGuiThread(data);
   auto& job = *static_cast<std::shared_ptr<TJob>*>(data);
   GuardCallback([&] { job->Run(); });
   // A job's result (a new texture, a finished update) is something idle handlers draw.
@@ -64,12 +91,18 @@ gboolean RunPostedJob(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void DeletePostedJob(gpointer data) { delete static_cast<std::shared_ptr<TJob>*>(data); }
+// Also for a job whose source is destroyed without having run.
+void DeletePostedJob(gpointer data) {
+  AcquireOnGuiThread(data);
+  delete static_cast<std::shared_ptr<TJob>*>(data);
+}
 
 // Adds the job to the default main context; g_idle_add_full may be called from any thread and
 // wakes the loop. Default priority, so that the job does not wait behind redraws.
 void Post(std::shared_ptr<TJob> job) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedJob, new std::shared_ptr<TJob>(std::move(job)), &DeletePostedJob);
+  auto* holder = new std::shared_ptr<TJob>(std::move(job));
+  ReleaseToGuiThread(holder);
+  g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedJob, holder, &DeletePostedJob);
 }
 
 TGtkGuiDispatcher gtkDispatcher;

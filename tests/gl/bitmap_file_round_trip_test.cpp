@@ -24,12 +24,10 @@ bool Writes(TglBitmapFileType type, const TFormatDescriptor& d) {
 
 // What a file type cannot carry: a palette BMP holds no alpha (alpha turns into grey), the TGA
 // alpha-bit count cannot say 16 (16-bit alpha and depth come back as 16-bit grey), and DDS masks
-// cannot describe the 32-bit depth formats, whose ranges are empty. The raw header cannot tell
-// DXT3 from DXT5 (same bits, no precisions): DXT3 comes back as DXT5.
+// cannot describe the 32-bit depth formats, whose ranges are empty.
 const std::set<std::pair<TglBitmapFileType, TglBitmapFormat>> kCannotCarry = {
     {ftBMP, tfAlpha4ub1}, {ftBMP, tfAlpha8ub1}, {ftTGA, tfAlpha16us1}, {ftTGA, tfDepth16us1},
     {ftDDS, tfDepth24ui1}, {ftDDS, tfDepth32ui1}, {ftPNG, tfDepth24ui1}, {ftPNG, tfDepth32ui1},
-    {ftRAW, tfS3tcDtx3RGBA},
 };
 
 TEST(BitmapFileRoundTrip, EveryFormatThroughEveryWriterThatTakesIt) {
@@ -58,13 +56,28 @@ TEST(BitmapFileRoundTrip, EveryFormatThroughEveryWriterThatTakesIt) {
   EXPECT_GT(cases, 200);
 }
 
-TEST(BitmapFileRoundTrip, RawCannotTellDxt3FromDxt5) {
+// DXT3 and DXT5 share bit count and (empty) precisions; DXT3 is marked in the unused shift
+// bytes, and a raw file without the mark, as written before it, still reads as DXT5.
+TEST(BitmapFileRoundTrip, RawTellsDxt3FromDxt5AndReadsUnmarkedFilesAsBefore) {
+  for (TglBitmapFormat format : {tfS3tcDtx3RGBA, tfS3tcDtx5RGBA}) {
+    auto image = MakeImage(format, 4, 4);
+    TMemoryStream stream;
+    image->SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    TglBitmapData loaded;
+    loaded.LoadFromStream(stream);
+    EXPECT_EQ(loaded.Format(), format);
+    ExpectSamePixels(*image, loaded, BitmapFormatName(format));
+  }
   auto dxt3 = MakeImage(tfS3tcDtx3RGBA, 4, 4);
-  TMemoryStream stream;
-  dxt3->SaveToStream(stream, ftRAW);
-  stream.SetPosition(0);
+  TMemoryStream unmarked;
+  dxt3->SaveToStream(unmarked, ftRAW);
+  const uint8_t noShifts[4] = {};
+  unmarked.SetPosition(27);  // the shift bytes
+  unmarked.WriteBuffer(noShifts, 4);
+  unmarked.SetPosition(0);
   TglBitmapData loaded;
-  loaded.LoadFromStream(stream);
+  loaded.LoadFromStream(unmarked);
   EXPECT_EQ(loaded.Format(), tfS3tcDtx5RGBA);
 }
 

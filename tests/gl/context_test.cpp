@@ -222,20 +222,34 @@ TEST_F(TContextTest, AShareContextOfAnotherClassIsRefused) {
   }
 }
 
-TEST_F(TContextTest, AVersionRequestNeedsGlxCreateContextInTheGlList) {
-  // Mesa lists GLX extensions only in the GLX extension string, so the flag stays false.
+TEST_F(TContextTest, AVersionRequestMakesAContextOfThatVersion) {
+  // Mesa lists GLX_ARB_create_context in the GLX extension string only.
   auto form = NewHiddenForm();
   auto versioned = TglcContext::GetPlatformClass().CreateWithVersion(form.get(), ProgramPixelFormat(),
                                                                      TglcContextVersionSettings{3, 3, false}, nullptr);
   EXPECT_TRUE(versioned->UseVersion());
+  versioned->BuildContext();
+  EXPECT_TRUE(gl::GLX_ARB_create_context);
+  EXPECT_NE(static_cast<TglcContextGtk2GLX&>(*versioned).GLXHandle(), nullptr);
+  EXPECT_TRUE(versioned->IsActive());
+  int major = 0, minor = 0;
+  ParseVersionString(reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)), major, minor);
+  EXPECT_GE(major * 10 + minor, 33);
+  EXPECT_TRUE(gl::GL_VERSION_3_3);
+}
+
+// Without a context glXMakeCurrent on the window would be an X error that ends the process.
+TEST_F(TContextTest, ActivatingAContextThatWasNeverOpenedRaises) {
+  auto form = NewHiddenForm();
+  auto unopened = TglcContext::GetPlatformClass().Create(form.get(), ProgramPixelFormat(), nullptr);
   try {
-    versioned->BuildContext();
+    unopened->Activate();
     FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "GLX_ARB_create_context not supported");
+  } catch (const EGLXError& e) {
+    EXPECT_EQ(e.Message(), "Failed to activate Context: the context was never opened");
   }
-  EXPECT_EQ(static_cast<TglcContextGtk2GLX&>(*versioned).GLXHandle(), nullptr);
-  EXPECT_EQ(gl::glXGetCurrentContext(), nullptr);  // the temporary context is gone
+  EXPECT_FALSE(unopened->IsActive());
+  EXPECT_TRUE(Context().IsActive()) << "the current context stays current";
 }
 
 // Answers one name with a fake for every context made while it is installed.

@@ -99,6 +99,34 @@ TEST(DdsFile, MasksFindTheirFormatOrAreUnpackedByBitFields) {
   EXPECT_EQ(Pixels(data), (std::vector<uint8_t>{255, 255, 255}));
 }
 
+// 32-bit masks have a channel range that wraps to 0, like the compressed formats' ranges: such
+// pixels must never be taken for block data.
+TEST(DdsFile, WideMasksNeverLoadAsACompressedFormat) {
+  DdsFixture l32;
+  l32.pfFlags = 0x20000;
+  l32.bitCount = 32;
+  l32.masks[0] = 0xFFFFFFFF;
+  l32.masks[1] = l32.masks[2] = 0;
+  DdsFixture allOnes;
+  allOnes.pfFlags = 0x40 | 0x1;
+  allOnes.bitCount = 32;
+  for (uint32_t& mask : allOnes.masks) mask = 0xFFFFFFFF;
+  for (DdsFixture* f : {&l32, &allOnes}) {
+    f->width = 2;
+    f->body = {1, 2, 3, 4, 5, 6, 7, 8};
+    TMemoryStream stream;
+    WriteBytes(stream, f->Bytes());
+    TglBitmapData data;
+    try {
+      if (data.LoadDDS(stream)) {
+        EXPECT_FALSE(data.GetFormatDescriptor().IsCompressed()) << BitmapFormatName(data.Format());
+      }
+    } catch (const EglBitmap& e) {
+      EXPECT_EQ(e.Message(), "LoadDDS - unsupported Pixelformat found.");
+    }
+  }
+}
+
 TEST(DdsFile, RefusesWhatItCannotRead) {
   DdsFixture cube;
   cube.caps2 = 0x200;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/logger.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_error.h"
 #include "tests/gl/gl_test_fixture.h"
@@ -171,6 +172,63 @@ TEST_F(TFrameBufferTest, OwnedBuffersDieWithTheFramebuffer) {
     EXPECT_EQ(texture.Width(), 64);
   }
   EXPECT_TRUE(gl::glIsTexture(texture.ID()));
+}
+
+// The texture or render buffer names that exist among the first few hundred.
+std::vector<GLuint> LivingNames(GLboolean (*isName)(GLuint)) {
+  std::vector<GLuint> names;
+  for (GLuint name = 1; name < 512; ++name)
+    if (isName(name)) names.push_back(name);
+  return names;
+}
+
+GLboolean IsTexture(GLuint name) { return gl::glIsTexture(name); }
+GLboolean IsRenderbuffer(GLuint name) { return gl::glIsRenderbuffer(name); }
+
+TEST_F(TFrameBufferTest, ABufferWhoseStorageFailsReleasesItsName) {
+  const std::vector<GLuint> textures = LivingNames(&IsTexture);
+  const std::vector<GLuint> renderbuffers = LivingNames(&IsRenderbuffer);
+  constexpr GLenum kNoFormat = 0x1234;
+  EXPECT_THROW(TglcTextureBuffer(GL_RGBA, kNoFormat), EOpenGL);
+  EXPECT_THROW(TglcRenderBuffer{kNoFormat}, EOpenGL);
+  EXPECT_EQ(LivingNames(&IsTexture), textures);
+  EXPECT_EQ(LivingNames(&IsRenderbuffer), renderbuffers);
+}
+
+class TWarningLog : public IutlLogConsumer {
+public:
+  TWarningLog() { Logger().RegisterConsumer(this, TutlLogLevel::llWarning); }
+  ~TWarningLog() override { Logger().UnregisterConsumer(this, TutlLogLevel::llWarning); }
+  void WriteLog(TutlLogger&, TutlLogLevel, const std::string&, const std::string& message, TDateTime) override {
+    lines.push_back(message);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(TFrameBufferTest, AnIncompleteFramebufferIsLoggedOnceWhenBoundForDrawing) {
+  TWarningLog log;
+  TglcFrameBufferObject fbo;
+  fbo.AddBuffer(new TglcTextureBuffer(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT24), GL_COLOR_ATTACHMENT0, true);
+  EXPECT_TRUE(log.lines.empty()) << "building the framebuffer is no drawing";
+  fbo.Bind(true);
+  fbo.Unbind(true);
+  fbo.Bind(false);
+  fbo.Unbind(false);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], Format("framebuffer %d is incomplete, nothing is drawn into it: "
+                                 "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT (0x8cd6)",
+                                 fbo.ID()));
+  // Complete again, then broken again: logged again.
+  fbo.DeleteBuffer(0);
+  fbo.AddBuffer(new TglcTextureBuffer(GL_RGBA, GL_RGBA8), GL_COLOR_ATTACHMENT0, true);
+  fbo.Bind(false);
+  fbo.Unbind(false);
+  EXPECT_EQ(log.lines.size(), 1u);
+  fbo.AddBuffer(new TglcTextureBuffer(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT24), GL_COLOR_ATTACHMENT1, true);
+  fbo.Bind(false);
+  fbo.Unbind(false);
+  EXPECT_EQ(log.lines.size(), 2u);
+  gl::glGetError();
 }
 
 std::atomic<int> texImageCalls{0};

@@ -73,32 +73,82 @@ TEST_F(BareGlxContext, ReadsVersionFourFive) {
   EXPECT_TRUE(gl::GLU_VERSION_1_3);
 }
 
+std::set<std::string> Words(const std::string& text) {
+  std::set<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) words.insert(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
 TEST_F(BareGlxContext, SetsExactlyTheExtensionsMesaLists) {
   std::set<std::string> listed;
   GLint count = 0;
   gl::glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) listed.insert(reinterpret_cast<const char*>(gl::glGetStringi(GL_EXTENSIONS, i)));
   ASSERT_GT(listed.size(), 100u);
-  for (const auto& f : gl::ExtensionFlags()) EXPECT_EQ(bool(*f.flag), listed.count(f.name) == 1) << f.name;
+  // GLX extensions are listed only in GLX's own string, never among the GL extensions.
+  const std::set<std::string> glxListed = Words(gl::glXQueryExtensionsString(display_, DefaultScreen(display_)));
+  ASSERT_EQ(glxListed.count("GLX_ARB_create_context"), 1u);
+  for (const auto& f : gl::ExtensionFlags()) {
+    const bool glx = std::string(f.name).rfind("GLX_", 0) == 0;
+    EXPECT_EQ(bool(*f.flag), (glx ? glxListed : listed).count(f.name) == 1) << f.name;
+  }
   EXPECT_TRUE(gl::GL_ARB_framebuffer_object);
   EXPECT_TRUE(gl::GL_EXT_texture_filter_anisotropic);
-  EXPECT_FALSE(gl::GLX_EXT_swap_control);  // GLX names never appear in the GL list
+  EXPECT_TRUE(gl::GLX_ARB_create_context);
+  EXPECT_EQ(ReadGLXExtensionString(), " " + std::string(gl::glXQueryExtensionsString(display_, DefaultScreen(display_))) + " ");
 }
 
-TEST_F(BareGlxContext, ResolvesTheEntryPointsTheProgramUses) {
-  for (const auto& e : gl::CoreEntryPoints()) EXPECT_TRUE(*e.entryPoint) << e.name;
-  EXPECT_TRUE(gl::glBindFramebuffer);
-  EXPECT_TRUE(gl::glGenerateMipmap);
-  EXPECT_TRUE(gl::glUniform4dv);
-  EXPECT_TRUE(gl::glClipControl);
-  EXPECT_TRUE(gl::glBindBufferARB);
-  // Resolved entry points really reach the driver.
+// glXGetProcAddress answers any name, so only a call that the driver answers proves that an
+// entry point was resolved to the real function.
+TEST_F(BareGlxContext, ResolvedEntryPointsReachTheDriver) {
   gl::glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
   gl::glClear(GL_COLOR_BUFFER_BIT);
   GLubyte pixel[4] = {};
   gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   EXPECT_EQ(pixel[0], 0);
   EXPECT_EQ(pixel[1], 255);
+
+  GLuint framebuffer = 0;
+  gl::glGenFramebuffers(1, &framebuffer);
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GLint bound = 0;
+  gl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), framebuffer);
+  gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::glDeleteFramebuffers(1, &framebuffer);
+
+  GLuint texture = 0;
+  gl::glGenTextures(1, &texture);
+  gl::glBindTexture(GL_TEXTURE_2D, texture);
+  gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::glGenerateMipmap(GL_TEXTURE_2D);
+  GLint levelTwoWidth = 0;
+  gl::glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &levelTwoWidth);
+  EXPECT_EQ(levelTwoWidth, 1);
+  gl::glDeleteTextures(1, &texture);
+
+  gl::glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+  GLint origin = 0;
+  gl::glGetIntegerv(GL_CLIP_ORIGIN, &origin);
+  EXPECT_EQ(origin, GL_UPPER_LEFT);
+  gl::glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+
+  GLuint buffer = 0;
+  gl::glGenBuffersARB(1, &buffer);
+  gl::glBindBufferARB(GL_ARRAY_BUFFER, buffer);
+  const float data[4] = {1, 2, 3, 4};
+  gl::glBufferDataARB(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  GLint size = 0;
+  gl::glGetBufferParameterivARB(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+  EXPECT_EQ(size, GLint(sizeof data));
+  gl::glBindBufferARB(GL_ARRAY_BUFFER, 0);
+  gl::glDeleteBuffersARB(1, &buffer);
   EXPECT_EQ(gl::glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -250,18 +250,32 @@ TEST_F(FreshProcess, ACurrentContextWithoutIndexedQueryListsNothing) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The program start masked them already, so they are unmasked first: only then can the call
+// be seen to mask them.
 TEST(MaskFloatingPointExceptions, MasksAllSixInBothUnits) {
-  MaskFloatingPointExceptions();
 #if defined(__x86_64__) || defined(__i386__)
   unsigned short x87 = 0;
   unsigned int mxcsr = 0;
   asm volatile("fnstcw %0" : "=m"(x87));
   asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  const unsigned short savedX87 = x87;
+  const unsigned int savedMxcsr = mxcsr;
+  x87 &= static_cast<unsigned short>(~0x3F);
+  mxcsr &= ~0x1F80u;
+  asm volatile("fldcw %0" : : "m"(x87));
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+  MaskFloatingPointExceptions();
+  asm volatile("fnstcw %0" : "=m"(x87));
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
   EXPECT_EQ(x87 & 0x3F, 0x3F);
   EXPECT_EQ(mxcsr & 0x1F80u, 0x1F80u);
-#endif
   volatile double zero = 0.0;
   EXPECT_TRUE(std::isinf(1.0 / zero));  // no trap
+  asm volatile("fldcw %0" : : "m"(savedX87));
+  asm volatile("ldmxcsr %0" : : "m"(savedMxcsr));
+#else
+  GTEST_SKIP() << "the masks are set only on x86";
+#endif
 }
 
 }  // namespace

@@ -111,6 +111,27 @@ TEST(TgaFile, LyingAndTruncatedDataFailCleanly) {
   }
 }
 
+// 4 MB of run packets describe 16385 x 16385 grey pixels, one more row and column than the
+// largest picture decoded: the reader refuses before allocating a quarter gigabyte.
+TEST(TgaFile, ARunLengthPictureAboveThePixelLimitIsRefused) {
+  const uint16_t side = 16385;
+  const int64_t packets = (int64_t{side} * side + 127) / 128;
+  std::vector<uint8_t> body;
+  body.reserve(static_cast<size_t>(2 * packets));
+  for (int64_t i = 0; i < packets; ++i) body.insert(body.end(), {0xFF, 0x40});
+  TMemoryStream stream;
+  WriteBytes(stream, TgaBytes(11, side, side, 8, 0, body));
+  TglBitmapData data;
+  try {
+    data.LoadTga(stream);
+    FAIL() << "a picture of " << data.GetWidth() << " x " << data.GetHeight() << " was decoded";
+  } catch (const EglBitmap& e) {
+    EXPECT_EQ(e.Message(), "LoadTga - invalid image size");
+  }
+  EXPECT_EQ(stream.Position(), 0);
+  EXPECT_EQ(data.Data(), nullptr);
+}
+
 TEST(TgaFile, WriterStoresTopDownUncompressedAndConvertsRedFirstFormats) {
   auto rgb = MakeImage(tfRGB8ub3, 2, 2);
   TMemoryStream stream;

@@ -1,0 +1,180 @@
+// Damaged PNG and JPEG files: a valid signature followed by broken, cut or refused data. Each
+// reader answers false, leaves nothing loaded and sets the stream back to where it started, so
+// that the next reader gets its chance.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bitmap_test_util.h"
+#include "gl/bitmap_data.h"
+#include "gl/bitmap_file_io.h"
+#include "tests/foundation/temp_dir.h"
+
+namespace tsq {
+namespace {
+
+using testing_bitmap::MakeImage;
+using testing_bitmap::StreamBytes;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Encoded(TglBitmapFileType type) {
+  auto image = MakeImage(tfRGB8ub3, 16, 16, 3);
+  TMemoryStream stream;
+  image->SaveToStream(stream, type);
+  return StreamBytes(stream);
+}
+
+Bytes Cut(Bytes bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+Bytes Flipped(Bytes bytes, size_t at) {
+  bytes[at] ^= 0x5A;
+  return bytes;
+}
+
+void AppendU32(Bytes& bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
+  AppendU32(png, static_cast<uint32_t>(data.size()));
+  Bytes typed(type, type + 4);
+  typed.insert(typed.end(), data.begin(), data.end());
+  png.insert(png.end(), typed.begin(), typed.end());
+  AppendU32(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// An 8-bit grey PNG whose image data is size bytes of zeros (filter bytes included), deflated
+// without deflating all of them: once the window holds only zeros, the blocks for every further
+// megabyte are the same bytes.
+Bytes ZeroPng(uint32_t width, uint32_t height) {
+  const uint64_t size = (uint64_t{width} + 1) * height;
+  const size_t kPiece = 1 << 20;
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  const Bytes zeros(kPiece, 0);
+  auto deflatePiece = [&](size_t count, int flush) {
+    Bytes out(deflateBound(&z, count) + 64);
+    z.next_in = const_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(count);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    out.resize(out.size() - z.avail_out);
+    return out;
+  };
+  Bytes stream = {0x78, 0xDA};
+  Bytes repeated;
+  uint64_t done = 0;
+  for (int piece = 0; size - done > kPiece; ++piece, done += kPiece) {
+    if (piece < 2) repeated = deflatePiece(kPiece, Z_SYNC_FLUSH);
+    stream.insert(stream.end(), repeated.begin(), repeated.end());
+  }
+  const Bytes last = deflatePiece(static_cast<size_t>(size - done), Z_FINISH);
+  deflateEnd(&z);
+  stream.insert(stream.end(), last.begin(), last.end());
+  AppendU32(stream, static_cast<uint32_t>((size % 65521) << 16 | 1));  // Adler-32 of zeros
+
+  Bytes png = {137, 80, 78, 71, 13, 10, 26, 10};
+  Bytes header;
+  AppendU32(header, width);
+  AppendU32(header, height);
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, deflate, no filter, no interlace
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", stream);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+Bytes CmykJpeg() {
+  test::TempDir dir;
+  const std::string file = dir.File("cmyk.jpg");
+  if (std::system(("convert -size 8x8 xc:red -colorspace CMYK '" + file + "' 2>&1").c_str()) != 0) return {};
+  TFileStream stream(file, fmOpenRead);
+  Bytes bytes(static_cast<size_t>(stream.Size()));
+  stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+// Where the baseline frame header (marker 0xFF 0xC0) starts.
+size_t FrameHeader(const Bytes& jpeg) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return i;
+  ADD_FAILURE() << "no frame header";
+  return 0;
+}
+
+struct DamagedFile {
+  const char* what;
+  Bytes bytes;
+  bool (TglBitmapData::*load)(TStream&);
+};
+
+TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
+  const Bytes png = Encoded(ftPNG);
+  const Bytes jpeg = Encoded(ftJPEG);
+  ASSERT_GT(png.size(), 60u);
+  ASSERT_GT(jpeg.size(), 300u);
+  const Bytes cmyk = CmykJpeg();
+  ASSERT_FALSE(cmyk.empty()) << "ImageMagick's convert made no CMYK JPEG";
+  const auto loadPng = &TglBitmapData::LoadPNG;
+  const auto loadJpeg = &TglBitmapData::LoadJPEG;
+  const DamagedFile files[] = {
+      {"PNG signature only", Cut(png, 8), loadPng},
+      {"PNG cut inside the header", Cut(png, 20), loadPng},
+      {"PNG cut inside the image data", Cut(png, png.size() / 2), loadPng},
+      {"PNG without its end", Cut(png, png.size() - 12), loadPng},
+      {"PNG header checksum wrong", Flipped(png, 29), loadPng},
+      {"PNG image data broken", Flipped(png, 45), loadPng},
+      {"PNG of width 0", ZeroPng(0, 4), loadPng},
+      {"JPEG start marker only", Cut(jpeg, 2), loadJpeg},
+      {"JPEG cut inside the headers", Cut(jpeg, 40), loadJpeg},
+      {"JPEG cut inside the scan", Cut(jpeg, jpeg.size() * 3 / 4), loadJpeg},
+      {"JPEG frame header broken", Flipped(jpeg, FrameHeader(jpeg) + 4), loadJpeg},  // its precision
+      {"JPEG in CMYK", cmyk, loadJpeg},
+  };
+  for (const DamagedFile& file : files) {
+    TMemoryStream stream;
+    const uint8_t before[3] = {1, 2, 3};
+    stream.WriteBuffer(before, 3);
+    stream.WriteBuffer(file.bytes.data(), static_cast<int64_t>(file.bytes.size()));
+    stream.SetPosition(3);
+    TglBitmapData data;
+    EXPECT_FALSE((data.*file.load)(stream)) << file.what;
+    EXPECT_EQ(stream.Position(), 3) << file.what;
+    EXPECT_EQ(data.Data(), nullptr) << file.what;
+    stream.SetPosition(3);
+    EXPECT_THROW(data.LoadFromStream(stream), EglBitmap) << file.what;
+  }
+}
+
+// A quarter of a megabyte of deflated zeros claims 16385 x 16385 pixels, one row and column more
+// than the largest picture decoded: refused without decoding it.
+TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
+  Bytes png = ZeroPng(16385, 16385);
+  png.resize(png.size() + 64 * 1024, 0);  // room enough that only the pixel count can refuse it
+  TMemoryStream stream;
+  stream.WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
+  stream.SetPosition(0);
+  TglBitmapData data;
+  EXPECT_FALSE(data.LoadPNG(stream)) << data.GetWidth() << " x " << data.GetHeight() << " decoded";
+  EXPECT_EQ(stream.Position(), 0);
+  EXPECT_EQ(data.Data(), nullptr);
+  // The same construction at a small size is a valid picture, so the refusal is the size's.
+  Bytes small = ZeroPng(1500, 1500);
+  small.resize(small.size() + 4096, 0);
+  TMemoryStream smallStream;
+  smallStream.WriteBuffer(small.data(), static_cast<int64_t>(small.size()));
+  smallStream.SetPosition(0);
+  ASSERT_TRUE(data.LoadPNG(smallStream));
+  EXPECT_EQ(data.GetWidth(), 1500);
+}
+
+}  // namespace
+}  // namespace tsq
