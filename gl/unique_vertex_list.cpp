@@ -54,12 +54,17 @@ bool TUniqueVertexList::SameValue(float a, float b) {
 }
 
 int32_t TUniqueVertexList::Add(const TresMeshVertex& aVertex) {
-  std::vector<int32_t>& bucket = buckets_[PositionHash(aVertex)];
-  for (int32_t index : bucket)
+  TBucket& bucket = buckets_[PositionHash(aVertex)];
+  for (int32_t index = bucket.first; index >= 0; index = next_[index])
     if (SameVertex(vertices_[index], aVertex)) return index;
   const int32_t index = Count();
   vertices_.push_back(aVertex);
-  bucket.push_back(index);
+  next_.push_back(-1);
+  if (bucket.last >= 0)
+    next_[bucket.last] = index;
+  else
+    bucket.first = index;
+  bucket.last = index;
   return index;
 }
 
@@ -70,6 +75,7 @@ const TresMeshVertex& TUniqueVertexList::GetVertex(int32_t index) const {
 
 void TUniqueVertexList::Clear() {
   vertices_.clear();
+  next_.clear();
   buckets_.clear();
 }
 

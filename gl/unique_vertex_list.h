@@ -27,8 +27,15 @@ public:
   static bool SameValue(float a, float b);
 
 private:
+  // A bucket is a chain through next_, kept in the order its vertices were added.
+  struct TBucket {
+    int32_t first = -1;
+    int32_t last = -1;
+  };
+
   std::vector<TresMeshVertex> vertices_;
-  std::unordered_map<uint32_t, std::vector<int32_t>> buckets_;
+  std::vector<int32_t> next_;  // per vertex: the next one of its bucket, -1 at the end
+  std::unordered_map<uint32_t, TBucket> buckets_;
 };
 
 }  // namespace tsq
