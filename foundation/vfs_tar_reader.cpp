@@ -17,11 +17,17 @@ constexpr int64_t kTarHeaderSize = 512;
 
 TvfsTarReader::TvfsTarReader(TStream& stream, std::string description)
     : stream_(stream), description_(std::move(description)), readBuffer_(kReadBlock) {
-  Reset();
-  // Reading the first header tells a tar archive from anything else, so that a foreign or
-  // damaged file fails here, where it is mounted, and not at the first lookup.
-  TvfsTarMember first;
-  NextMember(first);
+  // A constructor that throws runs no destructor: the archive handle is freed here.
+  try {
+    Reset();
+    // Reading the first header tells a tar archive from anything else, so that a foreign or
+    // damaged file fails here, where it is mounted, and not at the first lookup.
+    TvfsTarMember first;
+    NextMember(first);
+  } catch (...) {
+    Close();
+    throw;
+  }
 }
 
 TvfsTarReader::~TvfsTarReader() { Close(); }

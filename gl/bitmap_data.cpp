@@ -109,7 +109,8 @@ bool TglBitmapData::FlipVert() {
   const TFormatDescriptor& d = GetFormatDescriptor();
   // Rows of 4 x 4 blocks cannot be reversed byte row by byte row.
   if (!data_ || d.IsCompressed()) return false;
-  const int32_t width = GetWidth(), height = std::max(GetHeight(), 1);
+  // A width of 0 or none counts as one pixel, as it does for the buffer's size.
+  const int32_t width = std::max(GetWidth(), 1), height = std::max(GetHeight(), 1);
   const int64_t rowSize = d.GetSize(width, 1);
   TglBitmapBuffer flipped = AllocateBitmapBuffer(rowSize * height);
   for (int32_t y = 0; y < height; ++y) {
@@ -122,7 +123,7 @@ bool TglBitmapData::FlipVert() {
 bool TglBitmapData::FlipHorz() {
   const TFormatDescriptor& d = GetFormatDescriptor();
   if (!data_ || d.IsCompressed()) return false;
-  const int32_t width = GetWidth(), height = std::max(GetHeight(), 1);
+  const int32_t width = std::max(GetWidth(), 1), height = std::max(GetHeight(), 1);
   const int64_t rowSize = d.GetSize(width, 1);
   const int64_t pixelSize = (d.BitsPerPixel() + 7) / 8;
   TglBitmapBuffer flipped = AllocateBitmapBuffer(rowSize * height);

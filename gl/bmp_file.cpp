@@ -143,6 +143,8 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   TglBitmapChannelMasks mask;
   TglBitmapFormat format = tfEmpty;
   const BmpInfo info = BmpReadInfo(stream, pixelOffset, mask, format);
+  // Pixels of no bits need no data: a header alone would make a buffer of any size.
+  if (info.bitCount == 0) throw EglBitmap("LoadBMP - No suitable format found");
   // A palette follows the info header, whatever its size.
   const int64_t paletteStart = start + kFileHeaderSize + std::max<uint32_t>(info.size, kInfoHeaderSize);
   std::unique_ptr<TbmpColorTableFormat> colorTable = BmpReadColorTable(stream, paletteStart, info, format);

@@ -113,6 +113,15 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
   const auto width = static_cast<int32_t>(h.width), height = static_cast<int32_t>(h.height);
   const uint32_t flags = h.pixelFormat.flags;
   const int64_t fileRow = (int64_t{h.pixelFormat.rgbBitCount} * width + 7) / 8;
+  const int64_t memoryRow = d.GetSize(width, 1);
+  // Pixels the reader cannot unpack are refused before the buffer is made: a pixel of no bits
+  // would otherwise let a header of a few bytes claim gigabytes.
+  if (bitfield) {
+    bitfield->CheckPixelSize();
+  } else if (!d.IsCompressed() &&
+             (!(flags & (kDdpfRGB | kDdpfAlphaPixels | kDdpfLuminance)) || fileRow != memoryRow)) {
+    throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
+  }
   // Block data is read whole: 4 x 4 blocks, however many pixel rows the last block row has.
   const int64_t needed = d.IsCompressed() ? d.GetImageSize(width, height) : fileRow * height;
   if (needed > RemainingBytes(stream)) throw EglBitmap("LoadDDS - image data is incomplete");
@@ -137,11 +146,6 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
     }
     d.FreeMappingData(destMap);
   } else {
-    if (!(flags & (kDdpfRGB | kDdpfAlphaPixels | kDdpfLuminance))) {
-      throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
-    }
-    const int64_t memoryRow = d.GetSize(width, 1);
-    if (fileRow != memoryRow) throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
     stream.ReadBuffer(buffer.get(), memoryRow * height);
   }
   data.SetData(std::move(buffer), format, width, height);

@@ -16,8 +16,8 @@ public:
   // raises EglBitmap "invalid pixel size: %d".
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-
-private:
+  // Raises that EglBitmap unless Map and Unmap take the pixel size, so that readers can refuse a
+  // file before they allocate for it.
   void CheckPixelSize() const;
 };
 

@@ -35,6 +35,9 @@ struct JpegError {
   jpeg_error_mgr manager;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  // libjpeg warned that the image data stopped short (at a marker or the end of the file). It
+  // then makes up the missing rows, so that a few bytes could claim a picture of any size.
+  bool dataEnded;
 };
 
 void OnJpegError(j_common_ptr info) {
@@ -43,12 +46,18 @@ void OnJpegError(j_common_ptr info) {
   std::longjmp(error->jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr, int) {}
+void OnJpegMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)) {
+    reinterpret_cast<JpegError*>(info->err)->dataEnded = true;
+  }
+}
 
 // libjpeg's own handler would end the process; ours jumps back with the message and keeps
 // warnings out of stderr.
 jpeg_error_mgr* JumpingErrorManager(JpegError& error) {
   jpeg_std_error(&error.manager);
+  error.dataEnded = false;
   error.manager.error_exit = OnJpegError;
   error.manager.emit_message = OnJpegMessage;
   return &error.manager;
@@ -166,7 +175,8 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* head
 bool ReadRow(jpeg_decompress_struct* info, JpegError* error, JpegSource* source, JSAMPROW row) {
   if (setjmp(error->jump)) return false;
   if (jpeg_read_scanlines(info, &row, 1) != 1) return false;
-  return !source->reachedEnd || info->output_scanline == info->output_height;
+  const bool dataEnded = source->reachedEnd || error->dataEnded;
+  return !dataEnded || info->output_scanline == info->output_height;
 }
 
 bool FinishDecode(jpeg_decompress_struct* info, JpegError* error) {

@@ -10,12 +10,14 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/vfs_manager.h"
+#include "heap_bytes.h"
 #include "tar_builder.h"
 #include "temp_dir.h"
 
 namespace tsq {
 namespace {
 
+using test::HeapBytesInUse;
 using test::ReadWholeFile;
 using test::TarBuilder;
 using test::TempDir;
@@ -244,6 +246,15 @@ TEST(TarArchive, RefusesForeignAndDamagedArchives) {
   } catch (const EvfsTarArchive& e) {
     EXPECT_EQ(e.Message().rfind("tar archive \"" + dir.File("garbage.tar") + "\": ", 0), 0u) << e.Message();
   }
+}
+
+TEST(TarArchive, ARefusedArchiveKeepsNoMemory) {
+  const std::string foreign(2000, 'x');
+  EXPECT_THROW(ArchiveOfBytes(foreign), EvfsTarArchive);  // first use sets up the library's statics
+  const size_t before = HeapBytesInUse();
+  for (int i = 0; i < 100; ++i) EXPECT_THROW(ArchiveOfBytes(foreign), EvfsTarArchive);
+  // Each refusal used to keep libarchive's reader of several kilobytes.
+  EXPECT_LT(HeapBytesInUse(), before + 64 * 1024);
 }
 
 TEST(TarArchive, AnEmptyArchiveHasNoMembers) {

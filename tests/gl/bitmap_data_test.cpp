@@ -160,6 +160,20 @@ TEST(BitmapData, FlipsReverseRowsAndEveryRowsPixels) {
   EXPECT_FALSE(empty.FlipVert());
 }
 
+// A column whose width is 0 or not set holds one pixel per row, like its buffer: flipping keeps
+// every byte (it once left an empty buffer behind that later steps read beyond).
+TEST(BitmapData, FlipsKeepAColumnWithoutWidth) {
+  for (int32_t width : {0, -1}) {
+    auto data = FromBytes(tfAlpha8ub1, width, 3, {1, 2, 3});
+    ASSERT_EQ(data->DataSize(), 3) << width;
+    ASSERT_TRUE(data->FlipVert());
+    EXPECT_EQ(Bytes(*data), (std::vector<uint8_t>{3, 2, 1})) << width;
+    ASSERT_TRUE(data->FlipHorz());
+    EXPECT_EQ(Bytes(*data), (std::vector<uint8_t>{3, 2, 1})) << width;
+    EXPECT_EQ(data->GetWidth(), width);
+  }
+}
+
 TEST(BitmapData, LoadingFailuresLeaveTheDataAsItWas) {
   auto data = FromBytes(tfRGB8ub3, 1, 1, {1, 2, 3});
   try {

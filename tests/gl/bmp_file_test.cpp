@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "array_allocation_watch.h"
 #include "bitmap_test_util.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
@@ -135,15 +136,21 @@ TEST(BmpFile, RefusesWhatItCannotRead) {
   BmpFixture bits48;
   bits48.bitCount = 48;
   bits48.pixels.assign(8, 0);
+  // Pixels of no bits need no data: refused before a buffer for the claimed size is asked for.
+  BmpFixture bits0;
+  bits0.bitCount = 0;
+  bits0.width = bits0.height = 65535;
   const Case cases[] = {
       {rle, "RLE compression is not supported"},
       {fields24, "Bitfields are only supported for 16bit and 32bit formats"},
       {bits48, "LoadBMP - No suitable format found"},
+      {bits0, "LoadBMP - No suitable format found"},
   };
   for (const Case& c : cases) {
     TMemoryStream stream;
     WriteBytes(stream, c.fixture.Bytes());
     TglBitmapData data;
+    test::ResetLargestArrayAllocation();
     try {
       data.LoadFromStream(stream);
       ADD_FAILURE() << c.message;
@@ -152,6 +159,7 @@ TEST(BmpFile, RefusesWhatItCannotRead) {
     }
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_EQ(data.Data(), nullptr);
+    EXPECT_LT(test::LargestArrayAllocation(), 1u << 20) << c.message;
   }
 }
 

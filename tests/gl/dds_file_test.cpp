@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "array_allocation_watch.h"
 #include "bitmap_test_util.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
@@ -107,21 +108,35 @@ TEST(DdsFile, RefusesWhatItCannotRead) {
   fourCC.fourCC = "ATI2";
   DdsFixture none;
   none.pfFlags = 0x8;
+  // Pixels of no bits need no data at all: refused before a buffer for 65535 x 65535 pixels is
+  // asked for (checked below).
+  DdsFixture noBits;
+  noBits.width = noBits.height = 65535;
+  noBits.pfFlags = 0x41;
+  noBits.bitCount = 0;
+  noBits.masks[0] = 0xFFFF, noBits.masks[1] = 0xFFFF0000, noBits.masks[2] = 0xFFFF, noBits.masks[3] = 0xFFFF0000;
+  DdsFixture noBitsTable = noBits;  // masks of a table format
+  noBitsTable.masks[0] = 0xFF0000, noBitsTable.masks[1] = 0xFF00, noBitsTable.masks[2] = 0xFF, noBitsTable.masks[3] = 0;
+  noBitsTable.pfFlags = 0x40;
   const std::pair<DdsFixture, const char*> cases[] = {
       {cube, "LoadDDS - CubeMaps are not supported"},
       {fourCC, "LoadDDS - unsupported Pixelformat found."},
       {none, "LoadDDS - unsupported Pixelformat found."},
+      {noBits, "invalid pixel size: 0"},
+      {noBitsTable, "LoadDDS - unsupported Pixelformat found."},
   };
   for (const auto& [fixture, message] : cases) {
     TMemoryStream stream;
     WriteBytes(stream, fixture.Bytes());
     TglBitmapData data;
+    test::ResetLargestArrayAllocation();
     try {
       data.LoadDDS(stream);
       ADD_FAILURE() << message;
     } catch (const EglBitmap& e) {
       EXPECT_EQ(e.Message(), message);
     }
+    EXPECT_LT(test::LargestArrayAllocation(), 1u << 20) << message;
   }
   DdsFixture badSize;
   badSize.size = 100;

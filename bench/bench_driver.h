@@ -1,0 +1,41 @@
+#pragma once
+// A small benchmark driver. A benchmark is one operation of ours and a baseline doing the same
+// work the cheapest way the machine allows (the bare library or GL call); both are timed in the
+// same run, interleaved round by round, because this machine is shared and its speed drifts.
+// What counts is the ratio ours / baseline: its median over the rounds and its spread.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tsq::bench {
+
+struct TBenchCase {
+  std::string name;      // "PNG decode"
+  std::string size;      // "1024²"
+  std::function<void()> ours;
+  std::function<void()> baseline;
+  std::string baselineName;  // "libpng alone"
+  double goal = 0;           // the ratio to stay at or under; 0: none set yet
+};
+
+// The benchmark files each add their cases from a registrar; GL cases ask for a context first.
+using TBenchFactory = std::function<void(std::vector<TBenchCase>& cases)>;
+
+struct TBenchRegistrar {
+  TBenchRegistrar(const char* group, TBenchFactory factory);
+};
+
+struct TBenchGroup {
+  const char* group;
+  TBenchFactory factory;
+};
+std::vector<TBenchGroup>& BenchGroups();
+
+// The square sizes every image benchmark runs at.
+inline constexpr int kBenchSizes[] = {1024, 2048};
+std::string SizeName(int size);
+
+// Keeps the compiler from dropping work whose result only lands in memory.
+inline void KeepAlive(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+}  // namespace tsq::bench

@@ -1,0 +1,116 @@
+// Runs every registered benchmark (or those whose group or name contains the first argument) and
+// prints a Markdown table of the ratios. TSQ_BENCH_ROUNDS sets the rounds (default 7), and
+// TSQ_BENCH_ROUND_MS the least time one side of a round takes (default 150 ms).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "bench_driver.h"
+
+namespace tsq::bench {
+
+std::vector<TBenchGroup>& BenchGroups() {
+  static std::vector<TBenchGroup> groups;
+  return groups;
+}
+
+TBenchRegistrar::TBenchRegistrar(const char* group, TBenchFactory factory) {
+  BenchGroups().push_back({group, std::move(factory)});
+}
+
+std::string SizeName(int size) { return std::to_string(size) + "²"; }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int EnvInt(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+// Seconds per call of body over repeats calls.
+double TimePerCall(const std::function<void()>& body, int repeats) {
+  const auto start = Clock::now();
+  for (int i = 0; i < repeats; ++i) body();
+  return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct TResult {
+  double oursMs, baselineMs, ratio, ratioMin, ratioMax;
+};
+
+TResult Measure(const TBenchCase& bench, int rounds, double roundSeconds) {
+  // One warm-up call each, which also tells how many calls fill a round.
+  const double once = std::max(TimePerCall(bench.ours, 1), TimePerCall(bench.baseline, 1));
+  const int repeats = std::max(1, static_cast<int>(roundSeconds / std::max(once, 1e-6)));
+  std::vector<double> ours, baseline, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    // Alternate which side goes first, so that a warming or cooling machine favours neither.
+    double o, b;
+    if (round % 2 == 0) {
+      o = TimePerCall(bench.ours, repeats);
+      b = TimePerCall(bench.baseline, repeats);
+    } else {
+      b = TimePerCall(bench.baseline, repeats);
+      o = TimePerCall(bench.ours, repeats);
+    }
+    ours.push_back(o);
+    baseline.push_back(b);
+    ratios.push_back(o / b);
+  }
+  return {Median(ours) * 1e3, Median(baseline) * 1e3, Median(ratios),
+          *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end())};
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  const std::string filter = argc > 1 ? argv[1] : "";
+  const int rounds = EnvInt("TSQ_BENCH_ROUNDS", 7);
+  const double roundSeconds = EnvInt("TSQ_BENCH_ROUND_MS", 150) / 1000.0;
+  std::printf("| benchmark | size | ours (ms) | baseline | baseline (ms) | ratio (median) | spread | goal |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::fflush(stdout);
+  bool missed = false;
+  for (const TBenchGroup& group : BenchGroups()) {
+    std::vector<TBenchCase> cases;
+    try {
+      group.factory(cases);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: cannot set up: %s\n", group.group, e.what());
+      return 1;
+    }
+    for (const TBenchCase& bench : cases) {
+      if (!filter.empty() && std::string(group.group).find(filter) == std::string::npos &&
+          bench.name.find(filter) == std::string::npos) {
+        continue;
+      }
+      const TResult r = Measure(bench, rounds, roundSeconds);
+      const bool met = bench.goal == 0 || r.ratio <= bench.goal;
+      missed = missed || !met;
+      char goal[32] = "—";
+      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %.2g × %s", bench.goal, met ? "" : "(missed)");
+      std::printf("| %s | %s | %.2f | %s | %.2f | %.2f × | %.2f–%.2f | %s |\n", bench.name.c_str(),
+                  bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
+                  r.ratioMax, goal);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\n%d rounds per benchmark; spread is the lowest and highest ratio of a round.\n", rounds);
+  return missed ? 3 : 0;
+}
+
+}  // namespace tsq::bench
+
+int main(int argc, char** argv) { return tsq::bench::Main(argc, argv); }

@@ -1,0 +1,29 @@
+#pragma once
+// The picture the image benchmarks work on: smooth gradients with a little noise, so that PNG and
+// JPEG compress it about as much as a photograph of a surface.
+#include <cstdint>
+#include <random>
+
+#include "gl/bitmap_data.h"
+
+namespace tsq::bench {
+
+inline void FillBenchImage(TglBitmapData& image, int size, TglBitmapFormat format) {
+  const TFormatDescriptor& d = TFormatDescriptor::Get(format);
+  const int64_t pixelSize = d.BitsPerPixel() / 8;
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(d.GetSize(size, size));
+  std::minstd_rand random(7);
+  uint8_t* p = buffer.get();
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const auto noise = static_cast<uint8_t>(random() & 7);
+      const uint8_t channels[4] = {static_cast<uint8_t>(x * 255 / size + noise),
+                                   static_cast<uint8_t>(y * 255 / size + noise),
+                                   static_cast<uint8_t>((x + y) * 127 / size), 255};
+      for (int64_t c = 0; c < pixelSize; ++c) *p++ = channels[c % 4];
+    }
+  }
+  image.SetData(std::move(buffer), format, size, size);
+}
+
+}  // namespace tsq::bench

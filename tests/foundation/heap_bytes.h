@@ -1,0 +1,23 @@
+#pragma once
+// The bytes the heap has handed out and not yet taken back, from the sanitizer's allocator when
+// one replaces malloc, else from glibc's. Tests compare two readings to find memory a failure
+// path keeps.
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace tsq::test {
+
+inline size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+}  // namespace tsq::test
