@@ -1,13 +1,11 @@
 // Bytes into the binary mesh reader. Every input either reads into a mesh whose indices name its
-// vertices, with flags and mode in range, or fails with an exception of ours and leaves the mesh
-// empty. What reads is written again and must read back the same.
-#include <cstddef>
-#include <cstdint>
+// vertices, with flags and mode in range, or is refused with an exception of ours and leaves the
+// mesh empty. What reads is written again and must read back the same.
+// fuzz-links: tsq_gl
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/exception.h"
-#include "foundation/stream.h"
+#include "fuzz_input.h"
 #include "gl/gl_function_pointer.h"
 #include "gl/mesh_data_reader.h"
 #include "gl/mesh_data_writer.h"
@@ -23,13 +21,16 @@ bool SameMesh(const tsq::TresMeshData& a, const tsq::TresMeshData& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tsq::TMemoryStream stream;
-  stream.WriteBuffer(data, static_cast<int64_t>(size));
-  stream.SetPosition(0);
-  tsq::TresMeshData mesh;
-  try {
-    tsq::TresMeshDataReader(&mesh).LoadFromStream(stream);
-  } catch (const tsq::Exception&) {
+  using namespace tsq;
+  TMemoryStream stream;
+  fuzz::FillStream(stream, data, size);
+  TresMeshData mesh;
+  bool loaded = false;
+  fuzz::Refusable([&] {
+    TresMeshDataReader(&mesh).LoadFromStream(stream);
+    loaded = true;
+  });
+  if (!loaded) {
     if (!mesh.Vertices().empty() || !mesh.Indices().empty()) std::abort();
     return 0;
   }
@@ -37,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t index : mesh.Indices())
     if (index >= mesh.Vertices().size()) std::abort();
 
-  tsq::TMemoryStream written;
-  tsq::TresMeshDataWriter(&mesh).SaveToStream(written);
-  written.SetPosition(0);
-  tsq::TresMeshData again;
-  tsq::TresMeshDataReader(&again).LoadFromStream(written);
   // A version-99 file leaves the mode as it was (0), which writes and reads back alike.
+  TMemoryStream written;
+  TresMeshDataWriter(&mesh).SaveToStream(written);
+  written.SetPosition(0);
+  TresMeshData again;
+  TresMeshDataReader(&again).LoadFromStream(written);
   if (!SameMesh(mesh, again)) std::abort();
   return 0;
 }
