@@ -1,0 +1,75 @@
+#pragma once
+// The lights of GL's fixed-function lighting: a plain record of colours, position, attenuation and
+// spot parameters, edited through the setters, and a bind that hands the parts a light type uses
+// to GL (the rest as GL's own defaults).
+#include "gl/gl_function_pointer.h"  // GL types and constants
+#include "gl/vector.h"
+
+namespace tsq {
+
+struct TglcLightData {
+  TGLVectorf4 Ambient;
+  TGLVectorf4 Diffuse;
+  TGLVectorf4 Specular;
+  TGLVectorf4 Position;  // w = 0 makes a directional light
+  TGLVectorf3 SpotDirection;
+  float SpotExponent = 0;
+  float SpotCutoff = 0;
+  float ConstantAtt = 0;
+  float LinearAtt = 0;
+  float QuadraticAtt = 0;
+};
+
+extern const TglcLightData DefaultLightData;
+
+enum TglcLightType { ltGlobal = 0, ltPoint = 1, ltSpot = 2 };
+
+class TglcLight {
+public:
+  // Data starts as the default of the class being created. Derived classes with other defaults
+  // hand theirs up through the protected constructor, since a virtual call cannot reach them here.
+  TglcLight() : TglcLight(GetDefaultData()) {}
+  virtual ~TglcLight() = default;
+
+  const TglcLightData& Data() const { return data_; }
+
+  virtual void SetAmbient(const TGLVectorf4& aValue) { data_.Ambient = aValue; }
+  virtual void SetDiffuse(const TGLVectorf4& aValue) { data_.Diffuse = aValue; }
+  virtual void SetSpecular(const TGLVectorf4& aValue) { data_.Specular = aValue; }
+  virtual void SetPosition(const TGLVectorf4& aValue) { data_.Position = aValue; }
+  virtual void SetSpotDirection(const TGLVectorf3& aValue) { data_.SpotDirection = aValue; }
+  virtual void SetSpotExponent(float aValue) { data_.SpotExponent = aValue; }
+  virtual void SetSpotCutoff(float aValue) { data_.SpotCutoff = aValue; }
+  virtual void SetConstantAtt(float aValue) { data_.ConstantAtt = aValue; }
+  virtual void SetLinearAtt(float aValue) { data_.LinearAtt = aValue; }
+  virtual void SetQuadraticAtt(float aValue) { data_.QuadraticAtt = aValue; }
+  virtual void SetData(const TglcLightData& aValue) { data_ = aValue; }
+  virtual void Bind(GLenum aLightNumber, bool aEnableLighting) const = 0;
+
+  static TglcLightData GetDefaultData() { return DefaultLightData; }
+
+  TGLVectorf3 GetPosition3f() const { return Vector3fFrom4f(data_.Position); }
+  // Stores the direction with w = 0, which makes the light directional.
+  void SetPosition3f(const TGLVectorf3& aValue) { SetPosition(Vector4fFrom3f(aValue, 0)); }
+
+  // GL_POSITION goes through the modelview matrix current at the call: set it first.
+  static void BindLight(GLenum aLightNumber, const TglcLightData& aData, bool aEnableLighting,
+                        TglcLightType aLightType);
+
+protected:
+  explicit TglcLight(const TglcLightData& defaults) : data_(defaults) {}
+
+private:
+  TglcLightData data_;
+};
+
+// A light of colours and position only: it binds attenuation and spot parameters as GL's
+// defaults, whatever its record holds.
+class TglcLightGlobal : public TglcLight {
+public:
+  void Bind(GLenum aLightNumber, bool aEnableLighting) const override {
+    BindLight(aLightNumber, Data(), aEnableLighting, ltGlobal);
+  }
+};
+
+}  // namespace tsq
