@@ -1,3 +1,4 @@
+// fuzz-links: tsq_ui
 #include <cstddef>
 #include <cstdint>
 
