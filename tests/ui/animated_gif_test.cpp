@@ -158,6 +158,16 @@ TEST(AnimatedGifReading, FramesOffTheScreenAndIndicesOffThePaletteAreClipped) {
   EXPECT_EQ(g.At(101), (std::vector<TMemPixel>{_, kRed, kBlue, _, kRed, kBlue}));
 }
 
+TEST(AnimatedGifReading, WithoutAnyColourTableFramesStayTransparent) {
+  // The encoder insists on a table: its two-entry global one is cut out of the file.
+  std::vector<uint8_t> bytes = RowGif(2, {Frame(0, 0, 2, {0, 1})});
+  bytes[10] &= 0x7F;
+  bytes.erase(bytes.begin() + 13, bytes.begin() + 13 + 3 * 4);
+  ClockedGif g(bytes);
+  EXPECT_EQ(g.At(0), (std::vector<TMemPixel>{kTransparentPixel, kTransparentPixel}));
+  EXPECT_EQ(g.gif.GifBackground(), 0u);
+}
+
 TEST(AnimatedGifReading, InterlacedRowsLandInTheirPlaces) {
   TTestGif gif;
   gif.width = 1;

@@ -90,6 +90,19 @@ TEST(GifImageReader, ChecksWithoutMovingAndReadsTheFirstFrame) {
   for (int i = 0; i < 128 * 128; ++i) ASSERT_EQ(colors.colors[i], bitmap.GetColor(i % 128, i / 128)) << i;
 }
 
+TEST(GifImageReader, AFileWithoutFramesGivesItsScreenInTheBackgroundColour) {
+  test::TTestGif empty;
+  empty.width = 3;
+  empty.height = 2;
+  empty.globalColors = {{0, 0, 0}, {10, 20, 30}};
+  empty.backgroundIndex = 1;
+  TMemoryStream stream = test::StreamOf(test::EncodeGif(empty));
+  TMemBitmap bitmap(1, 1);
+  TFPReaderGIF().ImageRead(stream, bitmap);
+  ASSERT_EQ(bitmap.PixelCount(), 6);
+  EXPECT_EQ(bitmap.GetPixel(2, 1), 0xFF0A141Eu);
+}
+
 TEST(GifFormats, AreRegisteredForTheExtension) {
   const std::optional<TPictureFormat> format = FindPictureFormat("GIF");
   ASSERT_TRUE(format);
