@@ -1,0 +1,40 @@
+#pragma once
+// Reading of GIF files (GIF87a and GIF89a) into frames at their own size and place, through
+// giflib. The values of a graphic control extension stay in force for every later image until
+// another one changes them; a file that ends before its trailer keeps the frames read so far.
+#include <vector>
+
+#include "foundation/stream.h"
+#include "kit/color.h"
+#include "ui/mem_bitmap.h"
+
+namespace tsq {
+
+struct TGifFrame {
+  TMemBitmapRef Bitmap;  // the image block, clipped to the logical screen
+  int Left = 0;          // position within the logical screen
+  int Top = 0;
+  int Delay = 100;  // milliseconds
+  int Disposal = 2;
+  TMemPixel TransparentColor = kTransparentPixel;
+};
+
+struct TGifContents {
+  int Width = 0;
+  int Height = 0;
+  TColor Background = 0;
+  std::vector<TGifFrame> Frames;
+};
+
+// The largest logical screen, and the most frame pixels of one file, that reading accepts:
+// an animation needs several images of the screen's size at once.
+constexpr int64_t kMaxGifScreenPixels = int64_t{1} << 24;
+constexpr int64_t kMaxGifFramePixels = int64_t{1} << 26;
+
+// Raises "TAnimatedGif: invalid header", "TAnimatedGif: unexpected block type" or "Image too big".
+TGifContents ReadGifFile(TStream& stream);
+
+// Whether the stream starts with "GIF"; the position stays where it was.
+bool IsGifStream(TStream& stream);
+
+}  // namespace tsq
