@@ -10,6 +10,7 @@
 #include "kit/class_name.h"
 #include "kit/combo_box.h"
 #include "kit/drag_manager.h"
+#include "kit/radio_group.h"
 #include "kit/track_bar.h"
 #include "kit/window_at_point.h"
 
@@ -275,7 +276,10 @@ void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState s
 }
 
 void TInputDriver::Focus(TControl& control) {
-  ShownHandle(control);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(ShownHandle(control));
+  // Focusing again would select an entry's whole text, which the next key then replaces.
+  if (GTK_IS_WINDOW(toplevel) && TControl::ControlOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel))) == &control)
+    return;
   control.SetFocus();
   ProcessEvents();
 }
@@ -321,6 +325,18 @@ void TInputDriver::ChooseLine(TComboBox& box, const std::string& text) {
   int index = box.Items().IndexOf(text);
   if (index < 0) throw EInputDriver("\"" + box.Name() + "\" has no line \"" + text + "\"");
   ChooseLine(box, index);
+}
+
+void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
+  GtkWidget* line = group.LineWidget(index);
+  ShownHandle(group);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(line, &allocation);
+  // A radio button has no window of its own: its allocation lies in the group's.
+  TPoint origin = WindowOrigin(gtk_widget_get_window(line));
+  TPoint screen{origin.X + allocation.x + 8, origin.Y + allocation.y + allocation.height / 2};
+  TPoint local = group.ScreenToClient(screen);
+  ClickAt(group, local.X, local.Y);
 }
 
 void TInputDriver::MoveTrackBar(TTrackBar& bar, int position) {

@@ -17,6 +17,7 @@
 namespace tsq {
 
 class TComboBox;
+class TRadioGroup;
 class TTrackBar;
 class TFloatSpinEdit;
 
@@ -63,6 +64,8 @@ public:
   // entry for the line is activated. By index or by the line's text.
   static void ChooseLine(TComboBox& box, int index);
   static void ChooseLine(TComboBox& box, const std::string& text);
+  // Clicks the radio button of a line of a radio group.
+  static void ChooseRadio(TRadioGroup& group, int index);
   // Moves a track bar's slider to a position, as a drag of the slider does (GTK's change of the
   // range's value by the user).
   static void MoveTrackBar(TTrackBar& bar, int position);
