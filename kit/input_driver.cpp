@@ -277,11 +277,15 @@ void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState s
 
 void TInputDriver::Focus(TControl& control) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(ShownHandle(control));
-  // Focusing again would select an entry's whole text, which the next key then replaces.
-  if (GTK_IS_WINDOW(toplevel) && TControl::ControlOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel))) == &control)
-    return;
-  control.SetFocus();
-  ProcessEvents();
+  // Focusing again would select an entry's whole text.
+  if (!GTK_IS_WINDOW(toplevel) || TControl::ControlOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel))) != &control) {
+    control.SetFocus();
+    ProcessEvents();
+  }
+  // As a click at the end of the text does: the cursor there and nothing selected, so that typing
+  // adds to the text.
+  GtkWidget* focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+  if (focus != nullptr && GTK_IS_EDITABLE(focus)) gtk_editable_set_position(GTK_EDITABLE(focus), -1);
 }
 
 void TInputDriver::PressKey(TControl& control, unsigned keyval, TShiftState shift) {

@@ -187,8 +187,6 @@ TEST_F(ControlsTest, ComboBoxLinesCarryObjectsAndATypedTextChoosesNoLine) {
 
   TInputDriver::ChooseLine(*typed, "btGaussian");
   EXPECT_EQ(typed->ItemIndex(), 1);
-  TInputDriver::Focus(*typed);
-  TInputDriver::PressKey(*typed, GDK_End);
   TInputDriver::Type(TInputDriver::Find<TComboBox>(*form_, "BlurTypeCB"), "x");
   EXPECT_EQ(typed->ItemIndex(), -1) << "typed text is no line";
   EXPECT_EQ(typed->Text(), "btGaussianx");
@@ -244,7 +242,6 @@ TEST_F(ControlsTest, FloatSpinEditShowsItsDecimalsWithAPointAndTakesTypedValues)
   Show();
   EXPECT_EQ(spin->Text(), "0.250");
   TInputDriver::Focus(*spin);
-  TInputDriver::PressKey(*spin, GDK_End);
   for (int i = 0; i < 5; ++i) TInputDriver::PressKey(*spin, GDK_BackSpace);
   TInputDriver::Type(*spin, "2.5");
   TInputDriver::PressKey(*spin, GDK_Return);
