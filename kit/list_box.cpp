@@ -51,9 +51,9 @@ void TListBox::LinesChanged() {
   gtk_widget_queue_draw(area_);
 }
 
-TListRect TListBox::ItemRect(int index) const {
+TRect TListBox::ItemRect(int index) const {
   int width = area_ != nullptr ? area_->allocation.width : Width();
-  return TListRect{0, index * itemHeight_, width, (index + 1) * itemHeight_};
+  return TRect{0, index * itemHeight_, width, (index + 1) * itemHeight_};
 }
 
 int TListBox::ItemAtPos(int x, int y) const {
@@ -65,7 +65,7 @@ int TListBox::ItemAtPos(int x, int y) const {
 void TListBox::ScrollIntoView(int index) {
   if (area_ == nullptr || index < 0) return;
   GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Widget()));
-  TListRect rect = ItemRect(index);
+  TRect rect = ItemRect(index);
   gtk_adjustment_clamp_page(adjustment, rect.Top, rect.Bottom);
 }
 
@@ -100,17 +100,38 @@ void TListBox::KeyDown(uint32_t& key, TShiftState shift) {
 void TListBox::Paint(GdkEventExpose* event) {
   int first = std::max(event->area.y / itemHeight_, 0);
   int last = std::min((event->area.y + event->area.height) / itemHeight_, items_.Count() - 1);
-  for (int i = first; i <= last; ++i) DrawItem(event, i, ItemRect(i), i == itemIndex_);
+  TControlCanvas::TPaintScope scope(canvas_, event, area_->allocation.width, area_->allocation.height);
+  bool focused = gtk_widget_has_focus(area_);
+  for (int i = first; i <= last; ++i) {
+    TOwnerDrawState state;
+    if (i == itemIndex_) {
+      state.Include(TOwnerDrawStateType::odSelected);
+      if (focused) state.Include(TOwnerDrawStateType::odFocused);
+    }
+    DrawItem(i, ItemRect(i), state);
+  }
 }
 
-void TListBox::DrawItem(GdkEventExpose* event, int index, const TListRect& rect, bool selected) {
+void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (style_ == TListBoxStyle::lbOwnerDrawFixed && onDrawItem_) {
+    TCanvas& canvas = canvas_.Canvas();
+    GtkStyle* style = gtk_widget_get_style(area_);
+    bool chosen = state.Contains(TOwnerDrawStateType::odSelected);
+    const GdkColor& back = chosen ? style->bg[GTK_STATE_SELECTED] : style->base[GTK_STATE_NORMAL];
+    canvas.Brush().Color = RGBToColor(back.red >> 8, back.green >> 8, back.blue >> 8);
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Font().Color = chosen ? clWhite : clBlack;
+    onDrawItem_(this, index, rect, state);
+    return;
+  }
+  bool selected = state.Contains(TOwnerDrawStateType::odSelected);
   GtkStyle* style = gtk_widget_get_style(area_);
-  GtkStateType state = selected ? GTK_STATE_SELECTED : GTK_STATE_NORMAL;
+  GtkStateType gtkState = selected ? GTK_STATE_SELECTED : GTK_STATE_NORMAL;
   GdkWindow* window = gtk_widget_get_window(area_);
   GdkGC* background = selected ? style->bg_gc[GTK_STATE_SELECTED] : style->base_gc[GTK_STATE_NORMAL];
   gdk_draw_rectangle(window, background, TRUE, rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
   PangoLayout* layout = gtk_widget_create_pango_layout(area_, items_[index].c_str());
-  GdkGC* text = selected ? style->text_gc[state] : style->text_gc[GTK_STATE_NORMAL];
+  GdkGC* text = selected ? style->text_gc[gtkState] : style->text_gc[GTK_STATE_NORMAL];
   gdk_draw_layout(window, text, rect.Left + 2, rect.Top + 1, layout);
   g_object_unref(layout);
 }

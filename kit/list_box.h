@@ -1,22 +1,23 @@
 #pragma once
 // A list box: lines of text in a scrollable box, one of them chosen (ItemIndex, -1 for none).
+// An owner-drawn box (lbOwnerDrawFixed) leaves drawing each line of fixed height to OnDrawItem.
 // A click on a line or the arrow keys choose another one: OnClick and OnSelectionChange run for
 // those, never when the program sets ItemIndex or the lines.
 #include <string>
 
 #include "kit/control.h"
+#include "kit/control_canvas.h"
+#include "kit/rect.h"
 #include "kit/strings.h"
 
 namespace tsq {
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 
-struct TListRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-};
+enum class TOwnerDrawStateType { odSelected, odFocused };
+using TOwnerDrawState = TEnumSet<TOwnerDrawStateType>;
+// Draws line index into rect on the box's Canvas.
+using TDrawItemEvent = std::function<void(TComponent* sender, int index, const TRect& rect, TOwnerDrawState state)>;
 
 class TListBox : public TControl {
 public:
@@ -31,9 +32,14 @@ public:
   TListBoxStyle Style() const { return style_; }
   void SetStyle(TListBoxStyle style);
   // The rectangle of a line in the box's client coordinates.
-  TListRect ItemRect(int index) const;
+  TRect ItemRect(int index) const;
   // The line at a point of the client area, -1 for none.
   int ItemAtPos(int x, int y) const;
+
+  // The canvas, valid while OnDrawItem runs.
+  TCanvas& Canvas() { return canvas_.Canvas(); }
+  const TDrawItemEvent& OnDrawItem() const { return onDrawItem_; }
+  void SetOnDrawItem(TDrawItemEvent handler) { onDrawItem_ = std::move(handler); }
 
   const TNotifyEvent& OnSelectionChange() const { return onSelectionChange_; }
   void SetOnSelectionChange(TNotifyEvent handler) { onSelectionChange_ = std::move(handler); }
@@ -44,8 +50,8 @@ public:
 protected:
   GtkWidget* CreateWidget() override;
   void Paint(GdkEventExpose* event) override;
-  // Draws one line; owner-drawn boxes override this or set a drawing handler.
-  virtual void DrawItem(GdkEventExpose* event, int index, const TListRect& rect, bool selected);
+  // Draws one line: OnDrawItem for an owner-drawn box, the text otherwise.
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
 private:
   void LinesChanged();
@@ -57,6 +63,8 @@ private:
   int itemHeight_ = 18;
   TListBoxStyle style_ = TListBoxStyle::lbStandard;
   GtkWidget* area_ = nullptr;
+  TControlCanvas canvas_;
+  TDrawItemEvent onDrawItem_;
   TNotifyEvent onSelectionChange_;
 };
 

@@ -18,6 +18,12 @@ GtkWidget* TScrollBox::CreateWidget() {
   return scrolled;
 }
 
+void TScrollBox::Paint(GdkEventExpose* event) {
+  GtkWidget* area = ClientWidget();
+  TControlCanvas::TPaintScope scope(canvas_, event, area->allocation.width, area->allocation.height);
+  PaintCanvas(canvas_.Canvas());
+}
+
 TPoint TScrollBox::ScrollPosition() {
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
   return TPoint{static_cast<int>(gtk_adjustment_get_value(gtk_scrolled_window_get_hadjustment(scrolled))),

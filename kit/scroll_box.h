@@ -1,7 +1,9 @@
 #pragma once
 // A scroll box: a container whose children may reach past its edges; scroll bars appear as
-// needed to reach them. Painting (Paint) draws on the scrolled area under the children.
+// needed to reach them. A subclass paints the scrolled area under the children on Canvas
+// (arrows between them, for example) in PaintCanvas.
 #include "kit/control.h"
+#include "kit/control_canvas.h"
 
 namespace tsq {
 
@@ -13,8 +15,16 @@ public:
   TPoint ScrollPosition();
   void SetScrollPosition(TPoint position);
 
+  // The canvas of the scrolled area, valid while PaintCanvas runs.
+  TCanvas& Canvas() { return canvas_.Canvas(); }
+
 protected:
   GtkWidget* CreateWidget() override;
+  void Paint(GdkEventExpose* event) override;
+  virtual void PaintCanvas(TCanvas& canvas) {}
+
+private:
+  TControlCanvas canvas_;
 };
 
 }  // namespace tsq
