@@ -1,5 +1,7 @@
 #include "kit/window_at_point.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "kit/control.h"
@@ -39,11 +41,22 @@ GdkWindow* FindWindowAtScreenPoint(GdkWindow* root, TPoint screen) {
 }
 
 GdkWindow* FindWindowAtScreenPoint(TPoint screen) {
-  GList* toplevels = gdk_screen_get_toplevel_windows(gdk_screen_get_default());
+  // The X server keeps the top-level windows in stacking order, bottom first; the topmost of
+  // the program's own that holds the point is the one the pointer would be in.
+  GdkWindow* rootWindow = gdk_get_default_root_window();
+  Display* display = GDK_WINDOW_XDISPLAY(rootWindow);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, GDK_WINDOW_XID(rootWindow), &root, &parent, &children, &count)) return nullptr;
   GdkWindow* found = nullptr;
-  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next)
-    found = FindWindowAtScreenPoint(static_cast<GdkWindow*>(item->data), screen);
-  g_list_free(toplevels);
+  for (unsigned i = count; i-- > 0 && found == nullptr;) {
+    GdkWindow* toplevel = gdk_window_lookup(children[i]);
+    if (toplevel != nullptr && gdk_window_get_window_type(toplevel) != GDK_WINDOW_FOREIGN)
+      found = FindWindowAtScreenPoint(toplevel, screen);
+  }
+  if (children != nullptr) XFree(children);
   return found;
 }
 
