@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "foundation/exceptions.h"
+
 #include "kit/button.h"
 #include "kit/combo_box.h"
 #include "kit/edit.h"
 #include "kit/float_spin_edit.h"
+#include "kit/image_list.h"
 #include "kit/form.h"
 #include "kit/input_driver.h"
 #include "kit/label.h"
@@ -275,6 +278,24 @@ TEST_F(ControlsTest, RadioGroupAndListBoxReportOnlyTheUsersChoice) {
   EXPECT_EQ(list->ItemAtPos(5, list->ItemRect(2).Top + 1), 2);
   EXPECT_EQ(list->ItemAtPos(5, list->ItemRect(3).Top + 1), -1);
   EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(ControlsTest, AnImageListKeepsItsPicturesAtItsOwnSize) {
+  TImageList images;
+  images.SetSize(16, 16);
+  GdkPixbuf* large = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 32, 24);
+  gdk_pixbuf_fill(large, 0xFF0000FF);
+  EXPECT_EQ(images.Add(large), 0);
+  g_object_unref(large);
+  EXPECT_EQ(images.AddStock(GTK_STOCK_SAVE), 1);
+  ASSERT_EQ(images.Count(), 2);
+  for (int i = 0; i < images.Count(); ++i) {
+    EXPECT_EQ(gdk_pixbuf_get_width(images.Picture(i)), 16);
+    EXPECT_EQ(gdk_pixbuf_get_height(images.Picture(i)), 16);
+  }
+  EXPECT_EQ(gdk_pixbuf_get_pixels(images.Picture(0))[0], 0xFF) << "scaled, not replaced";
+  EXPECT_THROW(images.Picture(2), EOutOfRange);
+  EXPECT_THROW(images.SetSize(24, 24), EInvalidOperation) << "the size is fixed once pictures are in";
 }
 
 }  // namespace
