@@ -275,8 +275,35 @@ void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState s
   ProcessEvents();
 }
 
+namespace {
+
+void PutFocusChange(GdkWindow* window, bool in) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(window));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = in ? TRUE : FALSE;
+  Put(event);
+}
+
+// The desktop's keyboard focus moves to the window, as a click into it does: GTK tells focused
+// widgets that they got the focus only in the active window.
+void Activate(GtkWidget* toplevel) {
+  static GdkWindow* active = nullptr;
+  GdkWindow* window = gtk_widget_get_window(toplevel);
+  if (!GTK_IS_WINDOW(toplevel) || gtk_window_is_active(GTK_WINDOW(toplevel))) return;
+  if (active != nullptr) {
+    if (active != window && !gdk_window_is_destroyed(active)) PutFocusChange(active, false);
+    g_object_unref(active);
+  }
+  active = GDK_WINDOW(g_object_ref(window));
+  PutFocusChange(window, true);
+}
+
+}  // namespace
+
 void TInputDriver::Focus(TControl& control) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(ShownHandle(control));
+  Activate(toplevel);
   // Focusing again would select an entry's whole text.
   if (!GTK_IS_WINDOW(toplevel) || TControl::ControlOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel))) != &control) {
     control.SetFocus();

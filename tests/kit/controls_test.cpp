@@ -132,8 +132,15 @@ TEST_F(ControlsTest, AnEditsKeyFilterSwallowsOrReplacesCharactersAndReadOnlyKeep
   TInputDriver::Type(*edit, "1,5x");
   EXPECT_EQ(edit->Text(), "1.5");
   EXPECT_EQ(changes, 3) << "one change per typed character, none for the swallowed one";
+  std::vector<std::string> focus;
+  for (TEdit* e : {edit, shown}) {
+    e->SetOnEnter([&focus](TComponent* s) { focus.push_back("enter " + s->Name()); });
+    e->SetOnExit([&focus](TComponent* s) { focus.push_back("exit " + s->Name()); });
+  }
   TInputDriver::Type(*shown, "abc");
   EXPECT_EQ(shown->Text(), "Item 1");
+  EXPECT_EQ(focus, (std::vector<std::string>{"exit ValueEd", "enter SourceEd"}));
+  for (TEdit* e : {edit, shown}) e->SetOnExit(nullptr);  // the log goes before the form
 
   edit->Font().SetColor(clRed);
   GtkStyle* style = gtk_widget_get_style(edit->Handle());
