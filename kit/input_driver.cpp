@@ -332,10 +332,6 @@ void TInputDriver::Type(TControl& control, const std::string& text) {
   }
 }
 
-}  // namespace tsq
-
-namespace tsq {
-
 void TInputDriver::ChooseLine(TComboBox& box, int index) {
   if (index < 0 || index >= box.Items().Count())
     throw EInputDriver("\"" + box.Name() + "\" has no line " + std::to_string(index));
