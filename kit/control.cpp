@@ -7,6 +7,7 @@
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
 #include "kit/gtk_input.h"
+#include "kit/popup_menu.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -60,6 +61,7 @@ TControl::~TControl() {
   }
   children_.clear();
   SetParent(nullptr);
+  SetPopupMenu(nullptr);
   if (widget_ != nullptr) {
     g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
     if (client_ != widget_)
@@ -313,6 +315,13 @@ void TControl::ApplyColor() {
   gtk_widget_modify_bg(ClientWidget(), GTK_STATE_NORMAL, &color);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == popupMenu_) return;
+  if (popupMenu_ != nullptr) popupMenu_->RemoveUser(this);
+  popupMenu_ = menu;
+  if (popupMenu_ != nullptr) popupMenu_->AddUser(this);
+}
+
 void TControl::Invalidate() {
   if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
 }
@@ -363,6 +372,7 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
       if (button == TMouseButton::mbLeft) leftPressed_ = false;
       MouseUp(button, shift, x, y);
       if (click) Click();
+      if (button == TMouseButton::mbRight && popupMenu_ != nullptr) popupMenu_->PopupFor(*this);
       return true;
     }
     default:
