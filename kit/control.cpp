@@ -6,6 +6,7 @@
 
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
+#include "kit/drag_manager.h"
 #include "kit/gtk_input.h"
 #include "kit/popup_menu.h"
 #include "kit/widget_set.h"
@@ -14,6 +15,7 @@ namespace tsq {
 namespace {
 
 constexpr int kWheelDeltaPerNotch = 120;
+constexpr const char* kControlKey = "tsq-control";
 
 gboolean ButtonCallback(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* control = static_cast<TControl*>(data);
@@ -35,6 +37,21 @@ gboolean KeyCallback(GtkWidget*, GdkEventKey* event, gpointer data) {
   return GuardCallback([&] { return control->HandleKeyEvent(event, true); });
 }
 
+gboolean CrossingCallback(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+  auto* control = static_cast<TControl*>(data);
+  return GuardCallback([&] { return control->HandleCrossingEvent(event); });
+}
+
+gboolean ExposeCallback(GtkWidget*, GdkEventExpose* event, gpointer data) {
+  auto* control = static_cast<TControl*>(data);
+  return GuardCallback([&] { return control->HandleExposeEvent(event); });
+}
+
+void RealizeCallback(GtkWidget*, gpointer data) {
+  auto* control = static_cast<TControl*>(data);
+  GuardCallback([&] { control->HandleRealize(); });
+}
+
 void SizeAllocateCallback(GtkWidget*, GtkAllocation* allocation, gpointer data) {
   auto* control = static_cast<TControl*>(data);
   GuardCallback([&] { control->HandleSizeAllocate(*allocation); });
@@ -50,9 +67,14 @@ GdkColor GdkColorOf(TColor color) {
 
 }  // namespace
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+  font_.SetOnChange([this] {
+    if (widget_ != nullptr) ApplyFont();
+  });
+}
 
 TControl::~TControl() {
+  DragManager().ControlDestroyed(this);
   // Children are freed by their owners; they only lose their parent here, and their widgets
   // (each holds its own reference) leave this one before it is destroyed.
   for (TControl* child : children_) {
@@ -60,16 +82,32 @@ TControl::~TControl() {
     child->parent_ = nullptr;
   }
   children_.clear();
-  SetParent(nullptr);
+  TControl::SetParent(nullptr);
   SetPopupMenu(nullptr);
-  if (widget_ != nullptr) {
-    g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
-    if (client_ != widget_)
-      g_signal_handlers_disconnect_matched(client_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
-    gtk_widget_destroy(widget_);
-    g_object_unref(widget_);
-    widget_ = nullptr;
-  }
+  DestroyHandle();
+}
+
+void TControl::DestroyHandle() {
+  if (widget_ == nullptr) return;
+  SetMouseCapture(false);
+  for (TControl* child : children_) RemoveChildWidget(*child);
+  g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  if (client_ != widget_)
+    g_signal_handlers_disconnect_matched(client_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  g_object_set_data(G_OBJECT(widget_), kControlKey, nullptr);
+  g_object_set_data(G_OBJECT(client_), kControlKey, nullptr);
+  gtk_widget_destroy(widget_);
+  g_object_unref(widget_);
+  widget_ = nullptr;
+  client_ = nullptr;
+  allocatedWidth_ = -1;
+  allocatedHeight_ = -1;
+}
+
+TControl* TControl::ControlOfWidget(GtkWidget* widget) {
+  for (; widget != nullptr; widget = gtk_widget_get_parent(widget))
+    if (auto* control = static_cast<TControl*>(g_object_get_data(G_OBJECT(widget), kControlKey))) return control;
+  return nullptr;
 }
 
 GtkWidget* TControl::Handle() {
@@ -99,9 +137,12 @@ void TControl::CreateHandle() {
   g_object_ref_sink(widget);
   widget_ = widget;
   if (client_ == nullptr) client_ = widget_;
+  g_object_set_data(G_OBJECT(widget_), kControlKey, this);
+  g_object_set_data(G_OBJECT(client_), kControlKey, this);
   ConnectSignals();
   ApplyBounds();
   ApplyColor();
+  if (!font_.IsDefault() || font_.Color() != clDefault) ApplyFont();
   gtk_widget_set_sensitive(widget_, enabled_);
   gtk_widget_set_can_focus(ClientWidget(), canFocus_);
   HandleCreated();
@@ -117,7 +158,17 @@ void TControl::CreateHandle() {
 
 void TControl::ConnectSignals() {
   g_signal_connect_after(widget_, "size-allocate", G_CALLBACK(SizeAllocateCallback), this);
+  g_signal_connect_after(ClientWidget(), "realize", G_CALLBACK(RealizeCallback), this);
+  // Before the widget's own drawing, so that children and native contents paint over it.
+  g_signal_connect(ClientWidget(), "expose-event", G_CALLBACK(ExposeCallback), this);
   ConnectInputSignals(ClientWidget());
+  ConnectCrossingSignals(ClientWidget());
+}
+
+void TControl::ConnectCrossingSignals(GtkWidget* widget) {
+  gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(widget, "enter-notify-event", G_CALLBACK(CrossingCallback), this);
+  g_signal_connect(widget, "leave-notify-event", G_CALLBACK(CrossingCallback), this);
 }
 
 void TControl::ConnectInputSignals(GtkWidget* widget) {
@@ -142,10 +193,13 @@ void TControl::SetParent(TControl* parent) {
   for (TControl* p = parent; p != nullptr; p = p->parent_)
     if (p == this) throw EInvalidOperation("a control cannot be its own parent");
   if (parent_ != nullptr) {
-    parent_->RemoveChildWidget(*this);
-    auto& siblings = parent_->children_;
+    TControl* old = parent_;
+    old->RemoveChildWidget(*this);
+    auto& siblings = old->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    if (align_ != TAlign::alNone) parent_->AlignControls();
+    parent_ = nullptr;
+    if (align_ != TAlign::alNone) old->AlignControls();
+    old->ChildLayoutChanged();
   }
   parent_ = parent;
   if (parent_ == nullptr) return;
@@ -156,6 +210,11 @@ void TControl::SetParent(TControl* parent) {
     HandleNeeded();
     parent_->PlaceChild(*this);
   }
+  parent_->ChildLayoutChanged();
+}
+
+void TControl::ChildLayoutChanged() {
+  if (autoSize_) AdjustSize();
 }
 
 void TControl::PlaceChild(TControl& child) {
@@ -176,9 +235,12 @@ void TControl::RemoveChildWidget(TControl& child) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   bool resized = std::max(width, 0) != width_ || std::max(height, 0) != height_;
+  preferredWidth_ = std::max(width, 0);
+  preferredHeight_ = std::max(height, 0);
   SetBoundsFromLayout(left, top, width, height);
   UpdateAnchorGaps();
   if (resized && align_ != TAlign::alNone) ParentLayoutChanged();
+  if (parent_ != nullptr) parent_->ChildLayoutChanged();
 }
 
 void TControl::SetBoundsFromLayout(int left, int top, int width, int height) {
@@ -215,6 +277,18 @@ void TControl::SetAnchors(TAnchors anchors) {
   UpdateAnchorGaps();
 }
 
+void TControl::SetBorderSpacing(int around) {
+  if (around == borderSpacing_) return;
+  borderSpacing_ = around;
+  ParentLayoutChanged();
+}
+
+void TControl::SetAutoSize(bool autoSize) {
+  if (autoSize == autoSize_) return;
+  autoSize_ = autoSize;
+  if (autoSize_) AdjustSize();
+}
+
 void TControl::ClientSizeChanged() { AlignControls(); }
 
 void TControl::AlignControls() {
@@ -230,23 +304,31 @@ void TControl::AlignControls() {
     for (TControl* child : children_)
       if (child->align_ == align && child->visible_) place(*child);
   };
+  // Each aligned child takes its border spacing on every side out of the room it fills.
   each(TAlign::alTop, [&](TControl& c) {
-    c.SetBoundsFromLayout(left, top, right - left, c.height_);
-    top += c.height_;
+    int s = c.borderSpacing_;
+    c.SetBoundsFromLayout(left + s, top + s, right - left - 2 * s, c.height_);
+    top += c.height_ + 2 * s;
   });
   each(TAlign::alBottom, [&](TControl& c) {
-    bottom -= c.height_;
-    c.SetBoundsFromLayout(left, bottom, right - left, c.height_);
+    int s = c.borderSpacing_;
+    bottom -= c.height_ + 2 * s;
+    c.SetBoundsFromLayout(left + s, bottom + s, right - left - 2 * s, c.height_);
   });
   each(TAlign::alLeft, [&](TControl& c) {
-    c.SetBoundsFromLayout(left, top, c.width_, bottom - top);
-    left += c.width_;
+    int s = c.borderSpacing_;
+    c.SetBoundsFromLayout(left + s, top + s, c.width_, bottom - top - 2 * s);
+    left += c.width_ + 2 * s;
   });
   each(TAlign::alRight, [&](TControl& c) {
-    right -= c.width_;
-    c.SetBoundsFromLayout(right, top, c.width_, bottom - top);
+    int s = c.borderSpacing_;
+    right -= c.width_ + 2 * s;
+    c.SetBoundsFromLayout(right + s, top + s, c.width_, bottom - top - 2 * s);
   });
-  each(TAlign::alClient, [&](TControl& c) { c.SetBoundsFromLayout(left, top, right - left, bottom - top); });
+  each(TAlign::alClient, [&](TControl& c) {
+    int s = c.borderSpacing_;
+    c.SetBoundsFromLayout(left + s, top + s, right - left - 2 * s, bottom - top - 2 * s);
+  });
   each(TAlign::alNone, [&](TControl& c) {
     int x = c.left_;
     int y = c.top_;
@@ -279,6 +361,7 @@ void TControl::SetVisible(bool visible) {
   bool changed = visible != visible_;
   visible_ = visible;
   if (changed && align_ != TAlign::alNone) ParentLayoutChanged();
+  if (changed && parent_ != nullptr) parent_->ChildLayoutChanged();
   if (widget_ == nullptr) return;
   if (visible)
     gtk_widget_show(widget_);
@@ -326,6 +409,77 @@ void TControl::Invalidate() {
   if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
 }
 
+void TControl::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  ApplyCursor();
+}
+
+void TControl::ApplyCursor() {
+  if (client_ == nullptr || !gtk_widget_get_realized(client_)) return;
+  GdkWindow* window = gtk_widget_get_window(client_);
+  if (window == nullptr || !OwnsEventWindow(window)) return;
+  GdkCursor* cursor = NewGdkCursor(cursor_);
+  gdk_window_set_cursor(window, cursor);
+  if (cursor != nullptr) gdk_cursor_unref(cursor);
+}
+
+void TControl::HandleRealize() { ApplyCursor(); }
+
+void TControl::ApplyFont() {
+  GtkWidget* text = TextWidget();
+  if (text == nullptr) return;
+  std::string description = font_.PangoDescription();
+  PangoFontDescription* font = description.empty() ? nullptr : pango_font_description_from_string(description.c_str());
+  gtk_widget_modify_font(text, font);
+  if (font != nullptr) pango_font_description_free(font);
+  GdkColor color = GdkColorOf(font_.Color());
+  const GdkColor* colorOrTheme = font_.Color() == clDefault ? nullptr : &color;
+  gtk_widget_modify_fg(text, GTK_STATE_NORMAL, colorOrTheme);
+  gtk_widget_modify_text(text, GTK_STATE_NORMAL, colorOrTheme);
+}
+
+void TControl::SetMouseCapture(bool capture) {
+  if (capture == captured_) return;
+  if (capture) HandleNeeded();
+  captured_ = capture;
+  if (client_ == nullptr) return;
+  if (capture)
+    gtk_grab_add(client_);
+  else
+    gtk_grab_remove(client_);
+}
+
+TPoint TControl::ClientToScreen(TPoint point) {
+  RealizeHandle();
+  GdkWindow* window = gtk_widget_get_window(client_);
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  if (!gtk_widget_get_has_window(client_)) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(client_, &allocation);
+    x += allocation.x;
+    y += allocation.y;
+  }
+  return TPoint{point.X + x, point.Y + y};
+}
+
+TPoint TControl::ScreenToClient(TPoint point) {
+  TPoint origin = ClientToScreen(TPoint{});
+  return TPoint{point.X - origin.X, point.Y - origin.Y};
+}
+
+void TControl::BeginDrag(bool immediate) { DragManager().Begin(this, immediate); }
+
+bool TControl::Dragging() const { return DragManager().Source() == this; }
+
+bool TControl::OwnsEventWindow(GdkWindow* window) const {
+  if (window == nullptr || client_ == nullptr) return false;
+  gpointer owner = nullptr;
+  gdk_window_get_user_data(window, &owner);
+  return owner == client_ || window == gtk_widget_get_window(client_);
+}
+
 void TControl::StoreAllocatedSize(int width, int height) {
   bool changed = width != allocatedWidth_ || height != allocatedHeight_;
   allocatedWidth_ = width;
@@ -338,7 +492,25 @@ void TControl::StoreAllocatedSize(int width, int height) {
 }
 
 void TControl::HandleSizeAllocate(const GdkRectangle& allocation) {
+  // A hidden widget is allocated whatever GTK finds convenient (1 x 1 for a realised window
+  // that was never shown); only a shown one has the size that the layout gave it.
+  if (!gtk_widget_get_visible(widget_)) return;
   StoreAllocatedSize(allocation.width, allocation.height);
+}
+
+bool TControl::HandleCrossingEvent(GdkEventCrossing* event) {
+  if (!OwnsEventWindow(event->window) || event->detail == GDK_NOTIFY_INFERIOR) return false;
+  if (event->type == GDK_ENTER_NOTIFY)
+    MouseEnter();
+  else
+    MouseLeave();
+  return false;
+}
+
+bool TControl::HandleExposeEvent(GdkEventExpose* event) {
+  if (!OwnsEventWindow(event->window)) return false;
+  Paint(event);
+  return false;
 }
 
 void TControl::Resize() {
@@ -347,7 +519,13 @@ void TControl::Resize() {
 
 bool TControl::HandleButtonEvent(GdkEventButton* event) {
   // Events of a child's window bubble up through the parents; they are the child's alone.
-  if (event->window != gtk_widget_get_window(ClientWidget())) return false;
+  if (!OwnsEventWindow(event->window)) return false;
+  TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
+  if (event->type == GDK_BUTTON_RELEASE && DragManager().Active()) {
+    DragManager().PointerReleased(screen);
+    leftPressed_ = false;
+    return true;
+  }
   TMouseButton button;
   if (!MouseButtonFromGdk(event->button, button)) return false;
   int x = static_cast<int>(event->x);
@@ -355,25 +533,32 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
   TShiftState shift = ShiftStateFromGdk(event->state);
   switch (event->type) {
     case GDK_BUTTON_PRESS:
-      if (canFocus_) gtk_widget_grab_focus(ClientWidget());
+      if (canFocus_ && !nativeInput_) gtk_widget_grab_focus(ClientWidget());
       shift.Include(ShiftFlagOf(button));
-      if (button == TMouseButton::mbLeft) leftPressed_ = true;
+      if (button == TMouseButton::mbLeft) {
+        leftPressed_ = true;
+        if (dragMode_ == TDragMode::dmAutomatic) DragManager().Arm(this, screen);
+      }
       MouseDown(button, shift, x, y);
-      return true;
+      return !nativeInput_;
     case GDK_2BUTTON_PRESS:
       shift.Include(ShiftFlagOf(button));
       shift.Include(TShiftStateEnum::ssDouble);
       if (button == TMouseButton::mbLeft) DblClick();
       MouseDown(button, shift, x, y);
-      return true;
+      return !nativeInput_;
     case GDK_BUTTON_RELEASE: {
       shift.Exclude(ShiftFlagOf(button));
-      bool click = button == TMouseButton::mbLeft && leftPressed_ && x >= 0 && y >= 0 && x < width_ && y < height_;
-      if (button == TMouseButton::mbLeft) leftPressed_ = false;
+      bool click = clickFromEvents_ && button == TMouseButton::mbLeft && leftPressed_ && x >= 0 && y >= 0 &&
+                   x < width_ && y < height_;
+      if (button == TMouseButton::mbLeft) {
+        leftPressed_ = false;
+        DragManager().Disarm(this);
+      }
       MouseUp(button, shift, x, y);
       if (click) Click();
       if (button == TMouseButton::mbRight && popupMenu_ != nullptr) popupMenu_->PopupFor(*this);
-      return true;
+      return !nativeInput_;
     }
     default:
       return false;
@@ -381,13 +566,15 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
 }
 
 bool TControl::HandleMotionEvent(GdkEventMotion* event) {
-  if (event->window != gtk_widget_get_window(ClientWidget())) return false;
+  if (!OwnsEventWindow(event->window)) return false;
+  TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
+  if (DragManager().PointerMoved(this, screen)) return true;
   MouseMove(ShiftStateFromGdk(event->state), static_cast<int>(event->x), static_cast<int>(event->y));
-  return true;
+  return !nativeInput_;
 }
 
 bool TControl::HandleScrollEvent(GdkEventScroll* event) {
-  if (event->window != gtk_widget_get_window(ClientWidget())) return false;
+  if (!OwnsEventWindow(event->window)) return false;
   int delta;
   switch (event->direction) {
     case GDK_SCROLL_UP: delta = kWheelDeltaPerNotch; break;
@@ -456,6 +643,34 @@ void TControl::KeyUp(uint32_t& key, TShiftState shift) {
 
 void TControl::KeyPressed(char& key) {
   if (onKeyPress_) onKeyPress_(this, key);
+}
+
+void TControl::MouseEnter() {
+  if (onMouseEnter_) onMouseEnter_(this);
+}
+
+void TControl::MouseLeave() {
+  if (onMouseLeave_) onMouseLeave_(this);
+}
+
+void TControl::DoStartDrag(std::unique_ptr<TDragObject>& dragObject) {
+  if (onStartDrag_) onStartDrag_(this, dragObject);
+}
+
+void TControl::DragOver(TDragObject* source, int x, int y, TDragState state, bool& accept) {
+  accept = false;
+  if (onDragOver_) {
+    accept = true;
+    onDragOver_(this, source, x, y, state, accept);
+  }
+}
+
+void TControl::DragDrop(TDragObject* source, int x, int y) {
+  if (onDragDrop_) onDragDrop_(this, source, x, y);
+}
+
+void TControl::DoEndDrag(TControl* target, int x, int y) {
+  if (onEndDrag_) onEndDrag_(this, target, x, y);
 }
 
 }  // namespace tsq

@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/color.h"
 #include "kit/component.h"
 #include "kit/control_events.h"
+#include "kit/cursor.h"
+#include "kit/drag_object.h"
+#include "kit/font.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GdkEventMotion GdkEventMotion;
 typedef struct _GdkEventScroll GdkEventScroll;
 typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkEventCrossing GdkEventCrossing;
+typedef struct _GdkEventExpose GdkEventExpose;
 typedef struct _GdkRectangle GdkRectangle;
+typedef struct _GdkDrawable GdkWindow;
 
 namespace tsq {
 
@@ -27,12 +34,6 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TEnumSet<TAnchorKind>;
 
-// Colours as 0x00BBGGRR, so that $FFFFFF is white; clDefault keeps the theme's colour.
-using TColor = uint32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* owner = nullptr);
@@ -45,8 +46,11 @@ public:
   // Creates the widget and realises it, so that it has an X window even while hidden.
   void RealizeHandle();
 
+  // The control that a widget belongs to: the nearest one among the widget and its ancestors.
+  static TControl* ControlOfWidget(GtkWidget* widget);
+
   TControl* Parent() const { return parent_; }
-  void SetParent(TControl* parent);
+  virtual void SetParent(TControl* parent);
   int ControlCount() const { return static_cast<int>(children_.size()); }
   TControl* Controls(int index) const;
 
@@ -69,6 +73,16 @@ public:
   void SetAlign(TAlign align);
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors anchors);
+  // Space kept free around the control when its parent aligns it.
+  int BorderSpacing() const { return borderSpacing_; }
+  void SetBorderSpacing(int around);
+  // A control with AutoSize fits its size to its children (see AdjustSize).
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+  // The size last set through SetBounds, before any alignment changed it: what the control
+  // would like to be, which an auto-sized parent fits around.
+  int PreferredWidth() const { return preferredWidth_; }
+  int PreferredHeight() const { return preferredHeight_; }
   // Lays out the aligned and anchored children in the client area.
   void AlignControls();
 
@@ -86,6 +100,24 @@ public:
   // The context menu that a right click on the control opens.
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* menu);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
+  // Sends the pointer's events to this control until released, wherever the pointer is.
+  void SetMouseCapture(bool capture);
+  bool MouseCapture() const { return captured_; }
+
+  // Screen coordinates of a point of the client area and back.
+  TPoint ClientToScreen(TPoint point);
+  TPoint ScreenToClient(TPoint point);
+
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+  // Starts a drag from this control at once (immediate) or after the pointer moved a few pixels
+  // with the left button held.
+  void BeginDrag(bool immediate);
+  bool Dragging() const;
 
   const TNotifyEvent& OnResize() const { return onResize_; }
   void SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
@@ -107,6 +139,18 @@ public:
   void SetOnKeyUp(TKeyEvent handler) { onKeyUp_ = std::move(handler); }
   const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
   void SetOnKeyPress(TKeyPressEvent handler) { onKeyPress_ = std::move(handler); }
+  const TNotifyEvent& OnMouseEnter() const { return onMouseEnter_; }
+  void SetOnMouseEnter(TNotifyEvent handler) { onMouseEnter_ = std::move(handler); }
+  const TNotifyEvent& OnMouseLeave() const { return onMouseLeave_; }
+  void SetOnMouseLeave(TNotifyEvent handler) { onMouseLeave_ = std::move(handler); }
+  const TStartDragEvent& OnStartDrag() const { return onStartDrag_; }
+  void SetOnStartDrag(TStartDragEvent handler) { onStartDrag_ = std::move(handler); }
+  const TDragOverEvent& OnDragOver() const { return onDragOver_; }
+  void SetOnDragOver(TDragOverEvent handler) { onDragOver_ = std::move(handler); }
+  const TDragDropEvent& OnDragDrop() const { return onDragDrop_; }
+  void SetOnDragDrop(TDragDropEvent handler) { onDragDrop_ = std::move(handler); }
+  const TEndDragEvent& OnEndDrag() const { return onEndDrag_; }
+  void SetOnEndDrag(TEndDragEvent handler) { onEndDrag_ = std::move(handler); }
 
   // The input entry points. The widget's events arrive here; a control laid over another (the GL
   // surface over its owner's control) forwards its input by calling these on its target.
@@ -120,6 +164,14 @@ public:
   virtual void KeyDown(uint32_t& key, TShiftState shift);
   virtual void KeyUp(uint32_t& key, TShiftState shift);
   virtual void KeyPressed(char& key);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // Drag and drop: the start of a drag from this control, the question whether this control
+  // takes what is dragged over it, the drop, and the end of a drag from this control.
+  virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
+  virtual void DragOver(TDragObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TDragObject* source, int x, int y);
+  virtual void DoEndDrag(TControl* target, int x, int y);
 
   // The widget's event callbacks; public only so that the C callbacks can reach them.
   bool HandleButtonEvent(GdkEventButton* event);
@@ -127,6 +179,9 @@ public:
   bool HandleScrollEvent(GdkEventScroll* event);
   bool HandleKeyEvent(GdkEventKey* event, bool requireFocus);
   void HandleSizeAllocate(const GdkRectangle& allocation);
+  bool HandleCrossingEvent(GdkEventCrossing* event);
+  bool HandleExposeEvent(GdkEventExpose* event);
+  void HandleRealize();
 
 protected:
   // Makes the control's widget. The default is a container with an X window of its own, which
@@ -148,6 +203,27 @@ protected:
   GtkWidget* Widget() const { return widget_; }
   // Called after the widget exists and the stored state has been applied to it.
   virtual void HandleCreated() {}
+  // Destroys the widget (children keep theirs and are put into the next one); the next use of
+  // the handle makes a new widget from the stored state.
+  void DestroyHandle();
+  // Whether an event of this GDK window is the control's own (not one of a child control's).
+  virtual bool OwnsEventWindow(GdkWindow* window) const;
+  // Paints the client area before GTK draws the widget's children and contents; the default
+  // paints nothing.
+  virtual void Paint(GdkEventExpose* event) {}
+  // The widget that shows the control's text, for the font.
+  virtual GtkWidget* TextWidget() const { return client_; }
+  virtual void ApplyFont();
+  // Fits the size to the children when AutoSize is on; the default keeps the size.
+  virtual void AdjustSize() {}
+  // Called when a child's bounds, visibility or parent changed.
+  void ChildLayoutChanged();
+
+  // Native widgets (buttons, entries, scales) handle their own input: the control reports the
+  // events and lets GTK go on with them.
+  bool nativeInput_ = false;
+  // Click comes from the widget's own signal (a button's "clicked"), not from press and release.
+  bool clickFromEvents_ = true;
 
   int left_ = 0;
   int top_ = 0;
@@ -166,6 +242,8 @@ private:
   void PlaceChild(TControl& child);
   void RemoveChildWidget(TControl& child);
   void ApplyColor();
+  void ApplyCursor();
+  void ConnectCrossingSignals(GtkWidget* widget);
 
   GtkWidget* widget_ = nullptr;  // one reference held by this control
   GtkWidget* client_ = nullptr;  // widget_ or a widget inside it
@@ -183,6 +261,14 @@ private:
   int rightGap_ = 0;  // distance to the parent's client edges, kept by the anchors
   int bottomGap_ = 0;
   bool aligning_ = false;
+  int borderSpacing_ = 0;
+  bool autoSize_ = false;
+  int preferredWidth_ = 0;
+  int preferredHeight_ = 0;
+  TCursor cursor_ = TCursor::crDefault;
+  TFont font_;
+  bool captured_ = false;
+  TDragMode dragMode_ = TDragMode::dmManual;
 
   TNotifyEvent onResize_;
   TNotifyEvent onClick_;
@@ -194,6 +280,12 @@ private:
   TKeyEvent onKeyDown_;
   TKeyEvent onKeyUp_;
   TKeyPressEvent onKeyPress_;
+  TNotifyEvent onMouseEnter_;
+  TNotifyEvent onMouseLeave_;
+  TStartDragEvent onStartDrag_;
+  TDragOverEvent onDragOver_;
+  TDragDropEvent onDragDrop_;
+  TEndDragEvent onEndDrag_;
 };
 
 }  // namespace tsq

@@ -45,6 +45,12 @@ gboolean WindowKeyCallback(GtkWidget*, GdkEventKey* event, gpointer data) {
   return GuardCallback([&] { return form->HandleKeyEvent(event, false); });
 }
 
+gboolean FocusCallback(GtkWidget*, GdkEventFocus* event, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->HandleFocusChange(event->in != 0); });
+  return FALSE;
+}
+
 gboolean ReleaseCallback(gpointer data) {
   auto* form = static_cast<TForm*>(data);
   form->ReleaseSourceDone();
@@ -114,10 +120,12 @@ void TForm::ConnectSignals() {
   TControl::ConnectSignals();
   if (!IsTopLevel()) return;
   GtkWidget* window = Widget();
-  gtk_widget_add_events(window, GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  gtk_widget_add_events(window, GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   g_signal_connect(window, "delete-event", G_CALLBACK(DeleteCallback), this);
   g_signal_connect(window, "destroy-event", G_CALLBACK(DestroyEventCallback), this);
   g_signal_connect(window, "configure-event", G_CALLBACK(ConfigureCallback), this);
+  g_signal_connect_after(window, "focus-in-event", G_CALLBACK(FocusCallback), this);
+  g_signal_connect_after(window, "focus-out-event", G_CALLBACK(FocusCallback), this);
   // After GTK offered the key to the focused control: what no control took reaches the form.
   g_signal_connect_after(window, "key-press-event", G_CALLBACK(WindowKeyCallback), this);
   g_signal_connect_after(window, "key-release-event", G_CALLBACK(WindowKeyCallback), this);
@@ -160,6 +168,9 @@ int TForm::ClientWidth() const { return clientWidth_ >= 0 ? clientWidth_ : width
 int TForm::ClientHeight() const { return clientHeight_ >= 0 ? clientHeight_ : height_; }
 
 void TForm::HandleClientAllocate(int width, int height) {
+  // A window realised while hidden is allocated 1 x 1; the client area is the size set until
+  // the shown window reports its real one.
+  if (!gtk_widget_get_visible(Widget())) return;
   if (width == ClientWidth() && height == ClientHeight() && clientWidth_ >= 0) return;
   clientWidth_ = width;
   clientHeight_ = height;
@@ -188,6 +199,39 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::Show() { SetVisible(true); }
+
+void TForm::SetParent(TControl* parent) {
+  if (parent == Parent()) return;
+  // A GTK window cannot be put into a container, nor a container's child be made a window: the
+  // form gets a new widget of the other kind. Its controls keep theirs and move over.
+  bool wasTopLevel = IsTopLevel();
+  bool recreate = HandleAllocated() && wasTopLevel != (parent == nullptr);
+  if (recreate) {
+    if (active_) HandleFocusChange(false);
+    DestroyHandle();
+    clientWidth_ = -1;
+    clientHeight_ = -1;
+  }
+  TControl::SetParent(parent);
+  if (recreate && (visible_ || parent != nullptr)) HandleNeeded();
+}
+
+void TForm::HandleFocusChange(bool in) {
+  if (in == active_) return;
+  active_ = in;
+  if (in)
+    Activate();
+  else
+    Deactivate();
+}
+
+void TForm::Activate() {
+  if (onActivate_) onActivate_(this);
+}
+
+void TForm::Deactivate() {
+  if (onDeactivate_) onDeactivate_(this);
+}
 
 bool TForm::CloseQuery() {
   bool canClose = true;

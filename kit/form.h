@@ -1,7 +1,8 @@
 #pragma once
 // A form: a top-level window whose client area holds controls at exact positions. Without a
 // window manager (Xvfb) its position and size are exactly the ones set. A form given a parent
-// before its window exists becomes a child window inside that parent instead.
+// becomes a child window inside that parent instead (docked), and a top-level window again when
+// the parent is taken away; its controls and state stay through either change.
 //
 // Forms are built in two steps: the constructor makes the bare object, InitializeForm then runs
 // the class's stored layout and OnCreate (CreateForm and NewForm do both).
@@ -30,6 +31,7 @@ public:
   void SetCaption(std::string caption);
   int ClientWidth() const override;
   int ClientHeight() const override;
+  void SetParent(TControl* parent) override;
 
   void SetVisible(bool visible) override;
   void Show();
@@ -64,6 +66,12 @@ public:
   void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
   const TCloseQueryEvent& OnCloseQuery() const { return onCloseQuery_; }
   void SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
+  // The window got or lost the keyboard focus of the desktop.
+  const TNotifyEvent& OnActivate() const { return onActivate_; }
+  void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
+  const TNotifyEvent& OnDeactivate() const { return onDeactivate_; }
+  void SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
+  bool Active() const { return active_; }
 
   bool IsTopLevel() const { return Parent() == nullptr; }
 
@@ -75,6 +83,7 @@ public:
   void HandleConfigure(GdkEventConfigure* event);
   void HandleClientAllocate(int width, int height);
   void HandleForeignDestroy();
+  void HandleFocusChange(bool in);
   void ReleaseSourceDone() { releaseSource_ = 0; }
   void Reshow();
 
@@ -87,6 +96,8 @@ protected:
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
+  virtual void Activate();
+  virtual void Deactivate();
 
 private:
   void CancelRelease();
@@ -100,6 +111,7 @@ private:
   unsigned releaseSource_ = 0;
   unsigned reshowSource_ = 0;
   bool destroyRan_ = false;
+  bool active_ = false;
 
   TNotifyEvent onCreate_;
   TNotifyEvent onDestroy_;
@@ -107,6 +119,8 @@ private:
   TNotifyEvent onHide_;
   TCloseEvent onClose_;
   TCloseQueryEvent onCloseQuery_;
+  TNotifyEvent onActivate_;
+  TNotifyEvent onDeactivate_;
 };
 
 // Creates a form of class T (built from its stored layout, OnCreate run). With an owner the

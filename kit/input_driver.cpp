@@ -1,0 +1,297 @@
+#include "kit/input_driver.h"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+
+
+#include "kit/application.h"
+#include "kit/class_name.h"
+#include "kit/window_at_point.h"
+
+namespace tsq {
+namespace {
+
+// The pointer as the driver moves it: where it is, the window it is in, and the window that got
+// the press of a held button (which gets every pointer event until the release, like X's
+// implicit grab).
+struct TPointerState {
+  TPoint position;
+  GdkWindow* inside = nullptr;
+  GdkWindow* grab = nullptr;
+  guint buttons = 0;  // GDK_BUTTON1_MASK ...
+  guint32 time = 1;
+};
+
+TPointerState& Pointer() {
+  static TPointerState state;
+  return state;
+}
+
+guint32 NextTime() { return Pointer().time += 10; }
+
+guint ModifierMask(TShiftState shift) {
+  guint mask = 0;
+  if (shift.Contains(TShiftStateEnum::ssShift)) mask |= GDK_SHIFT_MASK;
+  if (shift.Contains(TShiftStateEnum::ssCtrl)) mask |= GDK_CONTROL_MASK;
+  if (shift.Contains(TShiftStateEnum::ssAlt)) mask |= GDK_MOD1_MASK;
+  return mask;
+}
+
+guint GdkButtonOf(TMouseButton button) {
+  switch (button) {
+    case TMouseButton::mbLeft: return 1;
+    case TMouseButton::mbMiddle: return 2;
+    case TMouseButton::mbRight: return 3;
+  }
+  return 1;
+}
+
+TPoint WindowOrigin(GdkWindow* window) {
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  return TPoint{x, y};
+}
+
+GtkWidget* ShownHandle(TControl& control) {
+  GtkWidget* widget = control.Handle();
+  if (!gtk_widget_get_mapped(widget))
+    throw EInputDriver("\"" + control.Name() + "\" is not shown on the screen");
+  return widget;
+}
+
+GdkWindow* ToplevelWindowOf(TControl& control) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(ShownHandle(control));
+  return gtk_widget_get_window(toplevel);
+}
+
+// The window under a point of the control's client area: the control's own, or a child's that
+// lies on top of it there.
+GdkWindow* WindowAt(TControl& control, TPoint screen) {
+  GdkWindow* window = FindWindowAtScreenPoint(ToplevelWindowOf(control), screen);
+  if (window == nullptr) throw EInputDriver("the point lies outside the window of \"" + control.Name() + "\"");
+  return window;
+}
+
+void Put(GdkEvent* event) {
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+void PutCrossing(GdkWindow* window, GdkEventType type, TPoint screen, guint state) {
+  GdkEvent* event = gdk_event_new(type);
+  TPoint origin = WindowOrigin(window);
+  event->crossing.window = GDK_WINDOW(g_object_ref(window));
+  event->crossing.send_event = TRUE;
+  event->crossing.time = NextTime();
+  event->crossing.x = screen.X - origin.X;
+  event->crossing.y = screen.Y - origin.Y;
+  event->crossing.x_root = screen.X;
+  event->crossing.y_root = screen.Y;
+  event->crossing.mode = GDK_CROSSING_NORMAL;
+  event->crossing.detail = GDK_NOTIFY_NONLINEAR;
+  event->crossing.state = state;
+  Put(event);
+}
+
+// Moves the pointer's notion of "inside" to the window under the point, with the leave and
+// enter events that X sends for such a move.
+void Enter(GdkWindow* window, TPoint screen, guint state) {
+  TPointerState& pointer = Pointer();
+  pointer.position = screen;
+  if (window == pointer.inside) return;
+  if (pointer.inside != nullptr) {
+    PutCrossing(pointer.inside, GDK_LEAVE_NOTIFY, screen, state);
+    g_object_unref(pointer.inside);
+  }
+  pointer.inside = GDK_WINDOW(g_object_ref(window));
+  PutCrossing(window, GDK_ENTER_NOTIFY, screen, state);
+}
+
+void PutButton(GdkWindow* window, GdkEventType type, TPoint screen, guint button, guint state) {
+  GdkEvent* event = gdk_event_new(type);
+  TPoint origin = WindowOrigin(window);
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.send_event = TRUE;
+  event->button.time = NextTime();
+  event->button.x = screen.X - origin.X;
+  event->button.y = screen.Y - origin.Y;
+  event->button.x_root = screen.X;
+  event->button.y_root = screen.Y;
+  event->button.button = button;
+  event->button.state = state;
+  event->button.device = gdk_device_get_core_pointer();
+  Put(event);
+}
+
+void PutMotion(GdkWindow* window, TPoint screen, guint state) {
+  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+  TPoint origin = WindowOrigin(window);
+  event->motion.window = GDK_WINDOW(g_object_ref(window));
+  event->motion.send_event = TRUE;
+  event->motion.time = NextTime();
+  event->motion.x = screen.X - origin.X;
+  event->motion.y = screen.Y - origin.Y;
+  event->motion.x_root = screen.X;
+  event->motion.y_root = screen.Y;
+  event->motion.state = state;
+  event->motion.device = gdk_device_get_core_pointer();
+  Put(event);
+}
+
+void PutKey(GdkWindow* window, GdkEventType type, unsigned keyval, guint state) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(window));
+  event->key.send_event = TRUE;
+  event->key.time = NextTime();
+  event->key.state = state;
+  event->key.keyval = keyval;
+  gunichar character = gdk_keyval_to_unicode(keyval);
+  gchar text[8] = {};
+  if (character != 0 && !(state & GDK_CONTROL_MASK)) g_unichar_to_utf8(character, text);
+  event->key.string = g_strdup(text);
+  event->key.length = static_cast<gint>(strlen(text));
+  event->key.hardware_keycode =
+      static_cast<guint16>(XKeysymToKeycode(GDK_WINDOW_XDISPLAY(window), static_cast<KeySym>(keyval)));
+  event->key.group = 0;
+  Put(event);
+}
+
+TPoint ScreenPointOf(TControl& control, int x, int y) {
+  ShownHandle(control);
+  return control.ClientToScreen(TPoint{x, y});
+}
+
+}  // namespace
+
+std::string TInputDriver::TypeName(const std::type_info& type) { return ClassNameOf(type); }
+
+TComponent& TInputDriver::FindComponent(TComponent& root, const std::string& name) {
+  if (TComponent* direct = root.FindComponent(name)) return *direct;
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* child = root.Components(i);
+    if (child->ComponentCount() == 0) continue;
+    try {
+      return FindComponent(*child, name);
+    } catch (const EInputDriver&) {
+    }
+  }
+  throw EInputDriver("no component named \"" + name + "\" in \"" + root.Name() + "\"");
+}
+
+void TInputDriver::ProcessEvents() { Application().ProcessMessages(); }
+
+void TInputDriver::MouseDown(TControl& control, int x, int y, TMouseButton button, TShiftState shift) {
+  TPoint screen = ScreenPointOf(control, x, y);
+  TPointerState& pointer = Pointer();
+  GdkWindow* window = pointer.grab != nullptr ? pointer.grab : WindowAt(control, screen);
+  guint state = ModifierMask(shift) | pointer.buttons;
+  if (pointer.grab == nullptr) Enter(window, screen, state);
+  guint gdkButton = GdkButtonOf(button);
+  PutButton(window, GDK_BUTTON_PRESS, screen, gdkButton, state);
+  if (pointer.grab == nullptr) pointer.grab = GDK_WINDOW(g_object_ref(window));
+  pointer.buttons |= GDK_BUTTON1_MASK << (gdkButton - 1);
+  ProcessEvents();
+}
+
+void TInputDriver::MouseMove(TControl& control, int x, int y, TShiftState shift) {
+  TPoint screen = ScreenPointOf(control, x, y);
+  TPointerState& pointer = Pointer();
+  guint state = ModifierMask(shift) | pointer.buttons;
+  GdkWindow* under = FindWindowAtScreenPoint(ToplevelWindowOf(control), screen);
+  if (pointer.grab != nullptr) {
+    pointer.position = screen;
+    PutMotion(pointer.grab, screen, state);
+  } else if (under != nullptr) {
+    Enter(under, screen, state);
+    PutMotion(under, screen, state);
+  }
+  ProcessEvents();
+}
+
+void TInputDriver::MouseUp(TControl& control, int x, int y, TMouseButton button, TShiftState shift) {
+  TPoint screen = ScreenPointOf(control, x, y);
+  TPointerState& pointer = Pointer();
+  guint gdkButton = GdkButtonOf(button);
+  GdkWindow* window = pointer.grab != nullptr ? GDK_WINDOW(g_object_ref(pointer.grab))
+                                              : GDK_WINDOW(g_object_ref(WindowAt(control, screen)));
+  PutButton(window, GDK_BUTTON_RELEASE, screen, gdkButton, ModifierMask(shift) | pointer.buttons);
+  pointer.buttons &= ~(GDK_BUTTON1_MASK << (gdkButton - 1));
+  if (pointer.buttons == 0 && pointer.grab != nullptr) {
+    g_object_unref(pointer.grab);
+    pointer.grab = nullptr;
+    // After the release the pointer is in whatever window lies under it.
+    if (GdkWindow* under = FindWindowAtScreenPoint(screen)) Enter(under, screen, ModifierMask(shift));
+  }
+  g_object_unref(window);
+  ProcessEvents();
+}
+
+void TInputDriver::ClickAt(TControl& control, int x, int y, TMouseButton button, TShiftState shift) {
+  MouseDown(control, x, y, button, shift);
+  MouseUp(control, x, y, button, shift);
+}
+
+void TInputDriver::Click(TControl& control, TMouseButton button, TShiftState shift) {
+  ClickAt(control, control.ClientWidth() / 2, control.ClientHeight() / 2, button, shift);
+}
+
+void TInputDriver::DoubleClickAt(TControl& control, int x, int y) {
+  // As GDK reports a double click: press, release, press, double press, release.
+  TPoint screen = ScreenPointOf(control, x, y);
+  GdkWindow* window = WindowAt(control, screen);
+  Enter(window, screen, 0);
+  PutButton(window, GDK_BUTTON_PRESS, screen, 1, 0);
+  PutButton(window, GDK_BUTTON_RELEASE, screen, 1, GDK_BUTTON1_MASK);
+  PutButton(window, GDK_BUTTON_PRESS, screen, 1, 0);
+  PutButton(window, GDK_2BUTTON_PRESS, screen, 1, 0);
+  PutButton(window, GDK_BUTTON_RELEASE, screen, 1, GDK_BUTTON1_MASK);
+  ProcessEvents();
+}
+
+void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState shift) {
+  TPoint screen = ScreenPointOf(control, x, y);
+  GdkWindow* window = WindowAt(control, screen);
+  Enter(window, screen, ModifierMask(shift));
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  TPoint origin = WindowOrigin(window);
+  event->scroll.window = GDK_WINDOW(g_object_ref(window));
+  event->scroll.send_event = TRUE;
+  event->scroll.time = NextTime();
+  event->scroll.x = screen.X - origin.X;
+  event->scroll.y = screen.Y - origin.Y;
+  event->scroll.x_root = screen.X;
+  event->scroll.y_root = screen.Y;
+  event->scroll.state = ModifierMask(shift);
+  event->scroll.direction = up ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
+  event->scroll.device = gdk_device_get_core_pointer();
+  Put(event);
+  ProcessEvents();
+}
+
+void TInputDriver::Focus(TControl& control) {
+  ShownHandle(control);
+  control.SetFocus();
+  ProcessEvents();
+}
+
+void TInputDriver::PressKey(TControl& control, unsigned keyval, TShiftState shift) {
+  GdkWindow* window = ToplevelWindowOf(control);
+  guint state = ModifierMask(shift);
+  PutKey(window, GDK_KEY_PRESS, keyval, state);
+  PutKey(window, GDK_KEY_RELEASE, keyval, state);
+  ProcessEvents();
+}
+
+void TInputDriver::Type(TControl& control, const std::string& text) {
+  Focus(control);
+  for (char c : text) {
+    unsigned keyval = gdk_unicode_to_keyval(static_cast<unsigned char>(c));
+    bool upper = c >= 'A' && c <= 'Z';
+    PressKey(control, keyval, upper ? TShiftState{TShiftStateEnum::ssShift} : TShiftState{});
+  }
+}
+
+}  // namespace tsq

@@ -1,0 +1,65 @@
+#pragma once
+// Drives forms the way a user does, for tests: controls are found by their stored names, and
+// clicks, keys and drags arrive as real GDK events on the controls' windows, so that GTK and the
+// kit handle them exactly as they handle the user's (native widgets react, handlers run, change
+// events fire). Where GTK itself turns a user's action into a signal (choosing a combo box line,
+// moving a slider), the driver emits that signal. Every call handles the events it caused before
+// it returns.
+//
+// Events are put into GDK's queue instead of moving the real pointer, so that tests sharing one
+// X display cannot click into each other's windows.
+#include <string>
+#include <typeinfo>
+
+#include "foundation/exception.h"
+#include "kit/control.h"
+
+namespace tsq {
+
+TSQ_DECLARE_EXCEPTION(EInputDriver, Exception);
+
+class TInputDriver {
+public:
+  // The component with the stored name among everything that root owns, at any depth (a form's
+  // controls, the forms of the application); EInputDriver when there is none.
+  static TComponent& FindComponent(TComponent& root, const std::string& name);
+  // The same, as a T; EInputDriver when the component is of another class.
+  template <typename T>
+  static T& Find(TComponent& root, const std::string& name) {
+    TComponent& component = FindComponent(root, name);
+    if (auto* result = dynamic_cast<T*>(&component)) return *result;
+    throw EInputDriver("\"" + name + "\" is no " + TypeName(typeid(T)));
+  }
+
+  // A press and release of a mouse button at a point of the control's client area (its centre
+  // when no point is given). The control must be shown and enabled, as for a user.
+  static void Click(TControl& control, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = {});
+  static void ClickAt(TControl& control, int x, int y, TMouseButton button = TMouseButton::mbLeft,
+                      TShiftState shift = {});
+  static void DoubleClickAt(TControl& control, int x, int y);
+  // The single steps of a click, for presses and drags of one's own.
+  static void MouseDown(TControl& control, int x, int y, TMouseButton button = TMouseButton::mbLeft,
+                        TShiftState shift = {});
+  // Moves the pointer to a point of the control's client area; the events go to the window that
+  // holds the pointer's button, like a pointer grab, or to the one under the point.
+  static void MouseMove(TControl& control, int x, int y, TShiftState shift = {});
+  static void MouseUp(TControl& control, int x, int y, TMouseButton button = TMouseButton::mbLeft,
+                      TShiftState shift = {});
+  static void Wheel(TControl& control, int x, int y, bool up, TShiftState shift = {});
+
+  // Gives the control the keyboard focus, as a click or Tab would.
+  static void Focus(TControl& control);
+  // A press and release of a GDK key value (GDK_Return, GDK_a, ...) with modifiers, sent to the
+  // window of the control's form; the focused control gets it first.
+  static void PressKey(TControl& control, unsigned keyval, TShiftState shift = {});
+  // Focuses the control and types the text (ASCII), one key per character.
+  static void Type(TControl& control, const std::string& text);
+
+  // Handles every pending event.
+  static void ProcessEvents();
+
+private:
+  static std::string TypeName(const std::type_info& type);
+};
+
+}  // namespace tsq
