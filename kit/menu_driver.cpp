@@ -1,7 +1,5 @@
 #include "kit/menu_driver.h"
 
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -48,11 +46,11 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 // Checks that a user could reach the entry as GTK shows it.
 void CheckChoosable(GtkWidget* widget, const std::string& caption, const std::string& path) {
-  if (widget == nullptr) throw EMenuDriver("menu entry \"" + caption + "\" of \"" + path + "\" is not shown");
+  if (widget == nullptr) throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is not shown");
   if (!gtk_widget_get_visible(widget))
-    throw EMenuDriver("menu entry \"" + caption + "\" of \"" + path + "\" is hidden");
+    throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is hidden");
   if (!gtk_widget_is_sensitive(widget))
-    throw EMenuDriver("menu entry \"" + caption + "\" of \"" + path + "\" is disabled");
+    throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is disabled");
 }
 
 void ActivateInShell(GtkWidget* entry) {
@@ -60,17 +58,6 @@ void ActivateInShell(GtkWidget* entry) {
   // entry is activated.
   GtkWidget* shell = gtk_widget_get_parent(entry);
   gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell), entry, TRUE);
-}
-
-GdkWindow* InputWindowOf(TControl& control) {
-  GtkWidget* widget = control.Handle();
-  if (GTK_IS_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
-  while (GTK_IS_BOX(widget)) {  // a form's menu bar and client area
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    widget = children != nullptr ? GTK_WIDGET(g_list_last(children)->data) : nullptr;
-    g_list_free(children);
-  }
-  return widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
 }
 
 void PutButtonEvent(GdkWindow* window, GdkEventType type, int x, int y, unsigned button) {
@@ -98,27 +85,6 @@ void PutCrossingEvent(GdkWindow* window, GdkEventType type) {
   gdk_event_free(event);
 }
 
-void SendKeyEvent(Display* display, Window window, int type, unsigned keycode, unsigned state) {
-  XEvent event{};
-  event.xkey.type = type;
-  event.xkey.display = display;
-  event.xkey.window = window;
-  event.xkey.root = DefaultRootWindow(display);
-  event.xkey.time = CurrentTime;
-  event.xkey.keycode = keycode;
-  event.xkey.state = state;
-  event.xkey.same_screen = True;
-  XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-}
-
-unsigned XStateOf(TShiftState shift) {
-  unsigned state = 0;
-  if (shift.Contains(TShiftStateEnum::ssShift)) state |= ShiftMask;
-  if (shift.Contains(TShiftStateEnum::ssCtrl)) state |= ControlMask;
-  if (shift.Contains(TShiftStateEnum::ssAlt)) state |= Mod1Mask;
-  return state;
-}
-
 GtkWidget* ButtonInside(GtkWidget* widget, bool wantArrow) {
   if (GTK_IS_BUTTON(widget) && GTK_IS_TOGGLE_BUTTON(widget) == wantArrow) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
@@ -132,8 +98,8 @@ GtkWidget* ButtonInside(GtkWidget* widget, bool wantArrow) {
 
 void CheckToolButton(TToolButton& button) {
   GtkWidget* widget = button.Handle();
-  if (!gtk_widget_get_mapped(widget)) throw EMenuDriver("tool button \"" + button.Name() + "\" is not shown");
-  if (!gtk_widget_is_sensitive(widget)) throw EMenuDriver("tool button \"" + button.Name() + "\" is disabled");
+  if (!gtk_widget_get_mapped(widget)) throw EInputDriver("tool button \"" + button.Name() + "\" is not shown");
+  if (!gtk_widget_is_sensitive(widget)) throw EInputDriver("tool button \"" + button.Name() + "\" is disabled");
 }
 
 // The GTK menu item in a mirror menu whose label is the caption.
@@ -158,65 +124,51 @@ void LetIdleWorkRun() {
 
 }  // namespace
 
-void ChooseMenuEntry(TForm& form, const std::string& path) {
-  if (form.Menu() == nullptr) throw EMenuDriver("form \"" + form.Name() + "\" has no main menu");
-  if (!form.Visible()) throw EMenuDriver("form \"" + form.Name() + "\" is not shown");
-  ChooseMenuEntry(*form.Menu(), path);
+void TMenuDriver::Choose(TForm& form, const std::string& path) {
+  if (form.Menu() == nullptr) throw EInputDriver("form \"" + form.Name() + "\" has no main menu");
+  if (!form.Visible()) throw EInputDriver("form \"" + form.Name() + "\" is not shown");
+  Choose(*form.Menu(), path);
 }
 
-void ChooseMenuEntry(TMenu& menu, const std::string& path) {
+void TMenuDriver::Choose(TMenu& menu, const std::string& path) {
   TMenuItem* item = menu.Items();
   for (const std::string& caption : SplitPath(path)) {
     item = item->Find(caption);
-    if (item == nullptr) throw EMenuDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    if (item == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
     CheckChoosable(item->HandleAllocated() ? item->Handle() : nullptr, caption, path);
   }
-  if (item->IsLine() || item->Count() > 0) throw EMenuDriver("\"" + path + "\" is no entry that can be chosen");
+  if (item->IsLine() || item->Count() > 0) throw EInputDriver("\"" + path + "\" is no entry that can be chosen");
   ActivateInShell(item->Handle());
 }
 
-TPopupMenu& OpenContextMenu(TControl& control) {
+TPopupMenu& TMenuDriver::OpenContextMenu(TControl& control) {
   TPopupMenu* menu = control.PopupMenu();
-  if (menu == nullptr) throw EMenuDriver("control \"" + control.Name() + "\" has no context menu");
-  GdkWindow* window = InputWindowOf(control);
-  if (window == nullptr) throw EMenuDriver("control \"" + control.Name() + "\" is not shown");
+  if (menu == nullptr) throw EInputDriver("control \"" + control.Name() + "\" has no context menu");
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    PutButtonEvent(window, GDK_BUTTON_PRESS, control.Width() / 2, control.Height() / 2, 3);
-    PutButtonEvent(window, GDK_BUTTON_RELEASE, control.Width() / 2, control.Height() / 2, 3);
+    TInputDriver::Click(control, TMouseButton::mbRight);
     if (WaitFor([&] { return menu->IsShown(); })) return *menu;
   }
-  throw EMenuDriver("the context menu of \"" + control.Name() + "\" did not open");
+  throw EInputDriver("the context menu of \"" + control.Name() + "\" did not open");
 }
 
-void ChoosePopupEntry(TPopupMenu& menu, const std::string& path) {
-  if (!menu.IsShown()) throw EMenuDriver("the context menu \"" + menu.Name() + "\" is not open");
-  ChooseMenuEntry(menu, path);
+void TMenuDriver::ChoosePopup(TPopupMenu& menu, const std::string& path) {
+  if (!menu.IsShown()) throw EInputDriver("the context menu \"" + menu.Name() + "\" is not open");
+  Choose(menu, path);
 }
 
-void PressShortCut(TForm& form, const std::string& shortCut) {
+void TMenuDriver::PressShortCut(TControl& control, const std::string& shortCut) {
   TShortCut keys = TextToShortCut(shortCut);
   LetIdleWorkRun();
-  if (!form.Visible() || !form.HandleAllocated()) throw EMenuDriver("form \"" + form.Name() + "\" is not shown");
-  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(form.Handle()));
-  if (window == nullptr) throw EMenuDriver("form \"" + form.Name() + "\" is not shown");
-  Display* display = GDK_WINDOW_XDISPLAY(window);
-  Window xid = GDK_WINDOW_XID(window);
-  unsigned keycode = XKeysymToKeycode(display, keys.Key);
-  if (keycode == 0) throw EMenuDriver("the keyboard has no key for \"" + shortCut + "\"");
-  unsigned state = XStateOf(keys.Shift);
-  SendKeyEvent(display, xid, KeyPress, keycode, state);
-  SendKeyEvent(display, xid, KeyRelease, keycode, state);
-  XFlush(display);
-  // The keys have been handled once a round trip through the server has brought them back.
-  XSync(display, False);
-  Application().ProcessMessages();
+  // With Shift held a letter arrives as its capital, as from a keyboard.
+  uint32_t key = keys.Shift.Contains(TShiftStateEnum::ssShift) ? gdk_keyval_to_upper(keys.Key) : keys.Key;
+  TInputDriver::PressKey(control, key, keys.Shift);
 }
 
-void ClickToolButton(TToolButton& button) {
+void TMenuDriver::ClickToolButton(TToolButton& button) {
   CheckToolButton(button);
   GtkWidget* inner = ButtonInside(button.Handle(), false);
   if (inner == nullptr) inner = ButtonInside(button.Handle(), true);  // a check button
-  if (inner == nullptr) throw EMenuDriver("tool button \"" + button.Name() + "\" cannot be pressed");
+  if (inner == nullptr) throw EInputDriver("tool button \"" + button.Name() + "\" cannot be pressed");
   // A GTK button counts a click only when the pointer entered it before the press.
   GdkWindow* window = GTK_BUTTON(inner)->event_window;
   PutCrossingEvent(window, GDK_ENTER_NOTIFY);
@@ -226,33 +178,38 @@ void ClickToolButton(TToolButton& button) {
   Application().ProcessMessages();
 }
 
-void OpenToolButtonMenu(TToolButton& button) {
+void TMenuDriver::OpenToolButtonMenu(TToolButton& button) {
   CheckToolButton(button);
   GtkWidget* menu = button.DropdownHandle();
   GtkWidget* arrow = ButtonInside(button.Handle(), true);
   if (menu == nullptr || arrow == nullptr)
-    throw EMenuDriver("tool button \"" + button.Name() + "\" has no drop-down menu");
+    throw EInputDriver("tool button \"" + button.Name() + "\" has no drop-down menu");
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     // The keyboard's way of pressing the arrow: GTK presses it, and the menu drops down.
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);
     gtk_widget_activate(arrow);
     if (WaitFor([&] { return gtk_widget_get_mapped(menu); })) return;
   }
-  throw EMenuDriver("the drop-down menu of \"" + button.Name() + "\" did not open");
+  throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" did not open");
 }
 
-void ChooseToolButtonMenuEntry(TToolButton& button, const std::string& path) {
+void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& path) {
   GtkWidget* menu = button.DropdownHandle();
   if (menu == nullptr || !gtk_widget_get_mapped(menu))
-    throw EMenuDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
+    throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
   GtkWidget* entry = nullptr;
   for (const std::string& caption : SplitPath(path)) {
     if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
     entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
-    if (entry == nullptr) throw EMenuDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
     CheckChoosable(entry, caption, path);
   }
   ActivateInShell(entry);
+}
+
+bool TMenuDriver::ToolButtonMenuShown(TToolButton& button) {
+  GtkWidget* menu = button.DropdownHandle();
+  return menu != nullptr && gtk_widget_get_mapped(menu);
 }
 
 }  // namespace tsq

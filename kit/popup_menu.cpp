@@ -59,6 +59,9 @@ void TPopupMenu::Show(bool atPointer) {
   guint button = 0;
   if (event != nullptr) {
     if (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE) button = event->button.button;
+    // The menu grabs the pointer at the event's time; a made-up event's time may lie ahead of
+    // the server's clock, and the grab would fail.
+    if (event->any.send_event) time = GDK_CURRENT_TIME;
     gdk_event_free(event);
   }
   gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, atPointer ? nullptr : PositionCallback, this, button, time);

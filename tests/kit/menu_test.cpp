@@ -74,7 +74,7 @@ TEST_F(MenuTest, ShortcutsReachTheirEntrysHandler) {
   };
   for (const Case& c : cases) {
     clicked_.clear();
-    PressShortCut(*form_, c.keys);
+    TMenuDriver::PressShortCut(*form_, c.keys);
     Application().ProcessMessages();
     EXPECT_EQ(clicked_, c.clicked) << c.keys;
   }
@@ -84,14 +84,14 @@ TEST_F(MenuTest, ShortcutsReachTheirEntrysHandler) {
 TEST_F(MenuTest, ADisabledOrRemovedEntryIgnoresItsShortcutAndAChangedOneTakesTheNewOne) {
   TMenuItem* deleteAll = menu_->FindPath("&Items/Delete &All Items");
   deleteAll->SetEnabled(false);
-  PressShortCut(*form_, "Ctrl+Delete");
+  TMenuDriver::PressShortCut(*form_, "Ctrl+Delete");
   deleteAll->SetEnabled(true);
   deleteAll->SetShortCut("Ctrl+D");
-  PressShortCut(*form_, "Ctrl+Delete");
-  PressShortCut(*form_, "Ctrl+D");
+  TMenuDriver::PressShortCut(*form_, "Ctrl+Delete");
+  TMenuDriver::PressShortCut(*form_, "Ctrl+D");
   EXPECT_EQ(clicked_, std::vector<std::string>{"Delete &All Items#0"});
   deleteAll->Parent()->Remove(deleteAll);
-  PressShortCut(*form_, "Ctrl+D");
+  TMenuDriver::PressShortCut(*form_, "Ctrl+D");
   EXPECT_EQ(clicked_.size(), 1u);
 }
 
@@ -102,11 +102,11 @@ TEST_F(MenuTest, MnemonicsOpenTheMenuAndChooseTheEntry) {
   bool opened = false;
   GtkWidget* fileMenu = menu_->FindPath("&File")->ShellHandle();
   for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-    PressShortCut(*form_, "Alt+F");
+    TMenuDriver::PressShortCut(*form_, "Alt+F");
     opened = WaitUntil([&] { return gtk_widget_get_mapped(fileMenu); });
   }
   ASSERT_TRUE(opened) << "Alt+F did not open the file menu";
-  PressShortCut(*form_, "A");
+  TMenuDriver::PressShortCut(*form_, "A");
   ASSERT_TRUE(WaitUntil([&] { return !clicked_.empty(); }));
   EXPECT_EQ(clicked_.back(), "S&ave Project As ...#0");
   EXPECT_EQ(std::count(clicked_.begin(), clicked_.end(), "&File#0"), static_cast<long>(clicked_.size()) - 1);
@@ -114,8 +114,8 @@ TEST_F(MenuTest, MnemonicsOpenTheMenuAndChooseTheEntry) {
 }
 
 TEST_F(MenuTest, ChoosingByCaptionPathRunsTheEntryWithItsTag) {
-  ChooseMenuEntry(*form_, "&File/Presets/Preset 2");
-  ChooseMenuEntry(*form_, "&File/&New Project");
+  TMenuDriver::Choose(*form_, "&File/Presets/Preset 2");
+  TMenuDriver::Choose(*form_, "&File/&New Project");
   EXPECT_EQ(clicked_, (std::vector<std::string>{"Preset 2#2", "&New Project#0"}));
 
   struct Case {
@@ -127,9 +127,9 @@ TEST_F(MenuTest, ChoosingByCaptionPathRunsTheEntryWithItsTag) {
                         Case{"&File/Presets/Preset 1", "hidden"}, Case{"&File/Presets", "can be chosen"},
                         Case{"&File/-", "can be chosen"}}) {
     try {
-      ChooseMenuEntry(*form_, c.path);
+      TMenuDriver::Choose(*form_, c.path);
       ADD_FAILURE() << c.path << " was chosen";
-    } catch (const EMenuDriver& e) {
+    } catch (const EInputDriver& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << c.path << ": " << e.what();
     }
   }
@@ -170,7 +170,7 @@ TEST_F(MenuTest, TheMenuShowsTheEntryTreeAndFollowsItsChanges) {
   rename->SetEnabled(true);
   TMenuItem* presets = menu_->FindPath("&File/Presets");
   while (presets->Count() > 0) presets->Remove(presets->Items(0));
-  ChooseMenuEntry(*form_, "&File/Presets");
+  TMenuDriver::Choose(*form_, "&File/Presets");
   EXPECT_EQ(clicked_, std::vector<std::string>{"Presets#0"});
 }
 
@@ -197,12 +197,12 @@ TEST_F(MenuTest, MenuAndFormMayGoInEitherOrderAndAMenuMovesBetweenForms) {
   other->SetMenu(menu_);
   EXPECT_EQ(form_->Menu(), nullptr);
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
-  PressShortCut(*other, "Ctrl+N");
+  TMenuDriver::PressShortCut(*other, "Ctrl+N");
   other.reset();
   EXPECT_EQ(menu_->Form(), nullptr);
   form_->SetMenu(menu_);
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
-  PressShortCut(*form_, "Ctrl+N");
+  TMenuDriver::PressShortCut(*form_, "Ctrl+N");
   EXPECT_EQ(clicked_, (std::vector<std::string>{"&New Project#0", "&New Project#0"}));
 
   // A menu freed before its form leaves the form without one.
@@ -213,6 +213,18 @@ TEST_F(MenuTest, MenuAndFormMayGoInEitherOrderAndAMenuMovesBetweenForms) {
   form_->Hide();
   form_->Show();
   EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form_->Handle()); }));
+}
+
+TEST_F(MenuTest, AFormDockedAndUndockedAgainGetsItsMenuBack) {
+  TForm host;
+  host.SetBounds(500, 40, 300, 200);
+  host.Show();
+  form_->SetParent(&host);
+  form_->SetParent(nullptr);
+  form_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
+  TMenuDriver::PressShortCut(*form_, "Ctrl+N");
+  EXPECT_EQ(clicked_, std::vector<std::string>{"&New Project#0"});
 }
 
 }  // namespace
