@@ -10,7 +10,7 @@
 #include "kit/control_events.h"
 #include "kit/cursor.h"
 #include "kit/drag_object.h"
-#include "kit/font.h"
+#include "kit/control_font.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventButton GdkEventButton;
@@ -102,8 +102,8 @@ public:
   void SetPopupMenu(TPopupMenu* menu);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
-  TFont& Font() { return font_; }
-  const TFont& Font() const { return font_; }
+  TControlFont& Font() { return font_; }
+  const TControlFont& Font() const { return font_; }
   // Sends the pointer's events to this control until released, wherever the pointer is.
   void SetMouseCapture(bool capture);
   bool MouseCapture() const { return captured_; }
@@ -266,7 +266,7 @@ private:
   int preferredWidth_ = 0;
   int preferredHeight_ = 0;
   TCursor cursor_ = TCursor::crDefault;
-  TFont font_;
+  TControlFont font_;
   bool captured_ = false;
   TDragMode dragMode_ = TDragMode::dmManual;
 

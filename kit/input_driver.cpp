@@ -8,6 +8,10 @@
 
 #include "kit/application.h"
 #include "kit/class_name.h"
+#include "kit/combo_box.h"
+#include "kit/drag_manager.h"
+#include "kit/radio_group.h"
+#include "kit/track_bar.h"
 #include "kit/window_at_point.h"
 
 namespace tsq {
@@ -272,9 +276,16 @@ void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState s
 }
 
 void TInputDriver::Focus(TControl& control) {
-  ShownHandle(control);
-  control.SetFocus();
-  ProcessEvents();
+  GtkWidget* toplevel = gtk_widget_get_toplevel(ShownHandle(control));
+  // Focusing again would select an entry's whole text.
+  if (!GTK_IS_WINDOW(toplevel) || TControl::ControlOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel))) != &control) {
+    control.SetFocus();
+    ProcessEvents();
+  }
+  // As a click at the end of the text does: the cursor there and nothing selected, so that typing
+  // adds to the text.
+  GtkWidget* focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+  if (focus != nullptr && GTK_IS_EDITABLE(focus)) gtk_editable_set_position(GTK_EDITABLE(focus), -1);
 }
 
 void TInputDriver::PressKey(TControl& control, unsigned keyval, TShiftState shift) {
@@ -292,6 +303,64 @@ void TInputDriver::Type(TControl& control, const std::string& text) {
     bool upper = c >= 'A' && c <= 'Z';
     PressKey(control, keyval, upper ? TShiftState{TShiftStateEnum::ssShift} : TShiftState{});
   }
+}
+
+}  // namespace tsq
+
+namespace tsq {
+
+void TInputDriver::ChooseLine(TComboBox& box, int index) {
+  if (index < 0 || index >= box.Items().Count())
+    throw EInputDriver("\"" + box.Name() + "\" has no line " + std::to_string(index));
+  GtkWidget* widget = ShownHandle(box);
+  if (!gtk_widget_is_sensitive(widget)) throw EInputDriver("\"" + box.Name() + "\" is disabled");
+  // The drop-down list is a menu attached to the box, one entry per line in order.
+  GList* menus = gtk_menu_get_for_attach_widget(widget);
+  if (menus == nullptr) throw EInputDriver("\"" + box.Name() + "\" has no drop-down list");
+  GList* entries = gtk_container_get_children(GTK_CONTAINER(menus->data));
+  GtkWidget* entry = static_cast<GtkWidget*>(g_list_nth_data(entries, static_cast<guint>(index)));
+  g_list_free(entries);
+  if (entry == nullptr) throw EInputDriver("the drop-down list of \"" + box.Name() + "\" lacks a line");
+  gtk_menu_item_activate(GTK_MENU_ITEM(entry));
+  ProcessEvents();
+}
+
+void TInputDriver::ChooseLine(TComboBox& box, const std::string& text) {
+  int index = box.Items().IndexOf(text);
+  if (index < 0) throw EInputDriver("\"" + box.Name() + "\" has no line \"" + text + "\"");
+  ChooseLine(box, index);
+}
+
+void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
+  GtkWidget* line = group.LineWidget(index);
+  ShownHandle(group);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(line, &allocation);
+  // A radio button has no window of its own: its allocation lies in the group's.
+  TPoint origin = WindowOrigin(gtk_widget_get_window(line));
+  TPoint screen{origin.X + allocation.x + 8, origin.Y + allocation.y + allocation.height / 2};
+  TPoint local = group.ScreenToClient(screen);
+  ClickAt(group, local.X, local.Y);
+}
+
+void TInputDriver::MoveTrackBar(TTrackBar& bar, int position) {
+  GtkWidget* widget = ShownHandle(bar);
+  if (!gtk_widget_is_sensitive(widget)) throw EInputDriver("\"" + bar.Name() + "\" is disabled");
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(widget, "change-value", GTK_SCROLL_JUMP, static_cast<gdouble>(position), &handled);
+  ProcessEvents();
+}
+
+void TInputDriver::DragAndDrop(TControl& from, TControl& to) {
+  DragAndDrop(from, TPoint{from.ClientWidth() / 2, from.ClientHeight() / 2}, to,
+              TPoint{to.ClientWidth() / 2, to.ClientHeight() / 2});
+}
+
+void TInputDriver::DragAndDrop(TControl& from, TPoint fromPoint, TControl& to, TPoint toPoint) {
+  MouseDown(from, fromPoint.X, fromPoint.Y);
+  MouseMove(from, fromPoint.X + kDragThreshold + 1, fromPoint.Y);
+  MouseMove(to, toPoint.X, toPoint.Y);
+  MouseUp(to, toPoint.X, toPoint.Y);
 }
 
 }  // namespace tsq

@@ -16,6 +16,11 @@
 
 namespace tsq {
 
+class TComboBox;
+class TRadioGroup;
+class TTrackBar;
+class TFloatSpinEdit;
+
 TSQ_DECLARE_EXCEPTION(EInputDriver, Exception);
 
 class TInputDriver {
@@ -54,6 +59,20 @@ public:
   static void PressKey(TControl& control, unsigned keyval, TShiftState shift = {});
   // Focuses the control and types the text (ASCII), one key per character.
   static void Type(TControl& control, const std::string& text);
+
+  // Chooses a line of a combo box as the user does from its drop-down list: GTK's own menu
+  // entry for the line is activated. By index or by the line's text.
+  static void ChooseLine(TComboBox& box, int index);
+  static void ChooseLine(TComboBox& box, const std::string& text);
+  // Clicks the radio button of a line of a radio group.
+  static void ChooseRadio(TRadioGroup& group, int index);
+  // Moves a track bar's slider to a position, as a drag of the slider does (GTK's change of the
+  // range's value by the user).
+  static void MoveTrackBar(TTrackBar& bar, int position);
+  // Drags from a point of one control (its centre by default) onto a point of another: press,
+  // moves past the drag threshold and onto the target, release there.
+  static void DragAndDrop(TControl& from, TControl& to);
+  static void DragAndDrop(TControl& from, TPoint fromPoint, TControl& to, TPoint toPoint);
 
   // Handles every pending event.
   static void ProcessEvents();

@@ -1,36 +1,36 @@
-#include "kit/font.h"
+#include "kit/control_font.h"
 
 #include <cstdlib>
 
 namespace tsq {
 
-void TFont::SetName(std::string name) {
+void TControlFont::SetName(std::string name) {
   if (name == name_) return;
   name_ = std::move(name);
   Changed();
 }
 
-void TFont::SetSize(int points) {
+void TControlFont::SetSize(int points) {
   if (points == size_) return;
   size_ = points;
   Changed();
 }
 
-void TFont::SetHeight(int pixels) { SetSize((std::abs(pixels) * 72 + 48) / 96); }
+void TControlFont::SetHeight(int pixels) { SetSize((std::abs(pixels) * 72 + 48) / 96); }
 
-void TFont::SetColor(TColor color) {
+void TControlFont::SetColor(TColor color) {
   if (color == color_) return;
   color_ = color;
   Changed();
 }
 
-void TFont::SetStyle(TFontStyles style) {
+void TControlFont::SetStyle(TFontStyles style) {
   if (style == style_) return;
   style_ = style;
   Changed();
 }
 
-std::string TFont::PangoDescription() const {
+std::string TControlFont::PangoDescription() const {
   if (IsDefault()) return {};
   std::string text = name_.empty() ? std::string("Sans") : name_;
   if (style_.Contains(TFontStyle::fsBold)) text += " Bold";
@@ -39,7 +39,7 @@ std::string TFont::PangoDescription() const {
   return text;
 }
 
-void TFont::Changed() {
+void TControlFont::Changed() {
   if (onChange_) onChange_();
 }
 

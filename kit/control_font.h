@@ -12,7 +12,7 @@ namespace tsq {
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TEnumSet<TFontStyle>;
 
-class TFont {
+class TControlFont {
 public:
   // Empty name and size 0 keep the theme's family and size.
   const std::string& Name() const { return name_; }

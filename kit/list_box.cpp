@@ -1,0 +1,139 @@
+#include "kit/list_box.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+
+namespace tsq {
+
+TListBox::TListBox(TComponent* owner) : TControl(owner) {
+  clickFromEvents_ = false;
+  SetCanFocus(true);
+  items_.SetOnChange([this] { LinesChanged(); });
+}
+
+GtkWidget* TListBox::CreateWidget() {
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+  area_ = gtk_drawing_area_new();
+  gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area_);
+  gtk_widget_show(area_);
+  SetClientWidget(area_);
+  LinesChanged();
+  return scrolled;
+}
+
+void TListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= items_.Count()) throw EOutOfRange(index, -1, items_.Count() - 1);
+  itemIndex_ = index;
+  ScrollIntoView(index);
+  Invalidate();
+}
+
+void TListBox::SetItemHeight(int height) {
+  itemHeight_ = std::max(height, 1);
+  LinesChanged();
+}
+
+void TListBox::SetStyle(TListBoxStyle style) {
+  style_ = style;
+  Invalidate();
+}
+
+void TListBox::LinesChanged() {
+  if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+  if (area_ == nullptr) return;
+  gtk_widget_set_size_request(area_, -1, items_.Count() * itemHeight_);
+  gtk_widget_queue_draw(area_);
+}
+
+TRect TListBox::ItemRect(int index) const {
+  int width = area_ != nullptr ? area_->allocation.width : Width();
+  return TRect{0, index * itemHeight_, width, (index + 1) * itemHeight_};
+}
+
+int TListBox::ItemAtPos(int x, int y) const {
+  if (y < 0) return -1;
+  int index = y / itemHeight_;
+  return index < items_.Count() ? index : -1;
+}
+
+void TListBox::ScrollIntoView(int index) {
+  if (area_ == nullptr || index < 0) return;
+  GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Widget()));
+  TRect rect = ItemRect(index);
+  gtk_adjustment_clamp_page(adjustment, rect.Top, rect.Bottom);
+}
+
+void TListBox::UserSelects(int index) {
+  if (index < 0 || index == itemIndex_) return;
+  itemIndex_ = index;
+  ScrollIntoView(index);
+  Invalidate();
+  Click();
+  if (onSelectionChange_) onSelectionChange_(this);
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft) UserSelects(ItemAtPos(x, y));
+  TControl::MouseDown(button, shift, x, y);
+}
+
+void TListBox::KeyDown(uint32_t& key, TShiftState shift) {
+  TControl::KeyDown(key, shift);
+  int count = items_.Count();
+  if (count == 0) return;
+  switch (key) {
+    case GDK_Up: UserSelects(std::max(itemIndex_ - 1, 0)); break;
+    case GDK_Down: UserSelects(std::min(itemIndex_ + 1, count - 1)); break;
+    case GDK_Home: UserSelects(0); break;
+    case GDK_End: UserSelects(count - 1); break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TListBox::Paint(GdkEventExpose* event) {
+  int first = std::max(event->area.y / itemHeight_, 0);
+  int last = std::min((event->area.y + event->area.height) / itemHeight_, items_.Count() - 1);
+  TControlCanvas::TPaintScope scope(canvas_, event, area_->allocation.width, area_->allocation.height);
+  bool focused = gtk_widget_has_focus(area_);
+  for (int i = first; i <= last; ++i) {
+    TOwnerDrawState state;
+    if (i == itemIndex_) {
+      state.Include(TOwnerDrawStateType::odSelected);
+      if (focused) state.Include(TOwnerDrawStateType::odFocused);
+    }
+    DrawItem(i, ItemRect(i), state);
+  }
+}
+
+void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (style_ == TListBoxStyle::lbOwnerDrawFixed && onDrawItem_) {
+    TCanvas& canvas = canvas_.Canvas();
+    GtkStyle* style = gtk_widget_get_style(area_);
+    bool chosen = state.Contains(TOwnerDrawStateType::odSelected);
+    const GdkColor& back = chosen ? style->bg[GTK_STATE_SELECTED] : style->base[GTK_STATE_NORMAL];
+    canvas.Brush().Color = RGBToColor(back.red >> 8, back.green >> 8, back.blue >> 8);
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Font().Color = chosen ? clWhite : clBlack;
+    onDrawItem_(this, index, rect, state);
+    return;
+  }
+  bool selected = state.Contains(TOwnerDrawStateType::odSelected);
+  GtkStyle* style = gtk_widget_get_style(area_);
+  GtkStateType gtkState = selected ? GTK_STATE_SELECTED : GTK_STATE_NORMAL;
+  GdkWindow* window = gtk_widget_get_window(area_);
+  GdkGC* background = selected ? style->bg_gc[GTK_STATE_SELECTED] : style->base_gc[GTK_STATE_NORMAL];
+  gdk_draw_rectangle(window, background, TRUE, rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+  PangoLayout* layout = gtk_widget_create_pango_layout(area_, items_[index].c_str());
+  GdkGC* text = selected ? style->text_gc[gtkState] : style->text_gc[GTK_STATE_NORMAL];
+  gdk_draw_layout(window, text, rect.Left + 2, rect.Top + 1, layout);
+  g_object_unref(layout);
+}
+
+}  // namespace tsq

@@ -1,0 +1,52 @@
+#pragma once
+// A framed group of radio buttons, one per line of Items, in Columns columns filled top to
+// bottom. ItemIndex is the chosen line, -1 for none. OnClick and then OnSelectionChanged run
+// when the user chooses another line, never when the program sets ItemIndex or the lines.
+#include <string>
+
+#include "kit/control.h"
+#include "kit/strings.h"
+
+namespace tsq {
+
+class TRadioGroup : public TControl {
+public:
+  explicit TRadioGroup(TComponent* owner = nullptr);
+  ~TRadioGroup() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+  int Columns() const { return columns_; }
+  void SetColumns(int columns);
+  // The radio button of a line, for the input driver.
+  GtkWidget* LineWidget(int index) const;
+
+  const TNotifyEvent& OnSelectionChanged() const { return onSelectionChanged_; }
+  void SetOnSelectionChanged(TNotifyEvent handler) { onSelectionChanged_ = std::move(handler); }
+
+  void HandleToggled(GtkWidget* button);
+
+protected:
+  GtkWidget* CreateWidget() override;
+  GtkWidget* TextWidget() const override;
+
+private:
+  void BuildButtons();
+  void ApplyItemIndex();
+
+  std::string caption_;
+  TStrings items_;
+  int itemIndex_ = -1;
+  int columns_ = 1;
+  GtkWidget* table_ = nullptr;
+  GtkWidget* noneButton_ = nullptr;  // active while no line is chosen
+  std::vector<GtkWidget*> buttons_;
+  bool settingFromCode_ = false;
+  TNotifyEvent onSelectionChanged_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,30 @@
+#pragma once
+// A scroll box: a container whose children may reach past its edges; scroll bars appear as
+// needed to reach them. A subclass paints the scrolled area under the children on Canvas
+// (arrows between them, for example) in PaintCanvas.
+#include "kit/control.h"
+#include "kit/control_canvas.h"
+
+namespace tsq {
+
+class TScrollBox : public TControl {
+public:
+  explicit TScrollBox(TComponent* owner = nullptr);
+
+  // The scroll position: the point of the scrolled area shown at the top-left.
+  TPoint ScrollPosition();
+  void SetScrollPosition(TPoint position);
+
+  // The canvas of the scrolled area, valid while PaintCanvas runs.
+  TCanvas& Canvas() { return canvas_.Canvas(); }
+
+protected:
+  GtkWidget* CreateWidget() override;
+  void Paint(GdkEventExpose* event) override;
+  virtual void PaintCanvas(TCanvas& canvas) {}
+
+private:
+  TControlCanvas canvas_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,114 @@
+#include "kit/speed_button.h"
+
+#include <gtk/gtk.h>
+
+#include "kit/callback_guard.h"
+#include "kit/change_guard.h"
+
+namespace tsq {
+namespace {
+
+void ToggledCallback(GtkToggleButton*, gpointer data) {
+  auto* button = static_cast<TSpeedButton*>(data);
+  GuardCallback([&] { button->HandleToggled(); });
+}
+
+}  // namespace
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
+  nativeInput_ = true;
+  clickFromEvents_ = false;
+}
+
+TSpeedButton::~TSpeedButton() {
+  if (glyph_ != nullptr) g_object_unref(glyph_);
+}
+
+GtkWidget* TSpeedButton::CreateWidget() {
+  GtkWidget* button = gtk_toggle_button_new_with_label(caption_.c_str());
+  gtk_button_set_relief(GTK_BUTTON(button), flat_ ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
+  gtk_button_set_focus_on_click(GTK_BUTTON(button), FALSE);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button), down_);
+  return button;
+}
+
+void TSpeedButton::ConnectSignals() {
+  TControl::ConnectSignals();
+  ApplyGlyph();
+  g_signal_connect(Widget(), "toggled", G_CALLBACK(ToggledCallback), this);
+}
+
+void TSpeedButton::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (HandleAllocated()) gtk_button_set_label(GTK_BUTTON(Handle()), caption_.c_str());
+}
+
+void TSpeedButton::SetFlat(bool flat) {
+  flat_ = flat;
+  if (HandleAllocated()) gtk_button_set_relief(GTK_BUTTON(Handle()), flat ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
+}
+
+void TSpeedButton::SetGlyph(GdkPixbuf* picture) {
+  if (picture != nullptr) g_object_ref(picture);
+  if (glyph_ != nullptr) g_object_unref(glyph_);
+  glyph_ = picture;
+  stockId_.clear();
+  if (HandleAllocated()) ApplyGlyph();
+}
+
+void TSpeedButton::SetGlyphStock(std::string stockId) {
+  SetGlyph(nullptr);
+  stockId_ = std::move(stockId);
+  if (HandleAllocated()) ApplyGlyph();
+}
+
+void TSpeedButton::ApplyGlyph() {
+  GtkWidget* image = nullptr;
+  if (glyph_ != nullptr)
+    image = gtk_image_new_from_pixbuf(glyph_);
+  else if (!stockId_.empty())
+    image = gtk_image_new_from_stock(stockId_.c_str(), GTK_ICON_SIZE_MENU);
+  if (image == nullptr) return;
+  gtk_button_set_image(GTK_BUTTON(Widget()), image);
+  if (caption_.empty()) gtk_button_set_label(GTK_BUTTON(Widget()), nullptr);
+}
+
+void TSpeedButton::SetDown(bool down) {
+  if (groupIndex_ == 0) down = false;
+  down_ = down;
+  if (down_) ReleaseGroup();
+  ApplyDown();
+}
+
+void TSpeedButton::ApplyDown() {
+  if (!HandleAllocated()) return;
+  TChangeGuard guard(settingFromCode_);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(Handle()), down_);
+}
+
+void TSpeedButton::ReleaseGroup() {
+  if (groupIndex_ == 0 || Parent() == nullptr) return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+    if (other == nullptr || other == this || other->groupIndex_ != groupIndex_ || !other->down_) continue;
+    other->down_ = false;
+    other->ApplyDown();
+  }
+}
+
+void TSpeedButton::HandleToggled() {
+  if (settingFromCode_) return;
+  bool pressed = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Handle())) != 0;
+  if (groupIndex_ == 0) {
+    down_ = false;  // a push button springs back
+  } else if (!pressed && !allowAllUp_) {
+    down_ = true;  // the group keeps one button down
+  } else {
+    down_ = pressed;
+    if (down_) ReleaseGroup();
+  }
+  ApplyDown();
+  Click();
+}
+
+}  // namespace tsq

@@ -1,0 +1,55 @@
+#pragma once
+// A speed button: a small, usually flat button with a picture. With GroupIndex 0 it is a plain
+// push button. With a GroupIndex it stays down when clicked, and the buttons of one parent that
+// share the GroupIndex are down one at a time; with AllowAllUp a click on the down button lets
+// it up again. Setting Down from code releases the group's other buttons and runs no handler.
+#include <string>
+
+#include "kit/control.h"
+
+typedef struct _GdkPixbuf GdkPixbuf;
+
+namespace tsq {
+
+class TSpeedButton : public TControl {
+public:
+  explicit TSpeedButton(TComponent* owner = nullptr);
+  ~TSpeedButton() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int index) { groupIndex_ = index; }
+  bool AllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
+  bool Down() const { return down_; }
+  void SetDown(bool down);
+  bool Flat() const { return flat_; }
+  void SetFlat(bool flat);
+  // The picture: one of ours (the button keeps a reference) or a GTK stock icon.
+  void SetGlyph(GdkPixbuf* picture);
+  void SetGlyphStock(std::string stockId);
+  bool HasGlyph() const { return glyph_ != nullptr || !stockId_.empty(); }
+
+  void HandleToggled();
+
+protected:
+  GtkWidget* CreateWidget() override;
+  void ConnectSignals() override;
+
+private:
+  void ApplyDown();
+  void ApplyGlyph();
+  void ReleaseGroup();
+
+  std::string caption_;
+  int groupIndex_ = 0;
+  bool allowAllUp_ = false;
+  bool down_ = false;
+  bool flat_ = true;
+  GdkPixbuf* glyph_ = nullptr;
+  std::string stockId_;
+  bool settingFromCode_ = false;
+};
+
+}  // namespace tsq
