@@ -8,6 +8,7 @@
 #include "kit/callback_guard.h"
 #include "kit/drag_manager.h"
 #include "kit/gtk_input.h"
+#include "kit/popup_menu.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -82,6 +83,7 @@ TControl::~TControl() {
   }
   children_.clear();
   TControl::SetParent(nullptr);
+  SetPopupMenu(nullptr);
   DestroyHandle();
 }
 
@@ -396,6 +398,13 @@ void TControl::ApplyColor() {
   gtk_widget_modify_bg(ClientWidget(), GTK_STATE_NORMAL, &color);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == popupMenu_) return;
+  if (popupMenu_ != nullptr) popupMenu_->RemoveUser(this);
+  popupMenu_ = menu;
+  if (popupMenu_ != nullptr) popupMenu_->AddUser(this);
+}
+
 void TControl::Invalidate() {
   if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
 }
@@ -548,6 +557,7 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
       }
       MouseUp(button, shift, x, y);
       if (click) Click();
+      if (button == TMouseButton::mbRight && popupMenu_ != nullptr) popupMenu_->PopupFor(*this);
       return !nativeInput_;
     }
     default:

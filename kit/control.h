@@ -24,6 +24,8 @@ typedef struct _GdkDrawable GdkWindow;
 
 namespace tsq {
 
+class TPopupMenu;
+
 // Aligned children fill the parent's client area from its edges inwards (top, bottom, left, right,
 // then the client rest), in the order they were parented. Anchors keep the distance to the
 // parent's client edges they name when the parent's client area changes size: left and right
@@ -95,6 +97,9 @@ public:
   void SetColor(TColor color);
   // Asks for a repaint.
   void Invalidate();
+  // The context menu that a right click on the control opens.
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
   TControlFont& Font() { return font_; }
@@ -247,6 +252,7 @@ private:
   bool enabled_ = true;
   bool canFocus_ = false;
   TColor color_ = clDefault;
+  TPopupMenu* popupMenu_ = nullptr;  // not owned
   int allocatedWidth_ = -1;
   int allocatedHeight_ = -1;
   bool leftPressed_ = false;

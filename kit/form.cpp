@@ -9,6 +9,7 @@
 #include "kit/callback_guard.h"
 #include "kit/class_name.h"
 #include "kit/form_layout.h"
+#include "kit/main_menu.h"
 
 namespace tsq {
 namespace {
@@ -78,7 +79,10 @@ TForm::TForm(TComponent* owner) : TControl(owner) {
   visible_ = false;
 }
 
-TForm::~TForm() { CancelRelease(); }
+TForm::~TForm() {
+  CancelRelease();
+  SetMenu(nullptr);
+}
 
 void TForm::BeforeDestruction() {
   if (destroyRan_) return;
@@ -129,7 +133,17 @@ void TForm::ConnectSignals() {
 }
 
 void TForm::HandleCreated() {
-  if (IsTopLevel()) gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+  if (!IsTopLevel()) return;
+  gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+  if (menu_ != nullptr) menu_->InstallInWindow(Widget());
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu == menu_) return;
+  TMainMenu* old = menu_;
+  menu_ = menu;
+  if (old != nullptr) old->AttachForm(nullptr);
+  if (menu_ != nullptr) menu_->AttachForm(this);
 }
 
 void TForm::ApplyBounds() {

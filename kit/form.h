@@ -16,6 +16,8 @@ typedef struct _GdkEventConfigure GdkEventConfigure;
 
 namespace tsq {
 
+class TMainMenu;
+
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TComponent* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
@@ -73,6 +75,10 @@ public:
 
   bool IsTopLevel() const { return Parent() == nullptr; }
 
+  // The menu bar shown above the client area while the form is a top-level window.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
   // Window callbacks; public only so that the C callbacks can reach them.
   void HandleConfigure(GdkEventConfigure* event);
   void HandleClientAllocate(int width, int height);
@@ -97,6 +103,7 @@ private:
   void CancelRelease();
 
   std::string caption_;
+  TMainMenu* menu_ = nullptr;  // not owned
   int clientWidth_ = -1;
   int clientHeight_ = -1;
   bool modal_ = false;

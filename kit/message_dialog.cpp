@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "kit/dialog_service.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -44,6 +45,11 @@ GtkMessageType MessageTypeOf(TMsgDlgType kind) {
 
 TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
                         TMsgDlgButtons buttons) {
+  return DialogService().MessageDlg(caption, text, kind, buttons);
+}
+
+TModalResult ShowGtkMessageDialog(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                                  TMsgDlgButtons buttons) {
   InitializeWidgetSet();
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(kind), GTK_BUTTONS_NONE, "%s", text.c_str());

@@ -11,10 +11,14 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCu
 enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose };
 using TMsgDlgButtons = TEnumSet<TMsgDlgBtn>;
 
-// Shows the dialog and waits for an answer: the modal result of the button pressed, mrCancel
-// when the dialog is closed without one. The buttons stand in the order of TMsgDlgBtn and the
-// first of them is the default (Return presses it).
+// Asks the dialog service (kit/dialog_service.h) and waits for an answer: the modal result of
+// the button pressed, mrCancel when the dialog is closed without one.
 TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
                         TMsgDlgButtons buttons);
+
+// The GTK dialog behind the program's dialog service. The buttons stand in the order of
+// TMsgDlgBtn and the first of them is the default (Return presses it).
+TModalResult ShowGtkMessageDialog(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                                  TMsgDlgButtons buttons);
 
 }  // namespace tsq

@@ -1,0 +1,32 @@
+#include "kit/dialog_service.h"
+
+#include "kit/file_dialog.h"
+#include "kit/input_box.h"
+
+namespace tsq {
+namespace {
+
+class TGtkDialogService : public IDialogService {
+public:
+  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                          TMsgDlgButtons buttons) override {
+    return ShowGtkMessageDialog(caption, text, kind, buttons);
+  }
+  bool ExecuteFileDialog(TFileDialogRequest& request) override { return RunGtkFileDialog(request); }
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    return RunGtkInputDialog(caption, prompt, value);
+  }
+};
+
+TGtkDialogService gtkService;
+IDialogService* current = &gtkService;
+
+}  // namespace
+
+IDialogService& DialogService() { return *current; }
+
+TDialogServiceOverride::TDialogServiceOverride(IDialogService& service) : previous_(current) { current = &service; }
+
+TDialogServiceOverride::~TDialogServiceOverride() { current = previous_; }
+
+}  // namespace tsq

@@ -1,0 +1,55 @@
+#pragma once
+// Every modal dialog of the program (message boxes, file dialogs, input boxes) is asked through
+// one service. The program's service shows GTK dialogs; a test puts a scripted one in its place
+// for a while, which answers from a script and records each question.
+#include <string>
+
+#include "kit/message_dialog.h"
+#include "kit/modal_result.h"
+
+namespace tsq {
+
+enum class TFileDialogKind { fdOpen, fdSave };
+
+// A file dialog's question and, after OK, its answer (FileName and FilterIndex).
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::fdOpen;
+  std::string Title;
+  // "Name (*.a;*.b)|*.a;*.b|Other (*.c)|*.c": pairs of a shown name and its patterns.
+  std::string Filter;
+  int FilterIndex = 1;  // 1-based
+  std::string InitialDir;
+  std::string FileName;
+  bool OverwritePrompt = false;  // save dialogs: GTK asks before an existing file is chosen
+};
+
+class IDialogService {
+public:
+  virtual ~IDialogService() = default;
+
+  // The modal result of the button pressed; mrCancel when the dialog was closed without one.
+  virtual TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                                  TMsgDlgButtons buttons) = 0;
+  // True on OK, with the request's FileName and FilterIndex set to the choice; false (the
+  // request unchanged) on Cancel.
+  virtual bool ExecuteFileDialog(TFileDialogRequest& request) = 0;
+  // True on OK with value set to the text entered; false (value unchanged) on Cancel.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+};
+
+// The service in use: the GTK dialogs unless a TDialogServiceOverride is in place.
+IDialogService& DialogService();
+
+// Puts a service in place of the current one for the lifetime of this object.
+class TDialogServiceOverride {
+public:
+  explicit TDialogServiceOverride(IDialogService& service);
+  ~TDialogServiceOverride();
+  TDialogServiceOverride(const TDialogServiceOverride&) = delete;
+  TDialogServiceOverride& operator=(const TDialogServiceOverride&) = delete;
+
+private:
+  IDialogService* previous_;
+};
+
+}  // namespace tsq

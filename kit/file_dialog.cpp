@@ -1,0 +1,81 @@
+#include "kit/file_dialog.h"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+
+#include "kit/file_filter.h"
+#include "kit/widget_set.h"
+
+namespace tsq {
+namespace {
+
+GtkWidget* NewChooser(const TFileDialogRequest& request) {
+  bool save = request.Kind == TFileDialogKind::fdSave;
+  std::string title = !request.Title.empty() ? request.Title : save ? "Save" : "Open";
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
+      GTK_RESPONSE_CANCEL, save ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), save && request.OverwritePrompt);
+  return dialog;
+}
+
+void AddFilters(GtkFileChooser* chooser, const TFileDialogRequest& request) {
+  std::vector<TFileFilterEntry> entries = ParseFileFilter(request.Filter);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, entries[i].Name.c_str());
+    for (const std::string& pattern : entries[i].Patterns) gtk_file_filter_add_pattern(filter, pattern.c_str());
+    gtk_file_chooser_add_filter(chooser, filter);
+    // An index outside the list chooses the first filter, which GTK selects by itself.
+    if (static_cast<int>(i) + 1 == request.FilterIndex) gtk_file_chooser_set_filter(chooser, filter);
+  }
+}
+
+void SetStart(GtkFileChooser* chooser, const TFileDialogRequest& request) {
+  namespace fs = std::filesystem;
+  fs::path name(request.FileName);
+  fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(request.InitialDir);
+  if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  if (!name.has_filename()) return;
+  if (request.Kind == TFileDialogKind::fdSave)
+    gtk_file_chooser_set_current_name(chooser, name.filename().c_str());
+  else if (!folder.empty())
+    gtk_file_chooser_select_filename(chooser, (folder / name.filename()).c_str());
+}
+
+int ChosenFilterIndex(GtkFileChooser* chooser, int previous) {
+  GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
+  GSList* filters = gtk_file_chooser_list_filters(chooser);
+  int index = g_slist_index(filters, chosen);
+  g_slist_free(filters);
+  return index >= 0 ? index + 1 : previous;
+}
+
+}  // namespace
+
+TFileDialog::TFileDialog(TComponent* owner, TFileDialogKind kind) : TComponent(owner) { request_.Kind = kind; }
+
+bool TFileDialog::Execute() { return DialogService().ExecuteFileDialog(request_); }
+
+bool RunGtkFileDialog(TFileDialogRequest& request) {
+  InitializeWidgetSet();
+  GtkWidget* dialog = NewChooser(request);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  AddFilters(chooser, request);
+  SetStart(chooser, request);
+  bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+  gchar* fileName = accepted ? gtk_file_chooser_get_filename(chooser) : nullptr;
+  accepted = fileName != nullptr;
+  if (accepted) {
+    request.FileName = fileName;
+    request.FilterIndex = ChosenFilterIndex(chooser, request.FilterIndex);
+  }
+  g_free(fileName);
+  gtk_widget_destroy(dialog);
+  return accepted;
+}
+
+}  // namespace tsq

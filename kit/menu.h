@@ -1,0 +1,37 @@
+#pragma once
+// The base of the main menu and the popup menus: a tree of entries under one root entry, the
+// GTK menu shell that shows the root's sub-entries, and the accelerator group that the entries'
+// shortcuts are registered in.
+#include "kit/component.h"
+#include "kit/menu_item.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkAccelGroup GtkAccelGroup;
+
+namespace tsq {
+
+class TMenu : public TComponent {
+public:
+  explicit TMenu(TComponent* owner = nullptr);
+  ~TMenu() override;
+
+  // The root entry: the menu's entries are its sub-entries.
+  TMenuItem* Items() const { return items_; }
+  // The entry at the end of a path of captions separated by "/" ("&File/&Save Project");
+  // nullptr when an entry of the path is missing.
+  TMenuItem* FindPath(const std::string& path) const;
+
+  GtkWidget* Handle();
+  bool HandleAllocated() const { return shell_ != nullptr; }
+  GtkAccelGroup* AccelGroup();
+
+protected:
+  virtual GtkWidget* CreateShell() = 0;
+
+private:
+  TMenuItem* items_;              // owned as a component of this menu
+  GtkWidget* shell_ = nullptr;    // one reference held by this menu
+  GtkAccelGroup* accelGroup_ = nullptr;
+};
+
+}  // namespace tsq

@@ -1,0 +1,215 @@
+#include "kit/menu_driver.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <vector>
+
+#include "foundation/thread_util.h"
+#include "kit/application.h"
+#include "kit/control.h"
+#include "kit/form.h"
+#include "kit/main_menu.h"
+#include "kit/mnemonic.h"
+#include "kit/popup_menu.h"
+#include "kit/shortcut.h"
+#include "kit/tool_button.h"
+
+namespace tsq {
+namespace {
+
+// A menu opens with a pointer grab, which fails while another program on the same display holds
+// one: opening is tried again a few times, each time waiting a generous while.
+constexpr int kOpenAttempts = 5;
+constexpr int kWaitRounds = 400;
+constexpr int kWaitStepMs = 5;
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int round = 0; round < kWaitRounds; ++round) {
+    Application().ProcessMessages();
+    if (condition()) return true;
+    SleepMs(kWaitStepMs);
+  }
+  return condition();
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> captions;
+  size_t start = 0;
+  while (true) {
+    size_t end = path.find('/', start);
+    captions.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return captions;
+    start = end + 1;
+  }
+}
+
+// Checks that a user could reach the entry as GTK shows it.
+void CheckChoosable(GtkWidget* widget, const std::string& caption, const std::string& path) {
+  if (widget == nullptr) throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is not shown");
+  if (!gtk_widget_get_visible(widget))
+    throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is hidden");
+  if (!gtk_widget_is_sensitive(widget))
+    throw EInputDriver("menu entry \"" + caption + "\" of \"" + path + "\" is disabled");
+}
+
+void ActivateInShell(GtkWidget* entry) {
+  // What GTK does when the user releases the button over an entry: the menus close, then the
+  // entry is activated.
+  GtkWidget* shell = gtk_widget_get_parent(entry);
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell), entry, TRUE);
+}
+
+void PutButtonEvent(GdkWindow* window, GdkEventType type, int x, int y, unsigned button) {
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.send_event = TRUE;
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.x = x;
+  event->button.y = y;
+  event->button.button = button;
+  event->button.state = type == GDK_BUTTON_RELEASE ? (GDK_BUTTON1_MASK << (button - 1)) : 0;
+  event->button.device = gdk_device_get_core_pointer();
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+void PutCrossingEvent(GdkWindow* window, GdkEventType type) {
+  GdkEvent* event = gdk_event_new(type);
+  event->crossing.window = GDK_WINDOW(g_object_ref(window));
+  event->crossing.send_event = TRUE;
+  event->crossing.time = GDK_CURRENT_TIME;
+  event->crossing.mode = GDK_CROSSING_NORMAL;
+  event->crossing.detail = GDK_NOTIFY_NONLINEAR;
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+GtkWidget* ButtonInside(GtkWidget* widget, bool wantArrow) {
+  if (GTK_IS_BUTTON(widget) && GTK_IS_TOGGLE_BUTTON(widget) == wantArrow) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+    found = ButtonInside(GTK_WIDGET(it->data), wantArrow);
+  g_list_free(children);
+  return found;
+}
+
+void CheckToolButton(TToolButton& button) {
+  GtkWidget* widget = button.Handle();
+  if (!gtk_widget_get_mapped(widget)) throw EInputDriver("tool button \"" + button.Name() + "\" is not shown");
+  if (!gtk_widget_is_sensitive(widget)) throw EInputDriver("tool button \"" + button.Name() + "\" is disabled");
+}
+
+// The GTK menu item in a mirror menu whose label is the caption.
+GtkWidget* MirrorEntry(GtkWidget* menu, const std::string& caption) {
+  std::string label = GtkMnemonicText(caption);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  GtkWidget* found = nullptr;
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(it->data));
+    if (GTK_IS_LABEL(child) && label == gtk_label_get_label(GTK_LABEL(child))) found = GTK_WIDGET(it->data);
+  }
+  g_list_free(children);
+  return found;
+}
+
+// Lets idle work run as it would between a user's key presses: GTK takes a changed shortcut
+// into its window's key table from an idle callback. Bounded, since an idle handler of the
+// program may ask to run again forever.
+void LetIdleWorkRun() {
+  for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace
+
+void TMenuDriver::Choose(TForm& form, const std::string& path) {
+  if (form.Menu() == nullptr) throw EInputDriver("form \"" + form.Name() + "\" has no main menu");
+  if (!form.Visible()) throw EInputDriver("form \"" + form.Name() + "\" is not shown");
+  Choose(*form.Menu(), path);
+}
+
+void TMenuDriver::Choose(TMenu& menu, const std::string& path) {
+  TMenuItem* item = menu.Items();
+  for (const std::string& caption : SplitPath(path)) {
+    item = item->Find(caption);
+    if (item == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    CheckChoosable(item->HandleAllocated() ? item->Handle() : nullptr, caption, path);
+  }
+  if (item->IsLine() || item->Count() > 0) throw EInputDriver("\"" + path + "\" is no entry that can be chosen");
+  ActivateInShell(item->Handle());
+}
+
+TPopupMenu& TMenuDriver::OpenContextMenu(TControl& control) {
+  TPopupMenu* menu = control.PopupMenu();
+  if (menu == nullptr) throw EInputDriver("control \"" + control.Name() + "\" has no context menu");
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    TInputDriver::Click(control, TMouseButton::mbRight);
+    if (WaitFor([&] { return menu->IsShown(); })) return *menu;
+  }
+  throw EInputDriver("the context menu of \"" + control.Name() + "\" did not open");
+}
+
+void TMenuDriver::ChoosePopup(TPopupMenu& menu, const std::string& path) {
+  if (!menu.IsShown()) throw EInputDriver("the context menu \"" + menu.Name() + "\" is not open");
+  Choose(menu, path);
+}
+
+void TMenuDriver::PressShortCut(TControl& control, const std::string& shortCut) {
+  TShortCut keys = TextToShortCut(shortCut);
+  LetIdleWorkRun();
+  // With Shift held a letter arrives as its capital, as from a keyboard.
+  uint32_t key = keys.Shift.Contains(TShiftStateEnum::ssShift) ? gdk_keyval_to_upper(keys.Key) : keys.Key;
+  TInputDriver::PressKey(control, key, keys.Shift);
+}
+
+void TMenuDriver::ClickToolButton(TToolButton& button) {
+  CheckToolButton(button);
+  GtkWidget* inner = ButtonInside(button.Handle(), false);
+  if (inner == nullptr) inner = ButtonInside(button.Handle(), true);  // a check button
+  if (inner == nullptr) throw EInputDriver("tool button \"" + button.Name() + "\" cannot be pressed");
+  // A GTK button counts a click only when the pointer entered it before the press.
+  GdkWindow* window = GTK_BUTTON(inner)->event_window;
+  PutCrossingEvent(window, GDK_ENTER_NOTIFY);
+  PutButtonEvent(window, GDK_BUTTON_PRESS, 2, 2, 1);
+  PutButtonEvent(window, GDK_BUTTON_RELEASE, 2, 2, 1);
+  PutCrossingEvent(window, GDK_LEAVE_NOTIFY);
+  Application().ProcessMessages();
+}
+
+void TMenuDriver::OpenToolButtonMenu(TToolButton& button) {
+  CheckToolButton(button);
+  GtkWidget* menu = button.DropdownHandle();
+  GtkWidget* arrow = ButtonInside(button.Handle(), true);
+  if (menu == nullptr || arrow == nullptr)
+    throw EInputDriver("tool button \"" + button.Name() + "\" has no drop-down menu");
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    // The keyboard's way of pressing the arrow: GTK presses it, and the menu drops down.
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);
+    gtk_widget_activate(arrow);
+    if (WaitFor([&] { return gtk_widget_get_mapped(menu); })) return;
+  }
+  throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" did not open");
+}
+
+void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& path) {
+  GtkWidget* menu = button.DropdownHandle();
+  if (menu == nullptr || !gtk_widget_get_mapped(menu))
+    throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
+  GtkWidget* entry = nullptr;
+  for (const std::string& caption : SplitPath(path)) {
+    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
+    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
+    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    CheckChoosable(entry, caption, path);
+  }
+  ActivateInShell(entry);
+}
+
+bool TMenuDriver::ToolButtonMenuShown(TToolButton& button) {
+  GtkWidget* menu = button.DropdownHandle();
+  return menu != nullptr && gtk_widget_get_mapped(menu);
+}
+
+}  // namespace tsq

@@ -1,0 +1,251 @@
+#include "kit/tool_button.h"
+
+#include <gtk/gtk.h>
+
+#include "kit/callback_guard.h"
+#include "kit/menu_item.h"
+#include "kit/menu_mirror.h"
+#include "kit/mnemonic.h"
+#include "kit/popup_menu.h"
+#include "kit/tool_bar.h"
+#include "kit/widget_set.h"
+
+namespace tsq {
+namespace {
+
+void ClickedCallback(GtkToolButton*, gpointer data) {
+  auto* button = static_cast<TToolButton*>(data);
+  GuardCallback([&] { button->HandleClicked(); });
+}
+
+void ToggledCallback(GtkToggleToolButton*, gpointer data) {
+  auto* button = static_cast<TToolButton*>(data);
+  GuardCallback([&] { button->HandleToggled(); });
+}
+
+void ShowMenuCallback(GtkMenuToolButton*, gpointer data) {
+  auto* button = static_cast<TToolButton*>(data);
+  GuardCallback([&] { button->HandleShowMenu(); });
+}
+
+// The arrow half of a drop-down tool button, a toggle button inside it.
+GtkWidget* FindArrow(GtkWidget* widget) {
+  if (GTK_IS_TOGGLE_BUTTON(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindArrow(GTK_WIDGET(it->data));
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+TToolButton::TToolButton(TComponent* owner) : TComponent(owner) {}
+
+TToolButton::~TToolButton() {
+  SetToolBar(nullptr);
+  ReleaseMenuItem();
+  ReleaseDropdownMenu();
+  DestroyWidget();
+}
+
+void TToolButton::SetToolBar(TToolBar* toolBar) {
+  if (toolBar == toolBar_) return;
+  if (toolBar_ != nullptr) toolBar_->RemoveButton(this);
+  toolBar_ = toolBar;
+  if (toolBar_ != nullptr) toolBar_->InsertButton(this);
+}
+
+void TToolButton::SetStyle(TToolButtonStyle style) {
+  if (style == style_) return;
+  style_ = style;
+  if (widget_ != nullptr) RecreateWidget();
+}
+
+void TToolButton::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (widget_ != nullptr && GTK_IS_TOOL_BUTTON(widget_))
+    gtk_tool_button_set_label(GTK_TOOL_BUTTON(widget_), StripMnemonic(caption_).c_str());
+}
+
+void TToolButton::SetHint(std::string hint) {
+  hint_ = std::move(hint);
+  if (widget_ != nullptr) gtk_tool_item_set_tooltip_text(GTK_TOOL_ITEM(widget_), hint_.empty() ? nullptr : hint_.c_str());
+}
+
+void TToolButton::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (widget_ != nullptr) gtk_widget_set_sensitive(widget_, enabled_);
+}
+
+void TToolButton::SetVisible(bool visible) {
+  visible_ = visible;
+  if (widget_ != nullptr) gtk_widget_set_visible(widget_, visible_);
+}
+
+void TToolButton::SetDown(bool down) {
+  down_ = down;
+  if (widget_ == nullptr || !GTK_IS_TOGGLE_TOOL_BUTTON(widget_)) return;
+  settingDown_ = true;
+  gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(widget_), down_);
+  settingDown_ = false;
+}
+
+void TToolButton::SetStockImage(std::string stockId) {
+  stockImage_ = std::move(stockId);
+  if (widget_ != nullptr) ApplyImage();
+}
+
+void TToolButton::SetMenuItem(TMenuItem* item) {
+  if (item == menuItem_) return;
+  ReleaseMenuItem();
+  menuItem_ = item;
+  if (menuItem_ == nullptr) return;
+  menuItemChangeId_ = menuItem_->AddChangeHandler([this](TComponent*) { FollowMenuItem(); });
+  menuItemFreeId_ = menuItem_->AddFreeHandler([this](TComponent*) {
+    menuItem_ = nullptr;
+    if (mirror_ != nullptr) mirror_->Rebuild(DropdownSource());
+  });
+  FollowMenuItem();
+}
+
+void TToolButton::ReleaseMenuItem() {
+  if (menuItem_ == nullptr) return;
+  menuItem_->RemoveChangeHandler(menuItemChangeId_);
+  menuItem_->RemoveFreeHandler(menuItemFreeId_);
+  menuItem_ = nullptr;
+}
+
+void TToolButton::FollowMenuItem() {
+  SetEnabled(menuItem_->Enabled());
+  if (widget_ != nullptr) ApplyImage();
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* menu) {
+  if (menu == dropdownMenu_) return;
+  ReleaseDropdownMenu();
+  dropdownMenu_ = menu;
+  if (dropdownMenu_ == nullptr) return;
+  // The menu's root entry goes first when the menu is freed.
+  dropdownFreeId_ = dropdownMenu_->Items()->AddFreeHandler([this](TComponent*) {
+    dropdownMenu_ = nullptr;
+    if (mirror_ != nullptr) mirror_->Rebuild(DropdownSource());
+  });
+}
+
+void TToolButton::ReleaseDropdownMenu() {
+  if (dropdownMenu_ == nullptr) return;
+  dropdownMenu_->Items()->RemoveFreeHandler(dropdownFreeId_);
+  dropdownMenu_ = nullptr;
+}
+
+TMenuItem* TToolButton::DropdownSource() const {
+  if (dropdownMenu_ != nullptr) return dropdownMenu_->Items();
+  if (menuItem_ != nullptr && menuItem_->Count() > 0) return menuItem_;
+  return nullptr;
+}
+
+void TToolButton::Click() {
+  if (!enabled_) return;
+  if (onClick_)
+    onClick_(this);
+  else if (menuItem_ != nullptr)
+    menuItem_->Click();
+}
+
+bool TToolButton::CheckMenuDropdown() {
+  if (style_ != TToolButtonStyle::tbsDropDown || DropdownSource() == nullptr) return false;
+  GtkWidget* arrow = FindArrow(Handle());
+  if (arrow == nullptr) return false;
+  // The arrow may still be down from a drop-down that never showed (no pointer grab).
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), TRUE);
+  return true;
+}
+
+GtkWidget* TToolButton::Handle() {
+  if (widget_ == nullptr) CreateWidget();
+  return widget_;
+}
+
+GtkWidget* TToolButton::DropdownHandle() const { return mirror_ != nullptr ? mirror_->Menu() : nullptr; }
+
+void TToolButton::CreateWidget() {
+  InitializeWidgetSet();
+  GtkToolItem* item = nullptr;
+  switch (style_) {
+    case TToolButtonStyle::tbsButton: item = gtk_tool_button_new(nullptr, nullptr); break;
+    case TToolButtonStyle::tbsCheck: item = gtk_toggle_tool_button_new(); break;
+    case TToolButtonStyle::tbsDropDown:
+      mirror_ = std::make_unique<TMenuMirror>();
+      item = gtk_menu_tool_button_new(nullptr, nullptr);
+      gtk_menu_tool_button_set_menu(GTK_MENU_TOOL_BUTTON(item), mirror_->Menu());
+      break;
+    case TToolButtonStyle::tbsSeparator:
+    case TToolButtonStyle::tbsDivider:
+      item = gtk_separator_tool_item_new();
+      gtk_separator_tool_item_set_draw(GTK_SEPARATOR_TOOL_ITEM(item), style_ == TToolButtonStyle::tbsDivider);
+      break;
+  }
+  widget_ = GTK_WIDGET(g_object_ref_sink(item));
+  if (GTK_IS_TOGGLE_TOOL_BUTTON(widget_)) {
+    gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(widget_), down_);
+    g_signal_connect(widget_, "toggled", G_CALLBACK(ToggledCallback), this);
+  } else if (GTK_IS_TOOL_BUTTON(widget_)) {
+    g_signal_connect(widget_, "clicked", G_CALLBACK(ClickedCallback), this);
+  }
+  if (GTK_IS_MENU_TOOL_BUTTON(widget_)) g_signal_connect(widget_, "show-menu", G_CALLBACK(ShowMenuCallback), this);
+  ApplyState();
+}
+
+void TToolButton::ApplyState() {
+  SetCaption(caption_);
+  SetHint(hint_);
+  SetEnabled(enabled_);
+  ApplyImage();
+  gtk_widget_set_visible(widget_, visible_);
+}
+
+void TToolButton::ApplyImage() {
+  if (!GTK_IS_TOOL_BUTTON(widget_)) return;
+  std::string stockId = stockImage_;
+  if (stockId.empty() && menuItem_ != nullptr) stockId = menuItem_->StockImage();
+  GtkWidget* image = stockId.empty() ? nullptr : gtk_image_new_from_stock(stockId.c_str(), GTK_ICON_SIZE_MENU);
+  if (image != nullptr) gtk_widget_show(image);
+  gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(widget_), image);
+}
+
+void TToolButton::DestroyWidget() {
+  if (widget_ == nullptr) return;
+  g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  gtk_widget_destroy(widget_);
+  g_object_unref(widget_);
+  widget_ = nullptr;
+  mirror_.reset();
+}
+
+void TToolButton::RecreateWidget() {
+  // The new widget takes the old one's place on the bar.
+  GtkWidget* bar = gtk_widget_get_parent(widget_);
+  int index = bar != nullptr ? gtk_toolbar_get_item_index(GTK_TOOLBAR(bar), GTK_TOOL_ITEM(widget_)) : -1;
+  if (bar != nullptr) gtk_container_remove(GTK_CONTAINER(bar), widget_);
+  DestroyWidget();
+  CreateWidget();
+  if (bar != nullptr) gtk_toolbar_insert(GTK_TOOLBAR(bar), GTK_TOOL_ITEM(widget_), index);
+}
+
+void TToolButton::HandleClicked() { Click(); }
+
+void TToolButton::HandleToggled() {
+  if (settingDown_) return;
+  down_ = gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(widget_));
+  Click();
+}
+
+void TToolButton::HandleShowMenu() {
+  if (dropdownMenu_ != nullptr && dropdownMenu_->OnPopup()) dropdownMenu_->OnPopup()(dropdownMenu_);
+  mirror_->Rebuild(DropdownSource());
+}
+
+}  // namespace tsq

@@ -1,0 +1,104 @@
+#pragma once
+// A button of a tool bar: a plain button, a check button that stays down, a drop-down button
+// whose arrow opens a menu, or a divider. A button tied to a menu entry runs the entry's click
+// (unless it has a click handler of its own) and takes the entry's enabled state whenever it
+// changes; a drop-down button tied to an entry with sub-entries drops those down.
+#include <memory>
+#include <string>
+
+#include "kit/component.h"
+#include "kit/control_events.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace tsq {
+
+class TToolBar;
+class TMenuItem;
+class TMenuMirror;
+class TPopupMenu;
+
+enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+class TToolButton : public TComponent {
+public:
+  explicit TToolButton(TComponent* owner = nullptr);
+  ~TToolButton() override;
+
+  TToolBar* ToolBar() const { return toolBar_; }
+  // Puts the button at the right end of the bar (taking it off any other first).
+  void SetToolBar(TToolBar* toolBar);
+
+  TToolButtonStyle Style() const { return style_; }
+  void SetStyle(TToolButtonStyle style);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  // Check buttons: whether the button is down. Setting it runs no click.
+  bool Down() const { return down_; }
+  void SetDown(bool down);
+  // A GTK stock icon ("gtk-open"); empty for none (a button tied to an entry shows the entry's).
+  const std::string& StockImage() const { return stockImage_; }
+  void SetStockImage(std::string stockId);
+
+  TMenuItem* MenuItem() const { return menuItem_; }
+  void SetMenuItem(TMenuItem* item);
+  TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
+  void SetDropdownMenu(TPopupMenu* menu);
+
+  const TNotifyEvent& OnClick() const { return onClick_; }
+  void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+  // What pressing the button does: OnClick, or else the tied entry's click; nothing while
+  // the button is disabled.
+  virtual void Click();
+  // Drops the button's menu down below it; false when it has none to show.
+  bool CheckMenuDropdown();
+
+  // The GtkToolItem, made on first use.
+  GtkWidget* Handle();
+  bool HandleAllocated() const { return widget_ != nullptr; }
+  // The GtkMenu that a drop-down button shows; nullptr for other styles.
+  GtkWidget* DropdownHandle() const;
+
+  // GTK callbacks; public only so that the C callbacks can reach them.
+  void HandleClicked();
+  void HandleToggled();
+  void HandleShowMenu();
+
+private:
+  void CreateWidget();
+  void RecreateWidget();
+  void DestroyWidget();
+  void ApplyState();
+  void ApplyImage();
+  void ReleaseMenuItem();
+  void ReleaseDropdownMenu();
+  void FollowMenuItem();
+  TMenuItem* DropdownSource() const;
+
+  TToolBar* toolBar_ = nullptr;
+  TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
+  std::string caption_;
+  std::string hint_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  bool down_ = false;
+  bool settingDown_ = false;
+  std::string stockImage_;
+  TMenuItem* menuItem_ = nullptr;
+  int menuItemChangeId_ = 0;
+  int menuItemFreeId_ = 0;
+  TPopupMenu* dropdownMenu_ = nullptr;
+  int dropdownFreeId_ = 0;
+  TNotifyEvent onClick_;
+
+  GtkWidget* widget_ = nullptr;  // one reference held by this button
+  std::unique_ptr<TMenuMirror> mirror_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "program_run.h"
+
+namespace tsq::test {
+namespace {
+
+// The standard output of an xdotool command; empty when it failed.
+std::string XdotoolOutput(const std::string& arguments) {
+  std::string output;
+  if (FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+class MainWindowSmokeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  }
+};
+
+TEST_F(MainWindowSmokeTest, TheMainWindowShowsAtItsStoredSizeSurvivesStrayKeysAndClosesWithExitCodeZero) {
+  TProgramCopy copy(TArchiveKind::kReal);
+  TProgramRun run(copy.Executable(), copy.Folder());
+  std::string window = run.WaitForWindow("Tessolit");
+  ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
+  std::string geometry = XdotoolOutput("getwindowgeometry " + window);
+  EXPECT_NE(geometry.find("Geometry: 652x477"), std::string::npos) << geometry;
+  // Keys sent to this window alone (a real pointer could hit a window of a test beside this one).
+  ASSERT_TRUE(Xdotool("key --window " + window + " Escape Tab space Return ctrl+z alt+x"));
+  EXPECT_TRUE(run.HasWindow("Tessolit")) << run.ErrorOutput();
+  EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
+  ASSERT_TRUE(Xdotool("windowclose " + window));
+  EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
+}
+
+}  // namespace
+}  // namespace tsq::test
