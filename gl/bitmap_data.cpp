@@ -109,6 +109,7 @@ bool TglBitmapData::FlipVert() {
   const TFormatDescriptor& d = GetFormatDescriptor();
   // Rows of 4 x 4 blocks cannot be reversed byte row by byte row.
   if (!data_ || d.IsCompressed()) return false;
+  if (DataSize() == 0) return true;  // neither width nor height: no pixel to move
   // A width of 0 or none counts as one pixel, as it does for the buffer's size.
   const int32_t width = std::max(GetWidth(), 1), height = std::max(GetHeight(), 1);
   const int64_t rowSize = d.GetSize(width, 1);
@@ -123,6 +124,7 @@ bool TglBitmapData::FlipVert() {
 bool TglBitmapData::FlipHorz() {
   const TFormatDescriptor& d = GetFormatDescriptor();
   if (!data_ || d.IsCompressed()) return false;
+  if (DataSize() == 0) return true;
   const int32_t width = std::max(GetWidth(), 1), height = std::max(GetHeight(), 1);
   const int64_t rowSize = d.GetSize(width, 1);
   const int64_t pixelSize = (d.BitsPerPixel() + 7) / 8;

@@ -197,9 +197,10 @@ void ReadImplementationProperties() {
   const std::string extensions = ReadExtensionString();
   const std::string glxExtensions = ReadGLXExtensionString();
   for (const auto& f : gl::ExtensionFlags()) {
-    // Drivers list the GLX extensions (swap control, versioned contexts) in GLX's own string.
+    // Drivers list the GLX extensions (swap control, versioned contexts) in GLX's own string;
+    // one that names them among the GL extensions is taken at its word too.
     const bool glx = std::string_view(f.name).starts_with("GLX_");
-    f.flag->Set(CheckExtension(glx ? glxExtensions : extensions, f.name));
+    f.flag->Set(CheckExtension(extensions, f.name) || (glx && CheckExtension(glxExtensions, f.name)));
   }
 }
 

@@ -34,8 +34,8 @@ TglProcResolver SetGLProcResolver(TglProcResolver aResolver);
 TglLibHandle LibGLHandle();
 TglLibHandle LibGLUHandle();
 
-// Sets the version flags and every extension flag; needs a current context. The GLX_* flags
-// come from the GLX extension list, the others from the GL one.
+// Sets the version flags and every extension flag; needs a current context. A GLX_* flag is set
+// when the GLX extension list or the GL one names it, the others from the GL list only.
 void ReadImplementationProperties();
 // Resolves the core entry points and runs every extension reader; needs a current context.
 void ReadExtensions();

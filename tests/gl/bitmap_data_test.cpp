@@ -172,6 +172,11 @@ TEST(BitmapData, FlipsKeepAColumnWithoutWidth) {
     EXPECT_EQ(Bytes(*data), (std::vector<uint8_t>{3, 2, 1})) << width;
     EXPECT_EQ(data->GetWidth(), width);
   }
+  auto sizeless = FromBytes(tfAlpha8ub1, -1, -1, {7});  // neither width nor height: no pixel
+  ASSERT_EQ(sizeless->DataSize(), 0);
+  EXPECT_TRUE(sizeless->FlipVert());
+  EXPECT_TRUE(sizeless->FlipHorz());
+  EXPECT_EQ(sizeless->DataSize(), 0);
 }
 
 TEST(BitmapData, LoadingFailuresLeaveTheDataAsItWas) {

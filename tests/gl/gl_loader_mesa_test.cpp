@@ -96,7 +96,7 @@ TEST_F(BareGlxContext, SetsExactlyTheExtensionsMesaLists) {
   ASSERT_EQ(glxListed.count("GLX_ARB_create_context"), 1u);
   for (const auto& f : gl::ExtensionFlags()) {
     const bool glx = std::string(f.name).rfind("GLX_", 0) == 0;
-    EXPECT_EQ(bool(*f.flag), (glx ? glxListed : listed).count(f.name) == 1) << f.name;
+    EXPECT_EQ(bool(*f.flag), listed.count(f.name) == 1 || (glx && glxListed.count(f.name) == 1)) << f.name;
   }
   EXPECT_TRUE(gl::GL_ARB_framebuffer_object);
   EXPECT_TRUE(gl::GL_EXT_texture_filter_anisotropic);

@@ -125,7 +125,7 @@ TEST_F(FakeDriverTest, OldContextsReadTheExtensionString) {
   EXPECT_TRUE(gl::GL_ARB_shadow_ambient);
   EXPECT_FALSE(gl::GL_ARB_shadow);
   EXPECT_TRUE(gl::GL_ARB_multitexture);
-  EXPECT_TRUE(gl::GLX_EXT_swap_control);  // GLX names are looked up in the GL list
+  EXPECT_TRUE(gl::GLX_EXT_swap_control);  // a GLX name in the GL list counts too
   EXPECT_FALSE(gl::GLX_ARB_create_context);
   EXPECT_EQ(ReadExtensionString(), " " + fake.extensions + " ");
 }

@@ -11,6 +11,7 @@
 
 #include "bitmap_test_util.h"
 #include "gl/bitmap_data.h"
+#include "gl/bitmap_format_exceptions.h"
 #include "gl/bitmap_file_io.h"
 #include "tests/foundation/temp_dir.h"
 
