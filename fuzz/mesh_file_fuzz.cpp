@@ -15,7 +15,8 @@ namespace {
 bool SameMesh(const tsq::TresMeshData& a, const tsq::TresMeshData& b) {
   return a.PrimitiveMode() == b.PrimitiveMode() && a.VertexFlags() == b.VertexFlags() &&
          a.Indices() == b.Indices() && a.Vertices().size() == b.Vertices().size() &&
-         std::memcmp(a.Vertices().data(), b.Vertices().data(), a.Vertices().size() * sizeof(tsq::TresMeshVertex)) == 0;
+         (a.Vertices().empty() ||
+          std::memcmp(a.Vertices().data(), b.Vertices().data(), a.Vertices().size() * sizeof(tsq::TresMeshVertex)) == 0);
 }
 
 }  // namespace

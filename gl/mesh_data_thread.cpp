@@ -73,9 +73,10 @@ void TresMeshDataThread::RunEndHandler(const std::shared_ptr<TEndToken>& token) 
   TresMeshDataThread* self = token->owner.load();
   if (!self) return;
   std::exception_ptr failure;
-  if (self->onTerminate_) {
+  // A copy runs, so that a handler that frees the thread does not free itself while it runs.
+  if (const TEndHandler handler = self->onTerminate_) {
     try {
-      self->onTerminate_(*self);
+      handler(*self);
     } catch (...) {
       failure = std::current_exception();
     }

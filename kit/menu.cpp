@@ -31,6 +31,12 @@ TMenuItem* TMenu::FindPath(const std::string& path) const {
   return item;
 }
 
+void TMenu::SetImages(TImageList* images) {
+  if (images == images_) return;
+  images_ = images;
+  items_->ImagesChanged();
+}
+
 GtkWidget* TMenu::Handle() {
   if (shell_ == nullptr) {
     InitializeWidgetSet();

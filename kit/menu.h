@@ -10,6 +10,8 @@ typedef struct _GtkAccelGroup GtkAccelGroup;
 
 namespace tsq {
 
+class TImageList;
+
 class TMenu : public TComponent {
 public:
   explicit TMenu(TComponent* owner = nullptr);
@@ -21,6 +23,10 @@ public:
   // nullptr when an entry of the path is missing.
   TMenuItem* FindPath(const std::string& path) const;
 
+  // The pictures that entries show by their ImageIndex; not owned.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* images);
+
   GtkWidget* Handle();
   bool HandleAllocated() const { return shell_ != nullptr; }
   GtkAccelGroup* AccelGroup();
@@ -30,6 +36,7 @@ protected:
 
 private:
   TMenuItem* items_;              // owned as a component of this menu
+  TImageList* images_ = nullptr;
   GtkWidget* shell_ = nullptr;    // one reference held by this menu
   GtkAccelGroup* accelGroup_ = nullptr;
 };

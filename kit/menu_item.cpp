@@ -6,6 +6,7 @@
 
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
+#include "kit/image_list.h"
 #include "kit/menu.h"
 #include "kit/mnemonic.h"
 #include "kit/widget_set.h"
@@ -126,6 +127,27 @@ void TMenuItem::SetVisible(bool visible) {
   Changed();
 }
 
+void TMenuItem::SetImageIndex(int index) {
+  if (index == imageIndex_) return;
+  imageIndex_ = index;
+  if (widget_ != nullptr) RecreateWidget();
+  Changed();
+}
+
+void TMenuItem::ImagesChanged() {
+  if (widget_ != nullptr && imageIndex_ >= 0) RecreateWidget();
+  for (TMenuItem* child : items_) child->ImagesChanged();
+}
+
+GtkWidget* TMenuItem::NewPictureWidget() const {
+  TMenu* menu = Menu();
+  TImageList* images = menu != nullptr ? menu->Images() : nullptr;
+  if (images != nullptr && imageIndex_ >= 0 && imageIndex_ < images->Count())
+    return gtk_image_new_from_pixbuf(images->Picture(imageIndex_));
+  if (!stockImage_.empty()) return gtk_image_new_from_stock(stockImage_.c_str(), GTK_ICON_SIZE_MENU);
+  return nullptr;
+}
+
 void TMenuItem::SetStockImage(std::string stockId) {
   if (stockId == stockImage_) return;
   stockImage_ = std::move(stockId);
@@ -171,11 +193,11 @@ GtkWidget* TMenuItem::Handle() {
 void TMenuItem::CreateWidget() {
   InitializeWidgetSet();
   GtkWidget* widget;
+  GtkWidget* image = IsLine() ? nullptr : NewPictureWidget();
   if (IsLine()) {
     widget = gtk_separator_menu_item_new();
-  } else if (!stockImage_.empty()) {
+  } else if (image != nullptr) {
     widget = gtk_image_menu_item_new_with_mnemonic("");
-    GtkWidget* image = gtk_image_new_from_stock(stockImage_.c_str(), GTK_ICON_SIZE_MENU);
     gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(widget), image);
     // The desktop's setting may hide menu pictures; ours are part of the entry.
     gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);

@@ -32,9 +32,14 @@ public:
   void SetEnabled(bool enabled);
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
-  // A GTK stock icon shown before the caption ("gtk-save"); empty for none.
+  // The picture before the caption: the menu's image list at ImageIndex, or else a GTK stock
+  // icon ("gtk-save"); -1 and empty for none.
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int index);
   const std::string& StockImage() const { return stockImage_; }
   void SetStockImage(std::string stockId);
+  // A new GtkImage of the entry's picture at menu size; nullptr when it has none.
+  GtkWidget* NewPictureWidget() const;
 
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int index) const;
@@ -71,6 +76,8 @@ public:
 
   // Called on the root entry by its menu.
   void SetRootOf(TMenu* menu, GtkWidget* shell);
+  // Makes the widgets of the entries below anew that show a picture of the image list.
+  void ImagesChanged();
 
 private:
   void CreateWidget();
@@ -89,6 +96,7 @@ private:
   TShortCut shortCut_;
   bool enabled_ = true;
   bool visible_ = true;
+  int imageIndex_ = -1;
   std::string stockImage_;
   TNotifyEvent onClick_;
   struct ChangeHandler {

@@ -24,10 +24,10 @@ void DestroyChild(GtkWidget* child, gpointer) { gtk_widget_destroy(child); }
 GtkWidget* NewEntryWidget(const TMenuItem& item) {
   if (item.IsLine()) return gtk_separator_menu_item_new();
   std::string label = GtkMnemonicText(item.Caption());
-  if (item.StockImage().empty()) return gtk_menu_item_new_with_mnemonic(label.c_str());
+  GtkWidget* image = item.NewPictureWidget();
+  if (image == nullptr) return gtk_menu_item_new_with_mnemonic(label.c_str());
   GtkWidget* widget = gtk_image_menu_item_new_with_mnemonic(label.c_str());
-  gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(widget),
-                                gtk_image_new_from_stock(item.StockImage().c_str(), GTK_ICON_SIZE_MENU));
+  gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(widget), image);
   gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);
   return widget;
 }

@@ -49,6 +49,11 @@ void TToolBar::HandleCreated() {
     gtk_toolbar_insert(GTK_TOOLBAR(Widget()), GTK_TOOL_ITEM(button->Handle()), -1);
 }
 
+void TToolBar::SetImages(TImageList* images) {
+  images_ = images;
+  for (TToolButton* button : buttons_) button->ImagesChanged();
+}
+
 void TToolBar::SetFlat(bool flat) {
   flat_ = flat;
   if (HandleAllocated()) ApplyFlat();

@@ -7,6 +7,7 @@
 
 namespace tsq {
 
+class TImageList;
 class TToolButton;
 
 class TToolBar : public TControl {
@@ -16,6 +17,10 @@ public:
 
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
   TToolButton* Buttons(int index) const;
+
+  // The pictures that buttons show by their ImageIndex; not owned.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* images);
 
   bool Flat() const { return flat_; }
   void SetFlat(bool flat);
@@ -33,6 +38,7 @@ private:
 
   std::vector<TToolButton*> buttons_;  // not owned
   bool flat_ = false;
+  TImageList* images_ = nullptr;
 };
 
 }  // namespace tsq

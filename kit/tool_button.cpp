@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "kit/callback_guard.h"
+#include "kit/image_list.h"
 #include "kit/menu_item.h"
 #include "kit/menu_mirror.h"
 #include "kit/mnemonic.h"
@@ -55,6 +56,7 @@ void TToolButton::SetToolBar(TToolBar* toolBar) {
   if (toolBar_ != nullptr) toolBar_->RemoveButton(this);
   toolBar_ = toolBar;
   if (toolBar_ != nullptr) toolBar_->InsertButton(this);
+  if (widget_ != nullptr) ApplyImage();  // the new bar's image list
 }
 
 void TToolButton::SetStyle(TToolButtonStyle style) {
@@ -94,6 +96,15 @@ void TToolButton::SetDown(bool down) {
 
 void TToolButton::SetStockImage(std::string stockId) {
   stockImage_ = std::move(stockId);
+  if (widget_ != nullptr) ApplyImage();
+}
+
+void TToolButton::SetImageIndex(int index) {
+  imageIndex_ = index;
+  if (widget_ != nullptr) ApplyImage();
+}
+
+void TToolButton::ImagesChanged() {
   if (widget_ != nullptr) ApplyImage();
 }
 
@@ -209,9 +220,14 @@ void TToolButton::ApplyState() {
 
 void TToolButton::ApplyImage() {
   if (!GTK_IS_TOOL_BUTTON(widget_)) return;
-  std::string stockId = stockImage_;
-  if (stockId.empty() && menuItem_ != nullptr) stockId = menuItem_->StockImage();
-  GtkWidget* image = stockId.empty() ? nullptr : gtk_image_new_from_stock(stockId.c_str(), GTK_ICON_SIZE_MENU);
+  TImageList* images = toolBar_ != nullptr ? toolBar_->Images() : nullptr;
+  GtkWidget* image = nullptr;
+  if (images != nullptr && imageIndex_ >= 0 && imageIndex_ < images->Count())
+    image = gtk_image_new_from_pixbuf(images->Picture(imageIndex_));
+  else if (!stockImage_.empty())
+    image = gtk_image_new_from_stock(stockImage_.c_str(), GTK_ICON_SIZE_MENU);
+  else if (menuItem_ != nullptr)
+    image = menuItem_->NewPictureWidget();
   if (image != nullptr) gtk_widget_show(image);
   gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(widget_), image);
 }

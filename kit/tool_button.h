@@ -42,9 +42,14 @@ public:
   // Check buttons: whether the button is down. Setting it runs no click.
   bool Down() const { return down_; }
   void SetDown(bool down);
-  // A GTK stock icon ("gtk-open"); empty for none (a button tied to an entry shows the entry's).
+  // The picture: the bar's image list at ImageIndex, or else a GTK stock icon ("gtk-open"); a
+  // button with neither shows the picture of the entry it is tied to.
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int index);
   const std::string& StockImage() const { return stockImage_; }
   void SetStockImage(std::string stockId);
+  // Called by the tool bar when its image list changed.
+  void ImagesChanged();
 
   TMenuItem* MenuItem() const { return menuItem_; }
   void SetMenuItem(TMenuItem* item);
@@ -89,6 +94,7 @@ private:
   bool visible_ = true;
   bool down_ = false;
   bool settingDown_ = false;
+  int imageIndex_ = -1;
   std::string stockImage_;
   TMenuItem* menuItem_ = nullptr;
   int menuItemChangeId_ = 0;

@@ -42,7 +42,10 @@ TEST(FileFilterTest, FilterTextsSplitIntoNamesAndPatterns) {
 
 // What the GTK chooser showed, and what the "user" does in it once it is on screen.
 struct ChooserProbe {
-  std::function<bool(GtkFileChooser*)> act;  // true once it has answered
+  // Called on every look at the shown dialog until it has gone; true once it has answered.
+  std::function<bool(GtkFileChooser*)> act;
+  bool answered = false;
+  int looks = 0;
   std::string title;
   GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
   std::vector<std::string> filterNames;
@@ -90,8 +93,25 @@ gboolean ProbeChooser(gpointer data) {
       if (GTK_IS_ENTRY(focus)) probe->currentName = gtk_entry_get_text(GTK_ENTRY(focus));
     }
   }
-  return probe->act(chooser) ? FALSE : TRUE;
+  // GTK may refuse an answer while it still reads the folder: the answer is given again until
+  // the dialog goes, and a dialog that never takes it is cancelled, so that the test fails
+  // instead of hanging.
+  if (++probe->looks > 2000)
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  else
+    probe->answered = probe->act(chooser) || probe->answered;
+  return TRUE;
 }
+
+// Looks at the screen for the probe's dialog while the test runs a dialog.
+class ProbeWatch {
+public:
+  explicit ProbeWatch(ChooserProbe& probe) : source_(g_timeout_add(10, ProbeChooser, &probe)) {}
+  ~ProbeWatch() { g_source_remove(source_); }
+
+private:
+  guint source_;
+};
 
 void SelectFilter(GtkFileChooser* chooser, int index) {
   GSList* filters = gtk_file_chooser_list_filters(chooser);
@@ -118,8 +138,10 @@ TEST_F(FileDialogTest, AnOpenDialogShowsTheFiltersWithTheirPatternsAndReturnsThe
     if (ready) gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(GTK_WIDGET(chooser))), GTK_RESPONSE_ACCEPT);
     return ready;
   };
-  g_timeout_add(10, ProbeChooser, &probe);
-  ASSERT_TRUE(dialog.Execute());
+  {
+    ProbeWatch watch(probe);
+    ASSERT_TRUE(dialog.Execute());
+  }
   EXPECT_EQ(probe.action, GTK_FILE_CHOOSER_ACTION_OPEN);
   EXPECT_EQ(probe.title, "Open");
   ASSERT_EQ(probe.filterNames.size(), 8u);
@@ -148,8 +170,10 @@ TEST_F(FileDialogTest, ASaveDialogAddsNoExtensionAndCancelChangesNothing) {
     gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(GTK_WIDGET(chooser))), GTK_RESPONSE_ACCEPT);
     return true;
   };
-  g_timeout_add(10, ProbeChooser, &probe);
-  ASSERT_TRUE(dialog.Execute());
+  {
+    ProbeWatch watch(probe);
+    ASSERT_TRUE(dialog.Execute());
+  }
   EXPECT_EQ(probe.action, GTK_FILE_CHOOSER_ACTION_SAVE);
   EXPECT_EQ(probe.title, "Save Texture");
   EXPECT_EQ(probe.selectedFilter, 0);
@@ -163,8 +187,10 @@ TEST_F(FileDialogTest, ASaveDialogAddsNoExtensionAndCancelChangesNothing) {
     gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(GTK_WIDGET(chooser))), GTK_RESPONSE_CANCEL);
     return true;
   };
-  g_timeout_add(10, ProbeChooser, &cancel);
-  EXPECT_FALSE(dialog.Execute());
+  {
+    ProbeWatch watch(cancel);
+    EXPECT_FALSE(dialog.Execute());
+  }
   EXPECT_EQ(cancel.selectedFilter, 3) << "the filter chosen last time";
   EXPECT_EQ(dialog.FileName(), dir.File("texture.png.old"));
   EXPECT_EQ(dialog.FilterIndex(), 4);

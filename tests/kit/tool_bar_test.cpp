@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/form.h"
+#include "kit/image_list.h"
 #include "kit/main_menu.h"
 #include "kit/menu_driver.h"
 #include "kit/tool_bar.h"
@@ -96,12 +97,46 @@ TEST_F(ToolBarTest, ButtonsStandInOrderWithTheirHintsAndDividers) {
   gchar* tip = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(shown[2])));  // GTK puts it on the button
   EXPECT_STREQ(tip, "Delete Item");
   g_free(tip);
-  // A button tied to an entry shows the entry's picture.
-  GtkWidget* icon = gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(shown[2]));
-  ASSERT_TRUE(GTK_IS_IMAGE(icon));
-  gchar* stock = nullptr;
-  gtk_image_get_stock(GTK_IMAGE(icon), &stock, nullptr);
-  EXPECT_STREQ(stock, GTK_STOCK_DELETE);
+}
+
+// The picture a tool item or menu entry shows: a pixbuf, or the name of a stock icon.
+struct Shown {
+  GdkPixbuf* pixbuf = nullptr;
+  std::string stock;
+};
+
+Shown PictureOf(GtkWidget* image) {
+  Shown shown;
+  if (!GTK_IS_IMAGE(image)) return shown;
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_PIXBUF) shown.pixbuf = gtk_image_get_pixbuf(GTK_IMAGE(image));
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
+    gchar* stock = nullptr;
+    gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
+    shown.stock = stock;
+  }
+  return shown;
+}
+
+TEST_F(ToolBarTest, PicturesComeFromTheImageListsByIndexOrFromTheTiedEntry) {
+  auto* images = new TImageList(form_.get());
+  GdkPixbuf* drawn = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16);
+  gdk_pixbuf_fill(drawn, 0x20A040FF);
+  images->Add(drawn);
+  g_object_unref(drawn);
+  menu_->SetImages(images);
+  bar_->SetImages(images);
+  texture_->SetImageIndex(0);
+  lock_->SetImageIndex(0);
+  GtkWidget* entryImage = gtk_image_menu_item_get_image(GTK_IMAGE_MENU_ITEM(texture_->Handle()));
+  EXPECT_EQ(PictureOf(entryImage).pixbuf, images->Picture(0));
+  EXPECT_EQ(PictureOf(gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(lock_->Handle()))).pixbuf, images->Picture(0));
+  EXPECT_EQ(PictureOf(gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(addTexture_->Handle()))).pixbuf,
+            images->Picture(0))
+      << "the tied entry's picture";
+  EXPECT_EQ(PictureOf(gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(deleteButton_->Handle()))).stock,
+            GTK_STOCK_DELETE);
+  lock_->SetImageIndex(5);  // outside the list: no picture
+  EXPECT_EQ(gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(lock_->Handle())), nullptr);
 }
 
 TEST_F(ToolBarTest, ATiedButtonRunsItsEntryAndFollowsItsEnabledState) {
