@@ -136,10 +136,10 @@ TEST(DdsFile, RefusesWhatItCannotRead) {
   fourCC.fourCC = "ATI2";
   DdsFixture none;
   none.pfFlags = 0x8;
-  // Pixels of no bits need no data at all: refused before a buffer for 65535 x 65535 pixels is
-  // asked for (checked below).
+  // Pixels of no bits need no data at all: refused before a buffer for 16000 x 16000 pixels (within
+  // the pixel limit, so the size check does not refuse them first) is asked for (checked below).
   DdsFixture noBits;
-  noBits.width = noBits.height = 65535;
+  noBits.width = noBits.height = 16000;
   noBits.pfFlags = 0x41;
   noBits.bitCount = 0;
   noBits.masks[0] = 0xFFFF, noBits.masks[1] = 0xFFFF0000, noBits.masks[2] = 0xFFFF, noBits.masks[3] = 0xFFFF0000;
