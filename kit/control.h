@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/color.h"
 #include "kit/component.h"
 #include "kit/control_events.h"
 
@@ -24,12 +25,6 @@ namespace tsq {
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TEnumSet<TAnchorKind>;
-
-// Colours as 0x00BBGGRR, so that $FFFFFF is white; clDefault keeps the theme's colour.
-using TColor = uint32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clDefault = 0x20000000;
 
 class TControl : public TComponent {
 public:
