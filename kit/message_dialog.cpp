@@ -42,8 +42,24 @@ GtkMessageType MessageTypeOf(TMsgDlgType kind) {
 
 }  // namespace
 
+namespace {
+
+TMessageDlgHandler& DialogHandler() {
+  static TMessageDlgHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler handler) {
+  TMessageDlgHandler previous = std::move(DialogHandler());
+  DialogHandler() = std::move(handler);
+  return previous;
+}
+
 TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
                         TMsgDlgButtons buttons) {
+  if (const TMessageDlgHandler& handler = DialogHandler()) return handler(caption, text, kind, buttons);
   InitializeWidgetSet();
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(kind), GTK_BUTTONS_NONE, "%s", text.c_str());

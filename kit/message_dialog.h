@@ -1,5 +1,6 @@
 #pragma once
 // Modal message dialogs: a caption, a text, an icon for the kind of message and a row of buttons.
+#include <functional>
 #include <string>
 
 #include "kit/enum_set.h"
@@ -16,5 +17,13 @@ using TMsgDlgButtons = TEnumSet<TMsgDlgBtn>;
 // first of them is the default (Return presses it).
 TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
                         TMsgDlgButtons buttons);
+
+// Something that answers message dialogs in place of a person: tests script the answers and
+// record every question. GUI thread only.
+using TMessageDlgHandler = std::function<TModalResult(const std::string& caption, const std::string& text,
+                                                      TMsgDlgType kind, TMsgDlgButtons buttons)>;
+// While a handler is set, MessageDlg asks it instead of showing a dialog; empty: real dialogs.
+// Returns the previous handler.
+TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler handler);
 
 }  // namespace tsq
