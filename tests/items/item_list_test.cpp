@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <regex>
 
 #include "foundation/exceptions.h"
@@ -70,20 +71,25 @@ std::string RunCommand(const std::string& command) {
   return output;
 }
 
-// Section names are addresses: numbered in order of first appearance they compare.
+// Section names are addresses, which also decide the order of the sections: with every name
+// replaced by its item's caption and the sections sorted, two configurations compare.
 std::string Normalised(const std::string& config) {
-  static const std::regex name("Item[0-9A-F]{16}");
-  std::map<std::string, std::string> numbers;
-  std::string out;
-  auto begin = std::sregex_iterator(config.begin(), config.end(), name);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it) {
-    const std::string found = it->str();
-    if (!numbers.count(found)) numbers[found] = "Item#" + std::to_string(numbers.size());
-    out += config.substr(last, static_cast<size_t>(it->position()) - last) + numbers[found];
-    last = static_cast<size_t>(it->position() + it->length());
+  static const std::regex block("  (Item[0-9A-F]{16}):\n((?:    .*\n)*)  end\n");
+  static const std::regex caption("    Caption = (.*)\n");
+  std::map<std::string, std::string> captions;
+  std::vector<std::string> blocks;
+  for (auto it = std::sregex_iterator(config.begin(), config.end(), block); it != std::sregex_iterator(); ++it) {
+    std::smatch found;
+    const std::string body = (*it)[2];
+    captions[(*it)[1]] = std::regex_search(body, found, caption) ? found[1].str() : "";
+    blocks.push_back(body);
   }
-  return out + config.substr(last);
+  for (auto& body : blocks)
+    for (const auto& [name, text] : captions) body = std::regex_replace(body, std::regex(name), "<" + text + ">");
+  std::sort(blocks.begin(), blocks.end());
+  std::string out;
+  for (const auto& body : blocks) out += body + "--\n";
+  return out;
 }
 
 std::string ConfigOf(const std::string& projectFile) {
@@ -225,6 +231,7 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   ExpectSamePixels(*pixels, *ReadBack(texture), "texture item");
   ExpectSamePixels(*pixels, *ReadBack(consumer), "its consumer");
   List().SaveToFile(second);
+  EXPECT_NE(Normalised(config).find("000 = <'Item 1'>"), std::string::npos) << Normalised(config);
   EXPECT_EQ(Normalised(ConfigOf(second)), Normalised(config));
 
   // Loading again: captions from the file again, while the counter went on.
