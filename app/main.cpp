@@ -5,6 +5,10 @@
 #include "foundation/file_logger.h"
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
+#include "items/background_renderer.h"
+#include "items/item_class.h"
+#include "items/item_classes.h"
+#include "items/item_list.h"
 #include "kit/application.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
@@ -17,6 +21,16 @@ std::unique_ptr<TutlFileLogger> FileLogger;
 std::string DataArchiveFile;
 
 namespace {
+
+// The reverse of the start-up: the items first, each releasing its GL objects on the render
+// thread, then the class registry, then the render thread itself.
+void ShutDownItems() {
+  ItemList().Clear();
+  FreeItemList();
+  UnregisterItemClasses();
+  FreeItemClassRegistry();
+  ShutdownBackgroundRenderer();
+}
 
 int RunProgram() {
   const std::string executable = ExecutablePath();
@@ -34,9 +48,11 @@ int RunProgram() {
       exitCode = kExitStartupFailed;
     } else {
       MountDataArchive(DataArchiveFile);
+      RegisterItemClasses();
       Application().Initialize();
       CreateProgramForms(Application());
       Application().Run();
+      ShutDownItems();
     }
     Logger().UnregisterConsumer(FileLogger.get(), kAllLogLevels);
   } catch (...) {

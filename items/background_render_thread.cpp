@@ -5,6 +5,7 @@
 #include "foundation/logger.h"
 #include "gl/context.h"
 #include "items/background_renderer.h"
+#include "items/sync_msg_wait.h"
 #include "kit/gui_dispatch.h"
 
 namespace tsq {
@@ -14,6 +15,8 @@ constexpr std::size_t kStackSize = 4 * 1024 * 1024;
 constexpr std::uint32_t kQueueWaitMs = 100;
 // How often the render thread looks for a terminate while it waits for the GUI thread.
 constexpr std::uint32_t kReadyPollMs = 100;
+// How often shut-down runs the GUI-thread work of jobs that are still running.
+constexpr std::uint32_t kShutdownPollMs = 5;
 
 }  // namespace
 
@@ -43,6 +46,9 @@ TBackgroundRenderThread::TBackgroundRenderThread(TBackgroundRenderer& renderer,
 
 TBackgroundRenderThread::~TBackgroundRenderThread() {
   Terminate();
+  // Joining at once would deadlock with a job that waits for the GUI thread; those calls are
+  // run here until the thread has ended.
+  while (finished_.WaitFor(kShutdownPollMs) != TWaitResult::wrSignaled) ProcessPendingGuiEvents();
   pthread_join(thread_, nullptr);
   // The surface of the context is a GTK object: it goes here, on the GUI thread.
   context_.reset();
@@ -66,6 +72,7 @@ void TBackgroundRenderThread::Execute() {
     Logger().ErrorException(this, "unable to create background renderer", nullptr);
   }
   ReleaseOnThread();
+  finished_.SetEvent();
 }
 
 bool TBackgroundRenderThread::BuildOwnContext() {
@@ -110,6 +117,8 @@ void TBackgroundRenderThread::ReleaseOnThread() {
     context_->CloseContext();
   } catch (const std::exception& e) {
     Logger().ErrorException(this, "unable to release the background renderer", &e);
+  } catch (...) {
+    Logger().ErrorException(this, "unable to release the background renderer", nullptr);
   }
 }
 

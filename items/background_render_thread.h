@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "foundation/event.h"
 #include "kit/form.h"
 
 namespace tsq {
@@ -22,7 +23,9 @@ public:
   // GUI thread. The thread starts running once construction is complete; its context is made
   // here but built on the thread itself.
   TBackgroundRenderThread(TBackgroundRenderer& renderer, TglcContext* sharedContext);
-  // Terminates and joins the thread, then frees its context and hidden form.
+  // Terminates the thread and waits for it to end, running pending GUI-thread work meanwhile: a
+  // job still running may end with a synchronised call into the GUI thread. Then frees the
+  // thread's context and hidden form.
   ~TBackgroundRenderThread();
   TBackgroundRenderThread(const TBackgroundRenderThread&) = delete;
   TBackgroundRenderThread& operator=(const TBackgroundRenderThread&) = delete;
@@ -45,6 +48,7 @@ private:
   std::unique_ptr<TglcContext> context_;
   TglcContext* sharedContext_;
   std::atomic<bool> terminated_{false};
+  TEvent finished_;  // set as the thread's last step
   pthread_t thread_{};
 };
 

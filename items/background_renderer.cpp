@@ -1,11 +1,14 @@
 #include "items/background_renderer.h"
 
+#include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
 #include "items/background_render_thread.h"
 
 namespace tsq {
 namespace {
+
+constexpr const char* kUnknownJobError = "render job raised an exception of unknown type";
 
 constexpr float kUnitQuad[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
@@ -56,19 +59,27 @@ void TBackgroundRenderer::ProcessMessages(std::uint32_t timeoutMs) {
 void TBackgroundRenderer::HandleRenderMessage(TutlMessage& message) {
   switch (message.ID()) {
     case kCallbackMsgId:
-      if (auto* callback = dynamic_cast<TutlCallbackMsg*>(&message)) {
-        TFlushAtEnd flush;
-        callback->ExecuteCallback();
-      }
+      if (auto* callback = dynamic_cast<TutlCallbackMsg*>(&message)) RunJob(*callback);
       break;
     case kSyncCallbackMsgId:
-      if (auto* callback = dynamic_cast<TutlSyncCallbackMsg*>(&message)) {
-        TFlushAtEnd flush;
-        callback->ExecuteCallback();
-      }
+      if (auto* callback = dynamic_cast<TutlSyncCallbackMsg*>(&message)) RunJob(*callback);
       break;
     default:
       break;
+  }
+}
+
+// The queue logs a failed job and goes on only for a std::exception; whatever else a job throws
+// becomes one, so that a single bad job neither ends the render loop nor goes unreported.
+template <class Callback>
+void TBackgroundRenderer::RunJob(Callback& callback) {
+  TFlushAtEnd flush;
+  try {
+    callback.ExecuteCallback();
+  } catch (const std::exception&) {
+    throw;
+  } catch (...) {
+    throw Exception(kUnknownJobError);
   }
 }
 

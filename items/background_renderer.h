@@ -36,6 +36,8 @@ public:
 
 private:
   void HandleRenderMessage(TutlMessage& message);
+  template <class Callback>
+  void RunJob(Callback& callback);
 
   TMessageQueue queue_;
   // Written by the render thread, read by the GUI thread's draws.

@@ -4,7 +4,6 @@
 #include "kit/gui_dispatch.h"
 
 namespace tsq {
-namespace {
 
 void ProcessPendingGuiEvents() {
   // Model tests run the GUI side with a pumped dispatcher instead of the toolkit.
@@ -13,8 +12,6 @@ void ProcessPendingGuiEvents() {
   else
     Application().ProcessMessages();
 }
-
-}  // namespace
 
 TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeoutMs, int tries,
                            const std::function<void()>& processGuiEvents) {
@@ -25,7 +22,10 @@ TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeou
       processGuiEvents();
     else
       ProcessPendingGuiEvents();
-    if (result == TWaitResult::wrSignaled) return result;
+    if (result == TWaitResult::wrSignaled) {
+      message.RaiseError();
+      return result;
+    }
     if (--tries < 0) return TWaitResult::wrTimeout;
   }
 }

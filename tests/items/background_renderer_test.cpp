@@ -14,6 +14,7 @@
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
+#include "kit/gui_dispatch.h"
 #include "tests/gl/gl_test_fixture.h"
 
 namespace tsq {
@@ -180,13 +181,45 @@ TEST_F(BackgroundRendererTest, SyncJobBlocksItsSenderAndKeepsItsFailure) {
   EXPECT_TRUE(done);
   EXPECT_EQ(message->Error(), nullptr);
 
+  // The wait raises the job's own exception: a failed job never looks like a done one.
   auto failing = Post([] { throw Exception("render job failed"); });
-  EXPECT_EQ(WaitForSyncMsg(*failing), TWaitResult::wrSignaled);
-  ASSERT_NE(failing->Error(), nullptr);
-  EXPECT_THROW(failing->RaiseError(), Exception);
+  try {
+    WaitForSyncMsg(*failing);
+    ADD_FAILURE() << "the wait for a failed job returned";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "render job failed");
+  }
+  EXPECT_TRUE(failing->Finished());
   EXPECT_EQ(RunSync([] {}), TWaitResult::wrSignaled) << "a failed job does not stop the thread";
   // The sender is released before the failure is logged; the next job comes after both.
   EXPECT_TRUE(errors_.Contains("render job failed"));
+}
+
+TEST_F(BackgroundRendererTest, JobThrowingANonStandardExceptionIsLoggedAndTheLoopGoesOn) {
+  ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
+  PostAsync([] { throw 42; });
+  auto failing = Post([] { throw "a bare string"; });
+  EXPECT_THROW(WaitForSyncMsg(*failing), Exception);
+  EXPECT_EQ(RunSync([] {}), TWaitResult::wrSignaled) << "later jobs still run";
+  EXPECT_TRUE(errors_.Contains("error while progressing message: Exception - render job raised an "
+                               "exception of unknown type"));
+  EXPECT_FALSE(errors_.Contains("unable to create background renderer"));
+  EXPECT_TRUE(BackgroundRenderer().HasQuadBuffer()) << "the thread is still running";
+}
+
+// Every item job ends with a synchronised call into the GUI thread; shut-down must run those
+// calls while it waits for the thread instead of joining it blindly.
+TEST_F(BackgroundRendererTest, ShutdownRunsTheGuiContinuationsOfPendingJobs) {
+  ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
+  auto continued = std::make_shared<int>(0);  // GUI thread only
+  for (int i = 0; i < 3; ++i)
+    PostAsync([continued] {
+      SleepMs(10);
+      GuiDispatcher().Synchronize([continued] { ++*continued; });
+    });
+  ShutdownBackgroundRenderer();
+  EXPECT_EQ(*continued, 3);
+  EXPECT_EQ(continued.use_count(), 1);
 }
 
 TEST_F(BackgroundRendererTest, UnknownMessagesAreTakenOffAndIgnored) {

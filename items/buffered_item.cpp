@@ -1,0 +1,279 @@
+#include "items/buffered_item.h"
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+#include "gl/format_descriptor.h"
+#include "gl/frame_buffer_object.h"
+#include "gl/gl_loader.h"
+
+namespace tsq {
+namespace {
+
+bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
+
+class TUnbindAtEnd {
+public:
+  explicit TUnbindAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
+  ~TUnbindAtEnd() { frameBuffer_.Unbind(true); }
+
+private:
+  TglcFrameBufferObject& frameBuffer_;
+};
+
+}  // namespace
+
+TBufferedItem::TBufferedItem() = default;
+
+TBufferedItem::~TBufferedItem() {
+  // A framebuffer belongs to the render thread's context; this thread cannot free it.
+  if (!GLReleased()) (void)resultFrameBuffer_.release();
+}
+
+void TBufferedItem::BeforeDestruction() {
+  for (TItem2D* source : sources_)
+    if (source) StopListeningTo(*source);
+  TItem2D::BeforeDestruction();
+}
+
+void TBufferedItem::FinishGL() {
+  TItem2D::FinishGL();
+  textureId_.store(0);
+  resultTextureBuffer_ = nullptr;
+  resultFrameBuffer_.reset();
+}
+
+void TBufferedItem::SetSize(int32_t width, int32_t height) {
+  if (width == width_.load() && height == height_.load()) return;
+  WithUpdate(ipSize, [&] {
+    width_.store(width);
+    height_.store(height);
+    pending_ |= pjSize | pjContent;
+  });
+}
+
+void TBufferedItem::SetFormat(TglBitmapFormat format) {
+  if (format == format_.load()) return;
+  WithUpdate(ipFormat, [&] {
+    format_.store(format);
+    pending_ |= pjFormat | pjContent;
+  });
+}
+
+void TBufferedItem::Invalidate() {
+  WithUpdate(ipContent, [&] { pending_ |= pjContent; });
+}
+
+bool TBufferedItem::CanFinishUpdate() {
+  if (pending_ & pjFormat) {
+    StartJob(pjFormat, ipFormat, "UpdateBufferFormat", [this] { UpdateBufferFormat(); }, [this] { EndUpdate(); });
+  } else if (pending_ & pjSize) {
+    StartJob(pjSize, ipSize, "UpdateBufferSize", [this] { UpdateBufferSize(); }, [this] { EndUpdate(); });
+  } else if (pending_ & pjContent) {
+    StartJob(pjContent, ipContent, "Render", [this] { Render(); }, [this] {
+      try {
+        UpdatePreview();
+      } catch (...) {
+        EndUpdate();
+        throw;
+      }
+      EndUpdate();
+    });
+  } else {
+    return TItem2D::CanFinishUpdate();
+  }
+  return false;
+}
+
+void TBufferedItem::StartJob(TPendingJob job, TItemProperty produces, const char* name,
+                             std::function<void()> work, std::function<void()> continuation) {
+  pending_ &= ~job;
+  BeginUpdate(produces);
+  PostJob(name, std::move(work), std::move(continuation));
+}
+
+void TBufferedItem::UpdateBufferSize() { SetupBuffer(); }
+
+void TBufferedItem::UpdateBufferFormat() {
+  if (resultFrameBuffer_ && resultTextureBuffer_) {
+    // The GUI thread must never be handed the name of the texture that goes now.
+    textureId_.store(0);
+    TglcTextureBuffer* old = resultTextureBuffer_;
+    resultTextureBuffer_ = nullptr;
+    resultFrameBuffer_->RemoveBuffer(old);
+  }
+  SetupBuffer();
+}
+
+void TBufferedItem::Render() {
+  SetupBuffer();
+  {
+    resultFrameBuffer_->Bind(true);
+    TUnbindAtEnd unbind(*resultFrameBuffer_);
+    DoRender();
+  }
+  if (resultTextureBuffer_) {
+    resultTextureBuffer_->Bind(false);
+    gl::glGenerateMipmap(GL_TEXTURE_2D);
+    resultTextureBuffer_->Unbind(false);
+  }
+}
+
+void TBufferedItem::SetupBuffer() {
+  if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
+  const TglBitmapFormat format = format_.load();
+  if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
+    const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
+    auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
+    resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
+    resultTextureBuffer_ = buffer.release();
+  }
+  const int32_t width = width_.load();
+  const int32_t height = height_.load();
+  if (width >= 1 && height >= 1) resultFrameBuffer_->SetSize(width, height);
+  textureId_.store(resultTextureBuffer_ ? resultTextureBuffer_->ID() : 0);
+}
+
+void TBufferedItem::CheckSourceIndex(int32_t index) const {
+  if (index < 0 || index >= GetSourceCount()) throw EOutOfRange(index, 0, GetSourceCount() - 1);
+}
+
+std::string TBufferedItem::GetSourceName(int32_t index) const {
+  CheckSourceIndex(index);
+  return "unknown";
+}
+
+TItem2D* TBufferedItem::GetSource(int32_t index) {
+  CheckSourceIndex(index);
+  if (sources_.size() <= static_cast<size_t>(index)) sources_.resize(static_cast<size_t>(index) + 1, nullptr);
+  return sources_[static_cast<size_t>(index)];
+}
+
+bool TBufferedItem::DependsOn(const TItem* item) const {
+  if (!item) return false;
+  const std::vector<TItem2D*> sources = sources_;  // a copy: a test may change the slots
+  for (TItem2D* source : sources) {
+    if (!source) continue;
+    if (source == item) return true;
+    if (auto* consumer = dynamic_cast<const IItemConsumer*>(source); consumer && consumer->DependsOn(item))
+      return true;
+  }
+  return false;
+}
+
+void TBufferedItem::SetSource(int32_t index, TItem2D* item) {
+  CheckSourceIndex(index);
+  if (sources_.size() <= static_cast<size_t>(index)) sources_.resize(static_cast<size_t>(index) + 1, nullptr);
+  TItem2D*& slot = sources_[static_cast<size_t>(index)];
+  if (slot == item) return;
+  // A circle of sources would make status changes and recomputation go round for ever.
+  if (item == this) throw EInvalidOperation("an item can not be its own source");
+  if (auto* consumer = dynamic_cast<IItemConsumer*>(item); consumer && consumer->DependsOn(this))
+    throw EInvalidOperation("source depends on the item it is set for");
+
+  bool droppedBusy = false;
+  if (TItem2D* old = slot) {
+    StopListeningTo(*old);
+    // The departing source's completion will not reach this item any more: it stops counting.
+    const auto slots = std::count(sources_.begin(), sources_.end(), old);
+    const auto it = busySources_.find(old);
+    if (it != busySources_.end()) {
+      DropBusySource(old, it->second / static_cast<int32_t>(slots));
+      droppedBusy = true;
+    }
+  }
+  slot = item;
+  if (item) {
+    ListenTo(*item);
+    if (IsBusy(item->Status())) {
+      SetStatus(isWaiting);
+      ++busySources_[item];
+      waitingCount_.fetch_add(1);
+    }
+  }
+  sourceChangedHandlers_.CallForwards(this, index);
+  if (droppedBusy) HandOverWhenReady();
+}
+
+void TBufferedItem::DropBusySource(TItem2D* source, int32_t count) {
+  if (count <= 0) return;
+  auto it = busySources_.find(source);
+  if (it == busySources_.end()) return;
+  it->second -= count;
+  if (it->second <= 0) busySources_.erase(it);
+  waitingCount_.fetch_sub(count);
+}
+
+void TBufferedItem::HandOverWhenReady() {
+  if (waitingCount_.load() != 0) return;
+  const TItemProperties collected = collectedProperties_;
+  collectedProperties_ = TItemProperties();
+  SourcesChanged(collected);
+  // Nothing is left to wait for and nothing was started: the item is ready again.
+  if (Status() == isWaiting && UpdateCount() == 0) SetStatus(isNormal);
+}
+
+void TBufferedItem::ListenTo(TItem2D& source) {
+  source.AddStatusChangedHandler(TStatusChangedEvent(this, &TBufferedItem::SourceStatusChanged));
+  source.AddPropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TBufferedItem::SourcePropertiesChanged));
+}
+
+void TBufferedItem::StopListeningTo(TItem2D& source) {
+  source.RemoveStatusChangedHandler(TStatusChangedEvent(this, &TBufferedItem::SourceStatusChanged));
+  source.RemovePropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TBufferedItem::SourcePropertiesChanged));
+}
+
+void TBufferedItem::SourcePropertiesChanged(TItem2D*, TItemProperties, TItemProperties, TItemProperties added) {
+  collectedProperties_ = collectedProperties_ | added;
+}
+
+void TBufferedItem::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus) {
+  const auto it = std::find(sources_.begin(), sources_.end(), sender);
+  if (it == sources_.end()) return;
+  auto* source = *it;
+  switch (newStatus) {
+    case isNormal:
+      // Only a busy period that was counted ends here; a source that comes back from an error
+      // through an update was counted when that update began.
+      if (IsBusy(oldStatus) && busySources_.count(source)) {
+        DropBusySource(source, 1);
+        if (waitingCount_.load() == 0) {
+          const TItemProperties collected = collectedProperties_;
+          collectedProperties_ = TItemProperties();
+          SourcesChanged(collected);
+        }
+      }
+      break;
+    case isUpdating:
+    case isWaiting:
+      if (!IsBusy(oldStatus)) {
+        ++busySources_[source];
+        waitingCount_.fetch_add(1);
+      }
+      SetStatus(isWaiting);
+      break;
+    case isError:
+      SetStatus(isError);
+      break;
+    case isDestroy:
+      SetSource(static_cast<int32_t>(it - sources_.begin()), nullptr);
+      break;
+    case isUnknown:
+      break;
+  }
+}
+
+void TBufferedItem::SourcesChanged(TItemProperties properties) {
+  if (!properties.Contains(ipContent)) return;
+  WithUpdate(TItemProperties(), [&] { Invalidate(); });
+}
+
+void TBufferedItem::AddSourceChangedHandler(TSourceChangedEvent handler) {
+  sourceChangedHandlers_.Add(std::move(handler));
+}
+
+void TBufferedItem::RemoveSourceChangedHandler(const TSourceChangedEvent& handler) {
+  sourceChangedHandlers_.Remove(handler);
+}
+
+}  // namespace tsq

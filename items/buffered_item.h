@@ -1,0 +1,105 @@
+#pragma once
+// The base of every 2D item that computes its result on the graphics card (filters, generators,
+// custom shader items): the result lives in a framebuffer with one texture of the item's own
+// size and format, into which subclasses draw (DoRender). It adds the buffer jobs of the update
+// chain (format, then size, then content) and the source slots: it listens to its sources, waits
+// while one of them is busy and, once all are ready again, hands what they announced to its
+// subclass, which adopts the new format and size and recomputes.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+
+namespace tsq {
+
+class TBufferedItem : public TItem2D, public IItemConsumer {
+public:
+  TBufferedItem();
+  ~TBufferedItem() override;
+
+  const char* ClassName() const override { return "TBufferedItem"; }
+
+  GLuint GetTextureID() const override { return textureId_.load(); }
+  int32_t GetWidth() const override { return width_.load(); }
+  int32_t GetHeight() const override { return height_.load(); }
+  TglBitmapFormat GetFormat() const override { return format_.load(); }
+
+  void SetSize(int32_t width, int32_t height);
+  void SetFormat(TglBitmapFormat format);
+  // Recomputes the content, also without a change.
+  void Invalidate();
+
+  // IItemConsumer
+  bool DependsOn(const TItem* item) const override;
+  int32_t GetSourceCount() const override { return 0; }
+  std::string GetSourceName(int32_t index) const override;
+  TItem2D* GetSource(int32_t index) override;
+  // Raises EOutOfRange outside the slots, and refuses a source that would make the sources
+  // circular (the item itself, or an item that depends on it).
+  void SetSource(int32_t index, TItem2D* item) override;
+  void AddSourceChangedHandler(TSourceChangedEvent handler) override;
+  void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) override;
+
+  // Sources that are still updating or waiting.
+  int32_t WaitingCount() const { return waitingCount_.load(); }
+
+  void FinishGL() override;
+  void BeforeDestruction() override;
+
+protected:
+  bool CanFinishUpdate() override;
+  // Render thread: draws the content into the bound result framebuffer.
+  virtual void DoRender() {}
+  // What the sources announced since they last became ready. Overrides adopt format and size
+  // inside a bracket of their own and call this, which recomputes on a content change.
+  virtual void SourcesChanged(TItemProperties properties);
+
+  // Range test of the slot operations: EOutOfRange(index, 0, GetSourceCount() - 1).
+  void CheckSourceIndex(int32_t index) const;
+  // Jobs of subclasses come after the buffer jobs that these flags hold back.
+  bool FormatOrSizePending() const { return (pending_ & (pjFormat | pjSize)) != 0; }
+
+private:
+  enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
+
+  void UpdateBufferSize();
+  void UpdateBufferFormat();
+  void Render();
+  void SetupBuffer();
+  void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
+                std::function<void()> continuation);
+
+  void SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
+  void SourcePropertiesChanged(TItem2D* item, TItemProperties oldSet, TItemProperties newSet,
+                               TItemProperties added);
+  // A busy source stops counting: it left its slot, or it is ready again.
+  void DropBusySource(TItem2D* source, int32_t count);
+  void HandOverWhenReady();
+  void ListenTo(TItem2D& source);
+  void StopListeningTo(TItem2D& source);
+
+  // Render thread.
+  std::unique_ptr<TglcFrameBufferObject> resultFrameBuffer_;
+  TglcTextureBuffer* resultTextureBuffer_ = nullptr;  // owned by the result framebuffer
+  // The result texture's name, for the GUI thread's draws while a job replaces the buffer.
+  std::atomic<GLuint> textureId_{0};
+
+  // GUI thread.
+  TMethodEventList<TItem*, int32_t> sourceChangedHandlers_;
+  TItemProperties collectedProperties_;
+  std::vector<TItem2D*> sources_;
+  // Busy periods of each source that this item counts in the waiting count.
+  std::map<TItem2D*, int32_t> busySources_;
+  std::atomic<int32_t> waitingCount_{0};
+  uint32_t pending_ = 0;
+
+  // Read by the render thread's jobs, which use whichever value they read.
+  std::atomic<TglBitmapFormat> format_{tfEmpty};
+  std::atomic<int32_t> width_{0};
+  std::atomic<int32_t> height_{0};
+};
+
+}  // namespace tsq

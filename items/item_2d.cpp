@@ -1,0 +1,294 @@
+#include "items/item_2d.h"
+
+#include "foundation/exception.h"
+#include "foundation/logger.h"
+#include "foundation/mcf_section.h"
+#include "foundation/stream.h"
+#include "gl/bitmap_2d.h"
+#include "gl/bitmap_data.h"
+#include "gl/frame_buffer_object.h"
+#include "gl/gl_enum_names.h"
+#include "gl/gl_loader.h"
+#include "items/background_renderer.h"
+#include "items/format_short_name.h"
+#include "items/preview_layout.h"
+#include "items/render_callback_msg.h"
+#include "items/render_helpers.h"
+#include "items/render_job_hook.h"
+#include "items/sync_msg_wait.h"
+#include "kit/bitmap.h"
+
+namespace tsq {
+namespace {
+
+class TUnbindFrameBufferAtEnd {
+public:
+  explicit TUnbindFrameBufferAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
+  ~TUnbindFrameBufferAtEnd() { frameBuffer_.Unbind(true); }
+
+private:
+  TglcFrameBufferObject& frameBuffer_;
+};
+
+// Reads a texture's level 0 without taking the texture over.
+void ReadTexture(GLuint textureId, TglBitmapData& data) {
+  TglBitmap2D texture;
+  texture.SetID(textureId);
+  texture.SetDeleteTextureOnFree(false);
+  texture.GetDataFromTexture(data);
+  texture.Unbind(true);
+}
+
+}  // namespace
+
+TItem2D::TItem2D() = default;
+
+TItem2D::~TItem2D() {
+  // GL objects whose release on the render thread never happened (it did not answer in time)
+  // cannot be freed here: no context of ours is current, and framebuffers are not shared.
+  if (!glReleased_) (void)previewFrameBuffer_.release();
+}
+
+void TItem2D::AfterConstruction() {
+  TItem::AfterConstruction();
+  // Posted once the object is whole, so that the render thread never sees it half made.
+  glReleased_ = false;
+  PostJob("InitGL", [this] { InitGL(); }, nullptr);
+}
+
+void TItem2D::BeforeDestruction() {
+  // A failing status handler must not leave the render thread with jobs on a freed item.
+  std::exception_ptr error;
+  try {
+    TItem::BeforeDestruction();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // From here on no job of this item starts, and a continuation that still arrives does
+  // nothing; a job running now is waited for.
+  jobGate_->Close();
+  ReleaseGL();
+  if (error) std::rethrow_exception(error);
+}
+
+void TItem2D::ReleaseGL() {
+  if (glReleased_) return;
+  auto finishGate = std::make_shared<TJobGate>();
+  auto message = std::make_shared<TSyncRenderCallbackMsg>([this, finishGate] {
+    finishGate->RunIfOpen([this] {
+      FinishGL();
+      glReleased_ = true;
+    });
+  });
+  BackgroundRenderer().PostMessage(message);
+  try {
+    WaitForSyncMsg(*message);
+  } catch (const std::exception& e) {
+    Logger().ErrorException(this, "unable to release the GL objects of an item", &e);
+  }
+  // A release that has not started by now never touches this item; one that runs is waited for.
+  finishGate->Close();
+}
+
+void TItem2D::InitGL() {
+  auto frameBuffer = std::make_unique<TglcFrameBufferObject>(true);
+  auto textureBuffer = std::make_unique<TglcTextureBuffer>(GL_RGB, GL_RGB8);
+  frameBuffer->AddBuffer(textureBuffer.get(), GL_COLOR_ATTACHMENT0, true);
+  previewTextureBuffer_ = textureBuffer.release();
+  previewFrameBuffer_ = std::move(frameBuffer);
+}
+
+void TItem2D::FinishGL() {
+  previewFrameBuffer_.reset();
+  previewTextureBuffer_ = nullptr;
+}
+
+void TItem2D::BeginUpdate(TItemProperties properties) {
+  updateCount_.fetch_add(1);
+  SetStatus(isUpdating);
+  const TItemProperties old = changedProperties_;
+  changedProperties_ = old | properties;
+  propertyHandlers_.CallBackwards(this, old, changedProperties_, properties);
+}
+
+void TItem2D::EndUpdate() {
+  if (updateCount_.fetch_sub(1) - 1 > 0) return;
+  if (!CanFinishUpdate()) return;
+  updateCount_.store(0);
+  changedProperties_ = TItemProperties();
+  SetStatus(isNormal);
+}
+
+bool TItem2D::CanFinishUpdate() {
+  if (changedProperties_.Empty() || changedProperties_.Contains(ipPreview)) return true;
+  return !UpdatePreview();
+}
+
+bool TItem2D::UpdatePreview() {
+  preview_.reset();  // node windows show the placeholder until the new one is there
+  if (GetFormat() == tfEmpty || GetWidth() <= 0 || GetHeight() <= 0) return false;
+  BeginUpdate(ipPreview);
+  PostJob("RenderPreview", [this] { RenderPreview(); }, [this] { FinishPreview(); });
+  return true;
+}
+
+void TItem2D::RenderPreview() {
+  newPreview_.reset();
+  newPreviewRect_ = TPreviewRect();
+  const int32_t width = GetWidth();
+  const int32_t height = GetHeight();
+  if (width <= 0 || height <= 0 || !previewFrameBuffer_) return;
+  try {
+    const TPreviewLayout layout = ComputePreviewLayout(width, height);
+    previewFrameBuffer_->SetSize(layout.Width, layout.Height);
+    newPreviewRect_ = layout.Rect;
+    {
+      previewFrameBuffer_->Bind(true);
+      TUnbindFrameBufferAtEnd unbind(*previewFrameBuffer_);
+      BeginUnitOrtho();
+      ClearColorBuffer();
+      BindItemTexture(this);
+      gl::glColor4f(1, 1, 1, 1);
+      gl::glMatrixMode(GL_TEXTURE);
+      gl::glPushMatrix();
+      gl::glScalef(1, -1, 1);
+      RenderScreenQuad();
+      gl::glPopMatrix();
+      gl::glMatrixMode(GL_MODELVIEW);
+      UnbindItemTexture();
+      EndUnitOrtho();
+    }
+    TglBitmapData data;
+    ReadTexture(previewTextureBuffer_->ID(), data);
+    data.FlipVert();
+    auto bmp = std::make_unique<TMemoryStream>();
+    data.SaveToStream(*bmp, ftBMP);
+    bmp->SetPosition(0);
+    newPreview_ = std::move(bmp);
+  } catch (const std::exception&) {
+    // A node window without a preview shows its placeholder; nothing else depends on it.
+    newPreview_.reset();
+    newPreviewRect_ = TPreviewRect();
+  }
+}
+
+void TItem2D::FinishPreview() {
+  try {
+    TakeNewPreview();
+  } catch (...) {
+    newPreview_.reset();
+    EndUpdate();
+    throw;
+  }
+  newPreview_.reset();
+  EndUpdate();
+}
+
+void TItem2D::SaveToStream(TStream& stream, TglBitmapFileType fileType) {
+  RunSyncJob("ReadBackToStream", [this, &stream, fileType] { ReadBackToStream(stream, fileType); });
+}
+
+void TItem2D::ReadBackToStream(TStream& stream, TglBitmapFileType fileType) {
+  const GLuint textureId = GetTextureID();
+  if (textureId == 0) throw Exception("item has no texture");
+  TglBitmapData data;
+  ReadTexture(textureId, data);  // stored in GL row order, bottom row first
+  data.SaveToStream(stream, fileType);
+}
+
+void TItem2D::PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
+                      TContinuation kind) {
+  NotifyRenderJobPosted(*this, name);
+  BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>(
+      [gate = jobGate_, work = std::move(work), continuation = std::move(continuation), kind] {
+        std::exception_ptr error;
+        bool ran = false;
+        try {
+          ran = gate->RunIfOpen(work);
+        } catch (...) {
+          ran = true;
+          error = std::current_exception();
+        }
+        if (ran && continuation) {
+          // Checked again on the GUI thread: the item may have begun to go meanwhile.
+          auto guarded = [gate, continuation] {
+            if (!gate->IsClosed()) continuation();
+          };
+          if (kind == TContinuation::Synchronize)
+            SynchronizeFromRenderThread(std::move(guarded));
+          else
+            QueueFromRenderThread(std::move(guarded));
+        }
+        if (error) std::rethrow_exception(error);
+      }));
+}
+
+void TItem2D::QueueContinuation(std::function<void()> continuation) {
+  QueueFromRenderThread([gate = jobGate_, continuation = std::move(continuation)] {
+    if (!gate->IsClosed()) continuation();
+  });
+}
+
+void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
+  NotifyRenderJobPosted(*this, name);
+  // Closed when this call returns: a job that the render thread takes only after a timeout must
+  // not touch the caller's objects any more.
+  auto callGate = std::make_shared<TJobGate>();
+  struct TCloseAtEnd {
+    TJobGate& gate;
+    ~TCloseAtEnd() { gate.Close(); }
+  } closeAtEnd{*callGate};
+  auto message = std::make_shared<TSyncRenderCallbackMsg>(
+      [callGate, itemGate = jobGate_, work = std::move(work)] {
+        callGate->RunIfOpen([&] { itemGate->RunIfOpen(work); });
+      });
+  BackgroundRenderer().PostMessage(message);
+  if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled) throw Exception("timeout");
+}
+
+void TItem2D::AddPropertiesChangedHandler(TItemPropertiesChangedEvent handler) {
+  propertyHandlers_.Add(std::move(handler));
+}
+
+void TItem2D::RemovePropertiesChangedHandler(const TItemPropertiesChangedEvent& handler) {
+  propertyHandlers_.Remove(handler);
+}
+
+void TItem2D::SetTextureSetting(std::atomic<GLenum>& field, GLenum value) {
+  if (field.load() == value) return;
+  WithUpdate(ipSettings, [&] { field.store(value); });
+}
+
+void TItem2D::SetTextureMinFilter(GLenum value) { SetTextureSetting(textureMinFilter_, value); }
+void TItem2D::SetTextureMagFilter(GLenum value) { SetTextureSetting(textureMagFilter_, value); }
+void TItem2D::SetTextureWrapS(GLenum value) { SetTextureSetting(textureWrapS_, value); }
+void TItem2D::SetTextureWrapT(GLenum value) { SetTextureSetting(textureWrapT_, value); }
+
+std::string TItem2D::GetDescription() const { return FormatShortName(GetFormat()); }
+
+void TItem2D::SaveSettings(TutlMCFSection& section) {
+  TItem::SaveSettings(section);
+  section.SetString("TextureMinFilter", TglcTextureMinFilterH::ToString(TextureMinFilter()));
+  section.SetString("TextureMagFilter", TglcTextureMagFilterH::ToString(TextureMagFilter()));
+  section.SetString("TextureWrapS", TglcTextureWrapH::ToString(TextureWrapS()));
+  section.SetString("TextureWrapT", TglcTextureWrapH::ToString(TextureWrapT()));
+}
+
+void TItem2D::LoadSettings(TutlMCFSection& section) {
+  WithUpdate(TItemProperties(), [&] { LoadTextureSettings(section); });
+}
+
+void TItem2D::LoadTextureSettings(TutlMCFSection& section) {
+  TItem::LoadSettings(section);
+  auto stored = [&section](const char* key, const std::string& current) {
+    return section.GetString(key, current);
+  };
+  SetTextureMinFilter(TglcTextureMinFilterH::ToEnum(
+      stored("TextureMinFilter", TglcTextureMinFilterH::ToString(TextureMinFilter()))));
+  SetTextureMagFilter(TglcTextureMagFilterH::ToEnum(
+      stored("TextureMagFilter", TglcTextureMagFilterH::ToString(TextureMagFilter()))));
+  SetTextureWrapS(TglcTextureWrapH::ToEnum(stored("TextureWrapS", TglcTextureWrapH::ToString(TextureWrapS()))));
+  SetTextureWrapT(TglcTextureWrapH::ToEnum(stored("TextureWrapT", TglcTextureWrapH::ToString(TextureWrapT()))));
+}
+
+}  // namespace tsq

@@ -1,0 +1,165 @@
+#pragma once
+// The base of every item whose result is a 2D texture on the graphics card. It adds the update
+// protocol: a bracket (BeginUpdate ... EndUpdate) around every change, the set of properties
+// changed since the item was last idle, and a chain of render-thread jobs that the closing of
+// the last bracket starts, one job at a time, ending with a small preview picture. Each job runs
+// on the render thread and hands its result back to the GUI thread in a continuation that closes
+// the job's own bracket and so asks for the next job.
+//
+// Settings, status and handlers belong to the GUI thread. Jobs write only the item's GL objects
+// and the results that their continuation takes over; what both threads read (size, format,
+// texture name, sampling settings) is held in atomics.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gl/bitmap_file_type.h"
+#include "gl/bitmap_format.h"
+#include "gl/gl_function_pointer.h"
+#include "items/item.h"
+#include "items/item_job_gate.h"
+#include "items/item_properties.h"
+
+namespace tsq {
+
+class TBitmap;
+class TStream;
+class TglcFrameBufferObject;
+class TglcTextureBuffer;
+
+// Where a preview is drawn inside the 100 by 75 preview area.
+struct TPreviewRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TPreviewRect&) const = default;
+};
+
+class TItem2D : public TItem {
+public:
+  TItem2D();
+  ~TItem2D() override;
+
+  const char* ClassName() const override { return "TItem2D"; }
+
+  // Render thread: the item's GL objects. Overrides call these and add their own.
+  virtual void InitGL();
+  virtual void FinishGL();
+
+  // The result; asked on both threads. 0, 0 by 0 and tfEmpty when there is none.
+  virtual GLuint GetTextureID() const = 0;
+  virtual int32_t GetWidth() const = 0;
+  virtual int32_t GetHeight() const = 0;
+  virtual TglBitmapFormat GetFormat() const = 0;
+
+  // Opens a bracket that adds properties to the changed set; marks the item busy.
+  virtual void BeginUpdate(TItemProperties properties);
+  // Closes a bracket; the last one asks CanFinishUpdate, which either starts the next job (that
+  // holds a bracket of its own) or lets the item become idle.
+  void EndUpdate();
+  int32_t UpdateCount() const { return updateCount_.load(); }
+  TItemProperties ChangedProperties() const { return changedProperties_; }
+
+  void AddPropertiesChangedHandler(TItemPropertiesChangedEvent handler);
+  void RemovePropertiesChangedHandler(const TItemPropertiesChangedEvent& handler);
+
+  GLenum TextureMinFilter() const { return textureMinFilter_.load(); }
+  GLenum TextureMagFilter() const { return textureMagFilter_.load(); }
+  GLenum TextureWrapS() const { return textureWrapS_.load(); }
+  GLenum TextureWrapT() const { return textureWrapT_.load(); }
+  void SetTextureMinFilter(GLenum value);
+  void SetTextureMagFilter(GLenum value);
+  void SetTextureWrapS(GLenum value);
+  void SetTextureWrapT(GLenum value);
+
+  // The preview that node windows draw; nullptr while there is none.
+  const TBitmap* Preview() const { return preview_.get(); }
+  const TPreviewRect& PreviewRect() const { return previewRect_; }
+
+  // GUI thread: writes the result texture into stream as an image file of that type. Raises the
+  // read-back's own failure, or "timeout" when the render thread did not run it in time; the
+  // stream is then not touched any further.
+  void SaveToStream(TStream& stream, TglBitmapFileType fileType);
+
+  std::string GetDescription() const override;
+  void DrawPreview(TCanvas& canvas) override;
+  void SaveSettings(TutlMCFSection& section) override;
+  void LoadSettings(TutlMCFSection& section) override;
+
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+protected:
+  // Asked when the last bracket closes: true lets the item become idle; false means a job was
+  // started. Overrides start their own jobs first and ask the inherited answer last.
+  virtual bool CanFinishUpdate();
+  // Starts the preview job; false when there is nothing to preview.
+  bool UpdatePreview();
+  // BeginUpdate(properties), change(), EndUpdate, the bracket closed also when change raises.
+  template <class Change>
+  void WithUpdate(TItemProperties properties, Change&& change) {
+    BeginUpdate(properties);
+    try {
+      change();
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+  }
+
+  // How a job's continuation reaches the GUI thread: the render thread waits for a synchronised
+  // call; a queued one it only hands over.
+  enum class TContinuation { Synchronize, Queue };
+  // Posts a job: work on the render thread, then continuation on the GUI thread, also when work
+  // raised (the failure is then logged by the render queue). Neither runs once the item began to
+  // be destroyed.
+  void PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
+               TContinuation kind = TContinuation::Synchronize);
+  // Runs work on the render thread and waits for it, processing GUI events meanwhile. Raises
+  // work's exception, or "timeout" when the render thread did not run it in time; work cannot
+  // start any more once this returned.
+  void RunSyncJob(const char* name, std::function<void()> work);
+  // False while GL objects made on the render thread may still exist: they were never released
+  // there because the render thread did not answer in time. Destructors leave them alone then.
+  bool GLReleased() const { return glReleased_; }
+  // Render thread: hands continuation to the GUI thread without waiting for it; it does nothing
+  // once the item began to be destroyed.
+  void QueueContinuation(std::function<void()> continuation);
+
+private:
+  void RenderPreview();
+  void FinishPreview();
+  // GUI thread: the preview picture made from the new preview's image file, with its place.
+  void TakeNewPreview();
+  void LoadTextureSettings(TutlMCFSection& section);
+  void ReadBackToStream(TStream& stream, TglBitmapFileType fileType);
+  void SetTextureSetting(std::atomic<GLenum>& field, GLenum value);
+  // Releases the GL objects on the render thread and waits for it; the item goes on being freed
+  // when that does not happen in time.
+  void ReleaseGL();
+
+  // Jobs run through it; closed when the item begins to be destroyed.
+  TJobGatePtr jobGate_ = std::make_shared<TJobGate>();
+
+  // Render thread, then taken over by FinishPreview.
+  std::unique_ptr<TStream> newPreview_;
+  TPreviewRect newPreviewRect_;
+  std::unique_ptr<TglcFrameBufferObject> previewFrameBuffer_;
+  TglcTextureBuffer* previewTextureBuffer_ = nullptr;  // owned by the preview framebuffer
+  bool glReleased_ = true;                             // no GL objects made or all freed again
+
+  // GUI thread.
+  std::unique_ptr<TBitmap> preview_;
+  TPreviewRect previewRect_;
+  std::atomic<int32_t> updateCount_{0};
+  TItemProperties changedProperties_;
+  TMethodEventList<TItem2D*, TItemProperties, TItemProperties, TItemProperties> propertyHandlers_;
+
+  std::atomic<GLenum> textureMinFilter_{GL_LINEAR_MIPMAP_LINEAR};
+  std::atomic<GLenum> textureMagFilter_{GL_LINEAR};
+  std::atomic<GLenum> textureWrapS_{GL_REPEAT};
+  std::atomic<GLenum> textureWrapT_{GL_REPEAT};
+};
+
+}  // namespace tsq

@@ -1,0 +1,30 @@
+#pragma once
+// The source slots of an item that takes other items' results as input.
+#include <cstdint>
+#include <string>
+
+#include "items/method_event.h"
+
+namespace tsq {
+
+class TItem;
+class TItem2D;
+
+// A consumer calls it after a slot was set, with itself and the slot index.
+using TSourceChangedEvent = TMethodEvent<TItem* /*aItem*/, int32_t /*aIndex*/>;
+
+class IItemConsumer {
+public:
+  virtual ~IItemConsumer() = default;
+  // True when item feeds this consumer, directly or through other consumers.
+  virtual bool DependsOn(const TItem* item) const = 0;
+  virtual int32_t GetSourceCount() const = 0;
+  virtual std::string GetSourceName(int32_t index) const = 0;
+  // nullptr for an empty slot.
+  virtual TItem2D* GetSource(int32_t index) = 0;
+  virtual void SetSource(int32_t index, TItem2D* item) = 0;
+  virtual void AddSourceChangedHandler(TSourceChangedEvent handler) = 0;
+  virtual void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) = 0;
+};
+
+}  // namespace tsq

@@ -1,0 +1,73 @@
+#pragma once
+// The one list of all items of the open project: it makes items by class, names them, owns
+// them, tells its handlers of every new and every deleted item, and saves the project to a
+// project file (a tar archive of the items' data members and "config.mcf") and loads it back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/enum_helper.h"
+#include "foundation/stream.h"
+#include "items/item.h"
+#include "items/method_event.h"
+
+namespace tsq {
+
+class TItemClass;
+
+enum TChangeAction { caCreate, caDestroy };
+TSQ_ENUM_NAMES(TChangeAction, "caCreate", "caDestroy");
+
+using TItemListChangeEvent = TMethodEvent<TItem* /*aItem*/, TChangeAction /*aAction*/>;
+
+class TItemList {
+public:
+  TItemList() = default;
+  // Frees the items without telling the handlers; the program clears the list before.
+  ~TItemList();
+  TItemList(const TItemList&) = delete;
+  TItemList& operator=(const TItemList&) = delete;
+
+  int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
+  // Raises EOutOfRange outside 0 .. Count - 1.
+  TItem* GetItem(int32_t index) const;
+  int32_t IndexOf(const TItem* item) const;
+
+  void AddChangeHandler(TItemListChangeEvent handler);
+  void RemoveChangeHandler(const TItemListChangeEvent& handler);
+
+  // Makes an item of that class, captioned "Item " and the number of items ever added.
+  TItem* AddItem(const TItemClass& itemClass);
+  // Deletes the item when it is in the list.
+  void Remove(TItem* item);
+  // Tells the handlers while the item still exists, then frees it.
+  void Delete(int32_t index);
+  // Deletes the most recently added item first.
+  void Clear();
+
+  // Writes the project; an existing file is replaced only by a complete new archive.
+  void SaveToFile(const std::string& fileName);
+  // Replaces the project by the one in stream (a whole tar archive, readable from its start).
+  void LoadFromStream(TStream& stream);
+  // Raises EFileDoesntExists when there is no such file.
+  void LoadFromFile(const std::string& fileName);
+
+private:
+  void DoChange(TItem* item, TChangeAction action);
+  void WriteProject(IutlFileWriter& writer, TStream& config);
+
+  int32_t counter_ = 0;  // never reset: captions keep counting across clearing and loading
+  std::vector<TItemPtr<>> items_;
+  TMethodEventList<TItem*, TChangeAction> changeHandlers_;
+};
+
+// The process-wide list, made on first use.
+TItemList& ItemList();
+// Program end.
+void FreeItemList();
+
+// "Item" followed by the item's address as 16 upper-case hexadecimal digits: the name of its
+// section in the project file.
+std::string ItemSectionName(const TItem* item);
+
+}  // namespace tsq

@@ -1,0 +1,144 @@
+// Saving and loading the project file: a tar archive with the items' data members first and the
+// configuration "config.mcf" last, one section per item and the links between them.
+#include <sys/stat.h>
+
+#include <charconv>
+#include <map>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/mcf_file.h"
+#include "items/file_replacement.h"
+#include "items/item_2d.h"
+#include "items/item_class.h"
+#include "items/item_consumer.h"
+#include "items/item_list.h"
+#include "items/tar_file_reader.h"
+#include "items/tar_file_writer.h"
+
+namespace tsq {
+namespace {
+
+constexpr const char* kConfigMember = "config.mcf";
+constexpr TutlMCFLineEndMarkerMode kConfigMode = 1;
+
+std::string SourceKey(int32_t index) { return Format("%.3d", index); }
+
+void SaveSources(IItemConsumer& consumer, TutlMCFSection& section) {
+  TutlMCFSection& sources = section.Section("Sources");
+  for (int32_t slot = 0; slot < consumer.GetSourceCount(); ++slot)
+    if (TItem2D* source = consumer.GetSource(slot)) sources.SetString(SourceKey(slot), ItemSectionName(source));
+}
+
+// Only a whole decimal number is a slot index.
+bool ParseSourceIndex(const std::string& key, int32_t& index) {
+  const char* end = key.data() + key.size();
+  const auto [rest, error] = std::from_chars(key.data(), end, index);
+  return !key.empty() && error == std::errc() && rest == end;
+}
+
+using TItemsByName = std::map<std::string, TItem*>;
+
+void LoadSources(IItemConsumer& consumer, TutlMCFSection& sources, const TItemsByName& items) {
+  for (int32_t i = 0; i < sources.GetValueCount(); ++i) {
+    const std::string key = sources.GetValueName(i);
+    int32_t index = 0;
+    if (!ParseSourceIndex(key, index)) throw Exception("invalid source index: " + key);
+    const auto found = items.find(sources.GetString(key));
+    if (found == items.end()) throw Exception("invalid source name: " + key);
+    auto* source = dynamic_cast<TItem2D*>(found->second);
+    if (!source) throw Exception("source is not a 2D item: " + key);
+    consumer.SetSource(index, source);
+  }
+}
+
+void RestoreItem(TItem& item, const std::string& name, TutlMCFSection& section, IutlFileReader& reader,
+                 const TItemsByName& items) {
+  item.LoadSettings(section);
+  item.LoadData(reader, name);
+  auto* consumer = dynamic_cast<IItemConsumer*>(&item);
+  if (consumer && section.SectionExists("Sources")) LoadSources(*consumer, section.Section("Sources"), items);
+}
+
+// Releases the held-back jobs of every 2D item; a failure of one does not keep the others held.
+void ReleaseItems(const TItemsByName& items, std::exception_ptr& error) {
+  for (const auto& [name, item] : items) {
+    auto* item2D = dynamic_cast<TItem2D*>(item);
+    if (!item2D) continue;
+    try {
+      item2D->EndUpdate();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+}
+
+bool FileExists(const std::string& fileName) {
+  struct stat info {};
+  return stat(fileName.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+void TItemList::SaveToFile(const std::string& fileName) {
+  TFileReplacement replacement(fileName);
+  {
+    TTarFileWriter writer(replacement.TemporaryName());
+    TMemoryStream config;
+    WriteProject(writer, config);
+    config.SetPosition(0);
+    writer.SaveStream(kConfigMember, config);
+    writer.Finish();
+  }
+  replacement.Commit();
+}
+
+void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
+  TutlMCFFile file(nullptr, kConfigMode);
+  for (const auto& item : items_) {
+    const std::string name = ItemSectionName(item.get());
+    TutlMCFSection& section = file.Section("Items." + name);
+    item->SaveSettings(section);
+    item->SaveData(writer, name);
+    if (auto* consumer = dynamic_cast<IItemConsumer*>(item.get())) SaveSources(*consumer, section);
+  }
+  file.SaveToStream(config);
+}
+
+void TItemList::LoadFromStream(TStream& stream) {
+  TItemsByName items;
+  TTarFileReader reader(stream);
+  TutlMCFFile file(nullptr, kConfigMode);
+  std::exception_ptr error;
+  try {
+    Clear();
+    TMemoryStream config;
+    if (!reader.LoadStream(kConfigMember, config)) throw Exception("invalid file");
+    config.SetPosition(0);
+    file.LoadFromStream(config);
+
+    // First every item, with its jobs held back, so that links can find any of them.
+    TutlMCFSection& sections = file.Section("Items");
+    for (int32_t i = 0; i < sections.GetSectionCount(); ++i) {
+      const std::string className = sections.GetSectionByIndex(i).GetString("ClassName", "");
+      const TItemClass* itemClass = FindItemClass(className);
+      if (!itemClass) throw Exception("invalid item class: " + className);
+      TItem* item = AddItem(*itemClass);
+      items[sections.GetSectionName(i)] = item;
+      if (auto* item2D = dynamic_cast<TItem2D*>(item)) item2D->BeginUpdate(TItemProperties());
+    }
+    for (const auto& [name, item] : items) RestoreItem(*item, name, sections.Section(name), reader, items);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  ReleaseItems(items, error);
+  if (error) std::rethrow_exception(error);
+}
+
+void TItemList::LoadFromFile(const std::string& fileName) {
+  if (!FileExists(fileName)) throw EFileDoesntExists(fileName);
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(stream);
+}
+
+}  // namespace tsq

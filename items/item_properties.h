@@ -1,0 +1,16 @@
+#pragma once
+// What an update of a 2D item changes, announced to its property handlers.
+#include "kit/enum_set.h"
+#include "items/method_event.h"
+
+namespace tsq {
+
+class TItem2D;
+
+enum TItemProperty { ipSettings, ipContent, ipFormat, ipSize, ipPreview };
+using TItemProperties = TEnumSet<TItemProperty>;
+
+// (item, changed set before, changed set after, what this bracket added)
+using TItemPropertiesChangedEvent = TMethodEvent<TItem2D*, TItemProperties, TItemProperties, TItemProperties>;
+
+}  // namespace tsq

@@ -1,0 +1,38 @@
+#pragma once
+// Reads members of a project archive (a tar file held in a stream) by name.
+#include <string>
+#include <vector>
+
+#include "foundation/interface_no_ref_count.h"
+#include "foundation/named_file.h"
+#include "foundation/stream.h"
+
+struct archive;
+
+namespace tsq {
+
+class TTarFileReader : public TutlInterfaceNoRefCount, public IutlFileReader {
+public:
+  // The stream must hold the whole archive, readable from its start, and outlive the reader.
+  explicit TTarFileReader(TStream& stream);
+  ~TTarFileReader() override;
+  TTarFileReader(const TTarFileReader&) = delete;
+  TTarFileReader& operator=(const TTarFileReader&) = delete;
+
+  // Copies the first regular member named exactly name into stream; false when there is none,
+  // also when the stream holds no readable archive. A member whose data the archive does not
+  // hold raises EReadError.
+  bool LoadStream(const std::string& name, TStream& stream) override;
+
+private:
+  static long ReadCallback(archive* a, void* self, const void** buffer);
+  void Open();
+  void Close();
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  TStream& stream_;
+  archive* archive_ = nullptr;
+  std::vector<uint8_t> readBuffer_;
+};
+
+}  // namespace tsq

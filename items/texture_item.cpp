@@ -1,0 +1,149 @@
+#include "items/texture_item.h"
+
+#include "foundation/enum_helper.h"
+#include "foundation/exception.h"
+#include "foundation/mcf_section.h"
+#include "foundation/stream.h"
+#include "gl/bitmap_2d.h"
+#include "gl/bitmap_data.h"
+#include "kit/message_dialog.h"
+
+namespace tsq {
+
+TTextureItem::TTextureItem() = default;
+
+// The texture objects are shared between the contexts; FinishGL normally freed them already.
+TTextureItem::~TTextureItem() = default;
+
+void TTextureItem::FinishGL() {
+  textureId_.store(0);
+  newTexture_.reset();
+  texture_.reset();
+  TItem2D::FinishGL();
+}
+
+std::shared_ptr<TglBitmap2D> TTextureItem::TakeTextureAway() {
+  textureId_.store(0);
+  width_.store(0);
+  height_.store(0);
+  return std::shared_ptr<TglBitmap2D>(texture_.release());
+}
+
+void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat format) {
+  if (Status() == isUpdating) throw Exception("item is already updating");
+  if (format == tfEmpty) format = format_.load();
+  // Stays open until FinishLoad.
+  BeginUpdate({ipContent, ipFormat, ipSize});
+  auto retired = TakeTextureAway();
+  fileName_ = fileName;
+  format_.store(format);
+  PostJob(
+      "LoadTextureGL",
+      [this, retired = std::move(retired)]() mutable {
+        retired.reset();
+        LoadTextureGL();
+      },
+      nullptr);
+}
+
+void TTextureItem::LoadFromStream(TStream& stream) {
+  BeginUpdate({ipContent, ipFormat, ipSize});
+  auto retired = TakeTextureAway();
+  loadStream_ = &stream;
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  try {
+    RunSyncJob("LoadTextureGL", [this, started, retired = std::move(retired)]() mutable {
+      started->store(true);
+      retired.reset();
+      LoadTextureGL();
+    });
+  } catch (...) {
+    // A load that never started sends no FinishLoad: the bracket is closed here.
+    if (!started->load()) {
+      loadStream_ = nullptr;
+      EndUpdate();
+    }
+    throw;
+  }
+}
+
+void TTextureItem::LoadTextureGL() {
+  loadError_.clear();
+  try {
+    TglBitmapData data;
+    LoadPicture(data);
+    auto texture = std::make_unique<TglBitmap2D>();
+    texture->GenTexture(&data, true);
+    newTexture_ = std::move(texture);
+  } catch (const std::exception& e) {
+    loadError_ = e.what();
+    newTexture_.reset();
+  }
+  QueueContinuation([this] { FinishLoad(); });
+}
+
+void TTextureItem::LoadPicture(TglBitmapData& data) {
+  if (TStream* stream = loadStream_) {
+    loadStream_ = nullptr;
+    data.LoadFromStream(*stream);
+  } else {
+    data.LoadFromFile(fileName_);
+  }
+  // Uploading the picture in its own format while the item reports another would hand every
+  // consumer data it does not expect.
+  const TglBitmapFormat format = format_.load();
+  if (!data.ConvertTo(format))
+    throw Exception("unable to convert the picture to " + TutlEnumHelper<TglBitmapFormat>::ToString(format));
+}
+
+void TTextureItem::FinishLoad() {
+  texture_ = std::move(newTexture_);
+  if (texture_) {
+    width_.store(texture_->GetWidth());
+    height_.store(texture_->GetHeight());
+    textureId_.store(texture_->ID());
+  }
+  const std::string error = std::move(loadError_);
+  loadError_.clear();
+  try {
+    if (!error.empty())
+      MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+std::string TTextureItem::GetDescription() const { return "Texture; " + TItem2D::GetDescription(); }
+
+void TTextureItem::SaveSettings(TutlMCFSection& section) {
+  TItem2D::SaveSettings(section);
+  section.SetString("Format", TutlEnumHelper<TglBitmapFormat>::ToString(format_.load()));
+}
+
+void TTextureItem::LoadSettings(TutlMCFSection& section) {
+  WithUpdate(TItemProperties(), [&] {
+    TItem2D::LoadSettings(section);
+    const std::string current = TutlEnumHelper<TglBitmapFormat>::ToString(format_.load());
+    format_.store(TutlEnumHelper<TglBitmapFormat>::ToEnum(section.GetString("Format", current)));
+  });
+}
+
+void TTextureItem::SaveData(IutlFileWriter& writer, const std::string& name) {
+  // An item without a picture (a load failed) has nothing to store, and loads empty again.
+  if (GetTextureID() == 0) return;
+  TMemoryStream stream;
+  SaveToStream(stream, ftRAW);
+  stream.SetPosition(0);
+  writer.SaveStream(name + ".raw", stream);
+}
+
+void TTextureItem::LoadData(IutlFileReader& reader, const std::string& name) {
+  TMemoryStream stream;
+  if (!reader.LoadStream(name + ".raw", stream)) return;
+  stream.SetPosition(0);
+  LoadFromStream(stream);
+}
+
+}  // namespace tsq

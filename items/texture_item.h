@@ -1,0 +1,68 @@
+#pragma once
+// An item that holds a picture loaded from an image file (or from project data), converted to a
+// chosen pixel format; its result is a GL texture made on the render thread.
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "items/item_2d.h"
+
+namespace tsq {
+
+class TglBitmap2D;
+class TglBitmapData;
+
+class TTextureItem : public TItem2D {
+public:
+  static constexpr const char* kClassName = "TTextureItem";
+
+  TTextureItem();
+  ~TTextureItem() override;
+
+  const char* ClassName() const override { return kClassName; }
+
+  // Loads the file on the render thread and returns at once; the item stays updating until the
+  // load has finished. tfEmpty keeps the current format. Raises "item is already updating".
+  void LoadFromFile(const std::string& fileName, TglBitmapFormat format);
+  // Loads project data and waits for it; raises "timeout" when the render thread did not answer.
+  void LoadFromStream(TStream& stream);
+
+  GLuint GetTextureID() const override { return textureId_.load(); }
+  int32_t GetWidth() const override { return width_.load(); }
+  int32_t GetHeight() const override { return height_.load(); }
+  TglBitmapFormat GetFormat() const override { return format_.load(); }
+
+  std::string GetDescription() const override;
+  void SaveSettings(TutlMCFSection& section) override;
+  void LoadSettings(TutlMCFSection& section) override;
+  void SaveData(IutlFileWriter& writer, const std::string& name) override;
+  void LoadData(IutlFileReader& reader, const std::string& name) override;
+
+  void FinishGL() override;
+
+private:
+  // From now on the item answers no texture; the texture object goes on the render thread, in
+  // the load job, after every job queued before that may still draw it.
+  std::shared_ptr<TglBitmap2D> TakeTextureAway();
+  // Render thread: loads, converts and uploads, then queues FinishLoad for the GUI thread.
+  void LoadTextureGL();
+  void LoadPicture(TglBitmapData& data);
+  void FinishLoad();
+
+  // Written by the load job, taken over by FinishLoad.
+  std::string loadError_;
+  std::unique_ptr<TglBitmap2D> newTexture_;
+  std::string fileName_;
+  TStream* loadStream_ = nullptr;
+
+  // GUI thread.
+  std::unique_ptr<TglBitmap2D> texture_;
+
+  // Read on both threads.
+  std::atomic<TglBitmapFormat> format_{tfRGBA8ui1};
+  std::atomic<GLuint> textureId_{0};
+  std::atomic<int32_t> width_{0};
+  std::atomic<int32_t> height_{0};
+};
+
+}  // namespace tsq

@@ -1,0 +1,408 @@
+// The item list and project files, with real files, GNU tar and the render thread.
+#include "items/item_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <algorithm>
+#include <regex>
+
+#include "foundation/exceptions.h"
+#include "foundation/mcf_file.h"
+#include "items/item_class.h"
+#include "items/tar_file_reader.h"
+#include "items/tar_file_writer.h"
+#include "items/texture_item.h"
+#include "tests/foundation/temp_dir.h"
+#include "tests/gl/bitmap_test_util.h"
+#include "tests/items/item_test_fixture.h"
+#include "tests/items/test_item.h"
+
+namespace tsq {
+namespace {
+
+using testing_bitmap::ExpectSamePixels;
+using testing_bitmap::MakeImage;
+
+// A consumer with one slot, as filters have.
+class TLinkItem : public TTestItem {
+public:
+  static constexpr const char* kClassName = "TLinkItem";
+  const char* ClassName() const override { return kClassName; }
+  TLinkItem() : TTestItem(1) {}
+};
+
+// A consumer with two slots, for links that skip a slot.
+class TTwoSlotItem : public TTestItem {
+public:
+  static constexpr const char* kClassName = "TTwoSlotItem";
+  const char* ClassName() const override { return kClassName; }
+  TTwoSlotItem() : TTestItem(2) {}
+};
+
+// A consumer that stores its result as data, like a texture item, whatever the result is.
+class TStoringItem : public TLinkItem {
+public:
+  static constexpr const char* kClassName = "TStoringItem";
+  const char* ClassName() const override { return kClassName; }
+  void SaveData(IutlFileWriter& writer, const std::string& name) override {
+    TMemoryStream stream;
+    SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    writer.SaveStream(name + ".raw", stream);
+  }
+};
+
+class TPlainItem : public TItem {
+public:
+  static constexpr const char* kClassName = "TPlainItem";
+  const char* ClassName() const override { return kClassName; }
+};
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// Section names are addresses, which also decide the order of the sections: with every name
+// replaced by its item's caption and the sections sorted, two configurations compare.
+std::string Normalised(const std::string& config) {
+  static const std::regex block("  (Item[0-9A-F]{16}):\n((?:    .*\n)*)  end\n");
+  static const std::regex caption("    Caption = (.*)\n");
+  std::map<std::string, std::string> captions;
+  std::vector<std::string> blocks;
+  for (auto it = std::sregex_iterator(config.begin(), config.end(), block); it != std::sregex_iterator(); ++it) {
+    std::smatch found;
+    const std::string body = (*it)[2];
+    captions[(*it)[1]] = std::regex_search(body, found, caption) ? found[1].str() : "";
+    blocks.push_back(body);
+  }
+  for (auto& body : blocks)
+    for (const auto& [name, text] : captions) body = std::regex_replace(body, std::regex(name), "<" + text + ">");
+  std::sort(blocks.begin(), blocks.end());
+  std::string out;
+  for (const auto& body : blocks) out += body + "--\n";
+  return out;
+}
+
+std::string ConfigOf(const std::string& projectFile) {
+  TFileStream file(projectFile, fmOpenRead);
+  TTarFileReader reader(file);
+  TMemoryStream config;
+  EXPECT_TRUE(reader.LoadStream("config.mcf", config));
+  return config.ToString();
+}
+
+class ItemListTest : public ItemTest {
+protected:
+  void SetUp() override {
+    ItemTest::SetUp();
+    for (const TItemClass* c : Classes()) RegisterItemClass(*c);
+  }
+  void TearDown() override {
+    list_.reset();
+    for (const TItemClass* c : Classes()) UnregisterItemClass(*c);
+    ItemTest::TearDown();
+  }
+  static std::vector<const TItemClass*> Classes() {
+    return {&ItemClassOf<TTextureItem>(), &ItemClassOf<TLinkItem>(), &ItemClassOf<TTwoSlotItem>(),
+            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>()};
+  }
+
+  TItemList& List() { return *list_; }
+
+  // Loading orders the items by their section names, which are addresses: find them by class.
+  template <class T>
+  T* Find() {
+    for (int32_t i = 0; i < List().GetCount(); ++i)
+      if (auto* item = dynamic_cast<T*>(List().GetItem(i))) return item;
+    return nullptr;
+  }
+
+  std::string Picture(uint32_t seed) {
+    auto picture = MakeImage(tfRGBA8ub4, 6, 5, seed);
+    TMemoryStream stream;
+    picture->SaveToStream(stream, ftPNG);
+    const std::string file = dir_.File("p" + std::to_string(seed) + ".png");
+    test::WriteWholeFile(file, stream.ToString());
+    return file;
+  }
+
+  // A texture item feeding a consumer, both idle.
+  void BuildProject() {
+    auto* texture = static_cast<TTextureItem*>(List().AddItem(ItemClassOf<TTextureItem>()));
+    texture->LoadFromFile(Picture(1), tfRGBA8ub4);
+    auto* consumer = static_cast<TLinkItem*>(List().AddItem(ItemClassOf<TLinkItem>()));
+    consumer->SetCaption("Filter");
+    consumer->SetPosition({300, 40});
+    consumer->SetSource(0, texture);
+    ASSERT_TRUE(AllIdle());
+  }
+
+  bool AllIdle() {
+    for (int32_t i = 0; i < List().GetCount(); ++i)
+      if (auto* item = dynamic_cast<TItem2D*>(List().GetItem(i)); item && !WaitIdle(*item)) return false;
+    return true;
+  }
+
+  static std::unique_ptr<TglBitmapData> ReadBack(TItem* item) {
+    TMemoryStream stream;
+    static_cast<TItem2D*>(item)->SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    auto data = std::make_unique<TglBitmapData>();
+    data->LoadFromStream(stream);
+    return data;
+  }
+
+  // A project archive of the given config and members, written by our own writer.
+  std::string Archive(const std::string& name, const std::string& config,
+                      const std::vector<std::pair<std::string, std::string>>& members = {}) {
+    const std::string file = dir_.File(name);
+    TTarFileWriter writer(file);
+    auto add = [&](const std::string& member, const std::string& content) {
+      TMemoryStream stream;
+      stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+      stream.SetPosition(0);
+      writer.SaveStream(member, stream);
+    };
+    for (const auto& [member, content] : members) add(member, content);
+    if (!config.empty()) add("config.mcf", config);
+    writer.Finish();
+    return file;
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();
+};
+
+TEST_F(ItemListTest, AddsNamesAndDeletesItemsTellingItsHandlers) {
+  std::vector<std::string> events;
+  List().AddChangeHandler(TItemListChangeEvent(&events, 1, [&](TItem* item, TChangeAction action) {
+    events.push_back((action == caCreate ? "+" : "-") + item->Caption());
+  }));
+  List().AddChangeHandler(TItemListChangeEvent(&events, 2, [&](TItem*, TChangeAction) { events.push_back("2"); }));
+  for (int i = 0; i < 3; ++i) List().AddItem(ItemClassOf<TPlainItem>());
+  EXPECT_EQ(events, (std::vector<std::string>{"+Item 1", "2", "+Item 2", "2", "+Item 3", "2"}));
+  events.clear();
+  List().Delete(0);
+  ASSERT_EQ(List().GetCount(), 2);
+  EXPECT_EQ(List().GetItem(0)->Caption(), "Item 2");
+  EXPECT_EQ(List().GetItem(1)->Caption(), "Item 3");
+  List().Remove(List().GetItem(1));
+  List().AddItem(ItemClassOf<TPlainItem>());
+  List().Clear();
+  EXPECT_EQ(events, (std::vector<std::string>{"-Item 1", "2", "-Item 3", "2", "+Item 4", "2", "-Item 4", "2",
+                                              "-Item 2", "2"}));
+  EXPECT_EQ(List().GetCount(), 0);
+  EXPECT_THROW(List().Delete(0), EOutOfRange);
+  EXPECT_THROW(List().GetItem(-1), EOutOfRange);
+}
+
+TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
+  BuildProject();
+  const std::string first = dir_.File("first.tsqp"), second = dir_.File("second.tsqp");
+  const auto pixels = ReadBack(List().GetItem(0));
+  List().SaveToFile(first);
+
+  // Data members in list order, the configuration last; GNU tar reads it.
+  const std::string listing = RunCommand("tar -tf " + first);
+  const std::string textureSection = ItemSectionName(List().GetItem(0));
+  EXPECT_EQ(listing, textureSection + ".raw\nconfig.mcf\n");
+  const std::string config = ConfigOf(first);
+  EXPECT_NE(config.find("Sources:\n      000 = " + textureSection + "\n"), std::string::npos) << config;
+
+  List().LoadFromFile(first);
+  ASSERT_EQ(List().GetCount(), 2);
+  ASSERT_TRUE(AllIdle());
+  auto* texture = Find<TTextureItem>();
+  auto* consumer = Find<TLinkItem>();
+  ASSERT_TRUE(texture && consumer);
+  EXPECT_EQ(texture->Caption(), "Item 1") << "captions come from the file";
+  EXPECT_EQ(consumer->Caption(), "Filter");
+  EXPECT_EQ(consumer->Position(), (TItemPosition{300, 40}));
+  EXPECT_EQ(consumer->GetSource(0), texture);
+  ExpectSamePixels(*pixels, *ReadBack(texture), "texture item");
+  ExpectSamePixels(*pixels, *ReadBack(consumer), "its consumer");
+  List().SaveToFile(second);
+  EXPECT_NE(Normalised(config).find("000 = <'Item 1'>"), std::string::npos) << Normalised(config);
+  EXPECT_EQ(Normalised(ConfigOf(second)), Normalised(config));
+
+  // Loading again: captions from the file again, while the counter went on.
+  List().LoadFromFile(second);
+  List().AddItem(ItemClassOf<TPlainItem>());
+  EXPECT_EQ(List().GetItem(2)->Caption(), "Item 7");
+  ASSERT_TRUE(AllIdle());
+}
+
+TEST_F(ItemListTest, EmptyListSavesOnlyTheConfigAndLoadsEmpty) {
+  const std::string file = dir_.File("empty.tsqp");
+  List().SaveToFile(file);
+  EXPECT_EQ(RunCommand("tar -tf " + file), "config.mcf\n");
+  EXPECT_EQ(ConfigOf(file).find("Items"), std::string::npos);
+  List().AddItem(ItemClassOf<TPlainItem>());
+  List().LoadFromFile(file);
+  EXPECT_EQ(List().GetCount(), 0);
+}
+
+TEST_F(ItemListTest, OnlyFilledSlotsAreStored) {
+  auto* texture = static_cast<TTextureItem*>(List().AddItem(ItemClassOf<TTextureItem>()));
+  texture->LoadFromFile(Picture(3), tfRGBA8ub4);
+  auto* consumer = static_cast<TTwoSlotItem*>(List().AddItem(ItemClassOf<TTwoSlotItem>()));
+  consumer->SetSource(1, texture);
+  ASSERT_TRUE(AllIdle());
+  const std::string file = dir_.File("slots.tsqp");
+  List().SaveToFile(file);
+  const std::string config = ConfigOf(file);
+  EXPECT_NE(config.find("Sources:\n      001 = "), std::string::npos) << config;
+  EXPECT_EQ(config.find("000 ="), std::string::npos) << config;
+  List().LoadFromFile(file);
+  ASSERT_TRUE(AllIdle());
+  auto* loaded = Find<TTwoSlotItem>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetSource(0), nullptr);
+  EXPECT_EQ(loaded->GetSource(1), Find<TTextureItem>());
+}
+
+TEST_F(ItemListTest, ArchiveMadeByGnuTarFromOurMembersLoads) {
+  BuildProject();
+  const std::string ours = dir_.File("ours.tsqp");
+  List().SaveToFile(ours);
+  const std::string unpacked = dir_.File("unpacked");
+  std::filesystem::create_directory(unpacked);
+  ASSERT_EQ(RunCommand("tar -xf " + ours + " -C " + unpacked), "");
+  const std::string section = ItemSectionName(List().GetItem(0));
+  const std::string theirs = dir_.File("theirs.tsqp");
+  ASSERT_EQ(RunCommand("tar -cf " + theirs + " -C " + unpacked + " " + section + ".raw config.mcf"), "");
+  List().LoadFromFile(theirs);
+  ASSERT_EQ(List().GetCount(), 2);
+  ASSERT_TRUE(AllIdle());
+  EXPECT_NE(Find<TTextureItem>()->GetTextureID(), 0u);
+  EXPECT_EQ(Find<TLinkItem>()->GetWidth(), 6);
+}
+
+// What a crafted or damaged project file can hold; the items made so far stay.
+TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
+  auto section = [](const std::string& name, const std::string& className, const std::string& sources = "") {
+    return "    " + name + ":\n      ClassName = " + className + "\n" +
+           (sources.empty() ? "" : "      Sources:\n" + sources + "      end\n") + "    end\n";
+  };
+  auto config = [](const std::string& sections) { return "Items:\n" + sections + "end\n"; };
+  const std::string a = "Item000000000000000A", b = "Item000000000000000B";
+  test::WriteWholeFile(dir_.File("text.tsqp"), "not a tar archive at all, just words");
+  test::WriteWholeFile(dir_.File("empty.tsqp"), "");
+  const std::string whole = Archive("whole.tsqp", config(section(a, "TLinkItem")), {{"pad", std::string(5000, 'x')}});
+  std::string cut = test::ReadWholeFile(whole);
+  cut.resize(3000);
+  test::WriteWholeFile(dir_.File("truncated.tsqp"), cut);
+  std::string huge = test::ReadWholeFile(Archive("huge.tsqp", config(section(a, "TLinkItem"))));
+  std::memcpy(&huge[124], "77777777777", 11);  // the member claims 8 GiB, with a valid header
+  std::memset(&huge[148], ' ', 8);
+  unsigned sum = 0;
+  for (int i = 0; i < 512; ++i) sum += static_cast<unsigned char>(huge[i]);
+  std::snprintf(&huge[148], 8, "%06o", sum);
+  test::WriteWholeFile(dir_.File("huge.tsqp"), huge);
+
+  const struct {
+    std::string file;
+    std::string message;
+    int itemsLeft;
+  } cases[] = {
+      {dir_.File("text.tsqp"), "invalid file", 0},
+      {dir_.File("empty.tsqp"), "invalid file", 0},
+      {dir_.File("truncated.tsqp"), "invalid file", 0},
+      {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file", 0},
+      {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end.", 0},
+      {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem", 0},
+      {Archive("lower.tsqp", config(section(a, "tlinkitem"))), "invalid item class: tlinkitem", 0},
+      {Archive("index.tsqp", config(section(a, "TLinkItem", "        0x0 = " + a + "\n"))),
+       "invalid source index: 0x0", 1},
+      {Archive("name.tsqp", config(section(a, "TLinkItem", "        000 = ItemFFFF\n"))), "invalid source name: 000",
+       1},
+      {Archive("plain.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") + section(b, "TPlainItem"))),
+       "source is not a 2D item: 000", 2},
+      {Archive("range.tsqp", config(section(a, "TLinkItem", "        001 = " + b + "\n") + section(b, "TLinkItem"))),
+       "index (1) out of range (0:0)", 2},
+      {Archive("self.tsqp", config(section(a, "TLinkItem", "        000 = " + a + "\n"))),
+       "an item can not be its own source", 1},
+      {Archive("cycle.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") +
+                                    section(b, "TLinkItem", "        000 = " + a + "\n"))),
+       "source depends on the item it is set for", 2},
+      {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
+       "tfNothing is not a TglBitmapFormat", 1},
+      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds", 0},
+  };
+  for (const auto& c : cases) {
+    List().AddItem(ItemClassOf<TPlainItem>());  // cleared by every load
+    try {
+      List().LoadFromFile(c.file);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const Exception& e) {
+      if (!c.message.empty()) EXPECT_EQ(e.Message(), c.message) << c.file;
+    }
+    EXPECT_EQ(List().GetCount(), c.itemsLeft) << c.file;
+    EXPECT_TRUE(AllIdle()) << c.file << ": every item released";
+  }
+  EXPECT_THROW(List().LoadFromFile(dir_.File("missing.tsqp")), EFileDoesntExists);
+}
+
+TEST_F(ItemListTest, DuplicateMembersTakeTheFirst) {
+  const std::string a = "Item000000000000000A";
+  const std::string file = Archive("dup.tsqp", "Items:\n  " + a + ":\n    ClassName = TLinkItem\n    Caption = First\n  end\nend\n",
+                                   {{"config.mcf", "Items:\n  " + a + ":\n    ClassName = TPlainItem\n    Caption = Zero\n  end\nend\n"}});
+  List().LoadFromFile(file);
+  ASSERT_EQ(List().GetCount(), 1);
+  EXPECT_EQ(List().GetItem(0)->Caption(), "Zero");
+}
+
+// A save that fails must cost nothing: the old file stays byte for byte, with its permissions.
+TEST_F(ItemListTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  BuildProject();
+  const std::string file = dir_.File("keep.tsqp");
+  List().SaveToFile(file);
+  chmod(file.c_str(), 0640);
+  const std::string before = test::ReadWholeFile(file);
+
+  List().AddItem(ItemClassOf<TStoringItem>());  // no result: its read-back fails
+  ASSERT_TRUE(AllIdle());
+  EXPECT_THROW(List().SaveToFile(file), Exception);
+  EXPECT_EQ(test::ReadWholeFile(file), before);
+  EXPECT_THROW(List().SaveToFile(dir_.File("no/such/dir/x.tsqp")), EFCreateError);
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 2u) << "the picture and the project only";
+
+  List().Remove(Find<TStoringItem>());
+  List().SaveToFile(file);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "a replaced project keeps its permissions";
+}
+
+// No update job of a loaded item runs before everything is restored: each item's chain starts
+// with the last bracket, after its settings, data and links.
+TEST_F(ItemListTest, LoadingPostsNoUpdateJobUntilEverythingIsRestored) {
+  BuildProject();
+  const std::string file = dir_.File("order.tsqp");
+  List().SaveToFile(file);
+  ForgetJobs();
+  List().LoadFromFile(file);
+  ASSERT_TRUE(AllIdle());
+  size_t lastRestoring = 0, firstUpdate = posted_.size();
+  for (size_t i = 0; i < posted_.size(); ++i) {
+    const std::string& job = posted_[i].second;
+    if (job == "InitGL" || job == "LoadTextureGL") lastRestoring = i;
+    else if (firstUpdate == posted_.size()) firstUpdate = i;
+  }
+  EXPECT_LT(lastRestoring, firstUpdate);
+  EXPECT_EQ(Find<TLinkItem>()->GetWidth(), 6) << "the consumer ends with its source's result";
+}
+
+}  // namespace
+}  // namespace tsq

@@ -1,0 +1,77 @@
+#pragma once
+// The fixture of the item tests: a GL context on the test's thread, which is also the GUI
+// thread of a pumped dispatcher, and the real render thread sharing that context. Items made in
+// a test are freed before the render thread ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "items/background_renderer.h"
+#include "items/item_2d.h"
+#include "items/render_job_hook.h"
+#include "kit/gui_dispatch.h"
+#include "tests/gl/gl_test_fixture.h"
+
+namespace tsq {
+
+class ItemTest : public TglTestFixture {
+protected:
+  void SetUp() override {
+    TglTestFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    previousDispatcher_ = SetGuiDispatcher(&dispatcher_);
+    SetBackgroundRendererShareContext(&Context());
+    SetRenderJobHook([this](TItem2D& item, const char* job) { posted_.push_back({&item, job}); });
+  }
+
+  void TearDown() override {
+    if (previousDispatcher_) {
+      SetRenderJobHook(nullptr);
+      ShutdownBackgroundRenderer();
+      SetBackgroundRendererShareContext(nullptr);
+      SetGuiDispatcher(previousDispatcher_);
+    }
+    TglTestFixture::TearDown();
+  }
+
+  // Runs GUI-thread work until condition holds; false when it does not within a long grace
+  // (a guard against hanging, not a measure of speed).
+  bool PumpUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      dispatcher_.WaitForJob(20);
+      dispatcher_.Pump();
+    }
+    return true;
+  }
+
+  bool WaitIdle(const TItem2D& item) {
+    return PumpUntil([&] { return item.Status() == isNormal && item.UpdateCount() == 0; });
+  }
+
+  // The jobs posted for item, in posting order.
+  std::vector<std::string> JobsOf(const TItem2D* item) const {
+    std::vector<std::string> jobs;
+    for (const auto& [poster, job] : posted_)
+      if (poster == item) jobs.push_back(job);
+    return jobs;
+  }
+  // The chain jobs only: the set-up of GL objects is no step of an update.
+  std::vector<std::string> ChainOf(const TItem2D* item) const {
+    std::vector<std::string> jobs;
+    for (const auto& job : JobsOf(item))
+      if (job != "InitGL") jobs.push_back(job);
+    return jobs;
+  }
+  void ForgetJobs() { posted_.clear(); }
+
+  TPumpedGuiDispatcher dispatcher_;
+  IGuiDispatcher* previousDispatcher_ = nullptr;
+  std::vector<std::pair<const TItem2D*, std::string>> posted_;
+};
+
+}  // namespace tsq
