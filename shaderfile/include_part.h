@@ -31,7 +31,7 @@ public:
   // file name) and names it so in this token.
   void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter);
 
-  // The included file (the Parts' ShaderFile field; the name would hide the root accessor).
+  // The included file. Not called ShaderFile: that name is the root accessor of every part.
   std::unique_ptr<TengShaderFile> ChildFile;
   std::string IncludeFile;
   std::string AbsFilename;
