@@ -213,3 +213,18 @@ TEST(ShaderFile, OversizedFilesAreRefused) {
 
 }  // namespace
 }  // namespace tsq
+
+namespace tsq {
+namespace {
+
+TEST(ShaderFile, TokensPerFileAreBounded) {
+  std::string lookups = "{$PROPERTY A}\n";
+  for (int i = 1; i < TengParseArgs::kMaxTokens; ++i) lookups += "{$ECHO A}\n";
+  TLoaded loaded(lookups);
+  EXPECT_EQ(loaded.file.GetCount(), 2 * TengParseArgs::kMaxTokens);
+  EXPECT_EQ(test::ErrorOf([&] { TLoaded tooMany(lookups + "{$ECHO A}\n"); }),
+            "EengShaderPart: EengShaderPart (main.shdr 2049:1): too many tokens in one file (more than 2048)");
+}
+
+}  // namespace
+}  // namespace tsq
