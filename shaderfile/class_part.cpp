@@ -1,0 +1,106 @@
+#include "shaderfile/class_part.h"
+
+#include <algorithm>
+
+#include "shaderfile/generator_args.h"
+#include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
+
+namespace tsq {
+
+void TengShaderPartClass::Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent) {
+  if (aParent->HasParent(PartClassOf<TengShaderPartClass>(), true))
+    throw EengShaderPart("token " + std::string(kTokenName) + " is not allowed in " + std::string(kTokenName),
+                         aParseArgs.Line(), aParseArgs.Col(), aParseArgs.Filename(), aParent);
+}
+
+std::string TengShaderPartClass::GetText() const {
+  std::string text = "{" + GetTokenName() + " " + Name;
+  if (!Extends.empty()) {
+    text += " $EXTENDS";
+    for (const std::string& e : Extends) text += " " + e;
+  }
+  return text + "}" + ChildrenText() + "{$END}";
+}
+
+std::vector<TengShaderPart*> TengShaderPartClass::ParentClassParts() const {
+  return std::vector<TengShaderPart*>(Parents.begin(), Parents.end());
+}
+
+std::string TengShaderPartClass::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  if (!IsValidIdentifier(aParams[1].Name)) throw EengInvalidIdentifier(aParams[1].Name, this);
+  Name = aParams[1].Name;
+  if (aParams.Count() > 2) {
+    if (aParams.Count() < 4) throw EengInvalidParamterCount(GetTokenName(), 4, -1, this);
+    const TengTokenParameter& extends = aParams[2];
+    if (extends.Name != "$EXTENDS")
+      throw EengInvalidParamter(extends.Name, "$EXTENDS", extends.Line, extends.Col, GetFilename(), this);
+    Extends.clear();
+    for (size_t i = 3; i < aParams.size(); ++i) Extends.push_back(aParams[i].Name);
+  }
+  UpdateInherited();
+  std::string token = TengShaderGenerator::ParseIntern(aParseArgs, aParams);
+  return CheckEndToken(token, aParseArgs, this);
+}
+
+void TengShaderPartClass::UpdateInherited() {
+  if (Extends.empty()) return;
+  TengSearchResults results;
+  TengSearchWalker walker(&results);
+  walker.Owner = this;
+  walker.ResultTypes = {&PartClassOf<TengShaderPartClass>()};
+  walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderPartScope>()};
+  walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
+  walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfSearchChildrenLazy,
+                        TengSearchFlag::sfSearchParents, TengSearchFlag::sfIgnoreOwner};
+  Parents.clear();
+  walker.Run(this);
+  for (const std::string& name : Extends) {
+    TengSearchResults named;
+    for (TengShaderPart* p : results)
+      if (static_cast<TengShaderPartClass*>(p)->Name == name) named.push_back(p);
+    Parents.push_back(
+        static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, named, kWarnDuplicates | kRaiseNotFound)));
+  }
+}
+
+void TengShaderPartClass::UpdateProperties() {
+  TengShaderGenerator::UpdateProperties();
+  for (TengShaderPartClass* parent : Parents) parent->CopyPropertiesTo(*this);
+  TengSearchResults results;
+  TengSearchWalker walker(&results);
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren};
+  walker.ResultTypes = {&PartClassOf<TengShaderPartProperty>()};
+  walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderPartClass>()};
+  walker.Run(this);
+  for (auto it = results.rbegin(); it != results.rend(); ++it)
+    AddProperty(static_cast<TengShaderPartProperty*>(*it), true);
+}
+
+void TengShaderPartClass::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+  if (aArgs.Generator() != this) {
+    aArgs.AddToken(GetTokenName()).AddToken("$END");
+    return;
+  }
+  std::set<const TengShaderPartClass*> done{this};
+  GenerateWithParents(aArgs, done);
+}
+
+void TengShaderPartClass::GenerateWithParents(TengShaderGeneratorArgs& aArgs,
+                                              std::set<const TengShaderPartClass*>& aDone) {
+  for (TengShaderPartClass* parent : Parents)
+    if (aDone.insert(parent).second) parent->GenerateWithParents(aArgs, aDone);
+  aArgs.BeginBlock(kNoIndent);
+  try {
+    TengShaderPartScope::GenerateCodeIntern(aArgs);
+  } catch (...) {
+    aArgs.EndBlock();
+    throw;
+  }
+  aArgs.EndBlock();
+}
+
+}  // namespace tsq

@@ -1,0 +1,43 @@
+#pragma once
+// {$CLASS name [$EXTENDS base ...]} ... {$END}: a generator of its own that inherits the code
+// outside procedures, the parameters, properties, main and procedures of its parent classes;
+// its own declarations of the same names win. Parents are classes that stand earlier in the tree.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shaderfile/search_walker.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+class TengShaderPartClass : public TengShaderGenerator, public IengClassPart {
+  TSQ_SHADER_PART_CLASS(TengShaderPartClass, "$CLASS")
+
+public:
+  // Classes cannot be nested, also not through a procedure or a condition inside a class.
+  static void Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent);
+
+  using TengShaderGenerator::TengShaderGenerator;
+
+  std::string GetText() const override;
+  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  // As the run's generator: each ancestor's code once, parents first, then its own. Reached as
+  // an ordinary child of another generator it only leaves its token marks.
+  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  void UpdateProperties() override;
+  // Resolves Extends into Parents.
+  void UpdateInherited();
+
+  const std::string& ClassPartName() const override { return Name; }
+  std::vector<TengShaderPart*> ParentClassParts() const override;
+
+  std::string Name;
+  std::vector<std::string> Extends;
+  std::vector<TengShaderPartClass*> Parents;
+
+private:
+  void GenerateWithParents(TengShaderGeneratorArgs& aArgs, std::set<const TengShaderPartClass*>& aDone);
+};
+
+}  // namespace tsq

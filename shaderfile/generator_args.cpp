@@ -1,0 +1,256 @@
+#include "shaderfile/generator_args.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "shaderfile/parameter_parts.h"
+#include "shaderfile/proc_parts.h"
+#include "shaderfile/reg_expr.h"
+#include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr const char* kIdentChars = "A-Za-z0-9_";
+
+std::string DuplicateWarning(const std::string& aName, const TengShaderPart& aNew, const TengShaderPart& aOld) {
+  return Format("use of duplicate identifier: %s (%s %d:%d)", aName, aNew.GetFilename(), int64_t{aNew.Line()} + 1,
+                aNew.Col()) +
+         "\npreviously declared here:\n" +
+         Format("  %s %d:%d", aOld.GetFilename(), int64_t{aOld.Line()} + 1, aOld.Col()) + "\n";
+}
+
+// Group 1: the text before "return" (ending in a blank), group 2: the returned expression.
+const TengRegExpr& ReturnExpression() {
+  static const TengRegExpr expr(std::string("^(.*?\\s+)return(?![") + kIdentChars + "])\\s*(.*)$");
+  return expr;
+}
+
+bool IsCommandEnd(const TCodePart& aPart) { return aPart.Kind == TCodePartType::cptCommandEnd; }
+
+}  // namespace
+
+TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* aGenerator) : generator_(aGenerator) {
+  PushCode();
+  PushFlags({TengGenerateFlag::gfAddProcedureItem, TengGenerateFlag::gfAddParameterItem});
+}
+
+TengShaderGeneratorArgs::~TengShaderGeneratorArgs() = default;
+
+void TengShaderGeneratorArgs::PopCode(TengPopCodeFlags aFlags) {
+  std::unique_ptr<TCodeStackItem> item = std::move(codeStack_.back());
+  codeStack_.pop_back();
+  if (item->IsEmpty()) return;
+  TCodeStackItem& below = Top();
+  if (aFlags.Contains(TengPopCodeFlag::pcfPrepend)) {
+    if (aFlags.Contains(TengPopCodeFlag::pcfAddLineBreak))
+      item->Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
+    below.Merge(*item, below.IsEmpty() ? 0 : 1);
+  } else if (aFlags.Contains(TengPopCodeFlag::pcfAppend)) {
+    if (aFlags.Contains(TengPopCodeFlag::pcfAddLineBreak))
+      below.Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
+    below.Merge(*item, below.Count());
+  }
+}
+
+const TengProcParams& TengShaderGeneratorArgs::ProcParams() const {
+  static const TengProcParams kNone;
+  return procParamsStack_.empty() || procParamsStack_.back() == nullptr ? kNone : *procParamsStack_.back();
+}
+
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType aKind, const std::string& aText,
+                                                      int32_t aIndent) {
+  Top().Items.push_back(std::make_unique<TCodePart>(aKind, aText, aIndent));
+  return *this;
+}
+
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddText(const std::string& aText) {
+  return Add(TCodePartType::cptText, aText);
+}
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddLineBreak() { return Add(TCodePartType::cptLineBreak, ""); }
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddCommandEnd(const std::string& aText) {
+  return Add(TCodePartType::cptCommandEnd, aText);
+}
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::BeginBlock(int32_t aIndent) {
+  return Add(TCodePartType::cptBeginBlock, "", aIndent);
+}
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::EndBlock() { return Add(TCodePartType::cptEndBlock, ""); }
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::JoinNextLine() { return Add(TCodePartType::cptJoinNextLine, ""); }
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::IgnoreNextCommandEnd() {
+  return Add(TCodePartType::cptIgnoreCommandEnd, "");
+}
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddToken(const std::string& aText) {
+  return Add(TCodePartType::cptToken, aText);
+}
+
+void TengShaderGeneratorArgs::AddParameter(TengShaderPartParameter* aPart) {
+  auto it = parameters_.find(aPart->Name);
+  if (it == parameters_.end()) {
+    parameters_.emplace(aPart->Name, aPart);
+    return;
+  }
+  if (it->second == aPart) return;
+  if (generator_ != nullptr)
+    generator_->LogMsg(TutlLogLevel::llWarning, DuplicateWarning(aPart->Name, *aPart, *it->second));
+  it->second = aPart;
+}
+
+void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassList& aClasses) {
+  TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
+  TengFlagsGuard flags(*this, Flags() + TengGenerateFlags{TengGenerateFlag::gfGenerateParameterCode} -
+                                  TengGenerateFlags{TengGenerateFlag::gfAddParameterItem});
+  maxParameterTypeLength_ = 0;
+  // Keyed by the pair, so that "mat2" + "x3a" and "mat2x3" + "a" stay two declarations.
+  std::map<std::pair<std::string, std::string>, TengShaderPartParameter*> sorted;
+  for (const auto& [name, part] : parameters_) {
+    if (!CheckPartClass(part, aClasses)) continue;
+    maxParameterTypeLength_ = std::max(maxParameterTypeLength_, static_cast<int32_t>(part->Type.size()));
+    sorted[{part->Type, part->Name}] = part;
+  }
+  for (const auto& [key, part] : sorted) {
+    part->GenerateCodeIntern(*this);
+    AddLineBreak();
+  }
+}
+
+void TengShaderGeneratorArgs::AddProcedure(TengShaderPartProc* aProc) {
+  if (std::find(procedures_.begin(), procedures_.end(), aProc) == procedures_.end()) procedures_.push_back(aProc);
+}
+
+void TengShaderGeneratorArgs::GenerateProcedureCode() {
+  // Procedures registered while one is generated are generated in later passes.
+  for (size_t i = 0; i < procedures_.size(); ++i) {
+    TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
+    TengFlagsGuard flags(*this, {TengGenerateFlag::gfGenerateProcedureCode, TengGenerateFlag::gfAddParameterItem});
+    procedures_[i]->GenerateCodeIntern(*this);
+  }
+}
+
+void TengShaderGeneratorArgs::GenerateMetaCode() {
+  TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
+  int32_t version = 0;
+  bool compatibility = false;
+  std::vector<std::string> layouts;
+  for (const TengMetaData* meta : metaData_) {
+    const auto& values = meta->Values;
+    switch (meta->MetaType) {
+      case TengMetaData::kVersion: {
+        if (!values.empty()) {
+          const std::string& first = values[0].Text;
+          int32_t number = 0;
+          auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), number);
+          if (first == "compatibility")
+            compatibility = true;
+          else if (ec == std::errc() && end == first.data() + first.size())
+            version = std::max(version, number);
+        }
+        if (values.size() >= 2 && values[1].Text == "compatibility") compatibility = true;
+        break;
+      }
+      case TengMetaData::kExtension:
+        if (values.size() >= 2) AddText(Format("#extension %s : %s", values[0].Text, values[1].Text)).AddLineBreak();
+        break;
+      case TengMetaData::kLayout:
+        if (!values.empty()) layouts.push_back("layout" + values[0].Text + ";");
+        break;
+      default: break;
+    }
+  }
+  if (version >= 150)
+    for (const std::string& line : layouts) AddText(line).AddLineBreak();
+  if (version > 0) {
+    TCodeStackItem head;
+    head.Items.push_back(std::make_unique<TCodePart>(
+        TCodePartType::cptText, "#version " + std::to_string(version) + (compatibility ? " compatibility" : "")));
+    head.Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
+    Top().Merge(head, 0);
+  }
+}
+
+void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& aOldNames,
+                                           const std::vector<std::string>& aNewNames) {
+  if (aOldNames.size() != aNewNames.size())
+    throw EengShaderPartInternal("old and new ident must have the same size", nullptr);
+  std::map<std::string, std::string> renames;
+  for (size_t i = 0; i < aOldNames.size(); ++i)
+    if (!aOldNames[i].empty()) renames.emplace(aOldNames[i], aNewNames[i]);
+  if (renames.empty()) return;
+  // Longer names first, so that a name is never cut short by one that begins it.
+  std::vector<std::string> names;
+  for (const auto& [name, value] : renames) names.push_back(name);
+  std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::string pattern = std::string("(?<![") + kIdentChars + "])(?:";
+  for (size_t i = 0; i < names.size(); ++i) pattern += (i ? "|" : "") + TengRegExpr::Quote(names[i]);
+  pattern += std::string(")(?![") + kIdentChars + "])";
+  TengRegExpr expr(pattern);
+  for (auto& part : Top().Items)
+    part->Text = expr.ReplaceEach(part->Text, [&](const std::vector<std::string>& g) { return renames.at(g[0]); });
+}
+
+int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
+  if (aItem == nullptr) return 0;
+  TCodeStackItem& top = Top();
+  while (!IsCommandEnd(top.Item(top.Count() - 1))) {
+    aItem->Items.insert(aItem->Items.begin(), std::move(top.Items.back()));
+    top.Items.pop_back();
+  }
+  auto isStatementText = [](const TCodePart& p) { return p.Kind == TCodePartType::cptText && !IsBlankText(p.Text); };
+  while (!isStatementText(aItem->Item(0))) {
+    top.Items.push_back(std::move(aItem->Items.front()));
+    aItem->Items.erase(aItem->Items.begin());
+  }
+  std::string& s = aItem->Items.front()->Text;
+  size_t n = 0;
+  while (n < s.size() && (s[n] == ' ' || s[n] == '\t')) ++n;
+  top.Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptText, s.substr(0, n)));
+  s.erase(0, n);
+  return static_cast<int32_t>(n);
+}
+
+void TengShaderGeneratorArgs::ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType,
+                                            const std::string& aName) {
+  const TengRegExpr& expr = ReturnExpression();
+  TCodeStackItem& top = Top();
+  std::vector<std::string> groups;
+  int32_t count = 0;
+  for (const auto& part : top.Items) count += expr.Matches(part->GetText()) ? 1 : 0;
+  if (count == 0) throw EengShaderPartInternal("expected \"return\" token in function", nullptr);
+
+  auto text = [](const std::string& t) { return std::make_unique<TCodePart>(TCodePartType::cptText, t); };
+  if (count > 1) {
+    int32_t i = 0;
+    while (top.Item(i).Kind != TCodePartType::cptBeginBlock) ++i;
+    ++i;
+    std::string name = Format("%s_ret%.4d", aName, returnCounter_++);
+    top.Items.insert(top.Items.begin() + i, text(aRetType + " " + name));
+    top.Items.insert(top.Items.begin() + i + 1, std::make_unique<TCodePart>(TCodePartType::cptCommandEnd, ";"));
+    top.Items.insert(top.Items.begin() + i + 2, std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
+    for (auto& part : top.Items)
+      part->Text = expr.ReplaceEach(part->Text, [&](const auto& g) { return g[1] + name + " = " + g[2]; });
+    top.Merge(aCommand, top.Count());
+    AddText(name);
+    return;
+  }
+  for (int32_t i = top.Count() - 1; i >= 1; --i) {
+    if (!expr.Exec(top.Item(i).GetText(), groups)) continue;
+    top.Items.insert(top.Items.begin() + i, text(groups[1]));
+    TCodePart& statement = top.Item(i + 1);
+    statement.Text = expr.ReplaceEach(statement.Text, [](const auto& g) { return "(" + g[2]; });
+    int32_t j = top.Count() - 1;
+    while (j > i && !IsCommandEnd(top.Item(j))) --j;
+    if (j > i) top.Items[static_cast<size_t>(j)] = text(")");
+    for (int32_t k = top.Count() - 1; k > j; --k) {
+      TCodePartType kind = top.Item(k).Kind;
+      if (kind == TCodePartType::cptText || kind == TCodePartType::cptLineBreak || kind == TCodePartType::cptCommandEnd)
+        top.Items.erase(top.Items.begin() + k);
+    }
+    top.Merge(aCommand, i + 1);
+    return;
+  }
+}
+
+}  // namespace tsq

@@ -1,0 +1,171 @@
+#pragma once
+// The context of one generation run: the code stack that parts write their pieces into, the flag
+// stack that tells them what to write, the argument texts of the calls being generated, and what
+// the generator needs after the main pass (meta data, parameters, called procedures). Every push
+// has a guard below, so that every path pops it again.
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shaderfile/code_part.h"
+#include "shaderfile/flag_set.h"
+#include "shaderfile/meta_data.h"
+#include "shaderfile/part_class.h"
+
+namespace tsq {
+
+class TengShaderGenerator;
+class TengShaderPartParameter;
+class TengShaderPartProc;
+class TengShaderCodePart;
+
+enum class TengGenerateFlag : uint32_t {
+  gfGenerateProcedureMain = 1,
+  gfGenerateProcedureCode = 2,
+  gfGenerateProcedureCall = 4,
+  gfGenerateInlineCode = 8,
+  gfGenerateParameterCode = 16,
+  gfAddProcedureItem = 32,
+  gfAddParameterItem = 64,
+};
+using TengGenerateFlags = TengFlagSet<TengGenerateFlag>;
+
+enum class TengPopCodeFlag : uint32_t { pcfAppend = 1, pcfPrepend = 2, pcfAddLineBreak = 4 };
+using TengPopCodeFlags = TengFlagSet<TengPopCodeFlag>;
+
+using TengProcParams = std::vector<std::string>;
+
+class TengShaderGeneratorArgs {
+public:
+  explicit TengShaderGeneratorArgs(TengShaderGenerator* aGenerator);
+  ~TengShaderGeneratorArgs();
+  TengShaderGeneratorArgs(const TengShaderGeneratorArgs&) = delete;
+  TengShaderGeneratorArgs& operator=(const TengShaderGeneratorArgs&) = delete;
+
+  TengShaderGenerator* Generator() const { return generator_; }
+
+  TengGenerateFlags Flags() const { return flagStack_.back(); }
+  void PushFlags(TengGenerateFlags aFlags) { flagStack_.push_back(aFlags); }
+  void PopFlags() { flagStack_.pop_back(); }
+
+  void PushCode() { codeStack_.push_back(std::make_unique<TCodeStackItem>()); }
+  // Takes the top item off and merges its pieces into the item below (see the flags).
+  void PopCode(TengPopCodeFlags aFlags);
+  TCodeStackItem& Top() const { return *codeStack_.back(); }
+  int32_t CodeStackCount() const { return static_cast<int32_t>(codeStack_.size()); }
+
+  // The argument texts of the innermost call being generated ('' list when none).
+  const TengProcParams& ProcParams() const;
+  void PushProcParams(const TengProcParams* aParams) { procParamsStack_.push_back(aParams); }
+  void PopProcParams() { procParamsStack_.pop_back(); }
+
+  TengShaderGeneratorArgs& AddText(const std::string& aText);
+  TengShaderGeneratorArgs& AddLineBreak();
+  TengShaderGeneratorArgs& AddCommandEnd(const std::string& aText);
+  TengShaderGeneratorArgs& BeginBlock(int32_t aIndent = kNoIndent);
+  TengShaderGeneratorArgs& EndBlock();
+  TengShaderGeneratorArgs& JoinNextLine();
+  TengShaderGeneratorArgs& IgnoreNextCommandEnd();
+  TengShaderGeneratorArgs& AddToken(const std::string& aText);
+
+  void AddMeta(const TengMetaData* aMetaData) { metaData_.push_back(aMetaData); }
+  // The later of two parts of one name wins, with a warning through the generator.
+  void AddParameter(TengShaderPartParameter* aPart);
+  void AddProcedure(TengShaderPartProc* aProc);
+
+  // One declaration block of the registered parameters of aClasses (all when empty), sorted by
+  // type, then name, padded to the longest type; put in front of the code after its first piece.
+  void GenerateParameterCode(const TengShaderPartClassList& aClasses);
+  // The definition of every registered procedure, also of those registered meanwhile.
+  void GenerateProcedureCode();
+  // "#version", "#extension" and layout lines.
+  void GenerateMetaCode();
+  // Lays the top item out into aCode.
+  void GenerateCode(TengShaderCode& aCode) const { Top().GenerateCode(aCode); }
+
+  // Renames, in one pass over every piece of the top item, each whole identifier that is one of
+  // aOldNames to the text of aNewNames at the same place.
+  void ReplaceIdents(const std::vector<std::string>& aOldNames, const std::vector<std::string>& aNewNames);
+  // Moves the unfinished statement at the end of the top item into aItem; its indentation.
+  int32_t ExtractCurrentCommand(TCodeStackItem* aItem);
+  // Turns the "return" statements of an inlined function body into the value of the call.
+  void ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType, const std::string& aName);
+
+  int32_t ReturnCounter() const { return returnCounter_; }
+  int32_t MaxParameterTypeLength() const { return maxParameterTypeLength_; }
+  const std::vector<const TengMetaData*>& MetaData() const { return metaData_; }
+  const std::map<std::string, TengShaderPartParameter*>& Parameters() const { return parameters_; }
+  const std::vector<TengShaderPartProc*>& Procedures() const { return procedures_; }
+
+  // Procedures whose body is being inlined now; reaching one of them again would never end.
+  bool IsInlining(const TengShaderPartProc* aProc) const { return inlining_.count(aProc) != 0; }
+  void BeginInline(const TengShaderPartProc* aProc) { inlining_.insert(aProc); }
+  void EndInline(const TengShaderPartProc* aProc) { inlining_.erase(aProc); }
+
+private:
+  TengShaderGeneratorArgs& Add(TCodePartType aKind, const std::string& aText, int32_t aIndent = kNoIndent);
+
+  int32_t returnCounter_ = 0;
+  std::vector<std::unique_ptr<TCodeStackItem>> codeStack_;
+  TengShaderGenerator* generator_;
+  std::vector<TengGenerateFlags> flagStack_;
+  std::vector<const TengMetaData*> metaData_;
+  std::map<std::string, TengShaderPartParameter*> parameters_;
+  std::vector<TengShaderPartProc*> procedures_;
+  std::vector<const TengProcParams*> procParamsStack_;
+  int32_t maxParameterTypeLength_ = 0;
+  std::set<const TengShaderPartProc*> inlining_;
+};
+
+// Pushes flags for a scope and pops them when it ends.
+class TengFlagsGuard {
+public:
+  TengFlagsGuard(TengShaderGeneratorArgs& aArgs, TengGenerateFlags aFlags) : args_(aArgs) { args_.PushFlags(aFlags); }
+  ~TengFlagsGuard() { args_.PopFlags(); }
+  TengFlagsGuard(const TengFlagsGuard&) = delete;
+  TengFlagsGuard& operator=(const TengFlagsGuard&) = delete;
+
+private:
+  TengShaderGeneratorArgs& args_;
+};
+
+// Pushes a code item for a scope and pops it with aFlags when it ends, also on an exception.
+class TengCodeGuard {
+public:
+  TengCodeGuard(TengShaderGeneratorArgs& aArgs, TengPopCodeFlags aFlags) : args_(aArgs), flags_(aFlags) {
+    args_.PushCode();
+  }
+  ~TengCodeGuard() noexcept(false) {
+    if (std::uncaught_exceptions() > uncaught_)
+      args_.PopCode({});  // drop the pieces: the run is failing anyway
+    else
+      args_.PopCode(flags_);
+  }
+  TengCodeGuard(const TengCodeGuard&) = delete;
+  TengCodeGuard& operator=(const TengCodeGuard&) = delete;
+
+private:
+  TengShaderGeneratorArgs& args_;
+  TengPopCodeFlags flags_;
+  int uncaught_ = std::uncaught_exceptions();
+};
+
+class TengProcParamsGuard {
+public:
+  TengProcParamsGuard(TengShaderGeneratorArgs& aArgs, const TengProcParams* aParams) : args_(aArgs) {
+    args_.PushProcParams(aParams);
+  }
+  ~TengProcParamsGuard() { args_.PopProcParams(); }
+  TengProcParamsGuard(const TengProcParamsGuard&) = delete;
+  TengProcParamsGuard& operator=(const TengProcParamsGuard&) = delete;
+
+private:
+  TengShaderGeneratorArgs& args_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,71 @@
+#include "shaderfile/include_part.h"
+
+#include <cstdint>
+
+#include "foundation/format.h"
+#include "shaderfile/generator_args.h"
+#include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
+
+namespace tsq {
+
+namespace {
+
+std::string DirectoryOf(const std::string& aFilename) {
+  size_t slash = aFilename.find_last_of('/');
+  return slash == std::string::npos ? std::string() : aFilename.substr(0, slash + 1);
+}
+
+std::string FilePartOf(const std::string& aFilename) { return aFilename.substr(DirectoryOf(aFilename).size()); }
+
+}  // namespace
+
+TengShaderPartInclude::TengShaderPartInclude(TengShaderPart* aParent) : TengShaderCodePart(aParent) {}
+TengShaderPartInclude::~TengShaderPartInclude() = default;
+
+TengShaderPart* TengShaderPartInclude::GetChild(int32_t aIndex) const {
+  if (aIndex != 0 || !ChildFile) throw EengOutOfRange(0, GetCount() - 1, aIndex, this);
+  return ChildFile.get();
+}
+
+std::string TengShaderPartInclude::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  if (aParams.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
+  IncludeFile = aParams[1].Name;
+  AbsFilename = DirectoryOf(GetFilename()) + IncludeFile;
+  LoadChild();
+  return {};
+}
+
+void TengShaderPartInclude::LoadChild() {
+  // A file that reaches itself through its includes would be read without end.
+  int32_t depth = 0;
+  for (TengShaderPart* p = Parent(); p != nullptr; p = p->Parent()) {
+    auto* file = dynamic_cast<TengShaderFile*>(p);
+    if (file == nullptr) continue;
+    if (file->Filename == AbsFilename) throw EengShaderPart("include cycle: " + AbsFilename + " includes itself", this);
+    if (++depth > kMaxIncludeDepth)
+      throw EengShaderPart(Format("includes nested too deeply (more than %d files)", kMaxIncludeDepth), this);
+  }
+  if (!ChildFile) ChildFile = std::make_unique<TengShaderFile>(this);
+  if (ChildFile->Filename != AbsFilename) ChildFile->LoadFromFile(AbsFilename, nullptr);
+}
+
+void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+  aArgs.AddToken(GetTokenName());
+  if (ChildFile) ChildFile->GenerateCodeIntern(aArgs);
+}
+
+void TengShaderPartInclude::SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter) {
+  if (!ChildFile) return;
+  // Only the file name is kept: the including file decides where its includes are written.
+  std::string name = FilePartOf(IncludeFile);
+  if (name.rfind("SFPF", 0) != 0)
+    name = Format("SFPF%016X_", reinterpret_cast<uintptr_t>(ChildFile.get())) + name;
+  IncludeFile = name;
+  AbsFilename = DirectoryOf(aFilename) + IncludeFile;
+  ChildFile->SaveToFile(AbsFilename, aWriter);
+  ChildFile->Filename = AbsFilename;
+}
+
+}  // namespace tsq

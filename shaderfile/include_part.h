@@ -1,0 +1,43 @@
+#pragma once
+// {$INCLUDE 'name'}: another shader file, found beside the including one, loaded as the child of
+// this part while the including file parses; its properties, statics, procedures and classes take
+// part as if they stood in place of the token.
+#include <memory>
+#include <string>
+
+#include "shaderfile/shader_code_part.h"
+
+namespace tsq {
+
+class TengShaderFile;
+
+class TengShaderPartInclude : public TengShaderCodePart {
+  TSQ_SHADER_PART_CLASS(TengShaderPartInclude, "$INCLUDE")
+
+public:
+  // Includes nested deeper than this are refused: a backstop for cycles that names alone hide.
+  static constexpr int32_t kMaxIncludeDepth = 64;
+
+  explicit TengShaderPartInclude(TengShaderPart* aParent);
+  ~TengShaderPartInclude() override;
+
+  int32_t GetCount() const override { return ChildFile ? 1 : 0; }
+  TengShaderPart* GetChild(int32_t aIndex) const override;
+  std::string GetText() const override { return "{" + GetTokenName() + " '" + IncludeFile + "'}"; }
+  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  // The child's code in place.
+  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  // Saves the child beside aFilename under a name of its own ("SFPF" + hex digits + "_" + its
+  // file name) and names it so in this token.
+  void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter);
+
+  // The included file. Not called ShaderFile: that name is the root accessor of every part.
+  std::unique_ptr<TengShaderFile> ChildFile;
+  std::string IncludeFile;
+  std::string AbsFilename;
+
+private:
+  void LoadChild();
+};
+
+}  // namespace tsq

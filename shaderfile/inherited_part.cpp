@@ -1,0 +1,108 @@
+#include "shaderfile/inherited_part.h"
+
+#include "shaderfile/class_part.h"
+#include "shaderfile/generator_args.h"
+#include "shaderfile/proc_parts.h"
+#include "shaderfile/search_walker.h"
+#include "shaderfile/shader_exceptions.h"
+
+namespace tsq {
+
+namespace {
+
+constexpr const char* kInline = "$INLINE";
+
+}  // namespace
+
+void TengShaderPartInherited::Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent) {
+  if (!aParent->HasParent(PartClassOf<TengShaderPartProc>(), true) ||
+      !aParent->HasParent(PartClassOf<TengShaderPartClass>(), true))
+    throw EengShaderPart(std::string(kTokenName) + " is not allowed outside of $PROC, $FUNC, $MAIN or $CLASS", nullptr);
+}
+
+std::string TengShaderPartInherited::GetText() const {
+  std::string text = "{" + GetTokenName();
+  if (ParentClass != nullptr) text += " " + ParentClass->Name;
+  if (!Name.empty()) text += " " + Name;
+  text += ArgumentsText();
+  if (IsInline) text += std::string(" ") + kInline;
+  return text + "}";
+}
+
+std::string TengShaderPartInherited::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  Name.clear();
+  IsInline = false;
+  ParentClass = nullptr;
+  Args.clear();
+  bool expectClass = true, expectName = true;
+  auto* owner = TryGetParent<TengShaderPartClass>();
+  for (int32_t i = 1; i < aParams.Count(); ++i) {
+    const TengTokenParameter& p = aParams[static_cast<size_t>(i)];
+    if (p.Quoted) {
+      AddArgument(aParams, i);
+      expectClass = expectName = false;
+      continue;
+    }
+    if (p.Name == kInline) {
+      IsInline = true;
+      continue;
+    }
+    if (expectClass && owner != nullptr) {
+      TengSearchResults results;
+      TengInheritedSearchWalker walker(owner, &results);
+      walker.Name = p.Name;
+      walker.Run(owner);
+      if (auto* found = static_cast<TengShaderPartClass*>(CheckSearchResult(this, p.Name, results, kWarnDuplicates))) {
+        ParentClass = found;
+        expectClass = false;
+        continue;
+      }
+    }
+    if (expectName) {
+      Name = p.Name;
+      expectClass = expectName = false;
+      continue;
+    }
+    AddArgument(aParams, i);
+  }
+  return {};
+}
+
+void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+  using G = TengGenerateFlag;
+  aArgs.AddToken(GetTokenName());
+  std::string name = Name;
+  if (name.empty())
+    if (auto* enclosing = TryGetParent<TengShaderPartProc>()) name = enclosing->Name;
+
+  TengSearchResults results;
+  TengProcSearchWalker walker(&results);
+  walker.Name = name;
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfEvaluateIf, TengSearchFlag::sfSearchInherited};
+  walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderPartClass>()};
+  walker.ParentsDoNotLeave = {&PartClassOf<TengShaderPartClass>()};
+  if (ParentClass != nullptr) {
+    walker.Run(ParentClass);
+  } else if (auto* owner = TryGetParent<TengShaderPartClass>()) {
+    for (TengShaderPartClass* parent : owner->Parents) walker.Run(parent);
+  }
+  auto* proc = static_cast<TengShaderPartProc*>(CheckSearchResult(this, name, results, kWarnDuplicates | kRaiseNotFound));
+
+  std::vector<std::string> texts;
+  if (Args.empty()) {
+    for (const TengShaderPartProcParam& p : proc->Params) texts.push_back(p.Name);
+  } else {
+    if (Args.size() != proc->Params.size())
+      throw EengInvalidParamterCount(
+          kPlainMessage, name + " expexts " + std::to_string(proc->Params.size()) + " parameters", this);
+    // A named property or static passes its current value.
+    for (const TengCallArgument& a : Args)
+      texts.push_back(a.KeyValuePair != nullptr ? a.KeyValuePair->Value.AsString() : a.Text);
+  }
+  TengGenerateFlags flags = aArgs.Flags() - TengGenerateFlags{G::gfGenerateProcedureCode, G::gfGenerateProcedureCall};
+  if (IsInline) flags = flags - TengGenerateFlags{G::gfGenerateInlineCode} + TengGenerateFlags{G::gfGenerateInlineCode};
+  GenerateCall(aArgs, proc, texts, flags + TengGenerateFlags{G::gfGenerateProcedureCall});
+}
+
+}  // namespace tsq

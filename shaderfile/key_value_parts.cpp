@@ -1,0 +1,95 @@
+#include "shaderfile/key_value_parts.h"
+
+#include <algorithm>
+
+#include "shaderfile/generator_args.h"
+#include "shaderfile/search_walker.h"
+#include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
+
+namespace tsq {
+
+TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::string& aName,
+                                             const TengShaderPartClassList& aTypes, TengSearchFlags aFlags,
+                                             TengShaderPart* aSender, int32_t aLine, int32_t aCol) {
+  TengSearchResults results;
+  TengKeyValuePairSearchWalker walker(&results);
+  walker.Name = aName;
+  walker.ResultTypes = aTypes;
+  walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderPartScope>()};
+  walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
+  walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
+  walker.SearchFlags = aFlags;
+  walker.Run(aFrom);
+  return static_cast<TengShaderPartKeyValuePair*>(
+      CheckSearchResult(aSender, aName, results, kWarnDuplicates | kRaiseNotFound, aLine, aCol));
+}
+
+std::string TengShaderPartKeyValuePair::GetText() const {
+  std::string text = "{" + GetTokenName() + " " + Name;
+  if (!ValueName.empty()) return text + " " + ValueName + "}";
+  // A value holding a quote cannot be written in quotes: the part keeps what it was parsed with.
+  std::string value = Value.AsString();
+  if (value.find('\'') != std::string::npos) {
+    if (DefaultValue.IsUnassigned() || DefaultValue.AsString().find('\'') != std::string::npos) return text + "}";
+    value = DefaultValue.AsString();
+  } else if (Value.IsUnassigned()) {
+    return text + "}";
+  }
+  return text + " '" + value + "'}";
+}
+
+std::string TengShaderPartKeyValuePair::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  if (aParams.Count() < 2 || aParams.Count() > 3) throw EengInvalidParamterCount(GetTokenName(), 2, 3, this);
+  Name = aParams[1].Name;
+  if (!IsValidIdentifier(Name))
+    throw EengInvalidIdentifier(Name, aParams[1].Line, aParams[1].Col, aParams.Filename, this);
+  ValueName.clear();
+  Value = TengVariant();
+  if (aParams.Count() == 3 && aParams[2].Quoted) {
+    DefaultValue = TengVariant(aParams[2].Name);
+    Value = DefaultValue;
+  } else if (aParams.Count() == 3) {
+    ValueName = aParams[2].Name;
+    TengShaderPartKeyValuePair* source =
+        FindKeyValuePair(this, ValueName, {&PartClassOf<TengShaderPartStatic>()},
+                         {TengSearchFlag::sfSearchChildrenLazy, TengSearchFlag::sfSearchParents}, this);
+    DefaultValue = source->Value;
+    Value = DefaultValue;
+  }
+  return {};
+}
+
+std::string TengShaderPartEcho::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  if (aParams.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
+  if (!IsValidIdentifier(aParams[1].Name)) throw EengInvalidIdentifier(aParams[1].Name, this);
+  Name = aParams[1].Name;
+  KeyValuePair = FindKeyValuePair(this, Name,
+                                  {&PartClassOf<TengShaderPartProperty>(), &PartClassOf<TengShaderPartStatic>()},
+                                  {TengSearchFlag::sfSearchChildrenLazy, TengSearchFlag::sfSearchParents}, this);
+  return {};
+}
+
+void TengShaderPartEcho::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+  TengShaderCodePart::GenerateCodeIntern(aArgs);
+  aArgs.AddText(KeyValuePair != nullptr ? KeyValuePair->Value.AsString() : std::string());
+}
+
+bool TengShaderPartPropertyList::Contains(const TengShaderPartProperty* aPart) const {
+  return std::find(Items.begin(), Items.end(), aPart) != Items.end();
+}
+
+TengShaderPartPropertyList* TengShaderPartPropertyMap::Find(const std::string& aName) const {
+  auto it = lists_.find(aName);
+  return it == lists_.end() ? nullptr : it->second.get();
+}
+
+TengShaderPartPropertyList& TengShaderPartPropertyMap::Get(const std::string& aName) {
+  auto& list = lists_[aName];
+  if (!list) list = std::make_unique<TengShaderPartPropertyList>();
+  return *list;
+}
+
+}  // namespace tsq

@@ -1,0 +1,88 @@
+#pragma once
+// Named values: $PROPERTY (set by the program before it generates code), $STATIC (given by the
+// file only) and $ECHO, which writes a value into the code. They write no GLSL themselves;
+// conditions, expressions and calls read their values.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shaderfile/shader_code_part.h"
+#include "shaderfile/variant.h"
+
+namespace tsq {
+
+class TengShaderPartKeyValuePair : public TengShaderCodePart {
+  TSQ_SHADER_PART_CLASS(TengShaderPartKeyValuePair, "")
+
+public:
+  using TengShaderCodePart::TengShaderCodePart;
+  std::string GetText() const override;
+  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+
+  std::string Name;
+  // The static that gave the value, '' when none.
+  std::string ValueName;
+  TengVariant DefaultValue;
+  TengVariant Value;
+};
+
+class TengShaderPartProperty : public TengShaderPartKeyValuePair {
+  TSQ_SHADER_PART_CLASS(TengShaderPartProperty, "$PROPERTY")
+
+public:
+  using TengShaderPartKeyValuePair::TengShaderPartKeyValuePair;
+};
+
+class TengShaderPartStatic : public TengShaderPartKeyValuePair {
+  TSQ_SHADER_PART_CLASS(TengShaderPartStatic, "$STATIC")
+
+public:
+  using TengShaderPartKeyValuePair::TengShaderPartKeyValuePair;
+};
+
+class TengShaderPartEcho : public TengShaderCodePart {
+  TSQ_SHADER_PART_CLASS(TengShaderPartEcho, "$ECHO")
+
+public:
+  using TengShaderCodePart::TengShaderCodePart;
+  std::string GetText() const override { return "{" + GetTokenName() + " " + Name + "}"; }
+  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+
+  std::string Name;
+  TengShaderPartKeyValuePair* KeyValuePair = nullptr;
+};
+
+// The $PROPERTY parts of one name across a generated class, and the value they share.
+class TengShaderPartPropertyList {
+public:
+  void ApplyValue() {
+    for (TengShaderPartProperty* p : Items) p->Value = Value;
+  }
+  bool Contains(const TengShaderPartProperty* aPart) const;
+
+  std::vector<TengShaderPartProperty*> Items;
+  TengVariant Value;
+};
+
+class TengShaderPartPropertyMap {
+public:
+  void ApplyValues() {
+    for (auto& [name, list] : lists_) list->ApplyValue();
+  }
+  TengShaderPartPropertyList* Find(const std::string& aName) const;
+  TengShaderPartPropertyList& Get(const std::string& aName);
+  void Clear() { lists_.clear(); }
+  const std::map<std::string, std::unique_ptr<TengShaderPartPropertyList>>& Lists() const { return lists_; }
+
+private:
+  std::map<std::string, std::unique_ptr<TengShaderPartPropertyList>> lists_;
+};
+
+// The property or static of aName visible from aFrom, as the key-value searches look for it.
+TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::string& aName,
+                                             const TengShaderPartClassList& aTypes, TengSearchFlags aFlags,
+                                             TengShaderPart* aSender, int32_t aLine = -1, int32_t aCol = -1);
+
+}  // namespace tsq

@@ -1,0 +1,23 @@
+#include "shaderfile/message_parts.h"
+
+#include "shaderfile/generator_args.h"
+#include "shaderfile/shader_exceptions.h"
+
+namespace tsq {
+
+std::string TengShaderPartInfo::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  CheckFirstParameter(aParams);
+  if (aParams.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
+  Message = aParams[1].Name;
+  return {};
+}
+
+void TengShaderPartInfo::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+  TengShaderCodePart::GenerateCodeIntern(aArgs);
+  if (Level == kThrow) throw EengShaderPartThrow(Message, this);
+  static constexpr TutlLogLevel kLevels[] = {TutlLogLevel::llInfo, TutlLogLevel::llInfo, TutlLogLevel::llWarning,
+                                             TutlLogLevel::llError};
+  LogMsg(kLevels[Level >= 1 && Level <= 3 ? Level : 1], Message);
+}
+
+}  // namespace tsq

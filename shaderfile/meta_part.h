@@ -1,0 +1,24 @@
+#pragma once
+// {$META name values...}: meta data for the top of the generated code: $VERSION, $EXTENSION,
+// $LAYOUT, or anything else (kept, not written).
+#include <memory>
+#include <string>
+
+#include "shaderfile/meta_data.h"
+#include "shaderfile/shader_code_part.h"
+
+namespace tsq {
+
+class TengShaderPartMeta : public TengShaderCodePart {
+  TSQ_SHADER_PART_CLASS(TengShaderPartMeta, "$META")
+
+public:
+  using TengShaderCodePart::TengShaderCodePart;
+  std::string GetText() const override;
+  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+
+  std::unique_ptr<TengMetaData> MetaData;
+};
+
+}  // namespace tsq

@@ -1,0 +1,73 @@
+#pragma once
+// Part classes as values: what a container needs to pick the class for a keyword (token name,
+// token test, placement check, factory) and what a search needs to test a part against a list of
+// classes ("of this class or a descendant"). Every part class declares itself with
+// TSQ_SHADER_PART_CLASS; PartClassOf<T>() then yields its one descriptor.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace tsq {
+
+class TengShaderPart;
+class TengShaderCodePart;
+class TengParseArgs;
+
+struct TengShaderPartClassRef {
+  const char* ClassName;
+  std::string_view TokenName;
+  bool (*CheckToken)(const std::string& aToken);
+  // Runs before a container creates a part of the class; may raise to refuse the token there.
+  void (*Validate)(TengParseArgs& aParseArgs, TengShaderPart* aParent);
+  // nullptr for classes that are never created by a container.
+  std::unique_ptr<TengShaderCodePart> (*Create)(TengShaderPart* aParent);
+  bool (*IsInstance)(const TengShaderPart* aPart);
+};
+
+using TengShaderPartClassList = std::vector<const TengShaderPartClassRef*>;
+
+// True when aPart is of one of aClasses (or a descendant); an empty list accepts every part.
+bool CheckPartClass(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses);
+// True when aPart is of one of aClasses; an empty list accepts nothing.
+bool IsOneOf(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses);
+
+template <typename T>
+const TengShaderPartClassRef& PartClassOf() {
+  static const TengShaderPartClassRef ref{
+      T::kClassName,
+      T::kTokenName,
+      [](const std::string& aToken) {
+        if constexpr (requires { T::CheckOwnToken(aToken); })
+          return T::CheckOwnToken(aToken);
+        else
+          return aToken == T::kTokenName;
+      },
+      [](TengParseArgs& aParseArgs, TengShaderPart* aParent) { T::Validate(aParseArgs, aParent); },
+      []() -> std::unique_ptr<TengShaderCodePart> (*)(TengShaderPart*) {
+        if constexpr (std::is_base_of_v<TengShaderCodePart, T> && !std::is_abstract_v<T> &&
+                      std::is_constructible_v<T, TengShaderPart*>)
+          return [](TengShaderPart* aParent) -> std::unique_ptr<TengShaderCodePart> {
+            return std::make_unique<T>(aParent);
+          };
+        else
+          return nullptr;
+      }(),
+      [](const TengShaderPart* aPart) { return dynamic_cast<const T*>(aPart) != nullptr; }};
+  return ref;
+}
+
+// Declares the class-level facts of a part class: its class name (shown in messages), its token
+// name and the virtual accessors that give them for an object.
+#define TSQ_SHADER_PART_CLASS(Name, Token)                                                        \
+public:                                                                                           \
+  static constexpr const char* kClassName = #Name;                                                \
+  static constexpr std::string_view kTokenName = Token;                                           \
+  const char* ClassName() const override { return kClassName; }                                   \
+  std::string GetTokenName() const override { return std::string(kTokenName); }                   \
+  const TengShaderPartClassRef& PartClass() const override { return PartClassOf<Name>(); }        \
+                                                                                                  \
+private:
+
+}  // namespace tsq

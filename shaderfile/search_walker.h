@@ -1,0 +1,100 @@
+#pragma once
+// The engine finds things by name by walking the part tree: one walker, configured per search
+// with flags and class lists, collects the parts it meets; CheckSearchResult then picks the last,
+// warns about duplicates and raises when nothing was found. Also the parse helpers that several
+// part classes share.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shaderfile/parse_args.h"
+#include "shaderfile/shader_part.h"
+
+namespace tsq {
+
+// A condition ($IF, $ELIF): the branch it would generate with the current values (may be nil).
+class IengConditionPart {
+public:
+  virtual ~IengConditionPart() = default;
+  virtual TengShaderPart* SelectedBranch() = 0;
+};
+
+// A class: its name and its resolved parent classes, in order.
+class IengClassPart {
+public:
+  virtual ~IengClassPart() = default;
+  virtual const std::string& ClassPartName() const = 0;
+  virtual std::vector<TengShaderPart*> ParentClassParts() const = 0;
+};
+
+// The nearest enclosing class of aPart (not aPart itself), or nil.
+IengClassPart* EnclosingClass(const TengShaderPart* aPart);
+
+class TengSearchResults : public std::vector<TengShaderPart*> {
+public:
+  int32_t Count() const { return static_cast<int32_t>(size()); }
+  void AddUnique(TengShaderPart* aPart);
+};
+
+class TengSearchWalker : public TengShaderPartWalker {
+public:
+  explicit TengSearchWalker(TengSearchResults* aResults) : Results(aResults) {}
+
+  void Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::optional<TengSearchFlags> aFlags) override;
+  virtual bool CheckPart(TengShaderPart* aPart);
+
+  TengShaderPart* Owner = nullptr;
+  TengSearchResults* Results;
+  TengSearchFlags SearchFlags;
+  TengShaderPartClassList ResultTypes;
+  TengShaderPartClassList ChildrenDoNotEnter;
+  TengShaderPartClassList ParentsDoNotLeave;
+  TengShaderPartClassList ChildrenForceEnter;
+  TengShaderPartClassList ParentsForceLeave;
+
+private:
+  bool MayLeave(TengShaderPart* aPart, TengShaderPart* aFrom) const;
+  bool MayEnter(TengShaderPart* aChild, TengShaderPart* aFrom) const;
+
+  // Parent classes already walked: a class shared by several parents is walked once.
+  std::set<TengShaderPart*> walkedClasses_;
+};
+
+class TengKeyValuePairSearchWalker : public TengSearchWalker {
+public:
+  using TengSearchWalker::TengSearchWalker;
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
+};
+
+class TengInheritedSearchWalker : public TengSearchWalker {
+public:
+  TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults);
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
+};
+
+class TengProcSearchWalker : public TengSearchWalker {
+public:
+  explicit TengProcSearchWalker(TengSearchResults* aResults);
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
+};
+
+// The flags of CheckSearchResult.
+constexpr int kWarnDuplicates = 1;
+constexpr int kRaiseNotFound = 2;
+
+// The last result; warns about duplicates and raises EengUnknownIdentifier as aFlags ask. A
+// negative line or column and an empty file name are taken from aSender.
+TengShaderPart* CheckSearchResult(TengShaderPart* aSender, const std::string& aIdent,
+                                  const TengSearchResults& aResults, int aFlags, int32_t aLine = -1,
+                                  int32_t aCol = -1, const std::string& aFilename = {});
+
+// Letters A to Z and a to z, digits and "_" only; the first character is not special.
+bool IsValidIdentifier(const std::string& aIdent);
+
+// aToken, which stopped a body, must be an {$END} token without parameters; it is consumed.
+std::string CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs, TengShaderPart* aPart);
+
+}  // namespace tsq

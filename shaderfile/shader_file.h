@@ -1,0 +1,62 @@
+#pragma once
+// The root of a part tree: one shader file, read through a named-file reader and written back
+// through a named-file writer. It is a generator too (its code outside every class), knows its
+// classes by name, and is where the tree's messages leave it. An included file is a shader file
+// below an $INCLUDE part; it reads and writes through the including file's reader and writer.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+class TengShaderPartClass;
+
+using TengShaderFileLogEvent = std::function<void(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg)>;
+
+class TengShaderFile : public TengShaderGenerator {
+  TSQ_SHADER_PART_CLASS(TengShaderFile, "")
+
+public:
+  // Files larger than this are refused before they are parsed.
+  static constexpr int64_t kMaxFileSize = 16 << 20;
+
+  explicit TengShaderFile(TengShaderPart* aParent = nullptr);
+
+  std::string GetFilename() const override { return Filename; }
+  IutlFileReaderPtr GetFileReader() const override;
+  IutlFileWriterPtr GetFileWriter() const override;
+  void LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg) override;
+  using TengShaderPart::LogMsg;
+  // Frees the tree and forgets its classes and properties.
+  void Clear() override;
+  void UpdateProperties() override;
+
+  // Reads aFilename through aReader (the parent's, or the disk, when nil) and parses it.
+  void LoadFromFile(const std::string& aFilename, IutlFileReaderPtr aReader = nullptr);
+  // Writes the tree back through aWriter (the parent's, or the disk, when nil), with LF line ends.
+  void SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter = nullptr);
+
+  // The class of that name, or the file itself.
+  TengShaderGenerator* FindClass(const std::string& aName);
+  int32_t GetClassCount() const { return static_cast<int32_t>(ClassMap.size()) + 1; }
+  // '' for 0 (the file itself), then the class names in byte order.
+  std::string GetClassName(int32_t aIndex) const;
+  void UpdateClasses();
+  void AddClass(TengShaderPartClass* aClass);
+
+  std::string Filename;
+  IutlFileReaderPtr FileReader;
+  IutlFileWriterPtr FileWriter;
+  std::map<std::string, TengShaderPartClass*> ClassMap;
+  TengShaderFileLogEvent OnLog;
+
+protected:
+  bool NeedsMain() const override { return false; }
+  // Saves the files this one includes, beside aFilename, before the file itself.
+  void SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter);
+};
+
+}  // namespace tsq

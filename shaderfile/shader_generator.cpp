@@ -1,0 +1,97 @@
+#include "shaderfile/shader_generator.h"
+
+#include "foundation/format.h"
+#include "shaderfile/generator_args.h"
+#include "shaderfile/parameter_parts.h"
+#include "shaderfile/proc_parts.h"
+#include "shaderfile/search_walker.h"
+#include "shaderfile/shader_file.h"
+
+namespace tsq {
+
+std::string TengShaderGenerator::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+  std::string result = TengShaderPartScope::ParseIntern(aParseArgs, aParams);
+  UpdateProperties();
+  return result;
+}
+
+void TengShaderGenerator::AddProperty(TengShaderPartProperty* aProperty, bool aWarnDuplicates) {
+  TengShaderPartPropertyList& list = PropertyMap.Get(aProperty->Name);
+  if (list.Contains(aProperty)) {
+    if (aWarnDuplicates && !list.Items.empty()) {
+      const TengShaderPartProperty* last = list.Items.back();
+      LogMsg(TutlLogLevel::llWarning,
+             Format("use of duplicate identifier: %s (%s %d:%d)", aProperty->Name, aProperty->GetFilename(),
+                    int64_t{aProperty->Line()} + 1, aProperty->Col()) +
+                 "\npreviously declared here:\n" +
+                 Format("  %s %d:%d", last->GetFilename(), int64_t{last->Line()} + 1, last->Col()) + "\n");
+    }
+    return;
+  }
+  list.Items.push_back(aProperty);
+  if (!aProperty->Value.IsUnassigned()) list.Value = aProperty->Value;
+}
+
+void TengShaderGenerator::CopyPropertiesTo(TengShaderGenerator& aTarget) const {
+  for (const auto& [name, list] : PropertyMap.Lists())
+    for (TengShaderPartProperty* p : list->Items) aTarget.AddProperty(p, false);
+}
+
+bool TengShaderGenerator::GetProperty(const std::string& aName, TengVariant& aValue) const {
+  if (TengShaderPartPropertyList* list = PropertyMap.Find(aName)) {
+    aValue = list->Value;
+    return true;
+  }
+  aValue = TengVariant();
+  return false;
+}
+
+bool TengShaderGenerator::SetProperty(const std::string& aName, const TengVariant& aValue) {
+  TengShaderPartPropertyList* list = PropertyMap.Find(aName);
+  if (list == nullptr) return false;
+  list->Value = aValue;
+  return true;
+}
+
+void TengShaderGenerator::GetPropertyNames(std::vector<std::string>& aList) const {
+  for (const auto& [name, list] : PropertyMap.Lists()) aList.push_back(name);
+}
+
+void TengShaderGenerator::GenerateCode(TengShaderCode& aCode) {
+  using G = TengGenerateFlag;
+  using P = TengPopCodeFlag;
+  TengShaderGeneratorArgs args(this);
+  PropertyMap.ApplyValues();
+  GenerateCodeIntern(args);
+  {
+    TengCodeGuard mainProgram(args, {P::pcfAppend, P::pcfAddLineBreak});
+    TengSearchResults results;
+    TengSearchWalker walker(&results);
+    walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfEvaluateIf,
+                          TengSearchFlag::sfSearchInherited};
+    walker.ResultTypes = {&PartClassOf<TengShaderPartMain>()};
+    walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderGenerator>()};
+    walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
+    walker.Run(this);
+    int flags = NeedsMain() ? kWarnDuplicates | kRaiseNotFound : 0;
+    if (auto* main = static_cast<TengShaderPartMain*>(
+            CheckSearchResult(this, std::string(TengShaderPartMain::kTokenName), results, flags))) {
+      TengFlagsGuard mainFlags(args, (args.Flags() * TengGenerateFlags{G::gfAddProcedureItem, G::gfAddParameterItem}) +
+                                         TengGenerateFlags{G::gfGenerateProcedureMain, G::gfGenerateProcedureCode});
+      main->GenerateCodeIntern(args);
+    }
+    args.GenerateProcedureCode();
+    args.GenerateParameterCode({&PartClassOf<TengShaderPartVar>()});
+    args.GenerateParameterCode({&PartClassOf<TengShaderPartVarying>()});
+    args.GenerateParameterCode({&PartClassOf<TengShaderPartUniform>()});
+    // Constants last: their block stands above the uniforms, which may use them.
+    args.GenerateParameterCode({&PartClassOf<TengShaderPartConst>()});
+  }
+  {
+    TengCodeGuard meta(args, {P::pcfPrepend, P::pcfAddLineBreak});
+    args.GenerateMetaCode();
+  }
+  args.GenerateCode(aCode);
+}
+
+}  // namespace tsq

@@ -1,0 +1,68 @@
+#pragma once
+// The value that properties and statics hold, expressions compute with and callers set by name:
+// unassigned, Boolean, integer, double or string.
+//
+// Conversions:
+// - to text: "True"/"False", numbers with "." whatever the locale, unassigned as ''.
+// - to Boolean: unassigned is False; a number is True when not 0; a string is "True" or "False"
+//   in any letter case, or a number; anything else is EVariantTypeCastError.
+// - to a number: unassigned is 0, Booleans are -1 (True) and 0; a string must be a whole number
+//   or a real number written with "."; else EVariantTypeCastError. A value outside the 32 bits a
+//   bitwise operator needs is EVariantOverflowError.
+//
+// Operators:
+// - "+" of two strings (or a string and unassigned) concatenates; otherwise both operands become
+//   numbers. "-", "*" work on numbers; whole numbers stay whole unless the result leaves 64 bits.
+//   "/" divides as real numbers.
+// - "|", "&", "^" and "!" work on the operands as 32-bit signed integers.
+// - Comparisons: two strings compare byte by byte; a string and a number compare as numbers (the
+//   string must be one); a Boolean compares as Boolean (False below True); unassigned is '' beside
+//   a string, 0 beside a number, False beside a Boolean; two unassigned values are equal.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace tsq {
+
+class TengVariant {
+public:
+  enum class TType { vtUnassigned, vtBoolean, vtInteger, vtDouble, vtString };
+
+  TengVariant() = default;
+  TengVariant(bool aValue) : value_(aValue) {}
+  TengVariant(int aValue) : value_(int64_t{aValue}) {}
+  TengVariant(int64_t aValue) : value_(aValue) {}
+  TengVariant(double aValue) : value_(aValue) {}
+  TengVariant(std::string aValue) : value_(std::move(aValue)) {}
+  TengVariant(const char* aValue) : value_(std::string(aValue)) {}
+
+  TType Type() const { return static_cast<TType>(value_.index()); }
+  bool IsUnassigned() const { return Type() == TType::vtUnassigned; }
+
+  std::string AsString() const;
+  bool AsBoolean() const;
+  int32_t AsInt32() const;
+  double AsDouble() const;
+  // A string becomes an integer or a double; other values stay.
+  TengVariant AsNumber() const;
+
+  bool operator==(const TengVariant& aOther) const = default;
+
+  const std::variant<std::monostate, bool, int64_t, double, std::string>& Value() const { return value_; }
+
+private:
+  std::variant<std::monostate, bool, int64_t, double, std::string> value_;
+};
+
+TengVariant VariantAdd(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantSubtract(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantMultiply(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantDivide(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantBitOr(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantBitAnd(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantBitXor(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantBitNot(const TengVariant& aValue);
+// Below 0, 0 or above 0 as aFirst is below, equal to or above aSecond.
+int VariantCompare(const TengVariant& aFirst, const TengVariant& aSecond);
+
+}  // namespace tsq

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "glsl_check.h"
+#include "shader_test_util.h"
+#include "shaderfile/key_value_parts.h"
+#include "shaderfile/search_walker.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+namespace {
+
+using test::ErrorOf;
+using test::ParseSource;
+
+// A root generator whose $PROPERTY parts are handed to it, as a file or class collects them.
+std::unique_ptr<TengShaderGenerator> GeneratorOf(const std::string& aSource) {
+  auto generator = ParseSource<TengShaderGenerator>(aSource);
+  TengSearchResults results;
+  TengSearchWalker walker(&results);
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren};
+  walker.ResultTypes = {&PartClassOf<TengShaderPartProperty>()};
+  walker.Run(generator.get());
+  for (TengShaderPart* p : results) generator->AddProperty(static_cast<TengShaderPartProperty*>(p), true);
+  return generator;
+}
+
+struct TGoldenCase {
+  const char* name;
+  std::string source;
+  std::vector<std::pair<std::string, TengVariant>> properties;
+  TengShaderCode lines;
+  std::string stage = "frag";
+};
+
+class GeneratorGolden : public ::testing::TestWithParam<TGoldenCase> {};
+
+TEST_P(GeneratorGolden, GivesTheLinesAndTheyCompile) {
+  const TGoldenCase& c = GetParam();
+  auto generator = GeneratorOf(c.source);
+  for (const auto& [name, value] : c.properties) EXPECT_TRUE(generator->SetProperty(name, value)) << name;
+  TengShaderCode code;
+  generator->GenerateCode(code);
+  EXPECT_EQ(code, c.lines) << c.name;
+  EXPECT_EQ(test::GlslErrors(code, c.stage), "") << c.name;
+}
+
+const std::string kBranches =
+    "{$PROPERTY Mode}\n"
+    "{$MAIN}\n"
+    "{$IF Mode = '1'}\n"
+    "  gl_FragColor = vec4(1.0);\n"
+    "{$ELIF Mode = '2'}\n"
+    "  gl_FragColor = vec4(0.5);\n"
+    "{$ELSE}\n"
+    "  gl_FragColor = vec4(0.0);\n"
+    "{$END}\n"
+    "{$END}\n";
+
+TengShaderCode MainOf(const std::string& aStatement) { return {"void main(void)", "{", "    " + aStatement, "}"}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, GeneratorGolden,
+    ::testing::Values(
+        TGoldenCase{"if branch", kBranches, {{"Mode", TengVariant(int64_t{1})}}, MainOf("gl_FragColor = vec4(1.0);")},
+        TGoldenCase{"elif branch", kBranches, {{"Mode", TengVariant("2")}}, MainOf("gl_FragColor = vec4(0.5);")},
+        TGoldenCase{"else branch", kBranches, {{"Mode", TengVariant(int64_t{7})}}, MainOf("gl_FragColor = vec4(0.0);")},
+        TGoldenCase{"echo of a Boolean and an integer",
+                    "{$PROPERTY HasAlpha}{$PROPERTY Count}\n{$MAIN}\n  // alpha {$ECHO HasAlpha}\n"
+                    "  gl_FragColor = vec4({$ECHO Count}.0);\n{$END}\n",
+                    {{"HasAlpha", TengVariant(true)}, {"Count", TengVariant(int64_t{3})}},
+                    {"void main(void)", "{", "    // alpha True", "    gl_FragColor = vec4(3.0);", "}"}},
+        TGoldenCase{"calls define their procedures in reverse order of registration",
+                    "{$VAR float x}\n{$PROC b}\n  x = 2.0;\n{$END}\n{$PROC a}\n  {$CALL b};\n{$END}\n"
+                    "{$MAIN}\n  {$CALL a};\n  {$CALL b};\n  gl_FragColor = vec4(x);\n{$END}\n",
+                    {},
+                    {"float x;", "", "void b(void)", "{", "    x = 2.0;", "}", "", "void a(void)", "{", "    b();", "}",
+                     "", "void main(void)", "{", "    a();", "    b();", "    gl_FragColor = vec4(x);", "}"}},
+        TGoldenCase{"inline procedure and function",
+                    "{$PROC tint $INLINE vec4 c float k}\n  c.rgb = c.rgb * k;\n{$END}\n"
+                    "{$FUNC float Sq $INLINE float v}\n  return v*v;\n{$END}\n"
+                    "{$MAIN}\n  vec4 col = vec4(0.5);\n  {$CALL tint 'col' '2.0'};\n"
+                    "  float s = {$CALL Sq 'col.r'};\n  gl_FragColor = col * s;\n{$END}\n",
+                    {},
+                    // An inlined body is a block of its own: placed at the body's indentation first, it
+                    // moves again with the body's lines when the body's block closes.
+                    {"void main(void)", "{", "    vec4 col = vec4(0.5);", "      col.rgb = col.rgb * (2.0);",
+                     "      float s = ((col.r)*(col.r));", "    gl_FragColor = col * s;", "}"}},
+        TGoldenCase{"declaration blocks uniform, varying, var, each sorted and padded",
+                    "{$VARYING vec2 vUv}{$UNIFORM vec4 uColor}{$UNIFORM sampler2D uTex}{$VAR float w}"
+                    "{$UNIFORM float uA}{$VAR vec4 acc 'vec4(1.0)'}\n"
+                    "{$MAIN}\n  acc = texture2D(uTex, vUv) * uColor * uA * w;\n  gl_FragColor = acc;\n{$END}\n",
+                    {},
+                    {"uniform float     uA;", "uniform sampler2D uTex;", "uniform vec4      uColor;", "",
+                     "varying vec2 vUv;", "", "float w;", "vec4  acc = vec4(1.0);", "", "void main(void)", "{",
+                     "    acc = texture2D(uTex, vUv) * uColor * uA * w;", "    gl_FragColor = acc;", "}"}},
+        TGoldenCase{"constants and code outside procedures",
+                    "{$CONST float PI 3.14}\n{$UNIFORM float uScale}\nfloat halve(float v) { return v * 0.5; }\n"
+                    "{$MAIN}\n  gl_FragColor = vec4(halve(PI * uScale));\n{$END}\n",
+                    {},
+                    {"float halve(float v) { return v * 0.5; }", "", "const float PI = 3.14;", "",
+                     "uniform float uScale;", "", "void main(void)", "{", "    gl_FragColor = vec4(halve(PI * uScale));",
+                     "}"}},
+        TGoldenCase{"nothing but a main", "{$MAIN}\n  gl_Position = vec4(0.0);\n{$END}\n", {},
+                    MainOf("gl_Position = vec4(0.0);"), "vert"}));
+
+TEST(Generator, RunsTwiceAlikeAndAFailedRunLeavesTheCodeUnchanged) {
+  auto generator = GeneratorOf(
+      "{$PROPERTY Fail}\n{$FUNC float f $INLINE float a float b}\n  if (a > b) return a;\n  return b;\n{$END}\n"
+      "{$MAIN}\n  float x = {$CALL f '1.0' '2.0'};\n{$IF Fail}\n  {$CALL missing};\n{$END}\n{$END}\n");
+  TengShaderCode first, second;
+  generator->GenerateCode(first);
+  generator->GenerateCode(second);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, (TengShaderCode{"void main(void)", "{", "      float f_ret0000;",
+                                    "        if ((1.0) > (2.0)) f_ret0000 = (1.0);", "        f_ret0000 = (2.0);",
+                                    "    float x = f_ret0000;", "}"}));
+  generator->SetProperty("Fail", TengVariant(true));
+  TengShaderCode failed{"kept"};
+  EXPECT_EQ(ErrorOf([&] { generator->GenerateCode(failed); }),
+            "EengUnknownIdentifier: EengUnknownIdentifier (unknown file 9:3): unknown identifier: missing");
+  EXPECT_EQ(failed, TengShaderCode{"kept"});
+}
+
+TEST(Generator, RecursiveInlineCallsRaiseAtTheCall) {
+  for (const auto& [source, position] : std::vector<std::pair<std::string, std::string>>{
+           {"{$PROC a $INLINE}\n  {$CALL a};\n{$END}\n{$MAIN}\n  {$CALL a};\n{$END}\n", "2:3"},
+           {"{$PROC a $INLINE}\n  {$CALL b};\n{$END}\n{$PROC b $INLINE}\n  {$CALL a};\n{$END}\n"
+            "{$MAIN}\n  {$CALL a};\n{$END}\n",
+            "5:3"},
+       }) {
+    auto generator = GeneratorOf(source);
+    TengShaderCode code;
+    EXPECT_EQ(ErrorOf([&] { generator->GenerateCode(code); }),
+              "EengShaderPart: EengShaderPart (unknown file " + position + "): recursive inline call of a never ends");
+    EXPECT_TRUE(code.empty());
+  }
+  auto plain = GeneratorOf("{$PROC a}\n  {$CALL a};\n{$END}\n{$MAIN}\n  {$CALL a};\n{$END}\n");
+  TengShaderCode code;
+  plain->GenerateCode(code);
+  EXPECT_EQ(code, (TengShaderCode{"void a(void)", "{", "    a();", "}", "", "void main(void)", "{", "    a();", "}"}));
+}
+
+TEST(Generator, WithoutMainAGeneratorRaisesAndAMainInAFalseBranchIsNotFound) {
+  auto generator = GeneratorOf("{$PROPERTY On}\n{$IF On}\n{$MAIN}\n{$END}\n{$END}\n");
+  TengShaderCode code;
+  EXPECT_EQ(ErrorOf([&] { generator->GenerateCode(code); }),
+            "EengUnknownIdentifier: EengUnknownIdentifier (unknown file 1:1): unknown identifier: $MAIN");
+  generator->SetProperty("On", TengVariant(true));
+  generator->GenerateCode(code);
+  EXPECT_EQ(code, (TengShaderCode{"void main(void)", "{", "}"}));
+}
+
+TEST(PropertyMap, SharedValuesCopiesNamesAndUnknownNames) {
+  auto generator = GeneratorOf("{$PROPERTY b '1'}{$PROPERTY HasAlpha}{$PROPERTY EnableFlags}{$PROPERTY b '2'}"
+                               "{$PROPERTY b}{$MAIN}{$END}");
+  TengVariant value;
+  EXPECT_TRUE(generator->GetProperty("b", value));
+  EXPECT_EQ(value, TengVariant("2"));
+  EXPECT_FALSE(generator->GetProperty("B", value));
+  EXPECT_TRUE(value.IsUnassigned());
+  EXPECT_FALSE(generator->SetProperty("Missing", TengVariant(true)));
+  std::vector<std::string> names{"first"};
+  generator->GetPropertyNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "EnableFlags", "HasAlpha", "b"}));
+
+  TengShaderGenerator target(nullptr);
+  generator->CopyPropertiesTo(target);
+  ASSERT_NE(target.PropertyMap.Find("b"), nullptr);
+  EXPECT_EQ(target.PropertyMap.Find("b")->Items.size(), 3u);
+  EXPECT_EQ(target.PropertyMap.Find("b")->Value, TengVariant("2"));
+  generator->SetProperty("b", TengVariant(int64_t{5}));
+  TengShaderCode code;
+  generator->GenerateCode(code);
+  for (TengShaderPartProperty* p : generator->PropertyMap.Find("b")->Items) EXPECT_EQ(p->Value, TengVariant(int64_t{5}));
+  EXPECT_EQ(target.PropertyMap.Find("b")->Value, TengVariant("2"));
+}
+
+}  // namespace
+}  // namespace tsq
