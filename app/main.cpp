@@ -12,6 +12,7 @@
 #include "kit/application.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
+#include "ui/animated_gif.h"
 #include "ui/form_creation.h"
 #include "ui/startup.h"
 
@@ -49,6 +50,8 @@ int RunProgram() {
     } else {
       MountDataArchive(DataArchiveFile);
       RegisterItemClasses();
+      // Called by name: the linker leaves out an initialiser that nothing else refers to.
+      RegisterAnimatedGifFormats();
       Application().Initialize();
       CreateProgramForms(Application());
       Application().Run();
