@@ -200,6 +200,7 @@ void TControl::SetParent(TControl* parent) {
     parent_ = nullptr;
     if (align_ != TAlign::alNone) old->AlignControls();
     old->ChildLayoutChanged();
+    old->ChildRemoved(*this);
   }
   parent_ = parent;
   if (parent_ == nullptr) return;
@@ -407,6 +408,11 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 
 void TControl::Invalidate() {
   if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
+}
+
+void TControl::BringToFront() {
+  if (widget_ == nullptr || !gtk_widget_get_realized(widget_)) return;
+  if (GdkWindow* window = gtk_widget_get_window(widget_)) gdk_window_raise(window);
 }
 
 void TControl::SetCursor(TCursor cursor) {

@@ -97,6 +97,8 @@ public:
   void SetColor(TColor color);
   // Asks for a repaint.
   void Invalidate();
+  // Puts the control's window above its siblings' windows.
+  void BringToFront();
   // The context menu that a right click on the control opens.
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* menu);
@@ -218,6 +220,8 @@ protected:
   virtual void AdjustSize() {}
   // Called when a child's bounds, visibility or parent changed.
   void ChildLayoutChanged();
+  // Called after a child left this control (given another parent, or freed).
+  virtual void ChildRemoved(TControl& child) {}
 
   // Native widgets (buttons, entries, scales) handle their own input: the control reports the
   // events and lets GTK go on with them.

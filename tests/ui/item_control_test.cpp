@@ -1,0 +1,300 @@
+// Node windows on the canvas, driven through real GTK events as a user drives them.
+#include <gtk/gtk.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <iterator>
+
+#include "foundation/event.h"
+#include "items/texture_item.h"
+#include "kit/bitmap.h"
+#include "kit/drag_manager.h"
+#include "kit/label.h"
+#include "kit/menu_driver.h"
+#include "kit/menu_item.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "kit/popup_menu.h"
+#include "kit/speed_button.h"
+#include "kit/timer.h"
+#include "tests/ui/node_window_fixture.h"
+
+namespace tsq::test {
+namespace {
+
+using D = TInputDriver;
+
+class ItemControlTest : public NodeWindowTest {};
+
+TEST_F(ItemControlTest, AWindowIsCentredOnItsItemWithCaptionDescriptionAndAnimationSquare) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  TItemControl* window = WindowOf(item);
+  EXPECT_EQ(window->Width(), 100);
+  EXPECT_EQ(window->Height(), 107);
+  EXPECT_EQ(window->GetControlHeight(), 107);
+  EXPECT_EQ(window->Left(), 150);
+  EXPECT_EQ(window->Top(), 150 - 107 / 2);
+  EXPECT_EQ(window->Parent(), canvas_);
+  EXPECT_EQ(window->AnimRect(), Bounds(10, 13, 80, 80)) << "the largest square, 10 pixels in";
+  EXPECT_EQ(D::Find<TLabel>(*window, "CaptionLab").Caption(), item->Caption());
+  EXPECT_EQ(window->Caption(), item->Caption());
+  EXPECT_TRUE(D::Find<TPanel>(*window, "CaptionPan").Visible());
+  EXPECT_EQ(D::Find<TPanel>(*window, "InfoPanel").Caption(), "Test; empty");
+  EXPECT_EQ(D::Find<TPanel>(*window, "InfoPanel").Font().Size(), 7);
+  EXPECT_EQ(D::Find<TPaintBox>(*window, "PreviewPB").DragMode(), TDragMode::dmAutomatic) << "a 2D item drags";
+  item->SetSize(64, 48);
+  item->SetFormat(tfRGBA8ub4);
+  ASSERT_TRUE(WaitIdle(*item));
+  EXPECT_EQ(D::Find<TPanel>(*window, "InfoPanel").Caption(), "Test; RGBA8") << "every status change updates it";
+}
+
+TEST_F(ItemControlTest, DraggingTheCaptionBarOrItsLabelMovesTheWindowAndTheItemsPosition) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  TItemControl* window = WindowOf(item);
+  auto& bar = D::Find<TPanel>(*window, "CaptionPan");
+  D::MouseDown(bar, 30, 10);
+  EXPECT_TRUE(window->Dragging());
+  D::MouseMove(bar, 30 + 40, 10 + 25);
+  D::MouseUp(bar, 30 + 40, 10 + 25);
+  EXPECT_FALSE(window->Dragging());
+  EXPECT_EQ(window->Left(), 150 + 40);
+  EXPECT_EQ(window->Top(), 97 + 25);
+  EXPECT_EQ(item->Position(), (TItemPosition{240, 175})) << "the centre is stored with the project";
+
+  auto& label = D::Find<TLabel>(*window, "CaptionLab");
+  D::MouseDown(label, 5, 5);
+  D::MouseMove(label, 5 - 20, 5);
+  D::MouseUp(label, 5 - 20, 5);
+  EXPECT_EQ(item->Position(), (TItemPosition{220, 175}));
+
+  D::MouseDown(bar, 30, 10, TMouseButton::mbRight);
+  EXPECT_FALSE(window->Dragging()) << "only the left button drags";
+  D::MouseUp(bar, 30, 10, TMouseButton::mbRight);
+}
+
+TEST_F(ItemControlTest, ClickingThePreviewActivatesAndTheCloseButtonDeletesTheItemOnce) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  TItemControl* window = WindowOf(item);
+  int activations = 0;
+  window->SetOnActivate([&](TComponent* sender) { activations += sender == window; });
+  D::Click(D::Find<TPaintBox>(*window, "PreviewPB"));
+  EXPECT_EQ(activations, 1);
+
+  int closes = 0;
+  auto close = window->OnClose();
+  window->SetOnClose([&](TComponent* sender, TCloseAction& action) {
+    ++closes;
+    close(sender, action);
+  });
+  D::Click(D::Find<TSpeedButton>(*window, "CloseSpdBt"));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(ItemList().GetCount(), 0) << "closing deletes the item";
+  EXPECT_TRUE(window->Closing());
+  EXPECT_EQ(window->Item(), nullptr);
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return WindowCount() == 0; })) << "freed after its handler returned";
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ItemControlTest, AWindowClosesItselfWhenItsItemIsDestroyedAndDeleteClosesItToo) {
+  TItemControl* first = WindowOf(AddItem<TTestItem>(100, 100));
+  TItemControl* second = WindowOf(AddItem<TTestItem>(300, 100));
+  TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*first, "PreviewPB"));
+  TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*first, "MainPM"), "&Delete");
+  EXPECT_EQ(ItemList().GetCount(), 1);
+  ItemList().Clear();
+  EXPECT_TRUE(second->Closing());
+  EXPECT_FALSE(second->Visible());
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return WindowCount() == 0; }));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ItemControlTest, TheContextMenuOffersTheCommandsThatFitTheItem) {
+  struct TCase {
+    TItem* item;
+    bool load, save, update;
+  } const cases[] = {
+      {AddItem<TTextureItem>(100, 100), true, true, false},
+      {AddItem<TTestItem>(250, 100), false, true, true},
+      {AddItem<TViewItem>(400, 100), false, false, false},
+  };
+  for (const TCase& c : cases) {
+    TItemControl* window = WindowOf(c.item);
+    TPopupMenu& menu = TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+    SCOPED_TRACE(c.item->ClassName());
+    EXPECT_EQ(menu.FindPath("&Load Texture")->Enabled(), c.load);
+    EXPECT_EQ(menu.FindPath("&Save Texture")->Enabled(), c.save);
+    EXPECT_EQ(menu.FindPath("&Update Texture")->Enabled(), c.update);
+    EXPECT_TRUE(menu.FindPath("&Rename")->Enabled());
+    menu.Close();
+  }
+  EXPECT_EQ(D::Find<TPaintBox>(*WindowOf(AddItem<TViewItem>(550, 100)), "PreviewPB").DragMode(),
+            TDragMode::dmManual) << "only 2D items can be dragged";
+}
+
+TEST_F(ItemControlTest, RenameAsksForTheNameAndReportsARealChange) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  TItemControl* window = WindowOf(item);
+  const std::string old = item->Caption();
+  int renames = 0;
+  window->SetOnRename([&](TComponent*) { ++renames; });
+  auto rename = [&] {
+    TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+    TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*window, "MainPM"), "&Rename");
+  };
+  script_.AnswerCancel();
+  rename();
+  EXPECT_EQ(item->Caption(), old);
+  EXPECT_EQ(renames, 0) << "nothing changed";
+  script_.AnswerInput("Bricks");
+  rename();
+  EXPECT_EQ(item->Caption(), "Bricks");
+  EXPECT_EQ(D::Find<TLabel>(*window, "CaptionLab").Caption(), "Bricks");
+  EXPECT_EQ(window->Caption(), "Bricks");
+  EXPECT_EQ(renames, 1) << "the project must be marked modified";
+  script_.AnswerInput("");
+  rename();
+  EXPECT_EQ(item->Caption(), "") << "an empty name is allowed";
+  EXPECT_EQ(renames, 2);
+  ASSERT_EQ(script_.Questions().size(), 3u);
+  const TDialogQuestion& asked = script_.Questions()[1];
+  EXPECT_EQ(asked.Kind, TDialogKind::dkInput);
+  EXPECT_EQ(asked.Caption, "Rename");
+  EXPECT_EQ(asked.Text, "Please enter new name:");
+  EXPECT_EQ(asked.DefaultValue, old);
+}
+
+TEST_F(ItemControlTest, UpdateTextureRecomputesABufferedItem) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  item->SetSize(8, 8);
+  ASSERT_TRUE(WaitIdle(*item));
+  TItemControl* window = WindowOf(item);
+  std::vector<TItemStatus> statuses;
+  const TStatusChangedEvent record(this, 1, [&](TItem*, TItemStatus s, TItemStatus) { statuses.push_back(s); });
+  item->AddStatusChangedHandler(record);
+  TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+  TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*window, "MainPM"), "&Update Texture");
+  const bool idle = WaitIdle(*item);
+  item->RemoveStatusChangedHandler(record);
+  ASSERT_TRUE(idle);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), isUpdating);
+  EXPECT_EQ(statuses.back(), isNormal);
+}
+
+TEST_F(ItemControlTest, TheAnimationRunsExactlyWhileTheItemIsBusy) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  ASSERT_TRUE(WaitIdle(*item));
+  TItemControl* window = WindowOf(item);
+  TTimer& timer = *window->AnimationTimer();
+  EXPECT_EQ(timer.Interval(), 10u);
+  EXPECT_FALSE(timer.Enabled());
+  int ticks = 0;
+  auto tick = timer.OnTimer();
+  timer.SetOnTimer([&](TComponent* s) {
+    ++ticks;
+    EXPECT_TRUE(item->Status() == isUpdating || item->Status() == isWaiting) << "a tick while idle";
+    tick(s);
+  });
+  auto latch = std::make_shared<TEvent>();
+  item->HoldRendering(latch);
+  item->SetSize(16, 16);  // the content job now waits on the render thread
+  EXPECT_TRUE(window->Animating());
+  EXPECT_TRUE(timer.Enabled());
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return ticks >= 3; })) << "the animation never ran";
+  latch->SetEvent();
+  ASSERT_TRUE(WaitIdle(*item));
+  EXPECT_FALSE(window->Animating());
+  EXPECT_FALSE(timer.Enabled());
+  const int stopped = ticks;
+  for (int i = 0; i < 10; ++i) {
+    ProcessEvents();
+    g_usleep(10000);
+  }
+  EXPECT_EQ(ticks, stopped) << "the timer stops with the item";
+}
+
+TEST_F(ItemControlTest, ThePreviewShowsTheItemsResult) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  item->SetFormat(tfRGBA8ub4);
+  item->SetSize(64, 48);
+  ASSERT_TRUE(WaitIdle(*item));
+  ASSERT_NE(item->Preview(), nullptr);
+  ASSERT_EQ(item->PreviewRect(), (TPreviewRect{0, 0, 100, 75}));
+  TItemControl* window = WindowOf(item);
+  auto& box = D::Find<TPaintBox>(*window, "PreviewPB");
+  auto previewColor = [&](int x, int y) {
+    const uint32_t argb = item->Preview()->GetPixel(x, y);
+    return RGBToColor(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
+  };
+  const std::vector<TPoint> points{{10, 10}, {80, 10}, {10, 50}, {80, 50}};
+  std::set<TColor> quadrants;
+  for (TPoint p : points) quadrants.insert(previewColor(p.X, p.Y));
+  EXPECT_EQ(quadrants, (std::set<TColor>{clRed, clLime, clBlue, clWhite}));
+  EXPECT_TRUE(WaitForPixels(*main_, [&] {
+    for (TPoint p : points)
+      if (PixelOf(box, p.X, p.Y) != previewColor(p.X, p.Y)) return false;
+    return true;
+  })) << "the window never showed the item's preview";
+}
+
+TEST_F(ItemControlTest, SaveTextureWritesThePictureAndAFailureLeavesTheOldFile) {
+  const std::string folder = ::testing::TempDir() + "save_texture_" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  const std::string fileName = folder + "/bricks.png";
+  const std::string old = "the user's own picture";
+  std::ofstream(fileName, std::ios::binary) << old;
+  auto contents = [&] {
+    std::ifstream in(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto save = [&](TItemControl* window) {
+    script_.AnswerFile(fileName);
+    TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+    TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*window, "MainPM"), "&Save Texture");
+  };
+
+  save(WindowOf(AddItem<TTestItem>(100, 100)));  // computed nothing yet: no texture to read
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "item has no texture");
+  EXPECT_EQ(contents(), old) << "the old picture is untouched";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
+
+  auto* item = AddItem<TTestItem>(300, 100);
+  item->SetFormat(tfRGBA8ub4);
+  item->SetSize(8, 8);
+  ASSERT_TRUE(WaitIdle(*item));
+  save(WindowOf(item));
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(contents().substr(1, 3), "PNG");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ItemControlTest, LoadTextureLoadsTheChosenPictureKeepingTheFormat) {
+  auto* source = AddItem<TTestItem>(100, 100);
+  source->SetFormat(tfRGBA8ub4);
+  source->SetSize(12, 6);
+  ASSERT_TRUE(WaitIdle(*source));
+  const std::string fileName = ::testing::TempDir() + "load_texture_" + std::to_string(getpid()) + ".png";
+  {
+    TFileStream stream(fileName, fmCreate);
+    source->SaveToStream(stream, ftPNG);
+  }
+  auto* texture = AddItem<TTextureItem>(300, 100);
+  const TglBitmapFormat format = texture->GetFormat();
+  TItemControl* window = WindowOf(texture);
+  script_.AnswerFile(fileName);
+  TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+  TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*window, "MainPM"), "&Load Texture");
+  ASSERT_TRUE(WaitIdle(*texture));
+  EXPECT_EQ(texture->GetWidth(), 12);
+  EXPECT_EQ(texture->GetFormat(), format);
+  ASSERT_EQ(script_.Questions().size(), 1u);
+  EXPECT_EQ(script_.Questions()[0].Kind, TDialogKind::dkFile);
+  std::remove(fileName.c_str());
+}
+
+}  // namespace
+}  // namespace tsq::test

@@ -1,0 +1,165 @@
+// Linking items by dragging one node window's preview onto another, the "Select Source" dialog
+// it asks, and the arrows the canvas then draws.
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "foundation/exceptions.h"
+#include "items/texture_item.h"
+#include "kit/button.h"
+#include "kit/drag_manager.h"
+#include "kit/paint_box.h"
+#include "kit/radio_group.h"
+#include "kit/speed_button.h"
+#include "tests/ui/node_window_fixture.h"
+
+namespace tsq::test {
+namespace {
+
+using D = TInputDriver;
+
+std::vector<std::string> LinesOf(const TStrings& strings) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < strings.Count(); ++i) lines.push_back(strings[i]);
+  return lines;
+}
+
+class ItemDragDropTest : public NodeWindowTest {
+protected:
+  static TPaintBox& Preview(TItemControl* window) { return D::Find<TPaintBox>(*window, "PreviewPB"); }
+
+  // Drags from's preview over to's and answers whether to's window would take it; the drag is
+  // then let go over the empty canvas, so that nothing is dropped.
+  bool Accepts(TItemControl* from, TItemControl* to) {
+    D::MouseDown(Preview(from), 50, 30);
+    D::MouseMove(Preview(to), 40, 30);
+    const bool accepted = DragManager().Active() && DragManager().Target() == &Preview(to) && DragManager().Accepted();
+    D::MouseMove(*canvas_, 600, 450);
+    D::MouseUp(*canvas_, 600, 450);
+    return accepted;
+  }
+
+  // Answers the source dialog once it is shown modally: what it showed, then a choice.
+  void AnswerSourceDialog(std::function<void(TSelectSourceForm&)> answer) {
+    struct TPending {
+      std::function<void(TSelectSourceForm&)> answer;
+    };
+    g_timeout_add(5, [](gpointer data) -> gboolean {
+      auto* pending = static_cast<TPending*>(data);
+      if (!gtk_widget_get_mapped(SelectSourceForm->Handle())) return TRUE;
+      pending->answer(*SelectSourceForm);
+      delete pending;
+      return FALSE;
+    }, new TPending{std::move(answer)});
+  }
+
+  void Drop(TItemControl* from, TItemControl* to) { D::DragAndDrop(Preview(from), Preview(to)); }
+};
+
+TEST_F(ItemDragDropTest, WhileDraggingOnlyConsumersThatMakeNoCycleAccept) {
+  auto* texture = AddItem<TTextureItem>(80, 80);
+  auto* a = AddItem<TOneSlotItem>(240, 80);
+  auto* b = AddItem<TOneSlotItem>(400, 80);
+  auto* view = AddItem<TViewItem>(240, 300);
+  b->SetSource(0, a);  // a feeds b
+  TItemControl* textureWindow = WindowOf(texture);
+  TItemControl* aWindow = WindowOf(a);
+  TItemControl* bWindow = WindowOf(b);
+  TItemControl* viewWindow = WindowOf(view);
+  struct TCase {
+    const char* what;
+    TItemControl* from;
+    TItemControl* to;
+    bool accepted;
+  } const cases[] = {
+      {"onto itself", aWindow, aWindow, false},
+      {"onto a texture item, which takes no sources", aWindow, textureWindow, false},
+      {"onto an item it feeds", bWindow, aWindow, false},
+      {"onto the item it feeds already", aWindow, bWindow, true},
+      {"a texture onto a consumer", textureWindow, aWindow, true},
+      {"onto a 3D view, which needs no cycle test", bWindow, viewWindow, true},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Accepts(c.from, c.to), c.accepted) << c.what;
+  D::MouseDown(Preview(viewWindow), 50, 30);
+  D::MouseMove(Preview(aWindow), 40, 30);
+  EXPECT_FALSE(DragManager().Active()) << "a 3D view is no 2D item and cannot be dragged";
+  D::MouseUp(Preview(aWindow), 40, 30);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ItemDragDropTest, ADropAsksForTheSlotEvenWithOneAndTheCanvasDrawsTheArrow) {
+  auto* texture = AddItem<TTextureItem>(400, 300);
+  auto* filter = AddItem<TOneSlotItem>(100, 300);
+  TItemControl* textureWindow = WindowOf(texture);
+  TItemControl* filterWindow = WindowOf(filter);
+  std::vector<std::string> lines;
+  int selected = -2;
+  int clientHeight = 0;
+  AnswerSourceDialog([&](TSelectSourceForm& form) {
+    auto& group = D::Find<TRadioGroup>(form, "SourceRBG");
+    lines = LinesOf(group.Items());
+    selected = form.SelectedIndex();
+    clientHeight = form.ClientHeight();
+    D::Click(D::Find<TButton>(form, "OkBt"));
+  });
+  Drop(textureWindow, filterWindow);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Source 1: [empty]"}));
+  EXPECT_EQ(selected, 0) << "the one slot is chosen to begin with";
+  EXPECT_EQ(clientHeight, 32 + 16 + 40);
+  EXPECT_EQ(filter->GetSource(0), texture);
+
+  // The arrow from the consumer (left) to its source: black at the consumer's end, fading out.
+  // A lies at (160, 300), B at (340, 300): half way the grey is 128.
+  auto& canvasWindow = *main_;
+  EXPECT_TRUE(WaitForPixels(*main_, [&] {
+    return PixelOf(canvasWindow, 250, 300) == RGBToColor(128, 128, 128) && PixelOf(canvasWindow, 164, 300) == clBlack;
+  })) << "the canvas never showed the arrow";
+  EXPECT_NE(PixelOf(canvasWindow, 250, 310), RGBToColor(128, 128, 128));
+
+  D::Click(D::Find<TSpeedButton>(*textureWindow, "CloseSpdBt"));
+  EXPECT_EQ(filter->GetSource(0), nullptr) << "a deleted source leaves its slot";
+  EXPECT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 250, 300) != RGBToColor(128, 128, 128); }))
+      << "the arrow stayed after its source went";
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ItemDragDropTest, TheDialogListsWhatEachSlotHoldsAndAbortChangesNothing) {
+  auto* texture = AddItem<TTextureItem>(100, 100);
+  auto* other = AddItem<TTestItem>(100, 300);
+  auto* blend = AddItem<TTwoSlotItem>(400, 200);
+  blend->SetSource(0, other);
+  TItemControl* textureWindow = WindowOf(texture);
+  TItemControl* blendWindow = WindowOf(blend);
+  std::vector<std::string> lines;
+  AnswerSourceDialog([&](TSelectSourceForm& form) {
+    lines = LinesOf(D::Find<TRadioGroup>(form, "SourceRBG").Items());
+    D::Click(D::Find<TButton>(form, "AbortBt"));
+  });
+  Drop(textureWindow, blendWindow);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Source 1: " + other->Caption() + " (Test; empty)", "Source 2: [empty]"}));
+  EXPECT_EQ(blend->GetSource(0), other);
+  EXPECT_EQ(blend->GetSource(1), nullptr);
+
+  AnswerSourceDialog([&](TSelectSourceForm& form) {
+    D::ChooseRadio(D::Find<TRadioGroup>(form, "SourceRBG"), 1);
+    EXPECT_EQ(form.SelectedIndex(), 1);
+    D::Click(D::Find<TButton>(form, "OkBt"));
+  });
+  Drop(textureWindow, blendWindow);
+  EXPECT_EQ(blend->GetSource(0), other);
+  EXPECT_EQ(blend->GetSource(1), texture);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ItemDragDropTest, TheDialogRefusesNoConsumerAndShowsNoLinesForNoSlots) {
+  EXPECT_THROW(SelectSourceForm->ShowForConsumer(nullptr), EArgumentNil);
+  TTestItem* none = AddItem<TTestItem>(100, 100);
+  AnswerSourceDialog([&](TSelectSourceForm& form) { D::Click(D::Find<TButton>(form, "AbortBt")); });
+  EXPECT_EQ(SelectSourceForm->ShowForConsumer(none), mrAbort);
+  EXPECT_EQ(SelectSourceForm->SelectedIndex(), -1);
+  EXPECT_EQ(SelectSourceForm->ClientHeight(), 32 + 40);
+  EXPECT_EQ(SelectSourceForm->Caption(), "Select Source");
+}
+
+}  // namespace
+}  // namespace tsq::test

@@ -1,0 +1,414 @@
+#include "ui/item_control.h"
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+#include "foundation/stream.h"
+#include "items/buffered_item.h"
+#include "items/file_replacement.h"
+#include "items/item_2d.h"
+#include "items/texture_item.h"
+#include "kit/canvas.h"
+#include "kit/form_layout.h"
+#include "kit/input_box.h"
+#include "kit/label.h"
+#include "kit/menu_item.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "kit/popup_menu.h"
+#include "kit/speed_button.h"
+#include "kit/timer.h"
+#include "ui/item_control_host.h"
+#include "ui/load_anim_gif.h"
+#include "ui/select_source_form.h"
+
+namespace tsq {
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kPreviewHeight = 75;
+constexpr int kCaptionHeight = 20;
+constexpr int kInfoHeight = 12;
+constexpr int kInfoFontSize = 7;
+constexpr int kAnimInset = 10;
+constexpr uint32_t kAnimationInterval = 10;
+// The colour of an active window's caption bar.
+constexpr TColor kActiveCaptionColor = RGBToColor(0x99, 0xB4, 0xD1);
+
+const TFormLayoutRegistration<TItemControl> kLayout(&TItemControl::BuildLayout);
+
+enum TMenuTag { mtRename = 0, mtLoadTexture = 1, mtSaveTexture = 2, mtUpdateTexture = 3, mtDelete = 4 };
+
+template <class T>
+T* Make(TItemControl& form, const char* name, TControl* parent) {
+  auto* control = new T(&form);
+  control->SetName(name);
+  control->SetParent(parent);
+  return control;
+}
+
+TPanel* MakeBar(TItemControl& form, const char* name, TControl* parent, TAlign align, int height) {
+  auto* bar = Make<TPanel>(form, name, nullptr);
+  bar->SetBounds(0, 0, kWidth, height);
+  bar->SetAlign(align);
+  bar->SetAlignment(TAlignment::taLeftJustify);
+  bar->SetBevelOuter(TPanelBevel::bvNone);
+  bar->SetParent(parent);
+  return bar;
+}
+
+TMenuItem* AddEntry(TItemControl& form, TPopupMenu& menu, const char* name, const char* caption, int tag,
+                    const char* stockImage) {
+  auto* entry = new TMenuItem(&form);
+  entry->SetName(name);
+  entry->SetCaption(caption);
+  entry->SetTag(tag);
+  if (stockImage != nullptr) entry->SetStockImage(stockImage);
+  if (tag >= 0) entry->SetOnClick([&form](TComponent* sender) { form.RenameMIClick(sender); });
+  menu.Items()->Add(entry);
+  return entry;
+}
+
+bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
+
+IItemControlHost& Host() {
+  IItemControlHost* host = ItemControlHost();
+  if (host == nullptr) throw EInvalidOperation("there is no main window to ask for a file");
+  return *host;
+}
+
+// The new picture goes beside the old one first: a read-back that fails leaves the old file.
+void WriteTextureFile(TItem2D& item, const std::string& fileName, TglBitmapFileType fileType) {
+  TFileReplacement replacement(fileName);
+  {
+    TFileStream stream(replacement.TemporaryName(), fmCreate);
+    item.SaveToStream(stream, fileType);
+    if (!stream.Flush()) throw EWriteError("unable to write " + fileName);
+  }
+  replacement.Commit();
+}
+
+}  // namespace
+
+void TItemControl::BuildLayout(TItemControl& f) {
+  f.SetName("ItemControl");
+  f.SetBounds(f.Left(), f.Top(), kWidth, kCaptionHeight + kPreviewHeight + kInfoHeight);
+
+  auto* wrapper = Make<TPanel>(f, "ContentWrapper", nullptr);
+  wrapper->SetAlign(TAlign::alClient);
+  wrapper->SetDragMode(TDragMode::dmAutomatic);
+  wrapper->SetParent(&f);
+  f.contentWrapper_ = wrapper;
+
+  auto* caption = MakeBar(f, "CaptionPan", wrapper, TAlign::alTop, kCaptionHeight);
+  caption->SetColor(kActiveCaptionColor);
+  caption->SetVisible(false);
+  f.captionPan_ = caption;
+  auto* label = Make<TLabel>(f, "CaptionLab", nullptr);
+  label->SetBounds(4, 2, kWidth - kCaptionHeight - 4, kCaptionHeight - 4);
+  label->SetParent(caption);
+  f.captionLab_ = label;
+  for (TControl* bar : std::initializer_list<TControl*>{caption, label}) {
+    bar->SetOnMouseDown([&f](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
+      f.CaptionPanMouseDown(s, b, sh, x, y);
+    });
+    bar->SetOnMouseMove([&f](TComponent* s, TShiftState sh, int x, int y) { f.CaptionPanMouseMove(s, sh, x, y); });
+    bar->SetOnMouseUp([&f](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
+      f.CaptionPanMouseUp(s, b, sh, x, y);
+    });
+  }
+  auto* close = Make<TSpeedButton>(f, "CloseSpdBt", nullptr);
+  close->SetBounds(kWidth - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+  close->SetAlign(TAlign::alRight);
+  close->SetGlyphStock("gtk-close");
+  close->SetOnClick([&f](TComponent* s) { f.CloseSpdBtClick(s); });
+  close->SetParent(caption);
+  f.closeSpdBt_ = close;
+
+  auto* info = MakeBar(f, "InfoPanel", wrapper, TAlign::alBottom, kInfoHeight);
+  info->Font().SetSize(kInfoFontSize);
+  f.infoPanel_ = info;
+
+  auto* menu = new TPopupMenu(&f);
+  menu->SetName("MainPM");
+  menu->SetOnPopup([&f](TComponent* s) { f.MainPMPopup(s); });
+  f.mainPM_ = menu;
+  AddEntry(f, *menu, "RenameMI", "&Rename", mtRename, "gtk-edit");
+  AddEntry(f, *menu, "N1", "-", -1, nullptr);
+  f.loadTextureMI_ = AddEntry(f, *menu, "LoadTextureMI", "&Load Texture", mtLoadTexture, "gtk-open");
+  f.saveTextureMI_ = AddEntry(f, *menu, "SaveTextureMI", "&Save Texture", mtSaveTexture, "gtk-save");
+  f.updateTextureMI_ = AddEntry(f, *menu, "UpdateTextureMI", "&Update Texture", mtUpdateTexture, "gtk-refresh");
+  AddEntry(f, *menu, "N2", "-", -1, nullptr);
+  AddEntry(f, *menu, "DeleteMI", "&Delete", mtDelete, "gtk-delete");
+
+  auto* preview = Make<TPaintBox>(f, "PreviewPB", nullptr);
+  preview->SetAlign(TAlign::alClient);
+  preview->SetCursor(TCursor::crHandPoint);
+  preview->SetPopupMenu(menu);
+  preview->SetOnPaint([&f](TComponent* s) { f.PreviewPBPaint(s); });
+  preview->SetOnMouseDown([&f](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.PreviewPBMouseDown(s, b, sh, x, y);
+  });
+  preview->SetOnStartDrag([&f](TComponent* s, std::unique_ptr<TDragObject>& o) { f.PreviewPBStartDrag(s, o); });
+  preview->SetOnDragOver([&f](TComponent* s, TDragObject* src, int x, int y, TDragState st, bool& accept) {
+    f.PreviewPBDragOver(s, src, x, y, st, accept);
+  });
+  preview->SetOnDragDrop([&f](TComponent* s, TDragObject* src, int x, int y) { f.PreviewPBDragDrop(s, src, x, y); });
+  preview->SetParent(wrapper);
+  f.previewPB_ = preview;
+}
+
+TItemControl* TItemControl::Create(TControl* aOwner, TItem* aItem) { return CreateOf<TItemControl>(aOwner, aItem); }
+
+void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
+  SetItem(aItem);
+  captionPan_->SetVisible(true);
+  contentWrapper_->SetBorderStyle(TBorderStyle::bsSingle);
+  contentWrapper_->SetBevelInner(TPanelBevel::bvRaised);
+  contentWrapper_->SetBevelOuter(TPanelBevel::bvRaised);
+  const TItemPosition position = aItem != nullptr ? aItem->Position() : TItemPosition();
+  const int height = GetControlHeight();
+  SetBounds(position.X - kWidth / 2, position.Y - height / 2, kWidth, height);
+
+  animationTimer_ = new TTimer(this);
+  animationTimer_->SetInterval(kAnimationInterval);
+  animationTimer_->SetEnabled(false);
+  animationTimer_->SetOnTimer([this](TComponent* s) { AnimationTimerTick(s); });
+  closing_ = false;
+  // A window made for an item that is busy already (a loaded project recomputing) animates too.
+  SetAnimating(aItem != nullptr && IsBusy(aItem->Status()));
+
+  const std::string caption = aItem != nullptr ? aItem->Caption() : std::string();
+  SetCaption(caption);
+  captionLab_->SetCaption(caption);
+  SetParent(aOwner);
+  infoPanel_->SetCaption(aItem != nullptr ? aItem->GetDescription() : std::string());
+  infoPanel_->Font().SetSize(kInfoFontSize);
+  // Only 2D items can be dragged onto other windows.
+  if (dynamic_cast<TItem2D*>(aItem) != nullptr) previewPB_->SetDragMode(TDragMode::dmAutomatic);
+  Show();
+}
+
+TItemControl::~TItemControl() { SetItem(nullptr); }
+
+int TItemControl::GetControlHeight() const { return infoPanel_->Height() + captionPan_->Height() + kPreviewHeight; }
+
+void TItemControl::SetItem(TItem* aItem) {
+  if (aItem == item_) return;
+  if (item_ != nullptr) {
+    item_->RemoveStatusChangedHandler(StatusHandler());
+    ListenToSources(item_, false);
+  }
+  item_ = aItem;
+  if (item_ != nullptr) {
+    item_->AddStatusChangedHandler(StatusHandler());
+    ListenToSources(item_, true);
+  }
+}
+
+void TItemControl::ListenToSources(TItem* item, bool listen) {
+  auto* consumer = dynamic_cast<IItemConsumer*>(item);
+  if (consumer == nullptr) return;
+  if (listen)
+    consumer->AddSourceChangedHandler(SourcesHandler());
+  else
+    consumer->RemoveSourceChangedHandler(SourcesHandler());
+}
+
+void TItemControl::ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus) {
+  SetAnimating(IsBusy(aNewStatus));
+  if (aNewStatus == isNormal) {
+    const TItemPosition position = aItem->Position();
+    SetBounds(position.X - Width() / 2, position.Y - Height() / 2, kWidth, GetControlHeight());
+  }
+  infoPanel_->SetCaption(aItem->GetDescription());
+  if (aNewStatus == isDestroy && Visible()) Close();
+}
+
+void TItemControl::ItemSourcesChanged(TItem*, int32_t) { InvalidateParent(); }
+
+void TItemControl::SetAnimating(bool animating) {
+  animating_ = animating;
+  if (animationTimer_ != nullptr) animationTimer_->SetEnabled(animating);
+  previewPB_->Invalidate();
+}
+
+void TItemControl::AnimationTimerTick(TComponent*) {
+  if (animating_) LoadAnimGif().Animate(previewPB_->Canvas(), animRect_);
+}
+
+void TItemControl::SetBounds(int left, int top, int width, int height) {
+  TForm::SetBounds(left, top, width, height);
+  BoundsChanged();
+}
+
+void TItemControl::Resize() {
+  TForm::Resize();
+  BoundsChanged();
+}
+
+void TItemControl::BoundsChanged() {
+  BringToFront();
+  if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
+  UpdateAnimRect();
+  InvalidateParent();
+}
+
+// The largest square centred in the client area, 10 pixels inside its shorter sides.
+void TItemControl::UpdateAnimRect() {
+  const int w = ClientWidth();
+  const int h = ClientHeight();
+  const int side = std::max(std::min(w, h) - 2 * kAnimInset, 0);
+  if (h < w) {
+    const int c = (w - h) / 2;
+    animRect_ = Bounds(c + kAnimInset, kAnimInset, side, side);
+  } else {
+    const int c = (h - w) / 2;
+    animRect_ = Bounds(kAnimInset, c + kAnimInset, side, side);
+  }
+}
+
+void TItemControl::InvalidateParent() {
+  if (Parent() != nullptr) Parent()->Invalidate();
+}
+
+void TItemControl::PreviewPBPaint(TComponent*) {
+  TCanvas& canvas = previewPB_->Canvas();
+  canvas.Pen().Color = clWhite;
+  canvas.Pen().Style = TPenStyle::psSolid;
+  canvas.Brush().Color = clWhite;
+  canvas.Brush().Style = TBrushStyle::bsSolid;
+  canvas.FillRect(Rect(0, 0, canvas.Width(), canvas.Height()));
+  if (animating_)
+    canvas.StretchDraw(animRect_, LoadAnimGif());
+  else if (item_ != nullptr)
+    DrawPreview(canvas);
+}
+
+void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); }
+
+void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
+  Activate();
+  BringToFront();
+}
+
+void TItemControl::CaptionPanMouseDown(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {
+  if (button != TMouseButton::mbLeft) return;
+  captionPan_->SetMouseCapture(true);
+  dragStartPos_ = TPoint{Left(), Top()};
+  dragMousePos_ = static_cast<TControl*>(sender)->ClientToScreen(TPoint{x, y});
+  dragging_ = true;
+}
+
+void TItemControl::CaptionPanMouseMove(TComponent* sender, TShiftState, int x, int y) {
+  if (!dragging_) return;
+  // Screen coordinates: the bar moves with the window, the screen does not.
+  const TPoint mouse = static_cast<TControl*>(sender)->ClientToScreen(TPoint{x, y});
+  SetBounds(mouse.X + dragStartPos_.X - dragMousePos_.X, mouse.Y + dragStartPos_.Y - dragMousePos_.Y, Width(),
+            Height());
+}
+
+void TItemControl::CaptionPanMouseUp(TComponent*, TMouseButton button, TShiftState, int, int) {
+  if (button != TMouseButton::mbLeft || !dragging_) return;
+  captionPan_->SetMouseCapture(false);
+  dragging_ = false;
+}
+
+void TItemControl::CloseSpdBtClick(TComponent*) { Close(); }
+
+void TItemControl::MainPMPopup(TComponent*) {
+  loadTextureMI_->SetEnabled(dynamic_cast<TTextureItem*>(item_) != nullptr);
+  saveTextureMI_->SetEnabled(dynamic_cast<TItem2D*>(item_) != nullptr);
+  updateTextureMI_->SetEnabled(dynamic_cast<TBufferedItem*>(item_) != nullptr);
+}
+
+void TItemControl::RenameMIClick(TComponent* sender) {
+  switch (sender->Tag()) {
+    case mtRename: Rename(); break;
+    case mtLoadTexture: LoadTexture(); break;
+    case mtSaveTexture: SaveTexture(); break;
+    case mtUpdateTexture: UpdateTexture(); break;
+    case mtDelete: Close(); break;
+    default: break;
+  }
+}
+
+void TItemControl::Rename() {
+  if (item_ == nullptr) return;
+  const std::string old = item_->Caption();
+  const std::string caption = InputBox("Rename", "Please enter new name:", old);
+  item_->SetCaption(caption);
+  captionLab_->SetCaption(caption);
+  SetCaption(caption);
+  // The project stores the caption: a rename is a change to save.
+  if (caption != old && onRename_) onRename_(this);
+}
+
+void TItemControl::LoadTexture() {
+  auto* texture = dynamic_cast<TTextureItem*>(item_);
+  if (texture == nullptr) return;
+  std::string fileName;
+  if (Host().ExecutePictureOpenDialog(fileName)) texture->LoadFromFile(fileName, tfEmpty);
+}
+
+void TItemControl::SaveTexture() {
+  auto* item = dynamic_cast<TItem2D*>(item_);
+  if (item == nullptr) return;
+  std::string fileName;
+  TglBitmapFileType fileType = ftPNG;
+  if (Host().ExecuteSaveTextureDialog(fileName, fileType)) WriteTextureFile(*item, fileName, fileType);
+}
+
+void TItemControl::UpdateTexture() {
+  if (auto* item = dynamic_cast<TBufferedItem*>(item_)) item->Invalidate();
+}
+
+void TItemControl::PreviewPBStartDrag(TComponent* sender, std::unique_ptr<TDragObject>& dragObject) {
+  if (auto* control = dynamic_cast<TControl*>(sender)) dragObject = std::make_unique<TItemDragObject>(control, item_);
+}
+
+TItem2D* TItemControl::DroppableItem(TDragObject* source) const {
+  auto* drag = dynamic_cast<TItemDragObject*>(source);
+  if (drag == nullptr || dynamic_cast<IItemConsumer*>(item_) == nullptr || drag->Item() == item_) return nullptr;
+  return dynamic_cast<TItem2D*>(drag->Item());
+}
+
+void TItemControl::PreviewPBDragOver(TComponent*, TDragObject* source, int, int, TDragState, bool& accept) {
+  TItem2D* dragged = DroppableItem(source);
+  accept = dragged != nullptr;
+  if (!accept || dynamic_cast<TItem2D*>(item_) == nullptr) return;
+  // No cycles: the dragged item must not take this item's result already.
+  if (auto* draggedConsumer = dynamic_cast<IItemConsumer*>(dragged)) accept = !draggedConsumer->DependsOn(item_);
+}
+
+void TItemControl::PreviewPBDragDrop(TComponent*, TDragObject* source, int, int) {
+  TItem2D* dragged = DroppableItem(source);
+  if (dragged == nullptr) return;
+  auto* consumer = dynamic_cast<IItemConsumer*>(item_);
+  if (SelectSourceForm == nullptr) throw EInvalidOperation("there is no source dialog");
+  if (SelectSourceForm->ShowForConsumer(consumer) != mrOk) return;
+  const int32_t index = SelectSourceForm->SelectedIndex();
+  const int32_t count = consumer->GetSourceCount();
+  if (index < 0 || index >= count) throw EOutOfRange(index, 0, count - 1);
+  consumer->SetSource(index, dragged);
+}
+
+void TItemControl::DoClose(TCloseAction& action) {
+  if (closing_) {
+    action = TCloseAction::caNone;
+    return;
+  }
+  closing_ = true;
+  action = TCloseAction::caFree;
+  try {
+    TForm::DoClose(action);
+  } catch (...) {
+    SetItem(nullptr);
+    SetAnimating(false);
+    throw;
+  }
+  SetItem(nullptr);
+  SetAnimating(false);
+}
+
+}  // namespace tsq

@@ -1,0 +1,150 @@
+#pragma once
+// The node window of one item on the canvas: a small borderless form with the item's caption in
+// a bar to drag it by and a close button, a 100 x 75 preview, and a line that describes the
+// item's state. Clicking it makes its item the active one (the activate event); it has a context
+// menu with the item commands; a 2D item's preview can be dragged onto another window to make
+// the item a source of that window's item. While the item is recomputed the preview shows the
+// loading animation. Closing the window (its close event) deletes the item; a window also
+// closes itself when its item is destroyed.
+#include <cstdint>
+#include <memory>
+
+#include "items/item.h"
+#include "items/item_consumer.h"
+#include "kit/form.h"
+#include "kit/rect.h"
+
+namespace tsq {
+
+class TCanvas;
+class TLabel;
+class TMenuItem;
+class TPaintBox;
+class TPanel;
+class TPopupMenu;
+class TSpeedButton;
+class TTimer;
+class TItemControl;
+
+// The class of a node window, as the main window's item table names it: its virtual constructor.
+using TItemControlClass = TItemControl* (*)(TControl* aOwner, TItem* aItem);
+
+class TItemControl : public TForm {
+public:
+  // What dragging a 2D item's preview carries: the item.
+  class TItemDragObject : public TDragObjectEx {
+  public:
+    TItemDragObject(TControl* control, TItem* item) : TDragObjectEx(control), item_(item) {}
+    TItem* Item() const { return item_; }
+
+  private:
+    TItem* item_;
+  };
+
+  explicit TItemControl(TComponent* owner) : TForm(owner) {}
+  ~TItemControl() override;
+
+  // The shown node window for aItem, a child of aOwner (the canvas), which owns it.
+  static TItemControl* Create(TControl* aOwner, TItem* aItem);
+  static void BuildLayout(TItemControl& form);
+
+  // nullptr once the window has let its item go.
+  TItem* Item() const { return item_; }
+  void SetItem(TItem* aItem);
+
+  // The item commands, also run by the main window's menus.
+  void Rename();
+  void LoadTexture();
+  void SaveTexture();
+  void UpdateTexture();
+
+  // Caption bar, preview and info line.
+  int GetControlHeight() const;
+
+  bool Animating() const { return animating_; }
+  const TRect& AnimRect() const { return animRect_; }
+  TTimer* AnimationTimer() const { return animationTimer_; }
+  TPoint DragStartPos() const { return dragStartPos_; }
+  TPoint DragMousePos() const { return dragMousePos_; }
+  // A drag by the caption bar is under way (the window is never a drag and drop source itself).
+  bool Dragging() const { return dragging_; }
+  bool Closing() const { return closing_; }
+
+  // Runs after a rename changed the item's caption, which the project stores.
+  const TNotifyEvent& OnRename() const { return onRename_; }
+  void SetOnRename(TNotifyEvent handler) { onRename_ = std::move(handler); }
+
+  void SetBounds(int left, int top, int width, int height) override;
+
+  // Handlers bound in the stored layout.
+  void PreviewPBPaint(TComponent* sender);
+  void PreviewPBMouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void PreviewPBStartDrag(TComponent* sender, std::unique_ptr<TDragObject>& dragObject);
+  void PreviewPBDragOver(TComponent* sender, TDragObject* source, int x, int y, TDragState state, bool& accept);
+  void PreviewPBDragDrop(TComponent* sender, TDragObject* source, int x, int y);
+  void MainPMPopup(TComponent* sender);
+  void RenameMIClick(TComponent* sender);
+  void CloseSpdBtClick(TComponent* sender);
+  void CaptionPanMouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void CaptionPanMouseMove(TComponent* sender, TShiftState shift, int x, int y);
+  void CaptionPanMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+
+protected:
+  // Makes a window of class T for aItem: the stored layout, then Setup.
+  template <class T>
+  static T* CreateOf(TControl* aOwner, TItem* aItem) {
+    auto* control = new T(aOwner);
+    try {
+      control->InitializeForm();
+      static_cast<TItemControl*>(control)->Setup(aOwner, aItem);
+    } catch (...) {
+      control->BeforeDestruction();
+      delete control;
+      throw;
+    }
+    return control;
+  }
+  // The steps of creation after the stored layout: binding, placing and showing the window.
+  virtual void Setup(TControl* aOwner, TItem* aItem);
+  // Paints the item into the preview box when no animation runs.
+  virtual void DrawPreview(TCanvas& aCanvas);
+  void BoundsChanged();
+  void Resize() override;
+  void DoClose(TCloseAction& action) override;
+
+private:
+  void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
+  void ItemSourcesChanged(TItem* aItem, int32_t aIndex);
+  void AnimationTimerTick(TComponent* sender);
+  void SetAnimating(bool animating);
+  void UpdateAnimRect();
+  void ListenToSources(TItem* item, bool listen);
+  void InvalidateParent();
+  // The dragged item, when it may become a source of this window's item.
+  TItem2D* DroppableItem(TDragObject* source) const;
+  TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TItemControl::ItemStatusChanged); }
+  TSourceChangedEvent SourcesHandler() { return TSourceChangedEvent(this, &TItemControl::ItemSourcesChanged); }
+
+  TPanel* contentWrapper_ = nullptr;
+  TPanel* captionPan_ = nullptr;
+  TLabel* captionLab_ = nullptr;
+  TSpeedButton* closeSpdBt_ = nullptr;
+  TPaintBox* previewPB_ = nullptr;
+  TPanel* infoPanel_ = nullptr;
+  TPopupMenu* mainPM_ = nullptr;
+  TMenuItem* loadTextureMI_ = nullptr;
+  TMenuItem* saveTextureMI_ = nullptr;
+  TMenuItem* updateTextureMI_ = nullptr;
+
+  TItem* item_ = nullptr;
+  bool animating_ = false;
+  TRect animRect_;
+  TTimer* animationTimer_ = nullptr;  // owned by the window
+  TPoint dragStartPos_;
+  TPoint dragMousePos_;
+  bool dragging_ = false;
+  bool closing_ = false;
+  TNotifyEvent onRename_;
+};
+
+}  // namespace tsq

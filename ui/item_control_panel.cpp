@@ -1,0 +1,38 @@
+#include "ui/item_control_panel.h"
+
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+#include "kit/canvas.h"
+#include "ui/draw_connection.h"
+#include "ui/item_control.h"
+
+namespace tsq {
+namespace {
+
+TPoint PositionOf(const TItem& item) { return TPoint{item.Position().X, item.Position().Y}; }
+
+void DrawSourceArrows(TCanvas& canvas, TItem& item) {
+  auto* consumer = dynamic_cast<IItemConsumer*>(&item);
+  if (consumer == nullptr) return;
+  const int32_t count = consumer->GetSourceCount();
+  for (int32_t i = 0; i < count; ++i)
+    if (TItem2D* source = consumer->GetSource(i)) DrawConnection(canvas, PositionOf(item), PositionOf(*source));
+}
+
+}  // namespace
+
+void TItemControlPanel::ChildRemoved(TControl& child) {
+  TScrollBox::ChildRemoved(child);
+  Invalidate();
+}
+
+void TItemControlPanel::PaintCanvas(TCanvas& canvas) {
+  TScrollBox::PaintCanvas(canvas);
+  canvas.Pen().Color = clBlack;
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* window = dynamic_cast<TItemControl*>(Controls(i));
+    if (window != nullptr && window->Item() != nullptr) DrawSourceArrows(canvas, *window->Item());
+  }
+}
+
+}  // namespace tsq

@@ -1,0 +1,112 @@
+#include "ui/select_source_form.h"
+
+#include "foundation/exceptions.h"
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+#include "kit/application.h"
+#include "kit/button.h"
+#include "kit/form_layout.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
+#include "kit/screen.h"
+
+namespace tsq {
+
+TSelectSourceForm* SelectSourceForm = nullptr;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 109;
+constexpr int kMargin = 8;
+constexpr int kButtonPanelHeight = 32;
+constexpr int kLineHeight = 16;
+constexpr int kFrameHeight = 40;  // the radio group's caption and frame, and the margins
+
+const TFormLayoutRegistration<TSelectSourceForm> kLayout(&TSelectSourceForm::BuildLayout);
+
+TButton* AddButton(TSelectSourceForm& form, TPanel* panel, const char* name, const char* caption, int left,
+                   TModalResult result) {
+  auto* button = new TButton(&form);
+  button->SetName(name);
+  button->SetCaption(caption);
+  button->SetBounds(left, 2, 75, 28);
+  button->SetAnchors({TAnchorKind::akRight, TAnchorKind::akTop});
+  button->SetModalResult(result);
+  button->SetParent(panel);
+  return button;
+}
+
+// What slot index of consumer holds: its name, then the item's caption and description.
+std::string SlotLine(IItemConsumer& consumer, int32_t index) {
+  std::string line = consumer.GetSourceName(index) + ": ";
+  if (TItem2D* source = consumer.GetSource(index))
+    return line + source->Caption() + " (" + source->GetDescription() + ")";
+  return line + "[empty]";
+}
+
+}  // namespace
+
+void TSelectSourceForm::BuildLayout(TSelectSourceForm& form) {
+  form.SetName("SelectSourceForm");
+  form.SetCaption("Select Source");
+  form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
+
+  auto* buttons = new TPanel(&form);
+  buttons->SetName("ButtonPanel");
+  buttons->SetBounds(0, kHeight - kButtonPanelHeight, kWidth, kButtonPanelHeight);
+  buttons->SetAlign(TAlign::alBottom);
+  buttons->SetBevelOuter(TPanelBevel::bvNone);
+  buttons->SetParent(&form);
+  form.buttonPanel_ = buttons;
+  AddButton(form, buttons, "OkBt", "OK", kWidth - 2 * (75 + kMargin), mrOk);
+  AddButton(form, buttons, "AbortBt", "Abort", kWidth - (75 + kMargin), mrAbort);
+
+  auto* sources = new TRadioGroup(&form);
+  sources->SetName("SourceRBG");
+  sources->SetCaption("Sources:");
+  sources->SetColumns(1);
+  sources->SetBorderSpacing(kMargin);
+  sources->SetAlign(TAlign::alClient);
+  sources->SetOnSelectionChanged([&form](TComponent* sender) { form.SourceRBGSelectionChanged(sender); });
+  sources->SetParent(&form);
+  form.sourceRBG_ = sources;
+}
+
+TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* aConsumer) {
+  if (aConsumer == nullptr) throw EArgumentNil("aConsumer");
+  consumer_ = aConsumer;
+  struct TRelease {
+    IItemConsumer*& consumer;
+    ~TRelease() { consumer = nullptr; }
+  } release{consumer_};
+  ListSlots();
+  SetClientHeight(buttonPanel_->Height() + kLineHeight * sourceRBG_->Items().Count() + kFrameHeight);
+  CentreOnMainWindow();
+  return ShowModal();
+}
+
+void TSelectSourceForm::ListSlots() {
+  TStrings& lines = sourceRBG_->Items();
+  lines.Clear();
+  const int32_t count = consumer_->GetSourceCount();
+  for (int32_t i = 0; i < count; ++i) lines.Add(SlotLine(*consumer_, i));
+  selectedIndex_ = count > 0 ? 0 : -1;
+  sourceRBG_->SetItemIndex(selectedIndex_);
+}
+
+void TSelectSourceForm::CentreOnMainWindow() {
+  TForm* main = Application().MainForm();
+  if (main != nullptr && main != this) {
+    SetBounds(main->Left() + (main->Width() - Width()) / 2, main->Top() + (main->Height() - Height()) / 2, Width(),
+              Height());
+    return;
+  }
+  const TMonitorGeometry monitor = PrimaryMonitor();
+  SetBounds(monitor.Left + (monitor.Width - Width()) / 2, monitor.Top + (monitor.Height - Height()) / 2, Width(),
+            Height());
+}
+
+void TSelectSourceForm::SourceRBGSelectionChanged(TComponent*) { selectedIndex_ = sourceRBG_->ItemIndex(); }
+
+}  // namespace tsq
