@@ -84,16 +84,18 @@ TEST_F(ItemControlTest, ClickingThePreviewActivatesAndTheCloseButtonDeletesTheIt
   EXPECT_EQ(activations, 1);
 
   int closes = 0;
+  bool closingSet = false;
   auto close = window->OnClose();
   window->SetOnClose([&](TComponent* sender, TCloseAction& action) {
     ++closes;
-    close(sender, action);
+    closingSet = window->Closing();
+    close(sender, action);  // deletes the item, whose end asks the window to close once more
   });
   D::Click(D::Find<TSpeedButton>(*window, "CloseSpdBt"));
+  // The window may be gone by now: only what the handler saw is read.
   EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(closingSet);
   EXPECT_EQ(ItemList().GetCount(), 0) << "closing deletes the item";
-  EXPECT_TRUE(window->Closing());
-  EXPECT_EQ(window->Item(), nullptr);
   ASSERT_TRUE(ProcessMessagesUntil([&] { return WindowCount() == 0; })) << "freed after its handler returned";
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
@@ -104,9 +106,14 @@ TEST_F(ItemControlTest, AWindowClosesItselfWhenItsItemIsDestroyedAndDeleteCloses
   TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*first, "PreviewPB"));
   TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*first, "MainPM"), "&Delete");
   EXPECT_EQ(ItemList().GetCount(), 1);
-  ItemList().Clear();
-  EXPECT_TRUE(second->Closing());
-  EXPECT_FALSE(second->Visible());
+  int closes = 0;
+  auto close = second->OnClose();
+  second->SetOnClose([&](TComponent* sender, TCloseAction& action) {
+    ++closes;
+    close(sender, action);
+  });
+  ItemList().Clear();  // the window may be gone when it returns: freeing the item processes messages
+  EXPECT_EQ(closes, 1);
   ASSERT_TRUE(ProcessMessagesUntil([&] { return WindowCount() == 0; }));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }

@@ -151,6 +151,14 @@ TEST_F(ItemDragDropTest, TheDialogListsWhatEachSlotHoldsAndAbortChangesNothing) 
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+TEST_F(ItemDragDropTest, OKWithoutASlotToChooseIsAnErrorThatChangesNothing) {
+  TItemControl* textureWindow = WindowOf(AddItem<TTextureItem>(100, 100));
+  TItemControl* slotless = WindowOf(AddItem<TTestItem>(300, 100));
+  AnswerSourceDialog([&](TSelectSourceForm& form) { D::Click(D::Find<TButton>(form, "OkBt")); });
+  Drop(textureWindow, slotless);
+  EXPECT_EQ(errors_, (std::vector<std::string>{"index (-1) out of range (0:-1)"}));
+}
+
 TEST_F(ItemDragDropTest, TheDialogRefusesNoConsumerAndShowsNoLinesForNoSlots) {
   EXPECT_THROW(SelectSourceForm->ShowForConsumer(nullptr), EArgumentNil);
   TTestItem* none = AddItem<TTestItem>(100, 100);
