@@ -103,13 +103,12 @@ void TCustomExtFloatTrackBar::BoundsChanged() {
   PlaceSpinEdit();
 }
 
-// Beside the track bar's right edge, as high as the track bar and centred on it.
+// Against the track bar's right edge and as high as it, so that both share their centre line.
 void TCustomExtFloatTrackBar::PlaceSpinEdit() {
   if (spinEdit_ == nullptr) return;
   spinEdit_->SetParent(Parent());
   spinEdit_->SetVisible(Visible());
-  const int height = Height();
-  spinEdit_->SetBounds(Left() + Width(), Top() + (Height() - height) / 2, kSpinEditWidth, height);
+  spinEdit_->SetBounds(Left() + Width(), Top(), kSpinEditWidth, Height());
 }
 
 void TCustomExtFloatTrackBar::Changed() {

@@ -5,10 +5,14 @@
 #include <memory>
 
 #include "foundation/mcf_section.h"
+#include "items/texture_item.h"
 #include "kit/combo_box.h"
 #include "kit/form_layout.h"
 #include "kit/input_driver.h"
 #include "kit/label.h"
+#include "kit/panel.h"
+#include "tests/foundation/temp_dir.h"
+#include "tests/gl/bitmap_test_util.h"
 #include "tests/items/test_item.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -38,13 +42,23 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     SetRequireFormLayouts(true);
     form_.reset(NewForm<TItem2DSettingsForm>(nullptr));
-    form_->SetLeft(100);
+    SetRequireFormLayouts(false);
+    // Docked into a panel of a main window, as the program shows it.
+    host_ = std::make_unique<TForm>();
+    host_->SetBounds(100, 40, 500, 400);
+    auto* panel = new TPanel(host_.get());
+    panel->SetName("SettingsPanel");
+    panel->SetAlign(TAlign::alClient);
+    panel->SetParent(host_.get());
+    form_->SetParent(panel);
+    form_->SetAlign(TAlign::alClient);
     form_->Show();
+    host_->Show();
     D::ProcessEvents();
   }
   void TearDown() override {
-    SetRequireFormLayouts(false);
     form_.reset();
+    host_.reset();
     ItemFormTest::TearDown();
   }
 
@@ -59,9 +73,25 @@ protected:
     return item;
   }
 
+  // A texture item holding a small picture loaded from a PNG file.
+  TItemPtr<TTextureItem> LoadedTexture() {
+    TMemoryStream stream;
+    testing_bitmap::MakeImage(tfRGBA8ub4, 4, 4)->SaveToStream(stream, ftPNG);
+    const std::string file = dir_.File("picture.png");
+    WriteWholeFile(file, stream.ToString());
+    auto item = CreateItem<TTextureItem>();
+    item->LoadFromFile(file, tfRGBA8ub4);
+    EXPECT_TRUE(WaitIdle(*item));
+    EXPECT_EQ(item->GetWidth(), 4);
+    ForgetJobs();
+    return item;
+  }
+
   TComboBox& Box(const char* name) { return D::Find<TComboBox>(*form_, name); }
   std::string Shown(const char* name) { return Box(name).Text(); }
 
+  TempDir dir_;
+  std::unique_ptr<TForm> host_;
   std::unique_ptr<TItem2DSettingsForm> form_;
 };
 
@@ -139,8 +169,9 @@ TEST_F(Item2DSettingsFormTest, BindingShowsTheItemsValuesWithoutChangingIt) {
 }
 
 TEST_F(Item2DSettingsFormTest, ChoosingALineSetsThatValueOnTheItemAndItsStoredName) {
-  auto item = ReadyItem();
+  auto item = LoadedTexture();
   form_->SetItem(item.get());
+  ASSERT_FALSE(form_->IsTopLevel());
   struct Case {
     const char* box;
     const char* line;
@@ -160,8 +191,9 @@ TEST_F(Item2DSettingsFormTest, ChoosingALineSetsThatValueOnTheItemAndItsStoredNa
                              item->TextureWrapT()};
     D::ChooseLine(Box(c.box), c.line);
     EXPECT_EQ(((*item).*c.getter)(), c.value) << c.box;
-    EXPECT_EQ(item->Status(), isUpdating) << c.box << ": the change recomputes the item";
+    EXPECT_FALSE(ChainOf(item.get()).empty()) << c.box << ": the change recomputes the item";
     ASSERT_TRUE(WaitIdle(*item));
+    ForgetJobs();
     EXPECT_EQ(Shown(c.box), c.line);
     TutlMCFSection section;
     item->SaveSettings(section);
