@@ -92,11 +92,11 @@ void TItem2DSettingsForm::BuildLayout(TItem2DSettingsForm& form) {
 }
 
 void TItem2DSettingsForm::DoCreate() {
+  TSettingsForm::DoCreate();
   FillBox<TglcTextureMinFilterH>(*textureMinFilterCB_);
   FillBox<TglcTextureMagFilterH>(*textureMagFilterCB_);
   FillBox<TglcTextureWrapH>(*textureWrapSCB_);
   FillBox<TglcTextureWrapH>(*textureWrapTCB_);
-  TSettingsForm::DoCreate();
 }
 
 void TItem2DSettingsForm::UpdateControls() {

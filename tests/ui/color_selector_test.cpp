@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "kit/input_driver.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {
@@ -31,21 +31,21 @@ TColor Expected(float r, float g, float b, float a, TColor panel) {
   return RGBToColor(mix(r, ColorRed(panel)), mix(g, ColorGreen(panel)), mix(b, ColorBlue(panel)));
 }
 
-class ColorSelectorTest : public FormTest {
+class ColorSelectorTest : public UiFormTest {
 protected:
   // Whether the control shows the colour at (x, y) once its form was raised and repainted.
   bool Shows(TControl& control, int x, int y, TColor color) {
     for (int round = 0; round < 100; ++round) {
-      RaiseAndRepaint(*form_);
-      if (PixelOf(control, x, y) == color) return true;
+      RaiseForReading(*form_);
+      if (ControlPixel(control, x, y) == color) return true;
       TInputDriver::ProcessEvents();
     }
-    ADD_FAILURE() << std::hex << "shows " << PixelOf(control, x, y) << " instead of " << color;
+    ADD_FAILURE() << std::hex << "shows " << ControlPixel(control, x, y) << " instead of " << color;
     return false;
   }
 
   void SetUp() override {
-    FormTest::SetUp();
+    UiFormTest::SetUp();
     if (IsSkipped()) return;
     form_ = std::make_unique<TForm>();
     form_->SetBounds(60, 60, 353, 340);
@@ -137,7 +137,7 @@ TEST_F(ColorSelectorTest, PreviewAndStripsShowTheColourMixedOverThePanelByItsAlp
     TPaintBox& preview = selector_->Preview();
     const TColor mixed = Expected(r, g, b, a, kPanelColor);
     EXPECT_TRUE(Shows(preview, preview.Width() / 2, preview.Height() / 2, mixed)) << "preview at alpha " << a;
-    EXPECT_EQ(PixelOf(preview, 0, 0), clBlack) << "the preview's outline";
+    EXPECT_EQ(ControlPixel(preview, 0, 0), clBlack) << "the preview's outline";
     if (a == 0) {
       EXPECT_EQ(mixed, kPanelColor);
     } else if (a == 1) {
@@ -163,8 +163,8 @@ TEST_F(ColorSelectorTest, PreviewAndStripsShowTheColourMixedOverThePanelByItsAlp
 
 TEST_F(ColorSelectorTest, WithoutAColourOfItsOwnThePanelMixesOverTheThemesBackground) {
   selector_->SetColor(0.2f, 0.6f, 1.0f, 0.0f);
-  RaiseAndRepaint(*form_);
-  const TColor shown = PixelOf(*selector_, 2, 2);
+  RaiseForReading(*form_);
+  const TColor shown = ControlPixel(*selector_, 2, 2);
   TPaintBox& preview = selector_->Preview();
   EXPECT_TRUE(Shows(preview, preview.Width() / 2, preview.Height() / 2, shown));
 }

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "kit/input_driver.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {
 
-class FloatTrackBarTest : public FormTest {
+class FloatTrackBarTest : public UiFormTest {
 protected:
   void SetUp() override {
-    FormTest::SetUp();
+    UiFormTest::SetUp();
     if (IsSkipped()) return;
     form_ = std::make_unique<TForm>();
     form_->SetBounds(30, 30, 400, 200);

@@ -14,7 +14,7 @@
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {
@@ -35,10 +35,10 @@ public:
 };
 const TFormLayoutRegistration<TDerivedSettingsForm> kDerivedLayout(&TDerivedSettingsForm::BuildLayout);
 
-class Item2DSettingsFormTest : public ItemFormTest {
+class Item2DSettingsFormTest : public UiItemFormTest {
 protected:
   void SetUp() override {
-    ItemFormTest::SetUp();
+    UiItemFormTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     SetRequireFormLayouts(true);
     form_.reset(NewForm<TItem2DSettingsForm>(nullptr));
@@ -59,7 +59,7 @@ protected:
   void TearDown() override {
     form_.reset();
     host_.reset();
-    ItemFormTest::TearDown();
+    UiItemFormTest::TearDown();
   }
 
   TItemPtr<TTestItem> ReadyItem() {

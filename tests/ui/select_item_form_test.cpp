@@ -15,7 +15,7 @@
 #include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {
@@ -36,10 +36,10 @@ public:
   const char* ClassName() const override { return kClassName; }
 };
 
-class SelectItemFormTest : public ItemFormTest {
+class SelectItemFormTest : public UiItemFormTest {
 protected:
   void SetUp() override {
-    ItemFormTest::SetUp();
+    UiItemFormTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     SetRequireFormLayouts(true);
     form_.reset(NewForm<TSelectItemForm>(nullptr));
@@ -59,7 +59,7 @@ protected:
   void TearDown() override {
     if (form_) ItemList().Clear();
     form_.reset();
-    ItemFormTest::TearDown();
+    UiItemFormTest::TearDown();
   }
 
   template <class T>

@@ -30,7 +30,7 @@ private:
 };
 
 // Forms without items.
-class FormTest : public ::testing::Test {
+class UiFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TSQ_SKIP_WITHOUT_DISPLAY();
@@ -42,7 +42,7 @@ protected:
 };
 
 // Forms bound to real items, computed by the render thread.
-class ItemFormTest : public ItemTest {
+class UiItemFormTest : public ItemTest {
 protected:
   void SetUp() override {
     ItemTest::SetUp();
@@ -58,10 +58,10 @@ protected:
 };
 
 // The colour of a pixel of a control's window, as 0x00BBGGRR.
-TColor PixelOf(TControl& control, int x, int y);
+TColor ControlPixel(TControl& control, int x, int y);
 
 // Tests run side by side on one display and X keeps no copy of what another window covers: the
 // form is raised and repainted before its pixels are read.
-void RaiseAndRepaint(TForm& form);
+void RaiseForReading(TForm& form);
 
 }  // namespace tsq::test

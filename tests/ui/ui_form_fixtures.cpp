@@ -1,4 +1,4 @@
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/ui_form_fixtures.h"
 
 #include <gtk/gtk.h>
 
@@ -6,7 +6,7 @@
 
 namespace tsq::test {
 
-TColor PixelOf(TControl& control, int x, int y) {
+TColor ControlPixel(TControl& control, int x, int y) {
   GdkWindow* window = gtk_widget_get_window(control.Handle());
   GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, x, y, 0, 0, 1, 1);
   const guchar* p = gdk_pixbuf_get_pixels(pixel);
@@ -15,7 +15,7 @@ TColor PixelOf(TControl& control, int x, int y) {
   return color;
 }
 
-void RaiseAndRepaint(TForm& form) {
+void RaiseForReading(TForm& form) {
   GdkWindow* window = gtk_widget_get_window(form.Handle());
   gdk_window_raise(window);
   gdk_window_invalidate_rect(window, nullptr, TRUE);
