@@ -255,6 +255,7 @@ void TControl::SetBoundsFromLayout(int left, int top, int width, int height) {
   height_ = height;
   if (widget_ != nullptr) ApplyBounds();
   if (resized) ClientSizeChanged();
+  BoundsChanged();
 }
 
 void TControl::UpdateAnchorGaps() {
@@ -371,8 +372,10 @@ void TControl::SetVisible(bool visible) {
 }
 
 void TControl::SetEnabled(bool enabled) {
+  bool changed = enabled != enabled_;
   enabled_ = enabled;
   if (widget_ != nullptr) gtk_widget_set_sensitive(widget_, enabled);
+  if (changed) EnabledChanged();
 }
 
 void TControl::SetCanFocus(bool canFocus) {

@@ -218,6 +218,11 @@ protected:
   virtual void ApplyFont();
   // Fits the size to the children when AutoSize is on; the default keeps the size.
   virtual void AdjustSize() {}
+  // Called after the stored bounds changed, by the program or by the parent's layout; controls
+  // that keep companions beside them move those along.
+  virtual void BoundsChanged() {}
+  // Called after SetEnabled changed the state; composite controls pass it to their parts.
+  virtual void EnabledChanged() {}
   // Called when a child's bounds, visibility or parent changed.
   void ChildLayoutChanged();
   // Called after a child left this control (given another parent, or freed).

@@ -4,12 +4,13 @@
 // With layouts required (the program turns this on at start), a form class without one cannot
 // be created: EResNotFound.
 #include <functional>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 
-namespace tsq {
+#include "kit/form.h"
 
-class TForm;
+namespace tsq {
 
 using TFormLayoutBuilder = std::function<void(TForm& form)>;
 
@@ -27,5 +28,16 @@ struct TFormLayoutRegistration {
     RegisterFormLayout(typeid(T), [builder](TForm& form) { builder(static_cast<T&>(form)); });
   }
 };
+
+// A control of a stored layout: made with the form as owner, named, put into parent at the
+// given bounds.
+template <typename T>
+T* PlaceControl(TForm& form, const std::string& name, TControl* parent, int left, int top, int width, int height) {
+  auto* control = new T(&form);
+  control->SetName(name);
+  control->SetBounds(left, top, width, height);
+  control->SetParent(parent);
+  return control;
+}
 
 }  // namespace tsq

@@ -53,14 +53,18 @@ void TTrackBar::SetMax(int max) { SetRange(std::min(min_, max), max); }
 void TTrackBar::SetRange(int min, int max) {
   min_ = min;
   max_ = std::max(min, max);
+  const int before = position_;
   position_ = std::clamp(position_, min_, max_);
   ApplyRange();
   ApplyTicks();
+  if (position_ != before) PositionChanged();
 }
 
 void TTrackBar::SetPosition(int position) {
+  const int before = position_;
   position_ = std::clamp(position, min_, max_);
   ApplyRange();
+  if (position_ != before) PositionChanged();
 }
 
 void TTrackBar::SetPageSize(int pageSize) {
@@ -110,6 +114,7 @@ void TTrackBar::HandleValueChanged() {
   if (position == position_ && !settingFromCode_) return;
   position_ = position;
   if (settingFromCode_) return;
+  PositionChanged();
   Changed();
 }
 

@@ -45,6 +45,9 @@ protected:
   void ConnectSignals() override;
   // Runs OnChange; a subclass that adds a change of its own calls it.
   virtual void Changed();
+  // Called whenever Position took another value, set by the program, clamped by a new range or
+  // moved by the user (then before Changed): companions that show the position follow it here.
+  virtual void PositionChanged() {}
 
 private:
   void ApplyRange();

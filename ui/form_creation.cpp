@@ -3,7 +3,10 @@
 #include <array>
 
 #include "kit/application.h"
+#include "ui/item_2d_settings_form.h"
 #include "ui/main_form.h"
+#include "ui/select_item_form.h"
+#include "ui/settings_form.h"
 
 namespace tsq {
 namespace {
@@ -11,8 +14,11 @@ namespace {
 using TFormCreation = void (*)(TApplication& application);
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 1> kFormCreations{
+constexpr std::array<TFormCreation, 4> kFormCreations{
     [](TApplication& application) { application.CreateForm(MainForm); },
+    [](TApplication& application) { application.CreateForm(SettingsForm); },
+    [](TApplication& application) { application.CreateForm(Item2DSettingsForm); },
+    [](TApplication& application) { application.CreateForm(SelectItemForm); },
 };
 
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the form tests: fixtures that open the widget set on the test display (the
+// item fixture adds a GL context and the real render thread) and collect the exceptions that
+// callbacks let through to the application's handler, and the pixel reading of shown forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/application.h"
+#include "kit/color.h"
+#include "kit/form.h"
+#include "kit/widget_set.h"
+#include "tests/items/item_test_fixture.h"
+
+namespace tsq::test {
+
+// Collects the messages that handlers raised while the test drove its forms.
+class TCallbackExceptions {
+public:
+  void Attach() {
+    Application().SetOnException(
+        [this](TComponent*, const std::exception& e) { messages_.push_back(e.what()); });
+  }
+  void Detach() { Application().SetOnException(nullptr); }
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+private:
+  std::vector<std::string> messages_;
+};
+
+// Forms without items.
+class UiFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TSQ_SKIP_WITHOUT_DISPLAY();
+    exceptions_.Attach();
+  }
+  void TearDown() override { exceptions_.Detach(); }
+
+  TCallbackExceptions exceptions_;
+};
+
+// Forms bound to real items, computed by the render thread.
+class UiItemFormTest : public ItemTest {
+protected:
+  void SetUp() override {
+    ItemTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    exceptions_.Attach();
+  }
+  void TearDown() override {
+    exceptions_.Detach();
+    ItemTest::TearDown();
+  }
+
+  TCallbackExceptions exceptions_;
+};
+
+// The colour of a pixel of a control's window, as 0x00BBGGRR.
+TColor ControlPixel(TControl& control, int x, int y);
+
+// Tests run side by side on one display and X keeps no copy of what another window covers: the
+// form is raised and repainted before its pixels are read.
+void RaiseForReading(TForm& form);
+
+}  // namespace tsq::test

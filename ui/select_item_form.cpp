@@ -1,0 +1,87 @@
+#include "ui/select_item_form.h"
+
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+#include "items/item_list.h"
+#include "kit/button.h"
+#include "kit/form_layout.h"
+#include "kit/list_box.h"
+#include "kit/panel.h"
+
+namespace tsq {
+
+TSelectItemForm* SelectItemForm = nullptr;
+
+namespace {
+
+constexpr int kWidth = 314;
+constexpr int kHeight = 240;
+constexpr int kPanelHeight = 40;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 28;
+constexpr int kMargin = 6;
+
+const TFormLayoutRegistration<TSelectItemForm> kLayout(&TSelectItemForm::BuildLayout);
+
+void PlaceButton(TSelectItemForm& form, TPanel* panel, const char* name, const char* caption, TModalResult result,
+                 int left) {
+  auto* button = PlaceControl<TButton>(form, name, panel, left, kMargin, kButtonWidth, kButtonHeight);
+  button->SetCaption(caption);
+  button->SetModalResult(result);
+  button->SetAnchors({TAnchorKind::akRight, TAnchorKind::akTop});
+}
+
+// Whether choosing item as a source of consumer could make the sources circular.
+bool WouldMakeCycle(TItem* item, TItem* consumer) {
+  if (item == consumer) return true;
+  auto* itemAsConsumer = dynamic_cast<IItemConsumer*>(item);
+  return itemAsConsumer != nullptr && itemAsConsumer->DependsOn(consumer);
+}
+
+}  // namespace
+
+void TSelectItemForm::BuildLayout(TSelectItemForm& form) {
+  form.SetName("SelectItemForm");
+  form.SetCaption("Select Item");
+  form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
+  auto* buttons = PlaceControl<TPanel>(form, "ButtonsPanel", &form, 0, 0, kWidth, kPanelHeight);
+  buttons->SetAlign(TAlign::alBottom);
+  buttons->SetBevelOuter(TPanelBevel::bvNone);
+  PlaceButton(form, buttons, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin));
+  PlaceButton(form, buttons, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin));
+  form.itemsLB_ = PlaceControl<TListBox>(form, "ItemsLB", &form, 0, 0, kWidth, kHeight - kPanelHeight);
+  form.itemsLB_->SetAlign(TAlign::alClient);
+}
+
+TModalResult TSelectItemForm::ShowSelect(TItem* aCurrent, TItem* aConsumer, bool aAllowNone) {
+  FillList(aConsumer, aAllowNone);
+  int current = aCurrent == nullptr ? -1 : itemsLB_->Items().IndexOfObject(aCurrent);
+  // An empty list (no item can be chosen, none is not offered) has no line to select.
+  if (current < 0) current = itemsLB_->Items().Count() > 0 ? 0 : -1;
+  itemsLB_->SetItemIndex(current);
+  return ShowModal();
+}
+
+void TSelectItemForm::FillList(TItem* aConsumer, bool aAllowNone) {
+  TStrings& lines = itemsLB_->Items();
+  lines.BeginUpdate();
+  lines.Clear();
+  if (aAllowNone) lines.AddObject("- no Source -", 0);
+  TItemList& list = ItemList();
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    TItem* item = list.GetItem(i);
+    auto* item2D = dynamic_cast<TItem2D*>(item);
+    if (item2D == nullptr || WouldMakeCycle(item, aConsumer)) continue;
+    // Stored as the TItem it is, so that looking up the current item finds its line.
+    lines.AddObject(item->Caption() + ": " + item->GetDescription(), item);
+  }
+  lines.EndUpdate();
+}
+
+TItem2D* TSelectItemForm::SelectedItem() const {
+  const int index = itemsLB_->ItemIndex();
+  if (index < 0 || index >= itemsLB_->Items().Count()) return nullptr;
+  return dynamic_cast<TItem2D*>(itemsLB_->Items().ObjectAs<TItem>(index));
+}
+
+}  // namespace tsq

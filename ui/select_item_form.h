@@ -1,0 +1,35 @@
+#pragma once
+// The item picker with which settings forms choose a source: it lists the 2D items of the
+// project that can feed the consumer without making a cycle (never the consumer itself nor any
+// item that depends on it), optionally headed by "- no Source -".
+#include "kit/form.h"
+
+namespace tsq {
+
+class TItem;
+class TItem2D;
+class TListBox;
+
+class TSelectItemForm : public TForm {
+public:
+  explicit TSelectItemForm(TComponent* owner) : TForm(owner) {}
+
+  // Fills the list for aConsumer, selects aCurrent (the first line when it is not listed) and
+  // shows the form modally; returns its modal result.
+  TModalResult ShowSelect(TItem* aCurrent, TItem* aConsumer, bool aAllowNone);
+  // The chosen item; nullptr for "- no Source -" or when no line is chosen.
+  TItem2D* SelectedItem() const;
+
+  TListBox& ItemsLB() const { return *itemsLB_; }
+
+  static void BuildLayout(TSelectItemForm& form);
+
+private:
+  void FillList(TItem* aConsumer, bool aAllowNone);
+
+  TListBox* itemsLB_ = nullptr;  // owned by the form
+};
+
+extern TSelectItemForm* SelectItemForm;
+
+}  // namespace tsq
