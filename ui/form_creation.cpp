@@ -4,6 +4,7 @@
 
 #include "kit/application.h"
 #include "ui/main_form.h"
+#include "ui/render_form.h"
 
 namespace tsq {
 namespace {
@@ -11,8 +12,10 @@ namespace {
 using TFormCreation = void (*)(TApplication& application);
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 1> kFormCreations{
+constexpr std::array<TFormCreation, 2> kFormCreations{
     [](TApplication& application) { application.CreateForm(MainForm); },
+    // Before any item exists: its context is the one the render thread shares.
+    [](TApplication& application) { application.CreateForm(RenderForm); },
 };
 
 }  // namespace
