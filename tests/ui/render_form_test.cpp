@@ -443,9 +443,20 @@ TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {
   } changes[] = {
       {"blending", [&] { TInputDriver::ChooseLine(blending, "bmAlphaBlend"); }, 1},
       {"mask", [&] { TInputDriver::Click(red); }, 1},
-      {"size", [&] { form_->SetBounds(form_->Left(), form_->Top(), 400, 475); }, 2},
+      {"size",
+       [&] {
+         form_->SetBounds(form_->Left(), form_->Top(), 400, 475);
+         ASSERT_TRUE(ProcessUntil([&] { return panel_->ClientWidth() == 400 && surface_->Width() == 400; }));
+       },
+       2},
       {"pan", [&] { Drag(100, 100, 110, 100); }, 1},
       {"zoom", [&] { TInputDriver::Wheel(*surface_, 50, 50, false); }, 1},
+      {"expose",
+       [&] {
+         gdk_window_invalidate_rect(gtk_widget_get_window(surface_->Handle()), nullptr, FALSE);
+         gdk_window_process_all_updates();
+       },
+       1},
       {"item", [&] { form_->SetItem(nullptr); }, 1},
   };
   for (const auto& c : changes) {
