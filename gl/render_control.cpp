@@ -51,6 +51,10 @@ void TRenderControl::FollowTarget() {
   }
 }
 
+void TRenderControl::Paint(GdkEventExpose*) {
+  if (onExpose_) onExpose_(this);
+}
+
 void TRenderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (target_ != nullptr) target_->MouseDown(button, shift, x, y);
   TCustomVisualControl::MouseDown(button, shift, x, y);

@@ -2,6 +2,8 @@
 // The GL surface that a context lays over the caller's control. Its widget is on the visual GLX
 // chose; it passes its input on to the control under it (the target), so the caller's mouse and
 // key handlers work as if the surface were the control itself, and it follows the target's size.
+#include <utility>
+
 #include "kit/custom_visual_control.h"
 
 typedef struct _GObject GObject;
@@ -32,12 +34,20 @@ public:
   // Lays the surface over the target's client area; called when the target was resized.
   void FollowTarget();
 
+  // Runs when X asks for the surface to be drawn again (it was uncovered or mapped): GL keeps
+  // no copy of the window's contents, so the owner of the context draws its frame again.
+  void SetOnExpose(TNotifyEvent handler) { onExpose_ = std::move(handler); }
+
+protected:
+  void Paint(GdkEventExpose* event) override;
+
 private:
   void StopFollowing();
 
   TControl* target_ = nullptr;
   GtkWidget* followed_ = nullptr;  // the target's widget, cleared by GLib when it goes away
   unsigned long followHandler_ = 0;
+  TNotifyEvent onExpose_;
 };
 
 }  // namespace tsq

@@ -30,8 +30,11 @@ private:
   TglcArrayBuffer& buffer_;
 };
 
+// Apart from the instance and without a destructor: the preview window lets go of its context
+// when it is freed, which at program end may come after the instance is gone.
+constinit TglcContext* shareContext = nullptr;
+
 struct TRendererInstance {
-  TglcContext* shareContext = nullptr;
   std::unique_ptr<TBackgroundRenderer> renderer;
   std::unique_ptr<TBackgroundRenderThread> thread;
 };
@@ -106,7 +109,7 @@ void TBackgroundRenderer::DrawQuad() {
   gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void SetBackgroundRendererShareContext(TglcContext* context) { Instance().shareContext = context; }
+void SetBackgroundRendererShareContext(TglcContext* context) { shareContext = context; }
 
 TBackgroundRenderer& BackgroundRenderer() {
   TRendererInstance& instance = Instance();
@@ -115,7 +118,7 @@ TBackgroundRenderer& BackgroundRenderer() {
     instance.renderer = std::make_unique<TBackgroundRenderer>();
     try {
       instance.thread =
-          std::make_unique<TBackgroundRenderThread>(*instance.renderer, instance.shareContext);
+          std::make_unique<TBackgroundRenderThread>(*instance.renderer, shareContext);
     } catch (const std::exception& e) {
       // Like a start that fails on the thread: jobs stay queued and their senders time out.
       Logger().ErrorException(instance.renderer.get(), "unable to create background renderer", &e);

@@ -5,7 +5,9 @@
 #include "kit/application.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/main_form.h"
+#include "ui/render_form.h"
 #include "ui/select_item_form.h"
+#include "ui/select_source_form.h"
 #include "ui/settings_form.h"
 
 namespace tsq {
@@ -14,8 +16,11 @@ namespace {
 using TFormCreation = void (*)(TApplication& application);
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 4> kFormCreations{
+constexpr std::array<TFormCreation, 6> kFormCreations{
     [](TApplication& application) { application.CreateForm(MainForm); },
+    // Before any item exists: its context is the one the render thread shares.
+    [](TApplication& application) { application.CreateForm(RenderForm); },
+    [](TApplication& application) { application.CreateForm(SelectSourceForm); },
     [](TApplication& application) { application.CreateForm(SettingsForm); },
     [](TApplication& application) { application.CreateForm(Item2DSettingsForm); },
     [](TApplication& application) { application.CreateForm(SelectItemForm); },

@@ -1,0 +1,498 @@
+// The preview window with its real GL context under Xvfb: the items' textures are made by the
+// real render thread sharing that context, the window is driven through the input driver, and
+// each frame is read back from the back buffer just before the swap.
+#include "ui/render_form.h"
+
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "gl/gl_loader.h"
+#include "gl/render_control.h"
+#include "items/background_renderer.h"
+#include "items/texture_item.h"
+#include "kit/application.h"
+#include "kit/check_box.h"
+#include "kit/combo_box.h"
+#include "kit/input_driver.h"
+#include "kit/speed_button.h"
+#include "tests/foundation/temp_dir.h"
+#include "tests/gl/gl_test_fixture.h"
+#include "tests/items/test_item.h"
+#include "ui/context_surface.h"
+#include "ui/render_panel.h"
+#include "ui/renderer.h"
+#include "ui/renderer_2d.h"
+
+namespace tsq {
+namespace {
+
+using TRGBA = std::array<uint8_t, 4>;
+
+constexpr TRGBA kClear{0, 0, 0, 0};
+// The quadrants of a test item as the preview shows them: the texture's first row at the top.
+constexpr TRGBA kRed{255, 0, 0, 255};
+constexpr TRGBA kGreen{0, 255, 0, 255};
+constexpr TRGBA kBlue{0, 0, 255, 255};
+constexpr TRGBA kWhite{255, 255, 255, 255};
+
+// The panel below the 56 pixels of the top panel, in the 455 by 475 window.
+constexpr int kPanelWidth = 455;
+constexpr int kPanelHeight = 419;
+
+// Handles GTK's events until condition holds; the X server and the render thread answer in their
+// own time, so this waits (at most a long grace, against hanging) instead of counting rounds.
+bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+struct TSample {
+  int x, y;
+  TRGBA rgba;
+};
+
+class RenderFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TSQ_SKIP_WITHOUT_DISPLAY();
+    form_.reset(NewForm<TRenderForm>(nullptr));
+    panel_ = form_->RenderPanel();
+    surface_ = ContextSurface(*form_->Context());
+    ASSERT_NE(surface_, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] {
+      return gtk_widget_get_mapped(surface_->Handle()) && surface_->Width() == kPanelWidth &&
+             surface_->Height() == kPanelHeight;
+    }));
+    // Events the server made while the window came up are handled before the test begins.
+    gdk_display_sync(gdk_display_get_default());
+    Application().ProcessMessages();
+    form_->SetOnFrameDrawn([this] { ReadFrame(); });
+    // The first frames bring GL's buffers to the window's size.
+    for (int i = 0; i < 3 && form_->FramePending(); ++i) form_->Render();
+    ASSERT_FALSE(form_->FramePending());
+    frames_ = 0;
+    // X asks for a frame whenever another window uncovers this one; tests on the same display
+    // may do so at any time, so the frames that cannot be told apart from an expose are allowed
+    // where frames are counted.
+    g_signal_connect(surface_->Handle(), "expose-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+                       ++*static_cast<int*>(data);
+                       return FALSE;
+                     }),
+                     &exposes_);
+  }
+
+  void TearDown() override {
+    // The tests' items are gone by now; the render thread goes before the context it shares.
+    ShutdownBackgroundRenderer();
+    if (form_) form_->BeforeDestruction();
+    form_.reset();
+    if (glTestEnvironment->DisplayAvailable()) Application().ProcessMessages();
+  }
+
+  void ReadFrame() {
+    ++frames_;
+    frame_.assign(size_t{kPanelWidth} * kPanelHeight * 4, 0);
+    gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::glReadBuffer(GL_BACK);
+    gl::glReadPixels(0, 0, kPanelWidth, kPanelHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+  }
+
+  // A pixel of the last frame, in the panel's coordinates (y downwards).
+  TRGBA At(int x, int y) const {
+    TRGBA rgba;
+    std::memcpy(rgba.data(), &frame_[(size_t(kPanelHeight - 1 - y) * kPanelWidth + x) * 4], 4);
+    return rgba;
+  }
+
+  // Draws a frame and checks it drew one.
+  void Draw() {
+    const int before = frames_;
+    form_->Render();
+    ASSERT_EQ(frames_, before + 1) << "no frame was drawn";
+  }
+
+  void ExpectPixels(const std::vector<TSample>& samples, const std::string& what) {
+    for (const TSample& s : samples)
+      EXPECT_EQ(At(s.x, s.y), s.rgba) << what << " at " << s.x << ", " << s.y;
+  }
+
+  static bool WaitIdle(const TItem2D& item) {
+    return ProcessUntil(
+        [&] { return item.Status() == isNormal && item.UpdateCount() == 0; });
+  }
+
+  // A test item of four coloured quadrants at the size given, done rendering. Its texels are
+  // drawn as sharp squares, so that every pixel of a quadrant has the quadrant's colour.
+  static TItemPtr<TTestItem> QuadrantItem(int32_t width, int32_t height) {
+    auto item = SharpItem();
+    item->WithUpdate(TItemProperties(), [&] { item->SetSize(width, height); });
+    EXPECT_TRUE(WaitIdle(*item));
+    return item;
+  }
+
+  static TItemPtr<TTestItem> SharpItem() {
+    auto item = CreateItem<TTestItem>();
+    item->WithUpdate(TItemProperties(), [&] {
+      item->SetFormat(tfRGBA8ub4);
+      item->SetTextureMagFilter(GL_NEAREST);
+      item->SetTextureWrapS(GL_CLAMP_TO_EDGE);
+      item->SetTextureWrapT(GL_CLAMP_TO_EDGE);
+    });
+    EXPECT_TRUE(WaitIdle(*item));
+    return item;
+  }
+
+  void Drag(int fromX, int fromY, int toX, int toY) {
+    TInputDriver::MouseDown(*surface_, fromX, fromY);
+    TInputDriver::MouseMove(*surface_, toX, toY, {TShiftStateEnum::ssLeft});
+    TInputDriver::MouseUp(*surface_, toX, toY);
+  }
+
+  std::unique_ptr<TRenderForm> form_;
+  TRenderPanel* panel_ = nullptr;
+  TRenderControl* surface_ = nullptr;
+  int frames_ = 0;
+  int exposes_ = 0;
+  std::vector<uint8_t> frame_;
+};
+
+// An 8 by 4 texture in the 455 by 419 panel is fitted to the full width, 227.5 pixels high and
+// moved down by 95.75; its quadrants meet at 227.5, 209.5.
+const std::vector<TSample> kFittedWide = {
+    {10, 90, kClear}, {10, 100, kRed},   {445, 100, kGreen}, {10, 318, kBlue},
+    {445, 318, kWhite}, {10, 328, kClear}, {220, 200, kRed},  {235, 218, kWhite},
+};
+
+TEST_F(RenderFormTest, StoredLayoutAndStartState) {
+  EXPECT_EQ(form_->Name(), "RenderForm");
+  EXPECT_EQ(form_->Caption(), "Preview");
+  EXPECT_EQ(form_->Width(), 455);
+  EXPECT_EQ(form_->Height(), 475);
+  EXPECT_TRUE(form_->Visible());
+  auto& blending = TInputDriver::Find<TComboBox>(*form_, "BlendingCB");
+  ASSERT_EQ(blending.Items().Count(), 4);
+  const char* names[] = {"bmNone", "bmAlphaBlend", "bmAdditiveAlphaBlend", "bmAdditiveBlend"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(blending.Items()[i], names[i]);
+    EXPECT_EQ(blending.Items().Objects(i), i);
+  }
+  EXPECT_EQ(blending.ItemIndex(), 0);
+  EXPECT_EQ(form_->BlendMode(), TglcBlendMode::bmNone);
+  int group = 1;
+  for (const char* name : {"MaskRedSB", "MaskGreenSB", "MaskBlueSB", "MaskAlphaSB"}) {
+    auto& button = TInputDriver::Find<TSpeedButton>(*form_, name);
+    EXPECT_TRUE(button.Down()) << name;
+    EXPECT_TRUE(button.AllowAllUp()) << name;
+    EXPECT_TRUE(button.HasGlyph()) << name;
+    EXPECT_EQ(button.GroupIndex(), group++) << name;
+  }
+  EXPECT_EQ(form_->ColorMask(), TColorMask("11110"));
+  auto& lock = TInputDriver::Find<TCheckBox>(*form_, "LockViewCb");
+  EXPECT_EQ(lock.Caption(), "Lock View on current Item");
+  EXPECT_FALSE(lock.Checked());
+  EXPECT_EQ(form_->Renderer(), form_->IdleRenderer());
+  EXPECT_EQ(form_->Item(), nullptr);
+}
+
+TEST_F(RenderFormTest, WithoutAnItemOnlyTheClearColourShows) {
+  // The frame that the start drew.
+  ExpectPixels({{0, 0, kClear}, {227, 209, kClear}, {454, 418, kClear}}, "no item");
+  // An item of another kind than 2D shows nothing either.
+  auto plain = CreateItem<TItem>();
+  form_->SetItem(plain.get());
+  EXPECT_EQ(form_->Renderer(), form_->IdleRenderer());
+  Draw();
+  ExpectPixels({{227, 209, kClear}}, "plain item");
+  form_->SetItem(nullptr);
+}
+
+TEST_F(RenderFormTest, TextureIsFittedWithItsAspectRatioAndCentred) {
+  struct TCase {
+    int32_t width, height;
+    std::vector<TSample> samples;
+  } const cases[] = {
+      {8, 4, kFittedWide},
+      // 2 by 8: full height, 104.75 pixels wide, moved right by 175.125.
+      {2, 8, {{170, 10, kClear}, {180, 10, kRed}, {275, 10, kGreen}, {180, 410, kBlue}, {275, 410, kWhite},
+              {285, 410, kClear}}},
+  };
+  for (const TCase& c : cases) {
+    auto item = QuadrantItem(c.width, c.height);
+    form_->SetItem(item.get());
+    EXPECT_EQ(form_->Renderer(), form_->Renderer2D());
+    // Each size is fitted anew, as after a double click.
+    form_->Renderer2D()->Invalidate();
+    Draw();
+    ExpectPixels(c.samples, std::to_string(c.width) + " x " + std::to_string(c.height));
+    form_->SetItem(nullptr);
+  }
+}
+
+TEST_F(RenderFormTest, DragPansWheelAndTwoButtonDragZoomAboutTheCentreDoubleClickFitsAgain) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  Draw();
+  ExpectPixels(kFittedWide, "fitted");
+
+  // Left drag by (30, 10): the panel holds the mouse while the button is down.
+  TInputDriver::MouseDown(*surface_, 200, 200);
+  EXPECT_TRUE(panel_->MouseCapture());
+  TInputDriver::MouseMove(*surface_, 230, 210, {TShiftStateEnum::ssLeft});
+  TInputDriver::MouseUp(*surface_, 230, 210);
+  EXPECT_FALSE(panel_->MouseCapture());
+  EXPECT_TRUE(panel_->PressedButtons().Empty());
+  Draw();
+  ExpectPixels({{25, 110, kClear}, {35, 100, kClear}, {35, 110, kRed}, {450, 110, kGreen}, {35, 328, kBlue},
+                {35, 338, kClear}},
+               "panned");
+
+  // A move without a button changes nothing.
+  const int exposes = exposes_;
+  TInputDriver::MouseMove(*surface_, 100, 100);
+  EXPECT_TRUE(!form_->FramePending() || exposes_ > exposes);
+
+  TInputDriver::DoubleClickAt(*surface_, 100, 100);
+  Draw();
+  ExpectPixels(kFittedWide, "double click");
+
+  // One wheel notch up zooms in by 1.12 about 227.5, 209.5: the top edge moves from 95.75 to
+  // 82.1, the bottom one from 323.25 to 336.9.
+  TInputDriver::Wheel(*surface_, 50, 50, true);
+  Draw();
+  ExpectPixels({{10, 80, kClear}, {10, 85, kRed}, {10, 333, kBlue}, {10, 340, kClear}}, "wheel");
+  // The fit happens at the next frame, and would undo a zoom made before it.
+  TInputDriver::DoubleClickAt(*surface_, 100, 100);
+  Draw();
+
+  // Left and right held, 50 pixels down: zoom by 1 - 0.5 about the centre, the quad then spans
+  // 113.75 to 341.25 across and 152.6 to 266.4 down.
+  TInputDriver::MouseDown(*surface_, 200, 100);
+  TInputDriver::MouseDown(*surface_, 200, 100, TMouseButton::mbRight, {TShiftStateEnum::ssLeft});
+  EXPECT_EQ(panel_->PressedButtons(), (TMouseButtons{TMouseButton::mbLeft, TMouseButton::mbRight}));
+  TInputDriver::MouseMove(*surface_, 200, 150, {TShiftStateEnum::ssLeft, TShiftStateEnum::ssRight});
+  TInputDriver::MouseUp(*surface_, 200, 150, TMouseButton::mbRight, {TShiftStateEnum::ssLeft});
+  EXPECT_TRUE(panel_->MouseCapture()) << "the left button is still down";
+  TInputDriver::MouseUp(*surface_, 200, 150);
+  EXPECT_FALSE(panel_->MouseCapture());
+  Draw();
+  ExpectPixels({{110, 200, kClear}, {120, 160, kRed}, {120, 148, kClear}, {335, 160, kGreen}, {335, 260, kWhite},
+                {345, 260, kClear}},
+               "two-button zoom");
+}
+
+TEST_F(RenderFormTest, AZoomOfOneOrMoreCollapsesOrMirrorsTheViewUntilADoubleClick) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  Draw();
+  // A factor of 2 mirrors about the centre: red ends up at the bottom right.
+  form_->Renderer2D()->Zoom(2);
+  Draw();
+  ExpectPixels({{10, 100, kWhite}, {445, 318, kRed}}, "mirrored");
+  form_->Renderer2D()->Zoom(1);
+  Draw();
+  ExpectPixels({{10, 100, kClear}, {227, 209, kClear}}, "collapsed");
+  TInputDriver::DoubleClickAt(*surface_, 100, 100);
+  Draw();
+  ExpectPixels(kFittedWide, "double click");
+}
+
+TEST_F(RenderFormTest, EachColourMaskCombinationWritesOnlyItsChannels) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  TSpeedButton* buttons[4] = {
+      &TInputDriver::Find<TSpeedButton>(*form_, "MaskRedSB"), &TInputDriver::Find<TSpeedButton>(*form_, "MaskGreenSB"),
+      &TInputDriver::Find<TSpeedButton>(*form_, "MaskBlueSB"), &TInputDriver::Find<TSpeedButton>(*form_, "MaskAlphaSB")};
+  for (unsigned mask = 0; mask < 16; ++mask) {
+    for (int channel = 0; channel < 4; ++channel) {
+      const bool wanted = (mask >> channel) & 1;
+      if (buttons[channel]->Down() != wanted) TInputDriver::Click(*buttons[channel]);
+      ASSERT_EQ(buttons[channel]->Down(), wanted);
+      EXPECT_EQ(form_->ColorMask().test(size_t(channel) + 1), wanted);
+    }
+    TRGBA white = kWhite, red = kRed;
+    for (int channel = 0; channel < 4; ++channel) {
+      if ((mask >> channel) & 1) continue;
+      white[channel] = 0;
+      red[channel] = 0;
+    }
+    Draw();
+    ExpectPixels({{445, 318, white}, {10, 100, red}, {10, 50, kClear}}, "mask " + std::to_string(mask));
+  }
+}
+
+TEST_F(RenderFormTest, EachBlendModeBlendsOntoTheTransparentBlackClear) {
+  // A half transparent picture, from a real file through a texture item.
+  test::TempDir dir;
+  const TRGBA colour{200, 100, 50, 128};
+  TglBitmapBuffer pixels = AllocateBitmapBuffer(4 * 4 * 4);
+  for (int i = 0; i < 16; ++i) std::memcpy(&pixels[i * 4], colour.data(), 4);
+  TglBitmapData picture;
+  picture.SetData(std::move(pixels), tfRGBA8ub4, 4, 4);
+  TMemoryStream png;
+  picture.SaveToStream(png, ftPNG);
+  test::WriteWholeFile(dir.File("half.png"), png.ToString());
+  auto item = CreateItem<TTextureItem>();
+  item->LoadFromFile(dir.File("half.png"), tfRGBA8ub4);
+  ASSERT_TRUE(WaitIdle(*item));
+  form_->SetItem(item.get());
+
+  // Source times alpha: 200 * 128 / 255 = 100.4; alpha itself is blended too.
+  const TRGBA premultiplied{100, 50, 25, 64};
+  const struct {
+    const char* line;
+    TglcBlendMode mode;
+    TRGBA expected;
+  } cases[] = {
+      {"bmAlphaBlend", TglcBlendMode::bmAlphaBlend, premultiplied},
+      {"bmAdditiveAlphaBlend", TglcBlendMode::bmAdditiveAlphaBlend, premultiplied},
+      {"bmAdditiveBlend", TglcBlendMode::bmAdditiveBlend, colour},
+      {"bmNone", TglcBlendMode::bmNone, colour},
+  };
+  auto& blending = TInputDriver::Find<TComboBox>(*form_, "BlendingCB");
+  for (const auto& c : cases) {
+    TInputDriver::ChooseLine(blending, c.line);
+    EXPECT_EQ(form_->BlendMode(), c.mode) << c.line;
+    Draw();
+    const TRGBA got = At(227, 209);
+    for (int channel = 0; channel < 4; ++channel)
+      EXPECT_NEAR(got[channel], c.expected[channel], 1) << c.line << " channel " << channel;
+    EXPECT_EQ(At(5, 209), kClear) << c.line;
+  }
+}
+
+TEST_F(RenderFormTest, AnEmptyTextureIsFittedOnceItHasASizeALaterOneKeepsTheView) {
+  auto item = SharpItem();
+  form_->SetItem(item.get());
+  Draw();
+  ExpectPixels({{0, 0, kClear}, {227, 209, kClear}}, "0 x 0");
+  EXPECT_TRUE(form_->Renderer2D()->Invalid());
+
+  item->SetSize(8, 4);
+  ASSERT_TRUE(WaitIdle(*item));
+  EXPECT_TRUE(form_->FramePending()) << "the new texture asks for a frame";
+  Draw();
+  ExpectPixels(kFittedWide, "sized");
+
+  Drag(200, 200, 230, 210);
+  auto tall = QuadrantItem(2, 8);
+  form_->SetItem(tall.get());
+  Draw();
+  // The 8 by 4 view, panned, now shows the tall texture's quadrants.
+  ExpectPixels({{35, 110, kRed}, {450, 110, kGreen}, {35, 328, kBlue}, {35, 100, kClear}}, "kept view");
+
+  TInputDriver::DoubleClickAt(*surface_, 100, 100);
+  Draw();
+  ExpectPixels({{170, 10, kClear}, {180, 10, kRed}, {275, 410, kWhite}, {285, 410, kClear}}, "refitted");
+  form_->SetItem(nullptr);
+}
+
+TEST_F(RenderFormTest, ContentChangesOnTheRenderThreadShowAndAFreedItemIsLetGo) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  Draw();
+  EXPECT_EQ(At(10, 100), kRed);
+  item->SetValue(0);
+  ASSERT_TRUE(WaitIdle(*item));
+  ASSERT_TRUE(form_->FramePending());
+  Draw();
+  EXPECT_EQ(At(10, 100), (TRGBA{0, 0, 0, 255}));
+  EXPECT_EQ(At(445, 100), kGreen);
+
+  item.reset();
+  EXPECT_EQ(form_->Item(), nullptr);
+  EXPECT_EQ(form_->Renderer(), form_->IdleRenderer());
+  EXPECT_EQ(form_->Renderer2D()->Item(), nullptr);
+  Draw();
+  EXPECT_EQ(At(10, 100), kClear);
+}
+
+TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  Draw();
+  const int exposes = exposes_;
+  for (int i = 0; i < 100; ++i) {
+    TInputDriver::ProcessEvents();
+    form_->Render();
+  }
+  EXPECT_LE(frames_, 1 + exposes_ - exposes);
+
+  auto& blending = TInputDriver::Find<TComboBox>(*form_, "BlendingCB");
+  auto& red = TInputDriver::Find<TSpeedButton>(*form_, "MaskRedSB");
+  // A new size takes two frames: GL's buffers follow the window at the first one's swap.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int frames;
+  } changes[] = {
+      {"blending", [&] { TInputDriver::ChooseLine(blending, "bmAlphaBlend"); }, 1},
+      {"mask", [&] { TInputDriver::Click(red); }, 1},
+      {"size",
+       [&] {
+         form_->SetBounds(form_->Left(), form_->Top(), 400, 475);
+         ASSERT_TRUE(ProcessUntil([&] { return panel_->ClientWidth() == 400 && surface_->Width() == 400; }));
+       },
+       2},
+      {"pan", [&] { Drag(100, 100, 110, 100); }, 1},
+      {"zoom", [&] { TInputDriver::Wheel(*surface_, 50, 50, false); }, 1},
+      {"expose",
+       [&] {
+         gdk_window_invalidate_rect(gtk_widget_get_window(surface_->Handle()), nullptr, FALSE);
+         gdk_window_process_all_updates();
+       },
+       1},
+      {"item", [&] { form_->SetItem(nullptr); }, 1},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    TInputDriver::ProcessEvents();
+    EXPECT_TRUE(form_->FramePending()) << c.what;
+    const int before = frames_, exposesBefore = exposes_;
+    for (int i = 0; i < 3; ++i) form_->Render();
+    EXPECT_GE(frames_, before + c.frames) << c.what;
+    EXPECT_LE(frames_, before + c.frames + exposes_ - exposesBefore) << c.what;
+  }
+}
+
+TEST_F(RenderFormTest, ClosingHidesTheWindowWhichThenDrawsNothingUntilShownAgain) {
+  auto item = QuadrantItem(8, 4);
+  form_->SetItem(item.get());
+  Draw();
+  // As the window manager's close button asks.
+  GdkEvent* close = gdk_event_new(GDK_DELETE);
+  close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(form_->Handle())));
+  close->any.send_event = TRUE;
+  gtk_main_do_event(close);
+  gdk_event_free(close);
+  TInputDriver::ProcessEvents();
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_NE(form_->Context(), nullptr);
+
+  form_->Renderer2D()->Invalidate();
+  form_->Render();
+  EXPECT_EQ(frames_, 1);
+
+  form_->Show();
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(surface_->Handle()) != 0; }));
+  Draw();
+  ExpectPixels(kFittedWide, "shown again");
+}
+
+}  // namespace
+}  // namespace tsq

@@ -1,0 +1,249 @@
+#include "ui/render_form.h"
+
+#include <gtk/gtk.h>
+
+#include "foundation/enum_helper.h"
+#include "gl/context.h"
+#include "gl/gl_loader.h"
+#include "gl/render_control.h"
+#include "items/background_renderer.h"
+#include "items/item_2d.h"
+#include "kit/application.h"
+#include "kit/check_box.h"
+#include "kit/combo_box.h"
+#include "kit/form_layout.h"
+#include "kit/label.h"
+#include "kit/panel.h"
+#include "kit/speed_button.h"
+#include "ui/context_surface.h"
+#include "ui/mask_button_pictures.h"
+#include "ui/render_panel.h"
+#include "ui/renderer.h"
+#include "ui/renderer_2d.h"
+
+namespace tsq {
+
+TRenderForm* RenderForm = nullptr;
+
+namespace {
+
+constexpr int kWidth = 455;
+constexpr int kHeight = 475;
+constexpr int kTopPanelHeight = 56;
+constexpr int kColorMaskLeft = 150;
+constexpr int kMaskButtonSize = 25;
+
+const TFormLayoutRegistration<TRenderForm> kLayout(&TRenderForm::BuildLayout);
+
+template <typename T>
+T* Place(TRenderForm& form, const char* name, TControl* parent, int left, int top, int width, int height) {
+  auto* control = new T(&form);
+  control->SetName(name);
+  control->SetBounds(left, top, width, height);
+  control->SetParent(parent);
+  return control;
+}
+
+TSpeedButton* PlaceMaskButton(TRenderForm& form, const char* name, TControl* parent, int group,
+                              TMaskChannel channel) {
+  const int left = kColorMaskLeft + (group - 1) * kMaskButtonSize;
+  auto* button = Place<TSpeedButton>(form, name, parent, left, 22, kMaskButtonSize, kMaskButtonSize);
+  button->SetGroupIndex(group);
+  button->SetAllowAllUp(true);
+  button->SetDown(true);
+  GdkPixbuf* picture = NewMaskButtonPicture(channel);
+  button->SetGlyph(picture);
+  g_object_unref(picture);
+  button->SetOnClick([&form](TComponent* sender) { form.MaskRedSBClick(sender); });
+  return button;
+}
+
+}  // namespace
+
+TRenderForm::TRenderForm(TComponent* owner) : TForm(owner) {}
+
+// A form freed without its owner's destruction steps still lets go of its item and context.
+TRenderForm::~TRenderForm() {
+  if (context_) FormDestroy(this);
+}
+
+void TRenderForm::BuildLayout(TRenderForm& form) {
+  form.SetName("RenderForm");
+  form.SetCaption("Preview");
+  form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
+
+  auto* top = Place<TPanel>(form, "Panel1", &form, 0, 0, kWidth, kTopPanelHeight);
+  top->SetAlign(TAlign::alTop);
+  top->SetBevelOuter(TPanelBevel::bvNone);
+  top->SetBevelInner(TPanelBevel::bvNone);
+  form.panel1_ = top;
+  form.blendingLabel_ = Place<TLabel>(form, "Label1", top, 8, 4, 130, 16);
+  form.blendingLabel_->SetCaption("Blending:");
+  form.blendingCB_ = Place<TComboBox>(form, "BlendingCB", top, 8, 22, 134, 26);
+  form.blendingCB_->SetStyle(TComboBoxStyle::csDropDownList);
+  form.blendingCB_->SetOnChange([&form](TComponent* sender) { form.BlendingCBChange(sender); });
+  form.colorMaskLabel_ = Place<TLabel>(form, "Label2", top, kColorMaskLeft, 4, 100, 16);
+  form.colorMaskLabel_->SetCaption("ColorMask:");
+  form.maskRedSB_ = PlaceMaskButton(form, "MaskRedSB", top, 1, TMaskChannel::mcRed);
+  form.maskGreenSB_ = PlaceMaskButton(form, "MaskGreenSB", top, 2, TMaskChannel::mcGreen);
+  form.maskBlueSB_ = PlaceMaskButton(form, "MaskBlueSB", top, 3, TMaskChannel::mcBlue);
+  form.maskAlphaSB_ = PlaceMaskButton(form, "MaskAlphaSB", top, 4, TMaskChannel::mcAlpha);
+  form.lockViewCb_ = Place<TCheckBox>(form, "LockViewCb", top, 262, 24, 190, 24);
+  form.lockViewCb_->SetCaption("Lock View on current Item");
+  form.lockViewCb_->SetChecked(false);
+
+  form.SetOnCreate([&form](TComponent* sender) { form.FormCreate(sender); });
+  form.SetOnDestroy([&form](TComponent* sender) { form.FormDestroy(sender); });
+  form.SetOnClose([&form](TComponent* sender, TCloseAction& action) { form.FormClose(sender, action); });
+  form.SetVisible(true);
+}
+
+void TRenderForm::FormCreate(TComponent*) {
+  renderPanel_ = new TRenderPanel(this);
+  renderPanel_->SetName("RenderPanel");
+  renderPanel_->SetBevelInner(TPanelBevel::bvNone);
+  renderPanel_->SetBevelOuter(TPanelBevel::bvNone);
+  renderPanel_->SetParent(this);
+  renderPanel_->SetAlign(TAlign::alClient);
+  renderPanel_->SetOnResize([this](TComponent*) { FrameChanged(); });
+  CreateContext();
+  CreateRenderers();
+  blendMode_ = TglcBlendMode::bmNone;
+  colorMask_.set(1).set(2).set(3).set(4);
+  FillBlendingCB();
+}
+
+// Raises when the context cannot be made or activated: the program cannot run without it.
+void TRenderForm::CreateContext() {
+  const auto pixelFormat = TglcContext::MakePF(true, false, 1, 32, 24, 0, 0, 0, 0);
+  context_ = TglcContext::GetPlatformClass().Create(renderPanel_, pixelFormat, nullptr);
+  context_->BuildContext();
+  context_->SetVSync(true);
+  if (TRenderControl* surface = ContextSurface(*context_))
+    surface->SetOnExpose([this](TComponent*) { FrameChanged(); });
+  // From now on the render thread, whenever it starts, shares this context's objects.
+  SetBackgroundRendererShareContext(context_.get());
+}
+
+void TRenderForm::CreateRenderers() {
+  idleRenderer_ = std::make_unique<TIdleRenderer>(renderPanel_);
+  renderer2D_ = std::make_unique<TRenderer2D>(renderPanel_);
+  // The 3D item view joins here, made with the context current.
+  idleRenderer_->SetOnChange([this] { FrameChanged(); });
+  renderer2D_->SetOnChange([this] { FrameChanged(); });
+  renderer_ = idleRenderer_.get();
+}
+
+void TRenderForm::FillBlendingCB() {
+  blendingCB_->Items().Clear();
+  for (TglcBlendMode mode : TutlEnumHelper<TglcBlendMode>::Values())
+    blendingCB_->Items().AddObject(TutlEnumHelper<TglcBlendMode>::ToString(mode), static_cast<std::intptr_t>(mode));
+  blendingCB_->SetItemIndex(static_cast<int>(TglcBlendMode::bmNone));
+}
+
+void TRenderForm::FormDestroy(TComponent*) {
+  UnwatchItem();
+  item_ = nullptr;
+  renderer_ = nullptr;
+  idleRenderer_.reset();
+  // The 3D item view goes here, between the idle and the 2D renderer.
+  renderer2D_.reset();
+  SetBackgroundRendererShareContext(nullptr);
+  context_.reset();
+}
+
+void TRenderForm::FormClose(TComponent*, TCloseAction& action) { action = TCloseAction::caHide; }
+
+void TRenderForm::BlendingCBChange(TComponent*) {
+  const int index = blendingCB_->ItemIndex();
+  if (index < 0) return;
+  blendMode_ = static_cast<TglcBlendMode>(blendingCB_->Items().Objects(index));
+  FrameChanged();
+}
+
+void TRenderForm::MaskRedSBClick(TComponent* sender) {
+  auto* button = dynamic_cast<TSpeedButton*>(sender);
+  if (!button || button->GroupIndex() < 1 || button->GroupIndex() > 4) return;
+  colorMask_.set(static_cast<size_t>(button->GroupIndex()), button->Down());
+  FrameChanged();
+}
+
+void TRenderForm::DoShow() {
+  TForm::DoShow();
+  FrameChanged();
+}
+
+void TRenderForm::SetItem(TItem* aItem) {
+  if (aItem == item_) return;
+  UnwatchItem();
+  item_ = aItem;
+  renderer_ = idleRenderer_.get();
+  // The 3D item view takes the 3D items here.
+  if (auto* item2D = dynamic_cast<TItem2D*>(aItem)) {
+    renderer2D_->SetItem(item2D);
+    renderer_ = renderer2D_.get();
+  }
+  WatchItem(aItem);
+  FrameChanged();
+}
+
+// Every change of a texture ends in a change of its item's status, so the status tells when a
+// new frame is due; the end of the item ends its showing too.
+void TRenderForm::WatchItem(TItem* item) {
+  if (!item) return;
+  watchedItem_ = item;
+  item->AddStatusChangedHandler(TStatusChangedEvent(this, &TRenderForm::ItemStatusChanged));
+}
+
+void TRenderForm::UnwatchItem() {
+  if (!watchedItem_) return;
+  watchedItem_->RemoveStatusChangedHandler(TStatusChangedEvent(this, &TRenderForm::ItemStatusChanged));
+  watchedItem_ = nullptr;
+}
+
+void TRenderForm::ItemStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus) {
+  if (sender != item_) return;
+  if (newStatus == isDestroy) {
+    SetItem(nullptr);
+    if (renderer2D_->Item() == sender) renderer2D_->SetItem(nullptr);
+    return;
+  }
+  FrameChanged();
+}
+
+void TRenderForm::FrameChanged() {
+  if (framePending_) return;
+  framePending_ = true;
+  Application().WakeIdle();
+}
+
+void TRenderForm::Render() {
+  if (!Visible() || !context_ || !renderer_ || !framePending_) return;
+  framePending_ = false;
+  // Another context may have been made current on this thread meanwhile.
+  if (!context_->IsActive()) context_->Activate();
+  DrawFrame();
+  if (onFrameDrawn_) onFrameDrawn_();
+  gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::glDisable(GL_BLEND);
+  context_->SwapBuffers();
+  // Mesa's software driver learns the window's new size only at a swap, so the first frame
+  // after a resize went into buffers of the old size: one more frame follows.
+  const TPoint size{renderPanel_->ClientWidth(), renderPanel_->ClientHeight()};
+  if (size != lastFrameSize_) {
+    lastFrameSize_ = size;
+    FrameChanged();
+  }
+}
+
+void TRenderForm::DrawFrame() {
+  gl::glClearColor(0, 0, 0, 0);
+  gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl::glViewport(0, 0, renderPanel_->ClientWidth(), renderPanel_->ClientHeight());
+  gl::glEnable(GL_BLEND);
+  ApplyBlendMode(blendMode_);
+  gl::glColorMask(colorMask_.test(1), colorMask_.test(2), colorMask_.test(3), colorMask_.test(4));
+  renderer_->Render();
+}
+
+}  // namespace tsq

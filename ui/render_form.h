@@ -1,0 +1,114 @@
+#pragma once
+// The preview window: shows the active item large, a 2D item's texture panned and zoomed with
+// the mouse, blended onto black with a chosen blend mode and with chosen colour channels only.
+// It owns the GUI thread's GL context, which the background render thread shares, so it is made
+// before the first render job. Closing it only hides it.
+//
+// Frames are drawn by Render, which the main window's idle handler calls. Render draws only
+// when something that shows changed since the last frame (the item or its texture, the view,
+// mask, blending, size, an expose) and never while the window is hidden; every such change
+// wakes the idle handlers, so the idle handler may report that it is done.
+#include <bitset>
+#include <functional>
+#include <memory>
+
+#include "gl/blend_mode.h"
+#include "items/item_status.h"
+#include "kit/form.h"
+
+namespace tsq {
+
+class TCheckBox;
+class TComboBox;
+class TglcContext;
+class TItem;
+class TLabel;
+class TPanel;
+class TRenderPanel;
+class TRenderer;
+class TIdleRenderer;
+class TRenderer2D;
+class TSpeedButton;
+
+// The colour channels written: 1 red, 2 green, 3 blue, 4 alpha (0 is unused).
+using TColorMask = std::bitset<5>;
+
+class TRenderForm : public TForm {
+public:
+  explicit TRenderForm(TComponent* owner);
+  ~TRenderForm() override;
+
+  static void BuildLayout(TRenderForm& form);
+
+  // Chooses the renderer for aItem: a 2D item's texture view, else the idle one. The texture
+  // view keeps its pan and zoom. The item must stay alive while it is shown; one that is freed
+  // all the same is let go when it announces its end.
+  void SetItem(TItem* aItem);
+  // Draws one frame when one is due (see above); GUI thread.
+  void Render();
+  // Whether something changed since the last frame.
+  bool FramePending() const { return framePending_; }
+
+  TItem* Item() const { return item_; }
+  TglcContext* Context() const { return context_.get(); }
+  TRenderer* Renderer() const { return renderer_; }
+  TIdleRenderer* IdleRenderer() const { return idleRenderer_.get(); }
+  TRenderer2D* Renderer2D() const { return renderer2D_.get(); }
+  TglcBlendMode BlendMode() const { return blendMode_; }
+  TColorMask ColorMask() const { return colorMask_; }
+  TRenderPanel* RenderPanel() const { return renderPanel_; }
+  TCheckBox* LockViewCb() const { return lockViewCb_; }
+
+  // Runs after each frame is drawn, before the buffers are swapped, with the context current:
+  // what the frame drew can be read back from the back buffer then.
+  void SetOnFrameDrawn(std::function<void()> handler) { onFrameDrawn_ = std::move(handler); }
+
+  // Handlers bound by the stored layout.
+  void FormCreate(TComponent* sender);
+  void FormDestroy(TComponent* sender);
+  void FormClose(TComponent* sender, TCloseAction& action);
+  void BlendingCBChange(TComponent* sender);
+  void MaskRedSBClick(TComponent* sender);
+
+protected:
+  void DoShow() override;
+
+private:
+  void CreateContext();
+  void CreateRenderers();
+  void FillBlendingCB();
+  void DrawFrame();
+  void WatchItem(TItem* item);
+  void UnwatchItem();
+  void ItemStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
+  // Something that shows changed: the next Render draws.
+  void FrameChanged();
+
+  // Controls of the stored layout, owned by the form.
+  TPanel* panel1_ = nullptr;
+  TLabel* blendingLabel_ = nullptr;
+  TComboBox* blendingCB_ = nullptr;
+  TLabel* colorMaskLabel_ = nullptr;
+  TSpeedButton* maskRedSB_ = nullptr;
+  TSpeedButton* maskGreenSB_ = nullptr;
+  TSpeedButton* maskBlueSB_ = nullptr;
+  TSpeedButton* maskAlphaSB_ = nullptr;
+  TCheckBox* lockViewCb_ = nullptr;
+
+  TRenderPanel* renderPanel_ = nullptr;  // owned by the form
+  std::unique_ptr<TglcContext> context_;
+  std::unique_ptr<TIdleRenderer> idleRenderer_;
+  std::unique_ptr<TRenderer2D> renderer2D_;
+  TRenderer* renderer_ = nullptr;
+  TglcBlendMode blendMode_ = TglcBlendMode::bmNone;
+  TColorMask colorMask_;
+  TItem* item_ = nullptr;
+  TItem* watchedItem_ = nullptr;
+  bool framePending_ = true;
+  TPoint lastFrameSize_;  // the panel's size at the last swap
+  std::function<void()> onFrameDrawn_;
+};
+
+extern TRenderForm* RenderForm;
+
+}  // namespace tsq

@@ -1,0 +1,86 @@
+#include "ui/renderer_2d.h"
+
+#include "gl/gl_loader.h"
+#include "items/item_2d.h"
+#include "items/render_helpers.h"
+#include "kit/control.h"
+
+namespace tsq {
+namespace {
+
+// The depth range of the pixel projection; the quad lies at 0.
+constexpr double kNear = -10;
+constexpr double kFar = 10;
+constexpr float kDragZoomPixels = 100;
+constexpr float kWheelZoomUnits = 1000;
+
+}  // namespace
+
+float TRenderer2D::PanelWidth() const { return static_cast<float>(Panel()->ClientWidth()); }
+float TRenderer2D::PanelHeight() const { return static_cast<float>(Panel()->ClientHeight()); }
+
+void TRenderer2D::Apply(const TGLMatrixf4& step) { viewMatrix_ = MatrixMultOp(step, viewMatrix_); }
+
+void TRenderer2D::UpdateView() {
+  if (!item_ || item_->GetWidth() < 1 || item_->GetHeight() < 1) return;
+  SetInvalid(false);
+  viewMatrix_ = IdentityMatrix4f;
+  const float w = PanelWidth(), h = PanelHeight();
+  const float tw = static_cast<float>(item_->GetWidth()), th = static_cast<float>(item_->GetHeight());
+  if (w / h > tw / th) {
+    const float fittedWidth = tw * h / th;
+    Apply(MatrixScale({fittedWidth, h, 1}));
+    Apply(MatrixTranslate({(w - fittedWidth) / 2, 0, 0}));
+  } else {
+    const float fittedHeight = th * w / tw;
+    Apply(MatrixScale({w, fittedHeight, 1}));
+    Apply(MatrixTranslate({0, (h - fittedHeight) / 2, 0}));
+  }
+}
+
+void TRenderer2D::MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) {
+  const bool left = aButtons.Contains(TMouseButton::mbLeft);
+  const bool right = aButtons.Contains(TMouseButton::mbRight);
+  if (left && !right)
+    Move(static_cast<float>(aDelta.X), static_cast<float>(aDelta.Y));
+  else if (left && right)
+    Zoom(static_cast<float>(aDelta.Y) / kDragZoomPixels);
+}
+
+void TRenderer2D::MouseWheel(float aDelta) { Zoom(-aDelta / kWheelZoomUnits); }
+
+void TRenderer2D::SetItem(TItem2D* aItem) {
+  item_ = aItem;
+  Changed();
+}
+
+void TRenderer2D::Move(float aX, float aY) {
+  Apply(MatrixTranslate({aX, aY, 0}));
+  Changed();
+}
+
+void TRenderer2D::Zoom(float aFactor) {
+  const float w = PanelWidth(), h = PanelHeight();
+  const float scale = 1 - aFactor;
+  Apply(MatrixTranslate({-w / 2, -h / 2, 0}));
+  Apply(MatrixScale({scale, scale, scale}));
+  Apply(MatrixTranslate({w / 2, h / 2, 0}));
+  Changed();
+}
+
+void TRenderer2D::Render() {
+  TRenderer::Render();
+  if (!item_ || Invalid()) return;
+  gl::glMatrixMode(GL_PROJECTION);
+  gl::glLoadIdentity();
+  gl::glOrtho(0, PanelWidth(), PanelHeight(), 0, kNear, kFar);
+  gl::glMatrixMode(GL_MODELVIEW);
+  gl::glLoadMatrixf(viewMatrix_.Data());
+  // The texture is modulated with the current colour, which other drawing may have left behind.
+  gl::glColor4f(1, 1, 1, 1);
+  BindItemTexture(item_);
+  RenderScreenQuad();
+  UnbindItemTexture();
+}
+
+}  // namespace tsq

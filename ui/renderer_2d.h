@@ -1,0 +1,48 @@
+#pragma once
+// The texture view of the preview window: a 2D item's texture on the unit quad, fitted into the
+// panel with its aspect ratio and then panned and zoomed by the user. The view is kept in pixels
+// of the panel, y growing downwards, and survives a change of item and of panel size; only an
+// invalidation (a double click) fits it anew.
+#include "gl/matrix.h"
+#include "ui/renderer.h"
+
+namespace tsq {
+
+class TItem2D;
+
+class TRenderer2D : public TRenderer {
+public:
+  using TRenderer::TRenderer;
+
+  // The view needs a texture of at least 1 by 1 pixels; until then it stays invalid and is
+  // tried again at the next frame.
+  void UpdateView() override;
+  // Left button alone pans; left and right together zoom with the vertical move.
+  void MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) override;
+  // A notch of 120 away from the user zooms in by 1.12.
+  void MouseWheel(float aDelta) override;
+  // Draws nothing while there is no item or no view of it yet.
+  void Render() override;
+
+  // Keeps the view as it is.
+  void SetItem(TItem2D* aItem);
+  // Pans by pixels of the panel.
+  void Move(float aX, float aY);
+  // Scales by 1 - aFactor about the panel's centre. Not limited: 1 or more collapses or
+  // mirrors the view, as the user asked for.
+  void Zoom(float aFactor);
+
+  TItem2D* Item() const { return item_; }
+  const TGLMatrixf4& ViewMatrix() const { return viewMatrix_; }
+
+private:
+  float PanelWidth() const;
+  float PanelHeight() const;
+  // Puts step in front of the view: the step is applied after what the view did so far.
+  void Apply(const TGLMatrixf4& step);
+
+  TItem2D* item_ = nullptr;
+  TGLMatrixf4 viewMatrix_ = IdentityMatrix4f;
+};
+
+}  // namespace tsq
