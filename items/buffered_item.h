@@ -61,13 +61,15 @@ protected:
   void CheckSourceIndex(int32_t index) const;
   // Jobs of subclasses come after the buffer jobs that these flags hold back.
   bool FormatOrSizePending() const { return (pending_ & (pjFormat | pjSize)) != 0; }
+  // Render thread: the content job (framebuffer, DoRender, mipmaps). Overrides wrap it, for
+  // example to bind a program around the whole draw.
+  virtual void Render();
 
 private:
   enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
   void UpdateBufferSize();
   void UpdateBufferFormat();
-  void Render();
   void SetupBuffer();
   void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);

@@ -1,12 +1,29 @@
 #include "items/item_classes.h"
 
+#include "items/brightness_contrast_filter.h"
+#include "items/hue_saturation_filter.h"
 #include "items/item_class.h"
+#include "items/level_filter.h"
 #include "items/texture_item.h"
 
 namespace tsq {
+namespace {
 
-void RegisterItemClasses() { RegisterItemClass(ItemClassOf<TTextureItem>()); }
+const TItemClass* const kItemClasses[] = {
+    &ItemClassOf<TTextureItem>(),
+    &ItemClassOf<THueSaturationFilter>(),
+    &ItemClassOf<TBrightnessContrastFilter>(),
+    &ItemClassOf<TLevelFilter>(),
+};
 
-void UnregisterItemClasses() { UnregisterItemClass(ItemClassOf<TTextureItem>()); }
+}  // namespace
+
+void RegisterItemClasses() {
+  for (const TItemClass* itemClass : kItemClasses) RegisterItemClass(*itemClass);
+}
+
+void UnregisterItemClasses() {
+  for (const TItemClass* itemClass : kItemClasses) UnregisterItemClass(*itemClass);
+}
 
 }  // namespace tsq

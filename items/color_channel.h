@@ -1,0 +1,24 @@
+#pragma once
+// The colour channels a filter can act on, and sets of them held in 32 bits (red 1, green 2,
+// blue 4, alpha 8), which is also how the filter's shader files see them ("EnableFlags").
+#include <cstdint>
+
+#include "foundation/enum_helper.h"
+#include "gl/bitmap_format.h"
+#include "kit/enum_set.h"
+
+namespace tsq {
+
+enum TColorChannel { ccRed, ccGreen, ccBlue, ccAlpha };
+TSQ_ENUM_NAMES(TColorChannel, "ccRed", "ccGreen", "ccBlue", "ccAlpha");
+
+using TColorChannels = TEnumSet<TColorChannel>;
+
+constexpr TColorChannel kColorChannels[] = {ccRed, ccGreen, ccBlue, ccAlpha};
+
+// The set of the bits 0 to 3 of aBits; higher bits name no channel.
+TColorChannels ColorChannelsFromBits(uint32_t aBits);
+// The channels that pixels of aFormat have; a grey format has red, green and blue.
+TColorChannels ChannelsOfFormat(TglBitmapFormat aFormat);
+
+}  // namespace tsq

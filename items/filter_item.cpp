@@ -1,0 +1,120 @@
+#include "items/filter_item.h"
+
+#include "foundation/exceptions.h"
+#include "foundation/mcf_section.h"
+#include "items/source_quad.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+std::string TFilterItem::GetSourceName(int32_t index) const {
+  CheckSourceIndex(index);
+  return "Source";
+}
+
+void TFilterItem::SetSource(int32_t index, TItem2D* item) {
+  if (index != 0) throw EOutOfRange(index, 0, 0);
+  WithUpdate(TItemProperties(), [&] {
+    TBufferedShaderItem::SetSource(0, item);
+    renderSource_.store(item);
+    if (!loading_) storedChannels_.reset();
+    storedFor_ = storedChannels_ ? item : nullptr;
+    if (!item) return;
+    SetFormat(item->GetFormat());
+    SetSize(item->GetWidth(), item->GetHeight());
+    AdoptChannels(*item, true);
+    Invalidate();
+  });
+}
+
+void TFilterItem::AdoptChannels(const TItem2D& source, bool newSource) {
+  const TColorChannels before = availableChannels_;
+  availableChannels_ = ChannelsOfFormat(source.GetFormat());
+  TColorChannels wanted = EnabledChannels();
+  if (storedChannels_ && storedFor_ == &source) {
+    wanted = *storedChannels_;
+    if (!availableChannels_.Empty()) storedChannels_.reset();
+  } else if (newSource || before.Empty()) {
+    wanted = availableChannels_;
+  }
+  SetEnabledChannels(wanted);
+}
+
+void TFilterItem::SetEnabledChannels(TColorChannels aValue) {
+  const TColorChannels value = aValue & availableChannels_;
+  if (value == EnabledChannels()) return;
+  WithUpdate(TItemProperties(), [&] {
+    enabledChannels_.store(value.Bits());
+    InvalidateShader();
+  });
+}
+
+void TFilterItem::SetFloatSetting(std::atomic<float>& aField, float aValue) {
+  if (aValue == aField.load()) return;
+  WithUpdate(ipSettings, [&] {
+    aField.store(aValue);
+    InvalidateUniforms();
+  });
+}
+
+void TFilterItem::SourcesChanged(TItemProperties properties) {
+  WithUpdate(TItemProperties(), [&] {
+    TItem2D* source = GetSource(0);
+    if (source && properties.Contains(ipSize)) SetSize(source->GetWidth(), source->GetHeight());
+    if (source && properties.Contains(ipFormat)) {
+      SetFormat(source->GetFormat());
+      AdoptChannels(*source, false);
+    }
+    TBufferedShaderItem::SourcesChanged(properties);
+  });
+}
+
+bool TFilterItem::CanFinishUpdate() {
+  // The update that loaded the settings is over: a source set from now on is the user's, and a
+  // stored set that no source of the load waits for has nothing left to apply to.
+  loading_ = false;
+  if (!storedFor_) storedChannels_.reset();
+  return TBufferedShaderItem::CanFinishUpdate();
+}
+
+void TFilterItem::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
+  aGenerator.SetProperty("EnableFlags", TengVariant(static_cast<int64_t>(enabledChannels_.load())));
+}
+
+void TFilterItem::ApplyUniforms() {
+  if (TShader* shader = Shader()) shader->Uniform1i("uSampler", 0);
+}
+
+void TFilterItem::DoRender() { RenderSourceQuad(renderSource_.load()); }
+
+void TFilterItem::SaveSettings(TutlMCFSection& section) {
+  TBufferedShaderItem::SaveSettings(section);
+  TutlMCFSection& channels = section.Section("EnabledChannels");
+  const TColorChannels enabled = EnabledChannels();
+  for (TColorChannel channel : kColorChannels)
+    channels.SetBool(TutlEnumHelper<TColorChannel>::ToString(channel), enabled.Contains(channel));
+}
+
+void TFilterItem::LoadSettings(TutlMCFSection& section) {
+  WithUpdate(TItemProperties(), [&] {
+    TBufferedShaderItem::LoadSettings(section);
+    if (!section.SectionExists("EnabledChannels")) return;
+    TutlMCFSection& stored = section.Section("EnabledChannels");
+    const TColorChannels current = EnabledChannels();
+    TColorChannels channels;
+    for (TColorChannel channel : kColorChannels)
+      if (stored.GetBool(TutlEnumHelper<TColorChannel>::ToString(channel), current.Contains(channel)))
+        channels.Include(channel);
+    SetEnabledChannels(channels);
+    // Without a source that has a format nothing could be enabled: the set waits for the source
+    // that this load sets, or for the current one's format.
+    storedChannels_.reset();
+    if (!GetSource(0) || availableChannels_.Empty()) {
+      storedChannels_ = channels;
+      storedFor_ = GetSource(0);
+      loading_ = true;
+    }
+  });
+}
+
+}  // namespace tsq

@@ -1,0 +1,18 @@
+#include "items/generator_item.h"
+
+#include "items/source_quad.h"
+
+namespace tsq {
+
+void TGeneratorItem::SetSource(int32_t index, TItem2D* item) {
+  TBufferedShaderItem::SetSource(index, item);
+  renderSource_.store(GetSource(0));
+}
+
+void TGeneratorItem::ApplyUniforms() {
+  if (TShader* shader = Shader()) shader->Uniform1i("uSampler", 0);
+}
+
+void TGeneratorItem::DoRender() { RenderSourceQuad(renderSource_.load()); }
+
+}  // namespace tsq

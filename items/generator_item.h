@@ -1,0 +1,28 @@
+#pragma once
+// The base of the generators with one source: the source drawn over the whole result through the
+// item's program, which samples it as "uSampler" on texture unit 0. Its slot has no name of its
+// own ("unknown") unless a generator gives one.
+#include <atomic>
+
+#include "items/buffered_shader_item.h"
+
+namespace tsq {
+
+class TGeneratorItem : public TBufferedShaderItem {
+public:
+  const char* ClassName() const override { return "TGeneratorItem"; }
+
+  int32_t GetSourceCount() const override { return 1; }
+  void SetSource(int32_t index, TItem2D* item) override;
+  void ApplyUniforms() override;
+
+protected:
+  void DoRender() override;
+
+private:
+  // The source as the render thread sees it. It outlives every job that reads it: a source being
+  // freed leaves its slot before its own GL release job, which runs after those jobs.
+  std::atomic<TItem2D*> renderSource_{nullptr};
+};
+
+}  // namespace tsq

@@ -1,0 +1,42 @@
+#pragma once
+// The one shader loader of the process: it reads shader files through the virtual file system,
+// lets the item that owns a program set the shader-file properties of each stage and the
+// program's uniforms, and offers every generated stage to the virtual file system as
+// "data/cache/" plus a running number of 16 digits. The data archive refuses such files, so
+// nothing is written unless a writable storage is mounted there.
+//
+// Used from the render thread (2D items) and the GUI thread (the 3D preview); each call brings
+// its own program, and the only shared state is the number of written stages.
+#include <cstdint>
+#include <string>
+
+#include "shaderfile/shader_loader.h"
+
+namespace tsq {
+
+class TShaderLoader : public TengShaderLoader {
+public:
+  // Starts the count of written stages at 0.
+  TShaderLoader();
+
+  // The number of generated stages written to the cache so far.
+  static int32_t StageCount();
+  // The cache name of the stage with that number.
+  static std::string CacheFileName(int32_t aNumber);
+
+protected:
+  // Raise "invalid shader class" for a program that is no TShader and "no item assigned" for one
+  // without owner; otherwise they ask the owner.
+  void SetGeneratorArgs(TglcShaderProgram& aProgram, TengShaderGenerator& aGenerator) override;
+  void SetUniforms(TglcShaderProgram& aProgram) override;
+  // Writes the stage's lines to the cache when the virtual file system accepts the name; the
+  // count grows only then. A cache that cannot be written is no error.
+  void ShaderObjectCreated(TglcShaderProgram& aProgram, TglcShaderObject& aShaderObject,
+                           TengShaderGenerator& aGenerator, const TengShaderCode& aCode) override;
+};
+
+// Made on the first call, also when two threads make that call at the same moment; freed when
+// the program ends.
+TShaderLoader& ShaderLoader();
+
+}  // namespace tsq

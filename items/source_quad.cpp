@@ -1,0 +1,21 @@
+#include "items/source_quad.h"
+
+#include "gl/gl_loader.h"
+#include "items/item_2d.h"
+#include "items/render_helpers.h"
+
+namespace tsq {
+
+void RenderSourceQuad(const TItem2D* aSource) {
+  if (!aSource) return;
+  BeginUnitOrtho();
+  ClearColorBuffer();
+  gl::glColor4f(1, 1, 1, 1);
+  gl::glDisable(GL_DEPTH_TEST);
+  BindItemTexture(aSource);
+  RenderScreenQuad();
+  UnbindItemTexture();
+  EndUnitOrtho();
+}
+
+}  // namespace tsq

@@ -1,0 +1,259 @@
+// The filters' settings: slots, channel sets, the level setters' bounds, and keeping values and
+// channels across a project saved and opened again.
+#include <gtest/gtest.h>
+
+#include "foundation/exceptions.h"
+#include "foundation/mcf_file.h"
+#include "items/brightness_contrast_filter.h"
+#include "items/hue_saturation_filter.h"
+#include "items/item_class.h"
+#include "items/item_classes.h"
+#include "items/item_list.h"
+#include "items/level_filter.h"
+#include "tests/items/shader_test_support.h"
+
+namespace tsq {
+namespace {
+
+using TJobs = std::vector<std::string>;
+
+const std::vector<test::TRgba> kPixels = {{200, 100, 50, 128}, {10, 20, 30, 255}};
+
+class FilterSettings : public ShaderItemTest {};
+
+TEST_F(FilterSettings, OneSlotNamedSourceWhoseFormatDecidesTheChannels) {
+  auto filter = CreateItem<TBrightnessContrastFilter>();
+  EXPECT_EQ(filter->GetSourceCount(), 1);
+  EXPECT_EQ(filter->GetSourceName(0), "Source");
+  EXPECT_THROW(filter->GetSourceName(1), EOutOfRange);
+  auto rgba = Source(kPixels, tfRGBA8ub4);
+  try {
+    filter->SetSource(1, rgba.get());
+    ADD_FAILURE() << "slot 1 taken";
+  } catch (const EOutOfRange& e) {
+    EXPECT_EQ(e.Message(), "index (1) out of range (0:0)");
+  }
+  EXPECT_EQ(filter->EnabledChannels(), TColorChannels()) << "a new filter";
+  EXPECT_EQ(filter->GetFormat(), tfEmpty);
+  filter->SetEnabledChannels({ccRed});
+  EXPECT_EQ(filter->EnabledChannels(), TColorChannels()) << "nothing is available without a source";
+
+  const struct {
+    TglBitmapFormat format;
+    TColorChannels channels;
+  } sources[] = {
+      {tfRGBA8ub4, {ccRed, ccGreen, ccBlue, ccAlpha}},
+      {tfRGB8ub3, {ccRed, ccGreen, ccBlue}},
+      {tfLuminance8ub1, {ccRed, ccGreen, ccBlue}},
+      {tfLuminance8Alpha8ub2, {ccRed, ccGreen, ccBlue, ccAlpha}},
+      {tfAlpha8ub1, {ccAlpha}},
+  };
+  for (const auto& s : sources) {
+    auto source = Source(kPixels, s.format);
+    filter->SetSource(0, source.get());
+    ASSERT_TRUE(WaitIdle(*filter));
+    EXPECT_EQ(filter->AvailableChannels(), s.channels) << int(s.format);
+    EXPECT_EQ(filter->EnabledChannels(), s.channels) << "a new source enables all its channels";
+    EXPECT_EQ(filter->GetFormat(), s.format);
+    EXPECT_EQ(filter->GetWidth(), 2);
+    filter->SetSource(0, nullptr);
+    EXPECT_EQ(filter->EnabledChannels(), s.channels) << "an empty slot keeps the channels";
+    EXPECT_EQ(filter->GetFormat(), s.format);
+  }
+}
+
+TEST_F(FilterSettings, AlphaOfAnRgbSourceCannotBeEnabledAndTheSameSourceRecomputes) {
+  auto source = Source(kPixels, tfRGB8ub3);
+  auto filter = CreateItem<THueSaturationFilter>();
+  filter->SetSource(0, source.get());
+  ASSERT_TRUE(WaitIdle(*filter));
+  ForgetJobs();
+  filter->SetEnabledChannels({ccRed, ccGreen, ccBlue, ccAlpha});
+  EXPECT_EQ(filter->EnabledChannels(), (TColorChannels{ccRed, ccGreen, ccBlue}));
+  EXPECT_EQ(filter->Status(), isNormal) << "nothing marked";
+  EXPECT_EQ(ChainOf(filter.get()), TJobs{});
+
+  // A second source like the first: the same format, size and channels, filtered anew.
+  auto twin = Source(kPixels, tfRGB8ub3);
+  filter->SetSource(0, twin.get());
+  ASSERT_TRUE(WaitIdle(*filter));
+  EXPECT_EQ(ChainOf(filter.get()), (TJobs{"Render", "RenderPreview"}));
+}
+
+TEST_F(FilterSettings, LevelSettersKeepTheBoundsInOrder) {
+  auto level = [] { return CreateItem<TLevelFilter>(); };
+  {
+    auto f = level();
+    f->SetLow(1.0f);
+    EXPECT_EQ(f->Low(), 0.999f) << "High 1 takes Low back by the gap";
+    EXPECT_EQ(f->Middle(), static_cast<float>(0.5 * (1.0 - double{0.999f}) + double{0.999f}));
+  }
+  {
+    auto f = level();
+    f->SetLow(0.2f);
+    f->SetHigh(0.2f);
+    EXPECT_EQ(f->High(), 0.201f) << "the gap above Low, computed in double";
+    EXPECT_LE(f->Low(), f->Middle());
+    EXPECT_LE(f->Middle(), f->High());
+  }
+  {
+    auto f = level();
+    f->SetLow(0.5f);
+    EXPECT_EQ(f->Middle(), 0.75f) << "the middle keeps its relative place";
+    f->SetHigh(0.7f);
+    EXPECT_FLOAT_EQ(f->Middle(), 0.6f);
+    f->SetMiddle(0.1f);
+    EXPECT_EQ(f->Middle(), 0.5f) << "not below Low";
+    f->SetMiddle(0.9f);
+    EXPECT_EQ(f->Middle(), 0.7f) << "not above High";
+  }
+  {
+    auto f = level();
+    f->SetOutputMin(1.0f);
+    EXPECT_EQ(f->OutputMin(), 1.0f) << "equal to OutputMax is allowed";
+    f->SetOutputMin(1.5f);
+    EXPECT_EQ(f->OutputMin(), 0.999f);
+    f->SetOutputMax(0.5f);
+    EXPECT_EQ(f->OutputMax(), static_cast<float>(double{0.999f} + 0.001));
+    f->SetOutputMax(f->OutputMin());
+    EXPECT_EQ(f->OutputMax(), f->OutputMin());
+  }
+}
+
+TEST_F(FilterSettings, LoadingLevelsAppliesHighBeforeMiddleSoTheMiddleIsExact) {
+  TutlMCFFile file(nullptr);
+  TutlMCFSection& section = file.Section("Item");
+  section.SetFloat("Low", 0.3);
+  section.SetFloat("Middle", 0.35);
+  section.SetFloat("High", 0.4);
+  section.SetFloat("OutputMin", 0.2);
+  section.SetFloat("OutputMax", 0.2);
+  auto f = CreateItem<TLevelFilter>();
+  f->LoadSettings(section);
+  EXPECT_EQ(f->Low(), 0.3f);
+  EXPECT_EQ(f->High(), 0.4f);
+  EXPECT_EQ(f->Middle(), 0.35f);
+  EXPECT_EQ(f->OutputMin(), 0.2f);
+  EXPECT_EQ(f->OutputMax(), 0.2f);
+}
+
+class FilterProjects : public ShaderItemTest {
+protected:
+  void SetUp() override {
+    ShaderItemTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    RegisterItemClasses();
+  }
+  void TearDown() override {
+    list_.reset();
+    UnregisterItemClasses();
+    ShaderItemTest::TearDown();
+  }
+
+  template <class T>
+  T* Find() {
+    for (int32_t i = 0; i < list_->GetCount(); ++i)
+      if (auto* item = dynamic_cast<T*>(list_->GetItem(i))) return item;
+    return nullptr;
+  }
+  // Every item idle at the same moment: one that is idle may start again when its source ends.
+  bool AllIdle() {
+    return PumpUntil([&] {
+      for (int32_t i = 0; i < list_->GetCount(); ++i)
+        if (auto* item = dynamic_cast<TItem2D*>(list_->GetItem(i)); item && (item->Status() != isNormal || item->UpdateCount() != 0))
+          return false;
+      return true;
+    });
+  }
+
+  std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();
+};
+
+TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
+  const std::string picture = dir_.File("picture.png");
+  {
+    TFileStream stream(picture, fmCreate);
+    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+  }
+  auto* texture = static_cast<TTextureItem*>(list_->AddItem(ItemClassOf<TTextureItem>()));
+  texture->LoadFromFile(picture, tfRGBA8ub4);
+  auto* hue = static_cast<THueSaturationFilter*>(list_->AddItem(ItemClassOf<THueSaturationFilter>()));
+  auto* contrast = static_cast<TBrightnessContrastFilter*>(list_->AddItem(ItemClassOf<TBrightnessContrastFilter>()));
+  auto* levels = static_cast<TLevelFilter*>(list_->AddItem(ItemClassOf<TLevelFilter>()));
+  ASSERT_TRUE(WaitIdle(*texture));
+  hue->SetSource(0, texture);
+  hue->SetEnabledChannels({ccRed});
+  hue->SetHue(0.25f);
+  hue->SetSaturation(3);
+  hue->SetValue(0.5f);
+  contrast->SetSource(0, hue);
+  contrast->SetEnabledChannels({ccGreen, ccAlpha});
+  contrast->SetBrightness(-0.25f);
+  contrast->SetContrast(0.4f);
+  levels->SetSource(0, contrast);
+  levels->SetEnabledChannels({});
+  levels->SetLow(0.1f);
+  levels->SetHigh(0.8f);
+  levels->SetMiddle(0.3f);
+  levels->SetOutputMin(0.05f);
+  levels->SetOutputMax(0.9f);
+  ASSERT_TRUE(AllIdle());
+  const auto pixels = ReadBack(*levels);
+  const auto huePixels = ReadBack(*hue), contrastPixels = ReadBack(*contrast);
+  const std::string project = dir_.File("filters.tsqp");
+  list_->SaveToFile(project);
+
+  list_->LoadFromFile(project);
+  ASSERT_TRUE(AllIdle());
+  hue = Find<THueSaturationFilter>();
+  contrast = Find<TBrightnessContrastFilter>();
+  levels = Find<TLevelFilter>();
+  ASSERT_TRUE(hue && contrast && levels);
+  EXPECT_EQ(hue->EnabledChannels(), TColorChannels{ccRed});
+  EXPECT_EQ(contrast->EnabledChannels(), (TColorChannels{ccGreen, ccAlpha}));
+  EXPECT_EQ(levels->EnabledChannels(), TColorChannels());
+  EXPECT_EQ(hue->Hue(), 0.25f);
+  EXPECT_EQ(hue->Saturation(), 3.0f);
+  EXPECT_EQ(hue->Value(), 0.5f);
+  EXPECT_EQ(contrast->Brightness(), -0.25f);
+  EXPECT_EQ(contrast->Contrast(), 0.4f);
+  EXPECT_EQ(levels->Low(), 0.1f);
+  EXPECT_EQ(levels->High(), 0.8f);
+  EXPECT_EQ(levels->Middle(), 0.3f);
+  EXPECT_EQ(levels->OutputMin(), 0.05f);
+  EXPECT_EQ(levels->OutputMax(), 0.9f);
+  EXPECT_EQ(hue->GetDescription(), "HueSaturation; RGBA8");
+  EXPECT_EQ(contrast->GetDescription(), "BrighCont; RGBA8");
+  EXPECT_EQ(levels->GetDescription(), "Level; RGBA8");
+  ExpectSamePixels(*huePixels, *ReadBack(*hue), "hue as before");
+  ExpectSamePixels(*contrastPixels, *ReadBack(*contrast), "contrast as before");
+  ExpectSamePixels(*pixels, *ReadBack(*levels), "the chain computes as before");
+
+  // Once the project is open, a source the user sets enables all its channels again.
+  hue->SetSource(0, nullptr);
+  hue->SetSource(0, Find<TTextureItem>());
+  ASSERT_TRUE(AllIdle());
+  EXPECT_EQ(hue->EnabledChannels(), (TColorChannels{ccRed, ccGreen, ccBlue, ccAlpha}));
+}
+
+TEST_F(FilterProjects, SettingsLoadedWithoutAProjectApplyToTheCurrentSource) {
+  auto source = Source(kPixels, tfRGB8ub3);
+  auto filter = CreateItem<TBrightnessContrastFilter>();
+  filter->SetSource(0, source.get());
+  ASSERT_TRUE(WaitIdle(*filter));
+  TutlMCFFile file(nullptr);
+  TutlMCFSection& section = file.Section("Item");
+  section.Section("EnabledChannels").SetBool("ccBlue", false);
+  section.Section("EnabledChannels").SetBool("ccAlpha", true);
+  filter->LoadSettings(section);
+  ASSERT_TRUE(WaitIdle(*filter));
+  EXPECT_EQ(filter->EnabledChannels(), (TColorChannels{ccRed, ccGreen})) << "missing keys keep their channel";
+  auto other = Source(kPixels, tfRGBA8ub4);
+  filter->SetSource(0, other.get());
+  EXPECT_EQ(filter->EnabledChannels(), (TColorChannels{ccRed, ccGreen, ccBlue, ccAlpha}))
+      << "the stored choice belongs to its load only";
+  ASSERT_TRUE(WaitIdle(*filter));
+}
+
+}  // namespace
+}  // namespace tsq
