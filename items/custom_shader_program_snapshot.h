@@ -16,7 +16,7 @@ namespace tsq {
 
 // Outcome of a user uniform's last apply.
 enum TUniformState : int32_t { usUnknown = 0, usFound = 1, usNotFound = 2, usInvalidValue = 3 };
-// Outcome of a source entry's last sampler lookup; usNoUnit: more sources than texture units.
+// Outcome of a source entry's last sampler lookup; lsNoUnit: the entry has no texture unit left.
 enum TSamplerState : int32_t { lsUnknown = 0, lsFound = 1, lsNotFound = 2, lsNoUnit = 3 };
 
 struct TUniformSnapshot {

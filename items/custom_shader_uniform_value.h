@@ -33,10 +33,9 @@ TUniformGroup UniformGroupOf(TUniformType type);
 #pragma pack(push, 1)
 struct TUniformValue {
   static constexpr int kAreaSize = 136;
-  static constexpr int kFloatCount = kAreaSize / 4;     // 34, of which 16 are used
   static constexpr int kUsedFloatCount = 16;
   static constexpr int kUsedIntegerCount = 16;
-  static constexpr int kDoubleCount = kAreaSize / 8;    // 17
+  static constexpr int kDoubleCount = kAreaSize / 8;  // 17: doubles fill the whole area
 
   bool Transpose;
   TUniformType UniformType;
