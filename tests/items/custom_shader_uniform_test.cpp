@@ -150,12 +150,12 @@ TEST_F(CustomShaderUniforms, ValuesAreSavedByGroupAndLoadedWithDefaults) {
   TUniform& loaded = AddUniform(stage, "x", utFloat, {9});
   loaded.LoadSettings(old);
   EXPECT_EQ(loaded.Name(), "uOld");
-  EXPECT_EQ(loaded.Value().UniformType, utVec2);
+  EXPECT_EQ(TUniformType{loaded.Value().UniformType}, utVec2);
   EXPECT_FALSE(loaded.Value().Transpose);
   EXPECT_EQ(loaded.Value().Float(0), 0.0f);
   EXPECT_EQ(loaded.Value().Float(1), 4.0f);
   loaded.LoadSettings(file.Section("Odd"));
-  EXPECT_EQ(loaded.Value().UniformType, utUnknown);
+  EXPECT_EQ(TUniformType{loaded.Value().UniformType}, utUnknown);
   EXPECT_EQ(loaded.Name(), "uOld") << "the current name is the default";
   ASSERT_TRUE(WaitIdle(*item));
 }
