@@ -138,6 +138,15 @@ void TBufferedItem::CheckSourceIndex(int32_t index) const {
   if (index < 0 || index >= GetSourceCount()) throw EOutOfRange(index, 0, GetSourceCount() - 1);
 }
 
+void TBufferedItem::RemoveSource(int32_t index) {
+  CheckSourceIndex(index);
+  TBufferedItem::SetSource(index, nullptr);
+  if (static_cast<size_t>(index) >= sources_.size()) return;
+  sources_.erase(sources_.begin() + index);
+  for (int32_t slot = index; slot <= static_cast<int32_t>(sources_.size()); ++slot)
+    sourceChangedHandlers_.CallForwards(this, slot);
+}
+
 std::string TBufferedItem::GetSourceName(int32_t index) const {
   CheckSourceIndex(index);
   return "unknown";

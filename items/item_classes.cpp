@@ -1,6 +1,7 @@
 #include "items/item_classes.h"
 
 #include "items/brightness_contrast_filter.h"
+#include "items/custom_shader_item.h"
 #include "items/hue_saturation_filter.h"
 #include "items/item_class.h"
 #include "items/level_filter.h"
@@ -14,6 +15,7 @@ const TItemClass* const kItemClasses[] = {
     &ItemClassOf<THueSaturationFilter>(),
     &ItemClassOf<TBrightnessContrastFilter>(),
     &ItemClassOf<TLevelFilter>(),
+    &ItemClassOf<TCustomShaderItem>(),
 };
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A class property of a custom shader stage: a $PROPERTY of the selected class whose value
+// steers the stage's code generation.
+#include <functional>
+#include <string>
+
+#include "items/custom_shader_item.h"
+#include "shaderfile/variant.h"
+
+namespace tsq {
+
+class TengShaderGenerator;
+
+class TCustomShaderItem::TProperty {
+public:
+  // With a class part, the value is that part's current value of the property.
+  TProperty(const std::string& name, TShaderItem& stage, TengShaderGenerator* classPart);
+  TProperty(const TProperty&) = delete;
+  TProperty& operator=(const TProperty&) = delete;
+
+  TShaderItem& Stage() const { return stage_; }
+  const std::string& Name() const { return name_; }
+  const TengVariant& Value() const { return value_; }
+  // A new value goes to the class part and regenerates the stage's code.
+  void SetValue(const TengVariant& value);
+
+  void SaveSettings(TutlMCFSection& section) const;
+  // Name and value as text; nothing goes to a class part.
+  void LoadSettings(TutlMCFSection& section);
+
+  std::function<void(TProperty&)> OnChange;
+
+private:
+  friend class TCustomShaderItem::TShaderItem;
+
+  void DoChange();
+
+  TShaderItem& stage_;
+  TengShaderGenerator* classPart_;  // not owned; nullptr for a property read from settings
+  std::string name_;
+  TengVariant value_;
+};
+
+}  // namespace tsq

@@ -1,0 +1,278 @@
+#include "items/custom_shader_stage.h"
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/mcf_section.h"
+#include "gl/gl_enum_names.h"
+#include "items/custom_shader_property.h"
+#include "items/custom_shader_uniform.h"
+#include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
+
+namespace tsq {
+namespace {
+
+std::string FilePartOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where a shader-file error stood, as the error texts show it.
+std::string PositionOf(const EengShaderPart& error) {
+  return Format("(File=%s; Line=%d; Col=%d): ", error.Filename(), error.Line() + 1, error.Col());
+}
+
+template <class List>
+auto* EntryAt(const List& list, int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(list.size()))
+    throw EOutOfRange(index, 0, static_cast<int32_t>(list.size()) - 1);
+  return list[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+TCustomShaderItem::TShaderItem::TShaderItem(TCustomShaderItem& owner, uint64_t id)
+    : owner_(owner), id_(id), shaderFile_(std::make_unique<TengShaderFile>()) {
+  UpdateErrors();
+}
+
+TCustomShaderItem::TShaderItem::~TShaderItem() = default;
+
+void TCustomShaderItem::TShaderItem::SetName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  DoChange();
+}
+
+void TCustomShaderItem::TShaderItem::SetShaderType(GLenum value) {
+  if (value == shaderType_) return;
+  shaderType_ = value;
+  ++revision_;
+  GenerateCode();
+}
+
+void TCustomShaderItem::TShaderItem::SetFilename(const std::string& name) {
+  if (name == filename_) return;
+  filename_ = name;
+  LoadFile(filename_, nullptr);
+}
+
+void TCustomShaderItem::TShaderItem::ReloadFile() {
+  if (!filename_.empty()) LoadFile(filename_, nullptr);
+}
+
+void TCustomShaderItem::TShaderItem::SetShaderClass(const std::string& name) {
+  if (name == shaderClass_) return;
+  shaderClass_ = name;
+  SelectClass();
+  GenerateCode();
+}
+
+const std::string& TCustomShaderItem::TShaderItem::GetFileClassName(int32_t index) const {
+  if (index < 0 || index >= GetFileClassCount()) throw EOutOfRange(index, 0, GetFileClassCount() - 1);
+  return classNames_[static_cast<size_t>(index)];
+}
+
+TCustomShaderItem::TUniform* TCustomShaderItem::TShaderItem::GetUniform(int32_t index) const {
+  return EntryAt(uniforms_, index);
+}
+
+int32_t TCustomShaderItem::TShaderItem::AddUniform() {
+  uniforms_.push_back(std::make_unique<TUniform>(*this, owner_.NextId()));
+  owner_.InvalidateUniforms();
+  UpdateErrors();
+  return GetUniformCount() - 1;
+}
+
+void TCustomShaderItem::TShaderItem::DeleteUniform(int32_t index) {
+  EntryAt(uniforms_, index);
+  uniforms_.erase(uniforms_.begin() + index);
+  owner_.InvalidateUniforms();
+  UpdateErrors();
+}
+
+TCustomShaderItem::TProperty* TCustomShaderItem::TShaderItem::GetProperty(int32_t index) const {
+  return EntryAt(properties_, index);
+}
+
+TCustomShaderItem::TProperty* TCustomShaderItem::TShaderItem::FindProperty(const std::string& name) const {
+  for (const auto& property : properties_)
+    if (property->Name() == name) return property.get();
+  return nullptr;
+}
+
+TCustomShaderItem::TUniform* TCustomShaderItem::TShaderItem::FindUniformById(uint64_t id) const {
+  for (const auto& uniform : uniforms_)
+    if (uniform->Id() == id) return uniform.get();
+  return nullptr;
+}
+
+void TCustomShaderItem::TShaderItem::UniformChanged() {
+  UpdateErrors();
+  owner_.InvalidateUniforms();
+}
+
+void TCustomShaderItem::TShaderItem::ResetUniformLocations() {
+  for (const auto& uniform : uniforms_) uniform->ForgetLocation();
+}
+
+void TCustomShaderItem::TShaderItem::LoadFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
+  loadError_.clear();
+  classNames_.assign(1, std::string());
+  try {
+    ParseFile(fileName, reader);
+  } catch (const EengShaderPart& error) {
+    loadError_ = "error while loading file " + PositionOf(error) + error.Message();
+  } catch (const std::exception& error) {
+    loadError_ = "error while loading file (" + filename_ + "): " + error.what();
+  }
+  UpdateErrors();
+}
+
+void TCustomShaderItem::TShaderItem::ParseFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
+  // Parsed into a file of its own: a file that fails to parse must not take away the tree that the
+  // class part and the properties point into, nor the code generated from it.
+  auto parsed = std::make_unique<TengShaderFile>();
+  parsed->LoadFromFile(fileName, reader);
+  std::unique_ptr<TengShaderFile> previous = std::exchange(shaderFile_, std::move(parsed));
+  classPart_ = nullptr;
+  classNames_.clear();
+  for (int32_t i = 0; i < shaderFile_->GetClassCount(); ++i) classNames_.push_back(shaderFile_->GetClassName(i));
+  SelectClass();
+  GenerateCode();
+}
+
+void TCustomShaderItem::TShaderItem::SelectClass() {
+  classPart_ = shaderFile_->FindClass(shaderClass_);
+  RebuildProperties();
+  DoChange();
+}
+
+void TCustomShaderItem::TShaderItem::RebuildProperties() {
+  if (!classPart_) return;
+  std::vector<std::string> names;
+  classPart_->GetPropertyNames(names);
+  // Values survive a reload, a class change and a project load by name.
+  for (const auto& name : names)
+    if (const TProperty* existing = FindProperty(name)) classPart_->SetProperty(name, existing->Value());
+  properties_.clear();
+  for (const auto& name : names) properties_.push_back(std::make_unique<TProperty>(name, *this, classPart_));
+  DoChange();
+}
+
+void TCustomShaderItem::TShaderItem::GenerateCode() {
+  if (!classPart_) return;
+  ResetUniformLocations();
+  codeError_.clear();
+  try {
+    TengShaderCode code;
+    classPart_->GenerateCode(code);
+    std::string text;
+    for (const auto& line : code) text += line + "\n";
+    source_ = std::move(text);
+    ++revision_;
+    needsCompile_ = true;
+    owner_.InvalidateProgram();
+    DoChange();
+  } catch (const EengShaderPart& error) {
+    codeError_ = "error while generating shader code " + PositionOf(error) + error.Message();
+  } catch (const std::exception& error) {
+    codeError_ = "error while generating shader code: " + std::string(error.what());
+  }
+  // A failed generation requests no job that would refresh the texts, so it is shown at once.
+  if (!codeError_.empty()) UpdateErrors();
+}
+
+void TCustomShaderItem::TShaderItem::UpdateErrors() {
+  errorText_.clear();
+  errorLevel_ = 0;
+  AddError(2, loadError_);
+  AddError(2, codeError_);
+  AddError(2, compileLog_);
+  for (const auto& uniform : uniforms_) {
+    if (uniform->State() == usNotFound) AddError(1, "invalid uniform name: " + uniform->Name());
+    if (uniform->State() == usInvalidValue) AddError(1, "invalid uniform value: " + uniform->Name());
+  }
+  DoChange();
+}
+
+void TCustomShaderItem::TShaderItem::AddError(int32_t level, const std::string& text) {
+  if (text.empty()) return;
+  errorLevel_ = std::max(errorLevel_, level);
+  if (!errorText_.empty()) errorText_ += "\n";
+  errorText_ += text;
+}
+
+void TCustomShaderItem::TShaderItem::DoChange() {
+  if (OnChange) OnChange(*this);
+}
+
+TStageSnapshot TCustomShaderItem::TShaderItem::TakeSnapshot(bool relink) {
+  TStageSnapshot snapshot;
+  snapshot.Id = id_;
+  snapshot.Revision = revision_;
+  snapshot.ShaderType = shaderType_;
+  snapshot.Source = source_;
+  snapshot.NeedsCompile = needsCompile_;
+  if (relink) needsCompile_ = false;
+  for (const auto& uniform : uniforms_)
+    snapshot.Uniforms.push_back(TUniformSnapshot{uniform->Id(), uniform->Revision(), uniform->Name(), uniform->Value()});
+  return snapshot;
+}
+
+void TCustomShaderItem::TShaderItem::TakeResult(const TStageResult& result) {
+  if (result.Compiled && result.Revision == revision_) compileLog_ = result.CompileLog;
+  if (result.UniformsApplied)
+    for (const auto& uniformResult : result.Uniforms)
+      if (TUniform* uniform = FindUniformById(uniformResult.Id)) uniform->TakeResult(uniformResult);
+  UpdateErrors();
+}
+
+void TCustomShaderItem::TShaderItem::SaveSettings(TutlMCFSection& section) {
+  saveFilename_ = Format("SFPF%016X_", reinterpret_cast<uintptr_t>(shaderFile_.get())) + FilePartOf(filename_);
+  section.SetString("Name", name_);
+  section.SetString("ShaderType", TglcShaderTypeH::ToString(shaderType_));
+  section.SetString("Filename", filename_);
+  section.SetString("ShaderClass", shaderClass_);
+  section.SetString("SaveFilename", saveFilename_);
+  for (size_t i = 0; i < uniforms_.size(); ++i)
+    uniforms_[i]->SaveSettings(section.Section(Format("Uniforms.Uniform%.3d", static_cast<int32_t>(i))));
+  for (size_t i = 0; i < properties_.size(); ++i)
+    properties_[i]->SaveSettings(section.Section(Format("Properties.Property%.3d", static_cast<int32_t>(i))));
+}
+
+void TCustomShaderItem::TShaderItem::LoadSettings(TutlMCFSection& section) {
+  name_ = section.GetString("Name", name_);
+  SetShaderType(TglcShaderTypeH::ToEnumDef(section.GetString("ShaderType", ""), shaderType_));
+  filename_ = section.GetString("Filename", filename_);
+  SetShaderClass(section.GetString("ShaderClass", shaderClass_));
+  saveFilename_ = section.GetString("SaveFilename", "");
+  if (section.SectionExists("Uniforms")) {
+    TutlMCFSection& uniforms = section.Section("Uniforms");
+    for (int32_t i = 0; i < uniforms.GetSectionCount(); ++i) {
+      uniforms_.push_back(std::make_unique<TUniform>(*this, owner_.NextId()));
+      uniforms_.back()->LoadSettings(uniforms.GetSectionByIndex(i));
+    }
+  }
+  if (section.SectionExists("Properties")) {
+    TutlMCFSection& properties = section.Section("Properties");
+    for (int32_t i = 0; i < properties.GetSectionCount(); ++i) {
+      properties_.push_back(std::make_unique<TProperty>(std::string(), *this, nullptr));
+      properties_.back()->LoadSettings(properties.GetSectionByIndex(i));
+    }
+  }
+  owner_.InvalidateUniforms();
+  UpdateErrors();
+}
+
+void TCustomShaderItem::TShaderItem::SaveFile(const IutlFileWriterPtr& writer) {
+  if (!saveFilename_.empty()) shaderFile_->SaveToFile(saveFilename_, writer);
+}
+
+void TCustomShaderItem::TShaderItem::LoadSavedFile(const IutlFileReaderPtr& reader) {
+  LoadFile(saveFilename_, reader);
+}
+
+}  // namespace tsq

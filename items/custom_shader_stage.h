@@ -1,0 +1,116 @@
+#pragma once
+// One stage of a custom shader item's program: a shader file of the shader-file language with a
+// chosen class and GL stage type. It generates GLSL for that class on the GUI thread, keeps the
+// user uniforms that the item sets after each link and the class properties that steer the
+// generation, and keeps every load, generation, compile and uniform problem as text with an
+// error level: 0 none, 1 uniform problems, 2 load, generation or compile errors.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/named_file.h"
+#include "items/custom_shader_item.h"
+
+namespace tsq {
+
+class TengShaderFile;
+class TengShaderGenerator;
+
+class TCustomShaderItem::TShaderItem {
+public:
+  static constexpr const char* kDefaultName = "new Shader";
+
+  TShaderItem(TCustomShaderItem& owner, uint64_t id);
+  ~TShaderItem();
+  TShaderItem(const TShaderItem&) = delete;
+  TShaderItem& operator=(const TShaderItem&) = delete;
+
+  TCustomShaderItem& Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name);
+  GLenum ShaderType() const { return shaderType_; }
+  void SetShaderType(GLenum value);
+  const std::string& Filename() const { return filename_; }
+  // Reads the file from disk.
+  void SetFilename(const std::string& name);
+  void ReloadFile();
+  // Empty: the file itself, outside every class.
+  const std::string& ShaderClass() const { return shaderClass_; }
+  void SetShaderClass(const std::string& name);
+  // The GLSL generated last.
+  const std::string& Source() const { return source_; }
+  const std::string& SaveFilename() const { return saveFilename_; }
+
+  int32_t ErrorLevel() const { return errorLevel_; }
+  // Every problem, one per line.
+  const std::string& ErrorText() const { return errorText_; }
+
+  // The classes offered for ShaderClass; entry 0 is the empty name, the file itself.
+  int32_t GetFileClassCount() const { return static_cast<int32_t>(classNames_.size()); }
+  const std::string& GetFileClassName(int32_t index) const;
+
+  int32_t GetUniformCount() const { return static_cast<int32_t>(uniforms_.size()); }
+  TUniform* GetUniform(int32_t index) const;
+  int32_t AddUniform();
+  void DeleteUniform(int32_t index);
+  int32_t GetPropertyCount() const { return static_cast<int32_t>(properties_.size()); }
+  TProperty* GetProperty(int32_t index) const;
+  TProperty* FindProperty(const std::string& name) const;
+
+  // A uniform's name or value changed.
+  void UniformChanged();
+  void ResetUniformLocations();
+
+  void SaveSettings(TutlMCFSection& section);
+  void LoadSettings(TutlMCFSection& section);
+  // The shader file and the files it includes, under SaveFilename.
+  void SaveFile(const IutlFileWriterPtr& writer);
+  // Parses the saved copy instead of the file on disk.
+  void LoadSavedFile(const IutlFileReaderPtr& reader);
+
+  // Parses the file through reader (nullptr: from disk), selects the class and generates. A file
+  // that fails to parse leaves the previous file, class and code in place.
+  void LoadFile(const std::string& fileName, const IutlFileReaderPtr& reader);
+  void SelectClass();
+  void RebuildProperties();
+  void GenerateCode();
+  void UpdateErrors();
+  void AddError(int32_t level, const std::string& text);
+
+  std::function<void(TShaderItem&)> OnChange;
+
+private:
+  friend class TCustomShaderItem;
+
+  uint64_t Id() const { return id_; }
+  TStageSnapshot TakeSnapshot(bool relink);
+  void TakeResult(const TStageResult& result);
+  TUniform* FindUniformById(uint64_t id) const;
+  void ParseFile(const std::string& fileName, const IutlFileReaderPtr& reader);
+  void DoChange();
+
+  TCustomShaderItem& owner_;
+  const uint64_t id_;
+  uint64_t revision_ = 0;  // moves on with every new code or stage type
+  GLenum shaderType_ = GL_FRAGMENT_SHADER;
+  std::unique_ptr<TengShaderFile> shaderFile_;
+  TengShaderGenerator* classPart_ = nullptr;  // in shaderFile_
+  std::vector<std::unique_ptr<TUniform>> uniforms_;
+  std::vector<std::unique_ptr<TProperty>> properties_;
+  std::vector<std::string> classNames_;
+  std::string name_ = kDefaultName;
+  std::string source_;
+  std::string saveFilename_;
+  std::string filename_;
+  std::string shaderClass_;
+  bool needsCompile_ = false;
+  int32_t errorLevel_ = 0;
+  std::string loadError_;
+  std::string codeError_;
+  std::string compileLog_;
+  std::string errorText_;
+};
+
+}  // namespace tsq
