@@ -5,7 +5,7 @@
 // crash nor leave an item updating for ever.
 //
 // The items need an X display for their GL context: without one the target runs itself again
-// under xvfb-run. With TSQ_PROJECT_SEEDS=<dir> it writes its seed projects there with the
+// under xvfb-run; message boxes are answered at once. With TSQ_PROJECT_SEEDS=<dir> it writes its seed projects there with the
 // program's own writer and ends.
 // fuzz-links: tsq_items
 #include <gtk/gtk.h>
@@ -28,6 +28,7 @@
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "items/texture_item.h"
+#include "kit/dialog_service.h"
 #include "kit/form.h"
 #include "kit/gui_dispatch.h"
 #include "kit/widget_set.h"
@@ -43,7 +44,19 @@ public:
   int32_t GetSourceCount() const override { return 2; }
 };
 
+// A failed picture load tells the user in a modal message box; here nobody is there to close it.
+class TAnsweringDialogs : public IDialogService {
+public:
+  TModalResult MessageDlg(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+    return mrOk;
+  }
+  bool ExecuteFileDialog(TFileDialogRequest&) override { return false; }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
 struct TFuzzWorld {
+  TAnsweringDialogs dialogs;
+  TDialogServiceOverride dialogOverride{dialogs};
   std::unique_ptr<TForm> form;
   std::unique_ptr<TglcContext> context;
   TPumpedGuiDispatcher dispatcher;
