@@ -41,17 +41,12 @@ void TvfsTarReader::ArchiveFree::operator()(archive* a) const { archive_read_fre
 
 TvfsTarReader::TvfsTarReader(TStream& stream, std::string description)
     : stream_(stream), description_(std::move(description)), readBuffer_(kReadBlock) {
-  // A constructor that throws runs no destructor: the archive handle is freed here.
-  try {
-    Reset();
-    // Reading the first header tells a tar archive from anything else, so that a foreign or
-    // damaged file fails here, where it is mounted, and not at the first lookup.
-    TvfsTarMember first;
-    NextMember(first);
-  } catch (...) {
-    Close();
-    throw;
-  }
+  // The archive handle is a member that owns it, so a refusal here frees it too.
+  Reset();
+  // Reading the first header tells a tar archive from anything else, so that a foreign or
+  // damaged file fails here, where it is mounted, and not at the first lookup.
+  TvfsTarMember first;
+  NextMember(first);
 }
 
 TvfsTarReader::~TvfsTarReader() { Close(); }

@@ -11,6 +11,7 @@
 #include "kit/combo_box.h"
 #include "kit/drag_manager.h"
 #include "kit/radio_group.h"
+#include "kit/synthetic_events.h"
 #include "kit/track_bar.h"
 #include "kit/window_at_point.h"
 
@@ -84,20 +85,15 @@ void Put(GdkEvent* event) {
   gdk_event_free(event);
 }
 
+// A made-up pointer at a screen point, in window's coordinates, one step later than the last.
+TSyntheticPointer PointerAt(GdkWindow* window, TPoint screen, guint state) {
+  const TPoint origin = WindowOrigin(window);
+  return TSyntheticPointer{static_cast<double>(screen.X - origin.X), static_cast<double>(screen.Y - origin.Y),
+                           static_cast<double>(screen.X), static_cast<double>(screen.Y), NextTime(), state};
+}
+
 void PutCrossing(GdkWindow* window, GdkEventType type, TPoint screen, guint state) {
-  GdkEvent* event = gdk_event_new(type);
-  TPoint origin = WindowOrigin(window);
-  event->crossing.window = GDK_WINDOW(g_object_ref(window));
-  event->crossing.send_event = TRUE;
-  event->crossing.time = NextTime();
-  event->crossing.x = screen.X - origin.X;
-  event->crossing.y = screen.Y - origin.Y;
-  event->crossing.x_root = screen.X;
-  event->crossing.y_root = screen.Y;
-  event->crossing.mode = GDK_CROSSING_NORMAL;
-  event->crossing.detail = GDK_NOTIFY_NONLINEAR;
-  event->crossing.state = state;
-  Put(event);
+  PutCrossingEvent(window, type, PointerAt(window, screen, state));
 }
 
 // Moves the pointer's notion of "inside" to the window under the point, with the leave and
@@ -115,19 +111,7 @@ void Enter(GdkWindow* window, TPoint screen, guint state) {
 }
 
 void PutButton(GdkWindow* window, GdkEventType type, TPoint screen, guint button, guint state) {
-  GdkEvent* event = gdk_event_new(type);
-  TPoint origin = WindowOrigin(window);
-  event->button.window = GDK_WINDOW(g_object_ref(window));
-  event->button.send_event = TRUE;
-  event->button.time = NextTime();
-  event->button.x = screen.X - origin.X;
-  event->button.y = screen.Y - origin.Y;
-  event->button.x_root = screen.X;
-  event->button.y_root = screen.Y;
-  event->button.button = button;
-  event->button.state = state;
-  event->button.device = gdk_device_get_core_pointer();
-  Put(event);
+  PutButtonEvent(window, type, PointerAt(window, screen, state), button);
 }
 
 void PutMotion(GdkWindow* window, TPoint screen, guint state) {

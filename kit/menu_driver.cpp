@@ -13,6 +13,7 @@
 #include "kit/mnemonic.h"
 #include "kit/popup_menu.h"
 #include "kit/shortcut.h"
+#include "kit/synthetic_events.h"
 #include "kit/tool_button.h"
 
 namespace tsq {
@@ -60,29 +61,11 @@ void ActivateInShell(GtkWidget* entry) {
   gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell), entry, TRUE);
 }
 
-void PutButtonEvent(GdkWindow* window, GdkEventType type, int x, int y, unsigned button) {
-  GdkEvent* event = gdk_event_new(type);
-  event->button.window = GDK_WINDOW(g_object_ref(window));
-  event->button.send_event = TRUE;
-  event->button.time = GDK_CURRENT_TIME;
-  event->button.x = x;
-  event->button.y = y;
-  event->button.button = button;
-  event->button.state = type == GDK_BUTTON_RELEASE ? (GDK_BUTTON1_MASK << (button - 1)) : 0;
-  event->button.device = gdk_device_get_core_pointer();
-  gdk_event_put(event);
-  gdk_event_free(event);
-}
-
-void PutCrossingEvent(GdkWindow* window, GdkEventType type) {
-  GdkEvent* event = gdk_event_new(type);
-  event->crossing.window = GDK_WINDOW(g_object_ref(window));
-  event->crossing.send_event = TRUE;
-  event->crossing.time = GDK_CURRENT_TIME;
-  event->crossing.mode = GDK_CROSSING_NORMAL;
-  event->crossing.detail = GDK_NOTIFY_NONLINEAR;
-  gdk_event_put(event);
-  gdk_event_free(event);
+void PutClickPart(GdkWindow* window, GdkEventType type, unsigned button) {
+  TSyntheticPointer pointer;
+  pointer.x = pointer.y = 2;
+  if (type == GDK_BUTTON_RELEASE) pointer.state = ButtonDownMask(button);
+  PutButtonEvent(window, type, pointer, button);
 }
 
 GtkWidget* ButtonInside(GtkWidget* widget, bool wantArrow) {
@@ -171,10 +154,10 @@ void TMenuDriver::ClickToolButton(TToolButton& button) {
   if (inner == nullptr) throw EInputDriver("tool button \"" + button.Name() + "\" cannot be pressed");
   // A GTK button counts a click only when the pointer entered it before the press.
   GdkWindow* window = GTK_BUTTON(inner)->event_window;
-  PutCrossingEvent(window, GDK_ENTER_NOTIFY);
-  PutButtonEvent(window, GDK_BUTTON_PRESS, 2, 2, 1);
-  PutButtonEvent(window, GDK_BUTTON_RELEASE, 2, 2, 1);
-  PutCrossingEvent(window, GDK_LEAVE_NOTIFY);
+  PutCrossingEvent(window, GDK_ENTER_NOTIFY, TSyntheticPointer{});
+  PutClickPart(window, GDK_BUTTON_PRESS, 1);
+  PutClickPart(window, GDK_BUTTON_RELEASE, 1);
+  PutCrossingEvent(window, GDK_LEAVE_NOTIFY, TSyntheticPointer{});
   Application().ProcessMessages();
 }
 

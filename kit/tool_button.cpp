@@ -45,7 +45,9 @@ GtkWidget* FindArrow(GtkWidget* widget) {
 TToolButton::TToolButton(TComponent* owner) : TComponent(owner) {}
 
 TToolButton::~TToolButton() {
-  SetToolBar(nullptr);
+  // Off the bar without a new picture: the image lists may be gone already.
+  if (toolBar_ != nullptr) toolBar_->RemoveButton(this);
+  toolBar_ = nullptr;
   ReleaseMenuItem();
   ReleaseDropdownMenu();
   DestroyWidget();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kPollRounds = 600;
 constexpr useconds_t kPollStepUs = 100'000;
+constexpr int kSearchAttempts = 5;
 
 std::string Run(const std::string& command) {
   std::string output;
@@ -77,16 +78,24 @@ bool TProgramRun::Running() {
   return false;
 }
 
+std::string TProgramRun::SearchWindows(const std::string& title) {
+  return Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
+             "$' 2>/dev/null");
+}
+
 bool TProgramRun::HasWindow(const std::string& title) {
-  std::string ids = Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
-                        "$' 2>/dev/null");
-  return !ids.empty();
+  // xdotool prints nothing both when no window matches and when a busy X server refused its
+  // connection, so an empty answer is asked again before it counts as "no such window".
+  for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
+    if (!SearchWindows(title).empty()) return true;
+    ::usleep(kPollStepUs);
+  }
+  return false;
 }
 
 std::string TProgramRun::WaitForWindow(const std::string& title) {
   for (int round = 0; round < kPollRounds && Running(); ++round) {
-    std::string ids = Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
-                          "$' 2>/dev/null");
+    std::string ids = SearchWindows(title);
     if (!ids.empty()) return ids.substr(0, ids.find('\n'));
     ::usleep(kPollStepUs);
   }

@@ -41,6 +41,8 @@ public:
 
 private:
   bool Running();
+  // The ids of the program's visible windows with exactly this title, one a line.
+  std::string SearchWindows(const std::string& title);
 
   pid_t pid_ = -1;
   int exitStatus_ = -1;

@@ -24,10 +24,18 @@ Display* OpenDisplayPatiently() {
   return nullptr;
 }
 
+// One connection for the whole test process, never closed: closing the last connection with a
+// GLX context unloads Mesa's driver, and what the driver keeps for the process would then be
+// reported as leaks of a module that is gone, which no suppression can name.
+Display* ProcessDisplay() {
+  static Display* const display = OpenDisplayPatiently();
+  return display;
+}
+
 class BareGlxContext : public ::testing::Test {
 protected:
   void SetUp() override {
-    display_ = OpenDisplayPatiently();
+    display_ = ProcessDisplay();
     if (!display_) GTEST_SKIP() << "no X display: set DISPLAY or run under xvfb-run";
     ASSERT_TRUE(InitOpenGL(kLibGL, kLibGLU));
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
@@ -53,7 +61,7 @@ protected:
     if (window_) XDestroyWindow(display_, window_);
     if (colormap_) XFreeColormap(display_, colormap_);
     if (visual_) XFree(visual_);
-    XCloseDisplay(display_);
+    XSync(display_, False);
   }
 
   Display* display_ = nullptr;

@@ -40,15 +40,6 @@ protected:
     return item;
   }
 
-  static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {
-    TMemoryStream stream;
-    item.SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    return data;
-  }
-
   test::TempDir dir_;
 };
 

@@ -152,15 +152,6 @@ protected:
     return true;
   }
 
-  static std::unique_ptr<TglBitmapData> ReadBack(TItem* item) {
-    TMemoryStream stream;
-    static_cast<TItem2D*>(item)->SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    return data;
-  }
-
   // A project archive of the given config and members, written by our own writer.
   std::string Archive(const std::string& name, const std::string& config,
                       const std::vector<std::pair<std::string, std::string>>& members = {}) {
@@ -208,7 +199,7 @@ TEST_F(ItemListTest, AddsNamesAndDeletesItemsTellingItsHandlers) {
 TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   BuildProject();
   const std::string first = dir_.File("first.tsqp"), second = dir_.File("second.tsqp");
-  const auto pixels = ReadBack(List().GetItem(0));
+  const auto pixels = ReadBack(*static_cast<TItem2D*>(List().GetItem(0)));
   List().SaveToFile(first);
 
   // Data members in list order, the configuration last; GNU tar reads it.
@@ -228,8 +219,8 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   EXPECT_EQ(consumer->Caption(), "Filter");
   EXPECT_EQ(consumer->Position(), (TItemPosition{300, 40}));
   EXPECT_EQ(consumer->GetSource(0), texture);
-  ExpectSamePixels(*pixels, *ReadBack(texture), "texture item");
-  ExpectSamePixels(*pixels, *ReadBack(consumer), "its consumer");
+  ExpectSamePixels(*pixels, *ReadBack(*texture), "texture item");
+  ExpectSamePixels(*pixels, *ReadBack(*consumer), "its consumer");
   List().SaveToFile(second);
   EXPECT_NE(Normalised(config).find("000 = <'Item 1'>"), std::string::npos) << Normalised(config);
   EXPECT_EQ(Normalised(ConfigOf(second)), Normalised(config));

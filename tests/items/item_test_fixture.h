@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
 #include "items/background_renderer.h"
 #include "items/item_2d.h"
 #include "items/render_job_hook.h"
@@ -68,6 +71,16 @@ protected:
     return jobs;
   }
   void ForgetJobs() { posted_.clear(); }
+
+  // An item's result texture as GL holds it, read back through the item's own raw save.
+  static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {
+    TMemoryStream stream;
+    item.SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    auto data = std::make_unique<TglBitmapData>();
+    data->LoadFromStream(stream);
+    return data;
+  }
 
   TPumpedGuiDispatcher dispatcher_;
   IGuiDispatcher* previousDispatcher_ = nullptr;

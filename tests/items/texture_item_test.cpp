@@ -87,16 +87,6 @@ protected:
     return file;
   }
 
-  // The item's texture as GL holds it.
-  static std::unique_ptr<TglBitmapData> ReadBack(TTextureItem& item) {
-    TMemoryStream stream;
-    item.SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    return data;
-  }
-
   TItemPtr<TTextureItem> Loaded(const std::string& file, TglBitmapFormat format) {
     auto item = CreateItem<TTextureItem>();
     item->LoadFromFile(file, format);

@@ -9,6 +9,7 @@
 
 #include "foundation/thread_util.h"
 #include "kit/application.h"
+#include "kit/synthetic_events.h"
 #include "kit/widget_set.h"
 
 namespace tsq::test {
@@ -56,17 +57,11 @@ void SendClick(TControl& control, int x, int y, unsigned button) {
   if (GTK_IS_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));  // a form's client area
   GdkWindow* window = gtk_widget_get_window(widget);
   for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.state = type == GDK_BUTTON_RELEASE ? (GDK_BUTTON1_MASK << (button - 1)) : 0;
-    event->button.device = gdk_device_get_core_pointer();
-    gdk_event_put(event);
-    gdk_event_free(event);
+    TSyntheticPointer pointer;
+    pointer.x = x;
+    pointer.y = y;
+    if (type == GDK_BUTTON_RELEASE) pointer.state = ButtonDownMask(button);
+    PutButtonEvent(window, type, pointer, button);
   }
 }
 

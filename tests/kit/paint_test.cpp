@@ -27,14 +27,28 @@ protected:
   }
 };
 
-// The colour of a pixel of a shown control's window, as 0x00BBGGRR.
-TColor PixelOf(TControl& control, int x, int y) {
-  GdkWindow* window = gtk_widget_get_window(control.Handle());
+// The colour of a pixel of a GDK window, as 0x00BBGGRR.
+TColor PixelOfWindow(GdkWindow* window, int x, int y) {
   GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, x, y, 0, 0, 1, 1);
   const guchar* p = gdk_pixbuf_get_pixels(pixel);
   TColor color = RGBToColor(p[0], p[1], p[2]);
   g_object_unref(pixel);
   return color;
+}
+
+TColor PixelOf(TControl& control, int x, int y) {
+  return PixelOfWindow(gtk_widget_get_window(control.Handle()), x, y);
+}
+
+// Tests run side by side on one display, and X keeps no copy of what another test's window
+// covers: the form is raised and repainted until what it shows can be read, and a check is given
+// up only when that never happens.
+void RaiseAndRepaint(TForm& form) {
+  GdkWindow* window = gtk_widget_get_window(form.Handle());
+  gdk_window_raise(window);
+  gdk_window_invalidate_rect(window, nullptr, TRUE);
+  gdk_flush();
+  TInputDriver::ProcessEvents();
 }
 
 class PaintTest : public KitTest {
@@ -62,15 +76,19 @@ TEST_F(PaintTest, APaintBoxDrawsOnItsCanvasInOnPaintAndOutsideIt) {
   });
   form_->Show();
   ASSERT_TRUE(WaitUntil([&] { return paints > 0; })) << "no expose reached OnPaint";
-  TInputDriver::ProcessEvents();
-  EXPECT_EQ(PixelOf(*box, 50, 40), clRed);
-  TCanvas& direct = box->Canvas();  // as an animation timer draws
-  direct.Pen().Color = clBlue;
-  direct.Brush().Color = clBlue;
-  direct.Rectangle(0, 0, 10, 10);
-  gdk_flush();
-  EXPECT_EQ(PixelOf(*box, 5, 5), clBlue);
-  EXPECT_EQ(PixelOf(*box, 50, 40), clRed);
+  EXPECT_TRUE(WaitUntil([&] {
+    RaiseAndRepaint(*form_);
+    return PixelOf(*box, 50, 40) == clRed;
+  })) << "OnPaint's drawing never showed";
+  EXPECT_TRUE(WaitUntil([&] {
+    RaiseAndRepaint(*form_);
+    TCanvas& direct = box->Canvas();  // as an animation timer draws
+    direct.Pen().Color = clBlue;
+    direct.Brush().Color = clBlue;
+    direct.Rectangle(0, 0, 10, 10);
+    gdk_flush();
+    return PixelOf(*box, 5, 5) == clBlue && PixelOf(*box, 50, 40) == clRed;
+  })) << "drawing outside OnPaint never showed beside OnPaint's";
 }
 
 TEST_F(PaintTest, OwnerDrawnListBoxLinesAreDrawnByTheHandlerWithTheirState) {
@@ -96,13 +114,12 @@ TEST_F(PaintTest, OwnerDrawnListBoxLinesAreDrawnByTheHandlerWithTheirState) {
             (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}}));
   EXPECT_EQ(rects[2].Top, 40);
   EXPECT_EQ(rects[2].Bottom, 60);
-  TInputDriver::ProcessEvents();
   GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list->Handle()));
   GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));  // the lines' area
-  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 10, 10, 0, 0, 1, 1);
-  EXPECT_EQ(gdk_pixbuf_get_pixels(pixel)[0], 0xFF);
-  EXPECT_EQ(gdk_pixbuf_get_pixels(pixel)[1], 0x00);
-  g_object_unref(pixel);
+  EXPECT_TRUE(WaitUntil([&] {
+    RaiseAndRepaint(*form_);
+    return PixelOfWindow(window, 10, 10) == clRed;
+  })) << "the handler's red line never showed";
 }
 
 TEST_F(PaintTest, AScrollBoxPaintsUnderItsChildrenAndScrollsToThoseBeyondItsEdges) {
