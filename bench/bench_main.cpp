@@ -83,6 +83,7 @@ int Main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
   bool missed = false;
+  std::vector<std::string> notes;
   for (const TBenchGroup& group : BenchGroups()) {
     std::vector<TBenchCase> cases;
     try {
@@ -105,9 +106,14 @@ int Main(int argc, char** argv) {
                   bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
                   r.ratioMax, goal);
       std::fflush(stdout);
+      if (bench.note) {
+        const std::string note = bench.note();
+        if (!note.empty()) notes.push_back(bench.name + ", " + bench.size + ": " + note);
+      }
     }
   }
   std::printf("\n%d rounds per benchmark; spread is the lowest and highest ratio of a round.\n", rounds);
+  for (const std::string& note : notes) std::printf("- %s\n", note.c_str());
   return missed ? 3 : 0;
 }
 

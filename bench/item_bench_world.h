@@ -1,7 +1,10 @@
 #pragma once
-// What the item benchmarks share: the bench GL context as the render thread's share context, a
-// pumped GUI dispatcher on the main thread that runs the items' continuations, the item classes
-// registered, and a way to wait for items to settle.
+// What the item benchmarks share: the bench GL context as the render thread's share context, the
+// program's own GUI dispatcher (the GLib main loop of the main thread runs the items'
+// continuations, as in the program), the item classes registered, and a way to wait for items
+// to settle.
+#include <glib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,6 @@
 #include "items/item_2d.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
-#include "kit/gui_dispatch.h"
 
 namespace tsq::bench {
 
@@ -32,8 +34,8 @@ public:
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (item.Status() != isNormal || item.UpdateCount() != 0) {
       if (std::chrono::steady_clock::now() > deadline) throw Exception("item did not settle");
-      dispatcher_.WaitForJob(1);
-      dispatcher_.Pump();
+      // Blocks until a continuation (or the wake-up below) arrives, as the program's loop does.
+      g_main_context_iteration(nullptr, TRUE);
     }
   }
 
@@ -42,28 +44,25 @@ public:
       if (auto* item = dynamic_cast<const TItem2D*>(list.GetItem(i))) WaitIdle(*item);
   }
 
-  void Pump() { dispatcher_.Pump(); }
-
   // A scratch folder for the benchmarks' files, emptied at the end of the run.
   const std::string& Dir() const { return dir_; }
 
 private:
   TItemBenchWorld() {
     TglcContext& context = TBenchGL::Context();
-    SetGuiDispatcher(&dispatcher_);
     SetBackgroundRendererShareContext(&context);
+    // A wait for an item that never settles still gets to look at its deadline.
+    g_timeout_add(250, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     RegisterItemClasses();
     char pattern[] = "/tmp/tsq-bench-XXXXXX";
     if (!mkdtemp(pattern)) throw Exception("no scratch folder for the item benchmarks");
     dir_ = pattern;
   }
   ~TItemBenchWorld() {
-    SetGuiDispatcher(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  TPumpedGuiDispatcher dispatcher_;
   std::string dir_;
 };
 
