@@ -84,7 +84,14 @@ int Main(int argc, char** argv) {
   std::fflush(stdout);
   bool missed = false;
   std::vector<std::string> notes;
+  // Setting a group up costs time (pictures to encode, items to settle): when the text names
+  // groups, only those are set up; otherwise every group, and the text picks cases by name.
+  auto groupMatches = [&filter](const TBenchGroup& group) {
+    return std::string(group.group).find(filter) != std::string::npos;
+  };
+  const bool byGroup = !filter.empty() && std::any_of(BenchGroups().begin(), BenchGroups().end(), groupMatches);
   for (const TBenchGroup& group : BenchGroups()) {
+    if (byGroup && !groupMatches(group)) continue;
     std::vector<TBenchCase> cases;
     try {
       group.factory(cases);

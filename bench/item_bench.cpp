@@ -3,6 +3,8 @@
 // textures saved and opened, against libarchive alone writing and reading a tar of the same
 // members.
 #include <archive.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <archive_entry.h>
 #include <png.h>
 
@@ -49,6 +51,7 @@ void PngReadRows(png_structp png, png_infop info, FILE* file, png_bytepp rows) {
 struct TRawTextureLoad {
   std::string file;
   int size = 0;
+  bool mipmaps = false;
   GLuint texture = 0;
 
   void Run() {
@@ -67,6 +70,7 @@ struct TRawTextureLoad {
     gl::glBindTexture(GL_TEXTURE_2D, texture);
     gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    if (mipmaps) gl::glGenerateMipmap(GL_TEXTURE_2D);
     gl::glBindTexture(GL_TEXTURE_2D, 0);
     gl::glFinish();
   }
@@ -94,6 +98,13 @@ const TBenchRegistrar textureLoad("texture load", [](std::vector<TBenchCase>& ca
     baseline->size = size;
     cases.push_back({"texture item load PNG", SizeName(size), [ours] { ours->Run(); },
                      [baseline] { baseline->Run(); }, "libpng + glTexImage2D", 1.2});
+    // The item's texture is sampled through its mipmaps (the default filter), so it makes them;
+    // this baseline does the same least work.
+    auto withMipmaps = std::make_shared<TRawTextureLoad>(*baseline);
+    withMipmaps->mipmaps = true;
+    withMipmaps->texture = 0;
+    cases.push_back({"texture item load PNG", SizeName(size), [ours] { ours->Run(); },
+                     [withMipmaps] { withMipmaps->Run(); }, "libpng + glTexImage2D + mipmaps", 1.2});
   }
 });
 
@@ -140,10 +151,58 @@ TMembers ReadTar(const std::string& file) {
   return members;
 }
 
+// What a save must make lasting before it replaces a project: the file, then its folder.
+void SyncToDisk(const std::string& file) {
+  for (const std::string& path : {file, file.substr(0, file.rfind('/'))}) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw Exception("cannot open " + path);
+    fsync(fd);
+    close(fd);
+  }
+}
+
 struct TProject {
   std::string ours, baseline;  // the two files, each rewritten by its own side only
   TMembers members;
   std::unique_ptr<TItemList> list = std::make_unique<TItemList>();
+  int size = 0;
+  std::vector<GLuint> textures;  // the bare side's own, one per picture
+
+  // The pictures as the project stores them, read back from GL, written as a tar and synced.
+  void BareSave() {
+    TBenchGL::Context();
+    TMembers read = members;
+    size_t texture = 0;
+    for (auto& [name, content] : read) {
+      if (name == "config.mcf") continue;
+      gl::glBindTexture(GL_TEXTURE_2D, textures[texture++ % textures.size()]);
+      gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      // The pixels after the raw file's header, as its writer puts them.
+      gl::glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, content.data() + content.size() - PixelBytes());
+    }
+    gl::glBindTexture(GL_TEXTURE_2D, 0);
+    WriteTar(baseline, read);
+    SyncToDisk(baseline);
+  }
+
+  // The tar read, each picture uploaded with its mipmaps.
+  void BareLoad() {
+    TBenchGL::Context();
+    const TMembers read = ReadTar(baseline);
+    size_t texture = 0;
+    for (const auto& [name, content] : read) {
+      if (name == "config.mcf") continue;
+      gl::glBindTexture(GL_TEXTURE_2D, textures[texture++ % textures.size()]);
+      gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                       content.data() + content.size() - PixelBytes());
+      gl::glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    gl::glBindTexture(GL_TEXTURE_2D, 0);
+    gl::glFinish();
+  }
+
+  size_t PixelBytes() const { return static_cast<size_t>(size) * size * 3; }
 
   void Save() { list->SaveToFile(ours); }
   void Load() {
@@ -166,6 +225,11 @@ std::shared_ptr<TProject> MakeProject(int size) {
   project->Save();
   project->members = ReadTar(project->ours);
   WriteTar(project->baseline, project->members);
+  project->size = size;
+  TBenchGL::Context();
+  project->textures.resize(10);
+  gl::glGenTextures(10, project->textures.data());
+  project->BareLoad();
   return project;
 }
 
@@ -178,6 +242,12 @@ const TBenchRegistrar projectFiles("project save / load", [](std::vector<TBenchC
                    [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 1.2});
   cases.push_back({"project load, 10 textures", SizeName(size), [project] { project->Load(); },
                    [project] { KeepAlive(ReadTar(project->baseline).data()); }, "libarchive tar read", 1.2});
+  // A project's pictures live in GL: a save reads them back and makes the file lasting before it
+  // replaces the old one, a load uploads them with their mipmaps. These baselines do that least.
+  cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
+                   [project] { project->BareSave(); }, "glGetTexImage + tar write + fsync", 1.2});
+  cases.push_back({"project load, 10 textures", SizeName(size), [project] { project->Load(); },
+                   [project] { project->BareLoad(); }, "tar read + glTexImage2D + mipmaps", 1.2});
 });
 
 }  // namespace
