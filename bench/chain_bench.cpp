@@ -16,6 +16,7 @@
 #include "bench_gl.h"
 #include "bench_pass_item.h"
 #include "bench_pass_shader.h"
+#include "foundation/stream.h"
 #include "item_bench_world.h"
 #include "items/preview_layout.h"
 #include "items/render_helpers.h"
@@ -95,6 +96,8 @@ public:
     }
   }
 
+  GLuint Texture(size_t index) const { return targets_[index].texture; }
+
 private:
   void Pass(GLuint source, float gain) {
     ClearColorBuffer();
@@ -173,12 +176,12 @@ public:
     Settle();
   }
 
-private:
   void Settle() {
     for (auto& item : items_) TItemBenchWorld::Get().WaitIdle(*item);
     if (!Last().Preview()) throw Exception("the chain's last item has no preview");
   }
 
+private:
   std::vector<TItemPtr<TBenchPassItem>> items_;
 };
 
@@ -211,6 +214,44 @@ const TBenchRegistrar single("single change", [](std::vector<TBenchCase>& cases)
                      [c] { c->raw->Run(c->gain = c->gain == 1 ? 0.5f : 1, 1); },
                      "1 raw GL pass + preview", 2.0});
   }
+});
+
+// Saving a texture while its item recomputes: the read-back is queued behind the item's job,
+// whose continuation needs the GUI thread that waits for the read-back. Against the same pass,
+// preview and read-back in one context.
+struct TSaveCase {
+  std::unique_ptr<TItemChain> items;
+  std::unique_ptr<TRawChain> raw;
+  float gain = 1;
+  std::vector<uint8_t> pixels;
+};
+
+const TBenchRegistrar saveWhileBusy("save while recomputing", [](std::vector<TBenchCase>& cases) {
+  TItemBenchWorld::Get();
+  const int size = kBenchSizes[0];
+  auto c = std::make_shared<TSaveCase>();
+  c->items = std::make_unique<TItemChain>(size, 1);
+  c->raw = std::make_unique<TRawChain>(size, 2);
+  c->raw->Run(1);
+  c->pixels.resize(static_cast<size_t>(size) * size * 4);
+  cases.push_back({"value change, then save its texture", SizeName(size),
+                   [c] {
+                     TBenchPassItem& item = c->items->Last();
+                     item.SetGain(item.Gain() == 1 ? 0.5f : 1);
+                     TMemoryStream stream;
+                     item.SaveToStream(stream, ftRAW);
+                     KeepAlive(stream.Memory());
+                     c->items->Settle();
+                   },
+                   [c] {
+                     c->raw->Run(c->gain = c->gain == 1 ? 0.5f : 1, 1);
+                     gl::glBindTexture(GL_TEXTURE_2D, c->raw->Texture(1));
+                     gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                     gl::glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, c->pixels.data());
+                     gl::glBindTexture(GL_TEXTURE_2D, 0);
+                     KeepAlive(c->pixels.data());
+                   },
+                   "1 raw GL pass + preview + read-back", 2.0});
 });
 
 }  // namespace
