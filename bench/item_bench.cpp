@@ -97,7 +97,11 @@ const TBenchRegistrar textureLoad("texture load", [](std::vector<TBenchCase>& ca
     baseline->file = file;
     baseline->size = size;
     cases.push_back({"texture item load PNG", SizeName(size), [ours] { ours->Run(); },
-                     [baseline] { baseline->Run(); }, "libpng + glTexImage2D", 1.2});
+                     [baseline] { baseline->Run(); }, "libpng + glTexImage2D", 1.2, [] {
+                       return std::string("the item also makes the mipmaps that its texture is sampled through "
+                                          "(GL_LINEAR_MIPMAP_LINEAR) and its preview; the row with mipmaps in "
+                                          "the baseline shows what is left");
+                     }});
     // The item's texture is sampled through its mipmaps (the default filter), so it makes them;
     // this baseline does the same least work.
     auto withMipmaps = std::make_shared<TRawTextureLoad>(*baseline);
@@ -185,9 +189,12 @@ struct TProject {
     SyncToDisk(baseline);
   }
 
-  // The tar read, each picture uploaded with its mipmaps.
+  // The tar read, each picture uploaded with its mipmaps into a new texture, as a load makes new
+  // items (GL storage that a texture keeps when filled again would make that cheaper).
   void BareLoad() {
     TBenchGL::Context();
+    gl::glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    gl::glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
     const TMembers read = ReadTar(baseline);
     size_t texture = 0;
     for (const auto& [name, content] : read) {
@@ -239,9 +246,16 @@ const TBenchRegistrar projectFiles("project save / load", [](std::vector<TBenchC
   const int size = kBenchSizes[0];
   auto project = MakeProject(size);
   cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
-                   [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 1.2});
+                   [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 1.2, [] {
+                     return std::string("a save reads every picture back from GL and makes the new file lasting "
+                                        "(fsync of file and folder) before it replaces the old one; the bare write "
+                                        "has its members in memory and does neither (see the next rows)");
+                   }});
   cases.push_back({"project load, 10 textures", SizeName(size), [project] { project->Load(); },
-                   [project] { KeepAlive(ReadTar(project->baseline).data()); }, "libarchive tar read", 1.2});
+                   [project] { KeepAlive(ReadTar(project->baseline).data()); }, "libarchive tar read", 1.2, [] {
+                     return std::string("a load uploads every picture to GL with its mipmaps and renders its "
+                                        "preview; the bare read leaves the bytes in memory (see the next rows)");
+                   }});
   // A project's pictures live in GL: a save reads them back and makes the file lasting before it
   // replaces the old one, a load uploads them with their mipmaps. These baselines do that least.
   cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
