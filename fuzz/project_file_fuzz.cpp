@@ -5,8 +5,9 @@
 // crash nor leave an item updating for ever.
 //
 // The items need an X display for their GL context: without one the target runs itself again
-// under xvfb-run; message boxes are answered at once. With TSQ_PROJECT_SEEDS=<dir> it writes its seed projects there with the
-// program's own writer and ends.
+// under xvfb-run. Message boxes are answered at once: a picture that fails to load is reported in
+// a modal box, which would otherwise wait for a user for ever. With TSQ_PROJECT_SEEDS=<dir> it
+// writes its seed projects there with the program's own writer and ends.
 // fuzz-links: tsq_items
 #include <gtk/gtk.h>
 #include <unistd.h>
