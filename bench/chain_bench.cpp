@@ -9,6 +9,7 @@
 //
 // Single change: one gain change of one consumer until its preview is updated, against one
 // pass and its preview read-back.
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "bench_pass_item.h"
 #include "bench_pass_shader.h"
 #include "foundation/stream.h"
+#include "gl/bitmap_data.h"
 #include "item_bench_world.h"
 #include "items/preview_layout.h"
 #include "items/render_helpers.h"
@@ -181,6 +183,19 @@ public:
     if (!Last().Preview()) throw Exception("the chain's last item has no preview");
   }
 
+  // The last item's result must be the source's grey carried through every pass: a benchmark
+  // that measured items doing nothing would be worth nothing.
+  void Verify() {
+    TMemoryStream stream;
+    Last().SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    TglBitmapData result;
+    result.LoadFromStream(stream);
+    const int expected = static_cast<int>(First().Gain() * 255 + 0.5f);
+    if (!result.Data() || std::abs(result.Data()[0] - expected) > 2)
+      throw Exception("the chain's last item does not show its source");
+  }
+
 private:
   std::vector<TItemPtr<TBenchPassItem>> items_;
 };
@@ -196,6 +211,8 @@ const TBenchRegistrar chain("chain recompute", [](std::vector<TBenchCase>& cases
   for (int size : kBenchSizes) {
     auto c = std::make_shared<TChainCase>();
     c->items = std::make_unique<TItemChain>(size, kChainLength);
+    c->items->Change(c->items->First());
+    c->items->Verify();
     c->raw = std::make_unique<TRawChain>(size, kChainLength + 1);
     cases.push_back({"chain recompute, 10 items", SizeName(size), [c] { c->items->Change(c->items->First()); },
                      [c] { c->raw->Run(c->gain = c->gain == 1 ? 0.5f : 1); },
