@@ -16,6 +16,9 @@ struct TBenchCase {
   std::function<void()> baseline;
   std::string baselineName;  // "libpng alone"
   double goal = 0;           // the ratio to stay at or under; 0: none set yet
+  // Asked after the case ran: a line printed below the table (a figure the ratio leaves out, or
+  // why a goal cannot be met); empty: none.
+  std::function<std::string()> note = nullptr;
 };
 
 // The benchmark files each add their cases from a registrar; GL cases ask for a context first.

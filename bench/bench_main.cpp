@@ -83,7 +83,15 @@ int Main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
   bool missed = false;
+  std::vector<std::string> notes;
+  // Setting a group up costs time (pictures to encode, items to settle): when the text names
+  // groups, only those are set up; otherwise every group, and the text picks cases by name.
+  auto groupMatches = [&filter](const TBenchGroup& group) {
+    return std::string(group.group).find(filter) != std::string::npos;
+  };
+  const bool byGroup = !filter.empty() && std::any_of(BenchGroups().begin(), BenchGroups().end(), groupMatches);
   for (const TBenchGroup& group : BenchGroups()) {
+    if (byGroup && !groupMatches(group)) continue;
     std::vector<TBenchCase> cases;
     try {
       group.factory(cases);
@@ -105,9 +113,14 @@ int Main(int argc, char** argv) {
                   bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
                   r.ratioMax, goal);
       std::fflush(stdout);
+      if (bench.note) {
+        const std::string note = bench.note();
+        if (!note.empty()) notes.push_back(bench.name + ", " + bench.size + ": " + note);
+      }
     }
   }
   std::printf("\n%d rounds per benchmark; spread is the lowest and highest ratio of a round.\n", rounds);
+  for (const std::string& note : notes) std::printf("- %s\n", note.c_str());
   return missed ? 3 : 0;
 }
 

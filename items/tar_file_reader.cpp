@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "foundation/exception.h"
@@ -27,6 +28,8 @@ void TTarFileReader::Open() {
   archive_read_support_format_tar(archive_);
   archive_read_set_callback_data(archive_, this);
   archive_read_set_read_callback(archive_, &TTarFileReader::ReadCallback);
+  // Without it libarchive reads every member it passes on the way to the one looked up.
+  archive_read_set_skip_callback(archive_, &TTarFileReader::SkipCallback);
 }
 
 void TTarFileReader::Close() {
@@ -43,6 +46,20 @@ long TTarFileReader::ReadCallback(archive* a, void* self, const void** buffer) {
   } catch (const std::exception& e) {
     archive_set_error(a, EIO, "%s", e.what());
     return -1;
+  }
+}
+
+// Runs inside libarchive's C frame too. Skips from where the last read ended, never past the end.
+la_int64_t TTarFileReader::SkipCallback(archive* a, void* self, la_int64_t request) {
+  auto* reader = static_cast<TTarFileReader*>(self);
+  try {
+    const int64_t position = reader->stream_.Position();
+    const int64_t skipped = std::clamp<int64_t>(request, 0, reader->stream_.Size() - position);
+    reader->stream_.SetPosition(position + skipped);
+    return skipped;
+  } catch (const std::exception& e) {
+    archive_set_error(a, EIO, "%s", e.what());
+    return ARCHIVE_FATAL;
   }
 }
 
@@ -63,18 +80,41 @@ bool TTarFileReader::LoadStream(const std::string& name, TStream& stream) {
     // Never more than the archive can hold behind the header: a crafted size allocates nothing.
     if (size < 0 || size > archiveSize - archive_read_header_position(archive_) - kTarHeaderSize)
       Fail("member \"" + name + "\" claims more data than the archive holds");
-    std::vector<uint8_t> block(kReadBlock);
-    int64_t total = 0;
-    for (;;) {
-      const la_ssize_t n = archive_read_data(archive_, block.data(), block.size());
-      if (n == 0) break;
-      if (n < 0) Fail("member \"" + name + "\"");
-      stream.WriteBuffer(block.data(), n);
-      total += n;
-    }
+    const int64_t total = CopyData(name, size, stream);
     if (total != size) Fail("member \"" + name + "\" is truncated");
     return true;
   }
+}
+
+int64_t TTarFileReader::CopyData(const std::string& name, int64_t size, TStream& stream) {
+  int64_t total = 0;
+  // A memory stream (a picture on its way to the render thread) takes the data in place, in one
+  // allocation, instead of growing block by block.
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+    const int64_t at = memory->Position();
+    memory->SetSize(at + size);
+    while (total < size) {
+      const la_ssize_t n = archive_read_data(archive_, memory->Memory() + at + total, static_cast<size_t>(size - total));
+      if (n == 0) break;
+      if (n < 0) {
+        memory->SetSize(at + total);
+        Fail("member \"" + name + "\"");
+      }
+      total += n;
+    }
+    memory->SetSize(at + total);
+    memory->SetPosition(at + total);
+    return total;
+  }
+  std::vector<uint8_t> block(kReadBlock);
+  for (;;) {
+    const la_ssize_t n = archive_read_data(archive_, block.data(), block.size());
+    if (n == 0) break;
+    if (n < 0) Fail("member \"" + name + "\"");
+    stream.WriteBuffer(block.data(), n);
+    total += n;
+  }
+  return total;
 }
 
 void TTarFileReader::Fail(const std::string& what) const {

@@ -26,7 +26,10 @@ public:
 
 private:
   static long ReadCallback(archive* a, void* self, const void** buffer);
+  static int64_t SkipCallback(archive* a, void* self, int64_t request);
   void Open();
+  // Copies the current member's data to stream; the number of bytes the archive held.
+  int64_t CopyData(const std::string& name, int64_t size, TStream& stream);
   void Close();
   [[noreturn]] void Fail(const std::string& what) const;
 

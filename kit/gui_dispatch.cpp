@@ -29,6 +29,7 @@ struct TGuiDispatchJob {
   std::condition_variable finished;
   bool done = false;
   std::exception_ptr error;
+  bool taken = false;  // GUI thread: no longer counted as pending
 
   // Runs the job; a synchronous job keeps its exception for the waiting caller.
   void Run() {
@@ -75,6 +76,16 @@ void AcquireOnGuiThread(void* holder) {
 #endif
 }
 
+// Posted jobs that have not started running yet.
+std::atomic<int> pendingPosted{0};
+
+// GUI thread, once per job: when it starts running, or when its source goes without running it.
+void TakeFromPending(TJob& job) {
+  if (job.taken) return;
+  job.taken = true;
+  pendingPosted.fetch_sub(1, std::memory_order_acq_rel);
+}
+
 std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
   auto j = std::make_shared<TJob>();
   j->job = std::move(job);
@@ -85,6 +96,7 @@ std::shared_ptr<TJob> MakeJob(TGuiJob job, bool synchronous) {
 gboolean RunPostedJob(gpointer data) {
   AcquireOnGuiThread(data);
   auto& job = *static_cast<std::shared_ptr<TJob>*>(data);
+  TakeFromPending(*job);
   GuardCallback([&] { job->Run(); });
   // A job's result (a new texture, a finished update) is something idle handlers draw.
   Application().WakeIdle();
@@ -94,13 +106,16 @@ gboolean RunPostedJob(gpointer data) {
 // Also for a job whose source is destroyed without having run.
 void DeletePostedJob(gpointer data) {
   AcquireOnGuiThread(data);
-  delete static_cast<std::shared_ptr<TJob>*>(data);
+  auto* holder = static_cast<std::shared_ptr<TJob>*>(data);
+  TakeFromPending(**holder);
+  delete holder;
 }
 
 // Adds the job to the default main context; g_idle_add_full may be called from any thread and
 // wakes the loop. Default priority, so that the job does not wait behind redraws.
 void Post(std::shared_ptr<TJob> job) {
   auto* holder = new std::shared_ptr<TJob>(std::move(job));
+  pendingPosted.fetch_add(1, std::memory_order_acq_rel);
   ReleaseToGuiThread(holder);
   g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedJob, holder, &DeletePostedJob);
 }
@@ -131,6 +146,8 @@ void TGtkGuiDispatcher::Synchronize(TGuiJob job) {
 }
 
 void TGtkGuiDispatcher::Queue(TGuiJob job) { Post(MakeJob(std::move(job), false)); }
+
+bool TGtkGuiDispatcher::HasPendingJobs() const { return pendingPosted.load(std::memory_order_acquire) > 0; }
 
 TPumpedGuiDispatcher::TPumpedGuiDispatcher() : guiThread_(GetCurrentThreadId()) {}
 

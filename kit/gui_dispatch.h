@@ -28,6 +28,9 @@ public:
   // Hands job to the GUI thread and returns at once. An exception of the job is reported on the
   // GUI thread like that of any other callback.
   virtual void Queue(TGuiJob job) = 0;
+  // Any thread: true while a job handed over has not started running; a GUI thread that waits
+  // for a worker asks it, since the worker may be waiting for such a job itself.
+  virtual bool HasPendingJobs() const = 0;
 };
 
 // The process-wide dispatcher: the GTK one unless a test installed another.
@@ -41,6 +44,7 @@ class TGtkGuiDispatcher : public IGuiDispatcher {
 public:
   void Synchronize(TGuiJob job) override;
   void Queue(TGuiJob job) override;
+  bool HasPendingJobs() const override;
 };
 
 // A dispatcher whose GUI thread is the thread that constructed it and runs the jobs by calling
@@ -52,6 +56,7 @@ public:
 
   void Synchronize(TGuiJob job) override;
   void Queue(TGuiJob job) override;
+  bool HasPendingJobs() const override { return PendingCount() > 0; }
 
   // Runs the waiting jobs on the calling thread, oldest first, including those added meanwhile;
   // returns how many ran. An exception of a queued job leaves Pump after that job.

@@ -352,6 +352,29 @@ TEST_F(ItemListTest, DuplicateMembersTakeTheFirst) {
   EXPECT_EQ(List().GetItem(0)->Caption(), "Zero");
 }
 
+// Members of many read blocks, looked up in any order, land whole at the target stream's
+// position, in a memory stream as in any other stream; what lies between is skipped.
+TEST_F(ItemListTest, ArchiveReaderCopiesEachMemberWholeWhereTheStreamStands) {
+  std::string big(300 * 1024 + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 4096);
+  const std::string file = Archive("members.tsqp", "", {{"big", big}, {"gap", std::string(200000, 'g')}, {"small", "tail"}});
+  TFileStream archive(file, fmOpenRead);
+  TTarFileReader reader(archive);
+  TMemoryStream memory;
+  memory.WriteBuffer("ab", 2);
+  ASSERT_TRUE(reader.LoadStream("small", memory));
+  ASSERT_TRUE(reader.LoadStream("big", memory));
+  EXPECT_EQ(memory.Position(), memory.Size());
+  EXPECT_TRUE(memory.ToString() == "abtail" + big) << "a memory stream";
+  const std::string onDisk = dir_.File("big.out");
+  {
+    TFileStream out(onDisk, fmCreate);
+    ASSERT_TRUE(reader.LoadStream("big", out));
+  }
+  EXPECT_TRUE(test::ReadWholeFile(onDisk) == big) << "a file stream";
+  EXPECT_FALSE(reader.LoadStream("missing", memory));
+}
+
 // A save that fails must cost nothing: the old file stays byte for byte, with its permissions.
 TEST_F(ItemListTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   BuildProject();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "kit/gui_dispatch.h"
 
 namespace tsq {
@@ -40,6 +42,22 @@ TEST(WaitForSyncMsg, RunsPendingGuiWorkBetweenWaits) {
   dispatcher.Queue([&] { message.Finish(); });
   EXPECT_EQ(WaitForSyncMsg(message, 0, 5), TWaitResult::wrSignaled);
   EXPECT_EQ(dispatcher.PendingCount(), 0u);
+  SetGuiDispatcher(previous);
+}
+
+// A job queued before the awaited one may block the render thread until the GUI thread ran its
+// continuation; the waiting sender runs it as soon as it arrives, not after a whole wait. With
+// one wait of 20 s and no retry the job is only reported done when that happened in the wait.
+TEST(WaitForSyncMsg, RunsGuiWorkAsSoonAsItArrivesDuringAWait) {
+  TPumpedGuiDispatcher dispatcher;
+  IGuiDispatcher* previous = SetGuiDispatcher(&dispatcher);
+  TutlSyncCallbackMsg message;
+  std::thread renderThread([&] {
+    dispatcher.Synchronize([] {});  // the earlier job's continuation
+    message.Finish();               // then the awaited job
+  });
+  EXPECT_EQ(WaitForSyncMsg(message, 20000, 0), TWaitResult::wrSignaled);
+  renderThread.join();
   SetGuiDispatcher(previous);
 }
 

@@ -124,5 +124,25 @@ TEST_F(TGtkGuiDispatcherTest, OnTheGuiThreadSynchronizeRunsAtOnceAndQueueWaitsFo
   EXPECT_EQ(ran, 2);
 }
 
+// A GUI thread waiting for a worker asks whether the worker handed it a job meanwhile.
+TEST_F(TGtkGuiDispatcherTest, AJobIsPendingFromItsHandOverUntilItStartsRunning) {
+  TGtkGuiDispatcher dispatcher;
+  Application().ProcessMessages();
+  ASSERT_FALSE(dispatcher.HasPendingJobs());
+  bool pendingWhileRunning = true;
+  std::thread([&] { dispatcher.Queue([] {}); }).join();
+  dispatcher.Queue([&] { pendingWhileRunning = dispatcher.HasPendingJobs(); });
+  EXPECT_TRUE(dispatcher.HasPendingJobs());
+  Application().ProcessMessages();
+  EXPECT_FALSE(dispatcher.HasPendingJobs());
+  EXPECT_FALSE(pendingWhileRunning) << "a running job is pending no more";
+
+  TPumpedGuiDispatcher pumped;
+  pumped.Queue([] {});
+  EXPECT_TRUE(pumped.HasPendingJobs());
+  pumped.Pump();
+  EXPECT_FALSE(pumped.HasPendingJobs());
+}
+
 }  // namespace
 }  // namespace tsq

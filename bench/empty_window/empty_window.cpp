@@ -1,0 +1,13 @@
+// The start-up baseline: the least a GTK2 program does to put a window on the screen.
+#include <gtk/gtk.h>
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "empty");
+  gtk_window_set_default_size(GTK_WINDOW(window), 652, 477);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,24 @@
+// The kit's picture reader on any bytes: TBitmap.LoadFromStream, which recognises a Windows
+// bitmap or a PNG by its first bytes (node window previews and every picture the forms load come
+// through it). A loaded bitmap is read back whole, so that pixels the reader promised but never
+// wrote, or a size that does not match its pixels, show here.
+// fuzz-links: tsq_kit
+#include "fuzz_input.h"
+#include "kit/bitmap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tsq;
+  TMemoryStream stream;
+  fuzz::FillStream(stream, data, size);
+  TBitmap bitmap;
+  bool loaded = false;
+  fuzz::Refusable([&] {
+    bitmap.LoadFromStream(stream);
+    loaded = true;
+  });
+  if (!loaded) return 0;
+  if (bitmap.Width() < 0 || bitmap.Height() < 0) __builtin_trap();
+  const std::vector<uint32_t> pixels = bitmap.ReadPixels();
+  if (pixels.size() != static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height())) __builtin_trap();
+  return 0;
+}
