@@ -63,8 +63,6 @@ protected:
   // by one, so that the slots stay in step with the entries. Call it while the entry still
   // counts in GetSourceCount. The source-changed handlers hear of every slot that changed.
   void RemoveSource(int32_t index);
-  // Render thread job (content): draws into the result framebuffer through DoRender.
-  virtual void Render();
   // Jobs of subclasses come after the buffer jobs that these flags hold back.
   bool FormatOrSizePending() const { return (pending_ & (pjFormat | pjSize)) != 0; }
   // Render thread: the content job (framebuffer, DoRender, mipmaps). Overrides wrap it, for
