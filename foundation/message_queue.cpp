@@ -45,26 +45,40 @@ bool TMessageQueue::ProcessMessages(const TutlMessageHandler& handler) {
     } catch (...) {
       error = std::current_exception();
     }
-    Settle(std::move(message), error);
-    if (error) ReportOrRethrow(error);
+    if (!error) {
+      Settle(std::move(message), nullptr);
+      continue;
+    }
+    // The log entry is read from the exception before the sender is released, and the sender
+    // gets the queue's only reference: once released it may read the exception and free it, so
+    // this thread must not touch it any more.
+    std::optional<std::string> report = ErrorReport(error);
+    if (!report) {
+      Settle(std::move(message), error);
+      std::rethrow_exception(error);
+    }
+    Settle(std::move(message), std::move(error));
+    Logger().Error(this, *report);
   }
   return taken;
 }
 
 // The sender learns of a failure from the message itself; the queue's reference goes in any case.
-void TMessageQueue::Settle(TutlMessagePtr message, const std::exception_ptr& error) {
+void TMessageQueue::Settle(TutlMessagePtr message, std::exception_ptr error) {
   if (auto* synchronous = dynamic_cast<TutlSynchronousMessage*>(message.get())) {
-    if (error) synchronous->SetError(error);
+    if (error) synchronous->SetError(std::move(error));
     synchronous->Finish();
   }
   message.reset();
 }
 
-void TMessageQueue::ReportOrRethrow(const std::exception_ptr& error) {
+std::optional<std::string> TMessageQueue::ErrorReport(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    Logger().Error(this, "error while progressing message: %s - %s", ExceptionClassName(e), e.what());
+    return Format("error while progressing message: %s - %s", ExceptionClassName(e), e.what());
+  } catch (...) {
+    return std::nullopt;
   }
 }
 

@@ -4,6 +4,8 @@
 // one receiving thread waits for the event and processes the messages.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "foundation/message.h"
 #include "foundation/sync_queue.h"
@@ -35,8 +37,9 @@ public:
   bool ProcessMessages(const TutlMessageHandler& handler);
 
 private:
-  void Settle(TutlMessagePtr message, const std::exception_ptr& error);
-  void ReportOrRethrow(const std::exception_ptr& error);
+  void Settle(TutlMessagePtr message, std::exception_ptr error);
+  // The log entry for a handler's std::exception; nothing for anything else.
+  static std::optional<std::string> ErrorReport(const std::exception_ptr& error);
 
   TEvent messagesWaiting_;
 };

@@ -42,7 +42,7 @@ struct TGuiDispatchJob {
     job = nullptr;  // release what the job captured on the GUI thread
     if (synchronous) {
       std::lock_guard lock(mutex);
-      error = caught;
+      error = std::move(caught);
       done = true;
       finished.notify_all();
     } else if (caught) {
@@ -50,10 +50,14 @@ struct TGuiDispatchJob {
     }
   }
 
+  // The caller takes the exception out of the job and so holds its only reference. An
+  // exception_ptr counts references inside libstdc++, where ThreadSanitizer cannot see them; had
+  // the GUI thread, dropping the job, freed the exception, that would look unordered with the
+  // caller's reading of it.
   void WaitAndRethrow() {
     std::unique_lock lock(mutex);
     finished.wait(lock, [this] { return done; });
-    if (error) std::rethrow_exception(error);
+    if (std::exception_ptr taken = std::move(error)) std::rethrow_exception(taken);
   }
 };
 
@@ -63,7 +67,9 @@ using TJob = TGuiDispatchJob;
 
 // GLib hands a posted job from the posting thread to the GUI thread under its own locks, which
 // ThreadSanitizer cannot see. The post releases and the run acquires the job's holder, so that
-// what the poster wrote before posting counts as seen by the job, as GLib guarantees.
+// what the poster wrote before posting counts as seen by the job, as GLib guarantees. That
+// includes the idle source and its callback record, which GLib allocates on the posting thread
+// and frees on the GUI thread.
 void ReleaseToGuiThread(void* holder) {
 #ifdef TSQ_THREAD_SANITIZER
   __tsan_release(holder);
@@ -111,13 +117,19 @@ void DeletePostedJob(gpointer data) {
   delete holder;
 }
 
-// Adds the job to the default main context; g_idle_add_full may be called from any thread and
-// wakes the loop. Default priority, so that the job does not wait behind redraws.
+// Adds the job to the default main context, which may be done from any thread and wakes the
+// loop. Default priority, so that the job does not wait behind redraws. These are the steps of
+// g_idle_add_full, so that the release comes after the source is made and before the GUI thread
+// can see it.
 void Post(std::shared_ptr<TJob> job) {
   auto* holder = new std::shared_ptr<TJob>(std::move(job));
   pendingPosted.fetch_add(1, std::memory_order_acq_rel);
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, &RunPostedJob, holder, &DeletePostedJob);
   ReleaseToGuiThread(holder);
-  g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedJob, holder, &DeletePostedJob);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
 }
 
 TGtkGuiDispatcher gtkDispatcher;

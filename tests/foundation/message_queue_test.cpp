@@ -298,5 +298,37 @@ TEST(MessageQueueThreads, WaitingSenderIsReleasedWhenTheJobFails) {
   EXPECT_EQ(log.senders.size(), 1u);
 }
 
+// Once released, the sender may read the error and free the message, the exception's only
+// holder then. Here it does so after the receiving thread has logged the error and let go of it;
+// the flag that tells it so is relaxed, so that only the queue's own hand-over orders the
+// receiver's reading of the exception before the sender frees it.
+TEST(MessageQueueThreads, SenderMayFreeTheErrorOnceReleased) {
+  TEventTrail trail;
+  TErrorLog log(trail);
+  TMessageQueue queue;
+  auto message = std::make_shared<TutlSyncCallbackMsg>();
+  const std::string text = "disk full while the texture was written";  // longer than a short string
+  std::atomic<bool> processed{false};
+  std::thread receiver([&] {
+    while (!queue.WaitForMessages(1000)) {
+    }
+    queue.ProcessMessages([&](TutlMessage&) { throw EWriteError(text); });
+    processed.store(true, std::memory_order_relaxed);
+  });
+  queue.Push(message);
+  EXPECT_EQ(message->WaitFor(INFINITE), TWaitResult::wrSignaled);
+  while (!processed.load(std::memory_order_relaxed)) std::this_thread::yield();
+  try {
+    message->RaiseError();
+    ADD_FAILURE() << "the error was not kept";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), text);
+  }
+  message.reset();
+  receiver.join();
+  ASSERT_EQ(trail.entries.size(), 1u);
+  EXPECT_EQ(trail.entries[0], "log error while progressing message: EWriteError - " + text);
+}
+
 }  // namespace
 }  // namespace tsq

@@ -52,9 +52,10 @@ TEST(TPumpedGuiDispatcher, SynchronizeWaitsForThePumpAndRaisesTheJobsException) 
   });
   ASSERT_TRUE(dispatcher.WaitForJob(10000));
   EXPECT_FALSE(firstReturned);  // the worker waits for its job
-  dispatcher.Pump();
-  ASSERT_TRUE(dispatcher.WaitForJob(10000));  // the failing job
-  dispatcher.Pump();
+  // The failing job may arrive while the first pump still runs, and then runs in it.
+  size_t ran = dispatcher.Pump();
+  while (ran < 2 && dispatcher.WaitForJob(10000)) ran += dispatcher.Pump();
+  ASSERT_EQ(ran, 2u);
   worker.join();
   EXPECT_TRUE(firstReturned);
   EXPECT_EQ(caught, "job failed");
