@@ -121,6 +121,7 @@ bool TBlurGenerator::SetupPassBuffer() {
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
     passFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     passTextureBuffer_ = buffer.release();
+    ClampPassTextureToEdge();
   }
   if (GetWidth() >= 1 && GetHeight() >= 1) passFrameBuffer_->SetSize(GetWidth(), GetHeight());
   return HasPassTexture();
@@ -174,6 +175,16 @@ void TBlurGenerator::DoRender() {
   if (!source || !HasPassTexture() || !shader) return;
   shader->Uniform2f("uShift", 0.0f, UniformValue(StepSize(), 0) / passFrameBuffer_->Height());
   DrawPass(*source, passTextureBuffer_);
+}
+
+// A texture buffer clamps with GL_CLAMP, whose linear filter mixes the border colour
+// (transparent black) into every tap that reaches past an edge: the second pass would darken and
+// thin out the rows near the top and bottom, and a constant image would not stay constant.
+void TBlurGenerator::ClampPassTextureToEdge() {
+  passTextureBuffer_->Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  passTextureBuffer_->Unbind(false);
 }
 
 bool TBlurGenerator::HasPassTexture() const {

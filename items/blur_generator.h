@@ -61,6 +61,7 @@ protected:
   bool SetupPassBuffer();
 
 private:
+  void ClampPassTextureToEdge();
   // A texture of a size to draw into and sample from.
   bool HasPassTexture() const;
   // Draws the source through the bound program over the whole of the bound framebuffer.
