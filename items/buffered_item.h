@@ -68,12 +68,14 @@ protected:
   // Render thread: the content job (framebuffer, DoRender, mipmaps). Overrides wrap it, for
   // example to bind a program around the whole draw.
   virtual void Render();
+  // Render thread: the buffer jobs. Overrides keep buffers of their own in step with the result
+  // and call these.
+  virtual void UpdateBufferSize();
+  virtual void UpdateBufferFormat();
 
 private:
   enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
-  void UpdateBufferSize();
-  void UpdateBufferFormat();
   void SetupBuffer();
   void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);

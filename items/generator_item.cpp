@@ -13,6 +13,14 @@ void TGeneratorItem::ApplyUniforms() {
   if (TShader* shader = Shader()) shader->Uniform1i("uSampler", 0);
 }
 
+void TGeneratorItem::SetUniformSetting(std::atomic<float>& aField, float aValue) {
+  if (aValue == aField.load()) return;
+  WithUpdate(TItemProperties(), [&] {
+    aField.store(aValue);
+    InvalidateUniforms();
+  });
+}
+
 void TGeneratorItem::DoRender() { RenderSourceQuad(renderSource_.load()); }
 
 }  // namespace tsq

@@ -18,6 +18,11 @@ public:
 
 protected:
   void DoRender() override;
+  // Render thread: the source that the jobs draw.
+  TItem2D* RenderSource() const { return renderSource_.load(); }
+  // The setters of the generators' values that reach the program as uniforms: nothing when
+  // unchanged, else the value is stored inside a bracket that ends with a uniforms job.
+  void SetUniformSetting(std::atomic<float>& aField, float aValue);
 
 private:
   // The source as the render thread sees it. It outlives every job that reads it: a source being

@@ -1,10 +1,13 @@
 #include "items/item_classes.h"
 
+#include "items/blur_generator.h"
 #include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_item.h"
 #include "items/hue_saturation_filter.h"
 #include "items/item_class.h"
 #include "items/level_filter.h"
+#include "items/monochromatic_generator.h"
+#include "items/noise_detection_generator.h"
 #include "items/texture_item.h"
 
 namespace tsq {
@@ -15,6 +18,9 @@ const TItemClass* const kItemClasses[] = {
     &ItemClassOf<THueSaturationFilter>(),
     &ItemClassOf<TBrightnessContrastFilter>(),
     &ItemClassOf<TLevelFilter>(),
+    &ItemClassOf<TNoiseDetectionGenerator>(),
+    &ItemClassOf<TMonochromaticGenerator>(),
+    &ItemClassOf<TBlurGenerator>(),
     &ItemClassOf<TCustomShaderItem>(),
 };
 

@@ -1,4 +1,4 @@
-// The program's own filter shader files, for every value of their properties: the generated GLSL
+// The program's own filter and generator shader files, for every value of their properties: the generated GLSL
 // passes the reference compiler and links in Mesa without a word in the log.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,9 @@ const std::vector<TShaderFileCase>& ShaderFiles() {
       {"data/shader/filter/hue_saturation.shdr", "HueSaturationFilter", {{"EnableFlags", EnableFlagsValues()}}},
       {"data/shader/filter/brightness_contrast.shdr", "BrightnessContrastFilter", {{"EnableFlags", EnableFlagsValues()}}},
       {"data/shader/filter/levels.shdr", "LevelFilter", {{"EnableFlags", EnableFlagsValues()}}},
+      {"data/shader/generator/noise_detect.shdr", "NoiseDetectGenerator", {}},
+      {"data/shader/generator/monochromatic.shdr", "MonochromaticGenerator", {{"HasAlpha", {false, true}}}},
+      {"data/shader/generator/blur.shdr", "BlurGenerator", {{"BlurType", {int64_t{0}, int64_t{1}, int64_t{2}}}}},
   };
   return files;
 }
@@ -53,7 +56,10 @@ private:
 class FilterShaderFiles : public ShaderItemTest {};
 
 TEST_F(FilterShaderFiles, EveryStageCompilesAndLinksForEveryPropertyValue) {
-  for (const TShaderFileCase& c : ShaderFiles()) {
+  for (TShaderFileCase c : ShaderFiles()) {
+    // A file without properties is built once, asked for a property it does not have.
+    const bool withoutProperties = c.properties.empty();
+    if (withoutProperties) c.properties.push_back({"NoSuchProperty", {TengVariant()}});
     for (const auto& [property, values] : c.properties) {
       for (const TengVariant& value : values) {
         const std::string what = std::string(c.file) + " " + property + " = " + value.AsString();
@@ -74,7 +80,7 @@ TEST_F(FilterShaderFiles, EveryStageCompilesAndLinksForEveryPropertyValue) {
         GLint linked = GL_FALSE;
         gl::glGetProgramiv(shader.ID(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << what;
-        EXPECT_EQ(owner.accepted, 1) << what << ": the fragment stage has the property";
+        EXPECT_EQ(owner.accepted, withoutProperties ? 0 : 1) << what << ": the fragment stage has the property";
         EXPECT_EQ(log.Messages(TutlLogLevel::llDebug), std::vector<std::string>{}) << what;
       }
     }

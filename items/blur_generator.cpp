@@ -1,0 +1,209 @@
+#include "items/blur_generator.h"
+
+#include "foundation/mcf_section.h"
+#include "gl/format_descriptor.h"
+#include "gl/frame_buffer_object.h"
+#include "gl/gl_loader.h"
+#include "items/render_helpers.h"
+#include "items/uniform_value.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+namespace {
+
+// Unbinds a framebuffer and its viewport at the end of a scope, also when the draw raised.
+class TPassBinding {
+public:
+  explicit TPassBinding(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) { frameBuffer_.Bind(true); }
+  ~TPassBinding() { frameBuffer_.Unbind(true); }
+
+private:
+  TglcFrameBufferObject& frameBuffer_;
+};
+
+class TShaderEnabled {
+public:
+  explicit TShaderEnabled(TShader& shader) : shader_(shader) { shader_.Enable(); }
+  ~TShaderEnabled() { shader_.Disable(); }
+
+private:
+  TShader& shader_;
+};
+
+}  // namespace
+
+TBlurGenerator::TBlurGenerator() = default;
+
+TBlurGenerator::~TBlurGenerator() {
+  // Never released on the render thread (it did not answer in time): the framebuffer belongs to
+  // that thread's context, which this thread cannot reach.
+  if (!GLReleased()) (void)passFrameBuffer_.release();
+}
+
+void TBlurGenerator::SetRadius(float aValue) { SetUniformSetting(radius_, aValue); }
+void TBlurGenerator::SetStepSize(float aValue) { SetUniformSetting(stepSize_, aValue); }
+void TBlurGenerator::SetVariance(float aValue) { SetUniformSetting(variance_, aValue); }
+void TBlurGenerator::SetValueExp(float aValue) { SetUniformSetting(valueExp_, aValue); }
+
+void TBlurGenerator::SetBlurType(TBlurType aValue) {
+  if (aValue == BlurType()) return;
+  WithUpdate(TItemProperties(), [&] {
+    blurType_.store(aValue);
+    InvalidateShader();
+  });
+}
+
+std::string TBlurGenerator::GetDescription() const { return "Blur; " + TGeneratorItem::GetDescription(); }
+
+void TBlurGenerator::SetSource(int32_t index, TItem2D* item) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::SetSource(index, item);
+    TItem2D* source = GetSource(0);
+    if (!source) return;
+    SetFormat(source->GetFormat());
+    SetSize(source->GetWidth(), source->GetHeight());
+    InvalidateShader();
+  });
+}
+
+void TBlurGenerator::SourcesChanged(TItemProperties properties) {
+  WithUpdate(TItemProperties(), [&] {
+    if (TItem2D* source = GetSource(0)) {
+      SetFormat(source->GetFormat());
+      SetSize(source->GetWidth(), source->GetHeight());
+    }
+    TGeneratorItem::SourcesChanged(properties);
+  });
+}
+
+void TBlurGenerator::SaveSettings(TutlMCFSection& section) {
+  TGeneratorItem::SaveSettings(section);
+  section.SetFloat("Radius", Radius());
+  section.SetFloat("StepSize", StepSize());
+  section.SetFloat("Varianz", Variance());
+  section.SetFloat("ValueExp", ValueExp());
+  section.SetString("BlurType", TutlEnumHelper<TBlurType>::ToString(BlurType()));
+}
+
+void TBlurGenerator::LoadSettings(TutlMCFSection& section) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::LoadSettings(section);
+    SetRadius(static_cast<float>(section.GetFloat("Radius", Radius())));
+    SetStepSize(static_cast<float>(section.GetFloat("StepSize", StepSize())));
+    SetVariance(static_cast<float>(section.GetFloat("Varianz", Variance())));
+    SetValueExp(static_cast<float>(section.GetFloat("ValueExp", ValueExp())));
+    const std::string type = section.GetString("BlurType", TutlEnumHelper<TBlurType>::ToString(BlurType()));
+    SetBlurType(TutlEnumHelper<TBlurType>::ToEnum(type));
+  });
+}
+
+void TBlurGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
+  aGenerator.SetProperty("BlurType", TengVariant(static_cast<int64_t>(BlurType())));
+}
+
+// NaN reaches the program as the value that leaves the source unchanged (no reach, no step, a
+// point-like Gaussian) or, for the exponent, as the plain average.
+void TBlurGenerator::ApplyUniforms() {
+  TGeneratorItem::ApplyUniforms();
+  TShader* shader = Shader();
+  if (!shader) return;
+  shader->Uniform1f("uRadius", UniformValue(Radius(), 0));
+  shader->Uniform1f("uStepSize", UniformValue(StepSize(), 0));
+  shader->Uniform1f("uValueExp", UniformValue(ValueExp(), 1));
+  if (BlurType() == btGaussian) shader->Uniform1f("uVariance", UniformValue(Variance(), 0));
+}
+
+bool TBlurGenerator::SetupPassBuffer() {
+  if (!passFrameBuffer_) passFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
+  const TglBitmapFormat format = GetFormat();
+  if (passFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
+    const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
+    auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
+    passFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
+    passTextureBuffer_ = buffer.release();
+    ClampPassTextureToEdge();
+  }
+  if (GetWidth() >= 1 && GetHeight() >= 1) passFrameBuffer_->SetSize(GetWidth(), GetHeight());
+  return HasPassTexture();
+}
+
+void TBlurGenerator::UpdateBufferSize() {
+  try {
+    SetupPassBuffer();
+  } catch (...) {
+    TGeneratorItem::UpdateBufferSize();
+    throw;
+  }
+  TGeneratorItem::UpdateBufferSize();
+}
+
+void TBlurGenerator::UpdateBufferFormat() {
+  if (passFrameBuffer_ && passTextureBuffer_) {
+    TglcTextureBuffer* old = passTextureBuffer_;
+    passTextureBuffer_ = nullptr;
+    passFrameBuffer_->RemoveBuffer(old);
+  }
+  TGeneratorItem::UpdateBufferFormat();
+}
+
+void TBlurGenerator::FinishGL() {
+  passTextureBuffer_ = nullptr;
+  passFrameBuffer_.reset();
+  TGeneratorItem::FinishGL();
+}
+
+void TBlurGenerator::Render() {
+  try {
+    TItem2D* source = RenderSource();
+    TShader* shader = Shader();
+    if (source && shader && SetupPassBuffer()) {
+      TShaderEnabled enabled(*shader);
+      shader->Uniform2f("uShift", UniformValue(StepSize(), 0) / passFrameBuffer_->Width(), 0.0f);
+      TPassBinding bound(*passFrameBuffer_);
+      DrawPass(*source, nullptr);
+    }
+  } catch (...) {
+    TGeneratorItem::Render();
+    throw;
+  }
+  TGeneratorItem::Render();
+}
+
+void TBlurGenerator::DoRender() {
+  TItem2D* source = RenderSource();
+  TShader* shader = Shader();
+  if (!source || !HasPassTexture() || !shader) return;
+  shader->Uniform2f("uShift", 0.0f, UniformValue(StepSize(), 0) / passFrameBuffer_->Height());
+  DrawPass(*source, passTextureBuffer_);
+}
+
+// A texture buffer clamps with GL_CLAMP, whose linear filter mixes the border colour
+// (transparent black) into every tap that reaches past an edge: the second pass would darken and
+// thin out the rows near the top and bottom, and a constant image would not stay constant.
+void TBlurGenerator::ClampPassTextureToEdge() {
+  passTextureBuffer_->Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  passTextureBuffer_->Unbind(false);
+}
+
+bool TBlurGenerator::HasPassTexture() const {
+  return passTextureBuffer_ && passFrameBuffer_->Width() >= 1 && passFrameBuffer_->Height() >= 1;
+}
+
+// The second pass binds its own texture over the source's on the same unit: the source's
+// sampling settings are applied all the same, the pass texture keeps its clamped, linear ones.
+void TBlurGenerator::DrawPass(const TItem2D& source, TglcTextureBuffer* passTexture) {
+  BeginUnitOrtho();
+  ClearColorBuffer();
+  gl::glColor4f(1, 1, 1, 1);
+  gl::glDisable(GL_DEPTH_TEST);
+  BindItemTexture(&source);
+  if (passTexture) passTexture->Bind(false);
+  RenderScreenQuad();
+  if (passTexture) passTexture->Unbind(false);
+  UnbindItemTexture();
+  EndUnitOrtho();
+}
+
+}  // namespace tsq

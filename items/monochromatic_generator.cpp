@@ -1,0 +1,117 @@
+#include "items/monochromatic_generator.h"
+
+#include "foundation/mcf_section.h"
+#include "gl/format_descriptor.h"
+#include "items/uniform_value.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+void TMonochromaticGenerator::SetRed(float aValue) { SetUniformSetting(red_, aValue); }
+void TMonochromaticGenerator::SetGreen(float aValue) { SetUniformSetting(green_, aValue); }
+void TMonochromaticGenerator::SetBlue(float aValue) { SetUniformSetting(blue_, aValue); }
+void TMonochromaticGenerator::SetAlpha(float aValue) { SetUniformSetting(alpha_, aValue); }
+
+void TMonochromaticGenerator::SetAlphaEnabled(bool aValue) {
+  const bool value = aValue && sourceHasAlpha_;
+  if (value == AlphaEnabled()) return;
+  WithUpdate(TItemProperties(), [&] {
+    alphaEnabled_.store(value);
+    UpdateOutputFormat();
+  });
+}
+
+void TMonochromaticGenerator::UpdateOutputFormat() {
+  InvalidateShader();
+  SetFormat(AlphaEnabled() ? tfLuminance8Alpha8ub2 : tfLuminance8ub1);
+}
+
+std::string TMonochromaticGenerator::GetDescription() const {
+  return "Monochromatic; " + TGeneratorItem::GetDescription();
+}
+
+void TMonochromaticGenerator::SetSource(int32_t index, TItem2D* item) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::SetSource(index, item);
+    TItem2D* source = GetSource(0);
+    if (!loading_) storedAlpha_.reset();
+    storedFor_ = storedAlpha_ ? source : nullptr;
+    if (!source) return;
+    SetSize(source->GetWidth(), source->GetHeight());
+    AdoptAlpha(*source, true);
+  });
+}
+
+void TMonochromaticGenerator::AdoptAlpha(const TItem2D& source, bool newSource) {
+  const bool wasKnown = sourceFormatKnown_;
+  sourceFormatKnown_ = source.GetFormat() != tfEmpty;
+  sourceHasAlpha_ = TglBitmapFormatDescriptor::GetByFormat(source.GetFormat()).HasAlpha();
+  bool wanted = AlphaEnabled();
+  if (storedAlpha_ && storedFor_ == &source) {
+    wanted = *storedAlpha_;
+    if (sourceFormatKnown_) storedAlpha_.reset();
+  } else if (newSource || !wasKnown) {
+    wanted = sourceHasAlpha_;
+  }
+  alphaEnabled_.store(wanted && sourceHasAlpha_);
+  UpdateOutputFormat();
+}
+
+void TMonochromaticGenerator::SourcesChanged(TItemProperties properties) {
+  WithUpdate(TItemProperties(), [&] {
+    TItem2D* source = GetSource(0);
+    if (source && properties.Contains(ipFormat)) AdoptAlpha(*source, false);
+    if (source && properties.Contains(ipSize)) SetSize(source->GetWidth(), source->GetHeight());
+    if (properties.Contains(ipContent)) Invalidate();
+    TGeneratorItem::SourcesChanged(properties);
+  });
+}
+
+bool TMonochromaticGenerator::CanFinishUpdate() {
+  // The update that loaded the settings is over: a source set from now on is the user's.
+  loading_ = false;
+  if (!storedFor_) storedAlpha_.reset();
+  return TGeneratorItem::CanFinishUpdate();
+}
+
+void TMonochromaticGenerator::SaveSettings(TutlMCFSection& section) {
+  TGeneratorItem::SaveSettings(section);
+  section.SetFloat("Red", Red());
+  section.SetFloat("Green", Green());
+  section.SetFloat("Blue", Blue());
+  section.SetFloat("Alpha", Alpha());
+  section.SetBool("AlphaEnabled", AlphaEnabled());
+}
+
+void TMonochromaticGenerator::LoadSettings(TutlMCFSection& section) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::LoadSettings(section);
+    SetRed(static_cast<float>(section.GetFloat("Red", Red())));
+    SetGreen(static_cast<float>(section.GetFloat("Green", Green())));
+    SetBlue(static_cast<float>(section.GetFloat("Blue", Blue())));
+    SetAlpha(static_cast<float>(section.GetFloat("Alpha", Alpha())));
+    const bool stored = section.GetBool("AlphaEnabled", AlphaEnabled());
+    SetAlphaEnabled(stored);
+    // Without a source whose format is known the switch could not go on: it waits for the
+    // source that this load sets, or for the current one's format.
+    storedAlpha_.reset();
+    if (!GetSource(0) || !sourceFormatKnown_) {
+      storedAlpha_ = stored;
+      storedFor_ = GetSource(0);
+      loading_ = true;
+    }
+  });
+}
+
+void TMonochromaticGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
+  aGenerator.SetProperty("HasAlpha", TengVariant(AlphaEnabled()));
+}
+
+void TMonochromaticGenerator::ApplyUniforms() {
+  TGeneratorItem::ApplyUniforms();
+  if (TShader* shader = Shader())
+    shader->Uniform4f("uColorWeight", UniformValue(Red(), 0), UniformValue(Green(), 0), UniformValue(Blue(), 0),
+                      UniformValue(Alpha(), 0));
+}
+
+}  // namespace tsq

@@ -1,0 +1,40 @@
+#include "items/noise_detection_generator.h"
+
+namespace tsq {
+
+std::string TNoiseDetectionGenerator::GetDescription() const {
+  return "NoiseDetect; " + TGeneratorItem::GetDescription();
+}
+
+void TNoiseDetectionGenerator::SetSource(int32_t index, TItem2D* item) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::SetSource(index, item);
+    TItem2D* source = GetSource(0);
+    if (!source) return;
+    SetFormat(source->GetFormat());
+    SetSize(source->GetWidth(), source->GetHeight());
+    InvalidateShader();
+  });
+}
+
+void TNoiseDetectionGenerator::SourcesChanged(TItemProperties properties) {
+  WithUpdate(TItemProperties(), [&] {
+    if (TItem2D* source = GetSource(0)) {
+      SetFormat(source->GetFormat());
+      SetSize(source->GetWidth(), source->GetHeight());
+    }
+    TGeneratorItem::SourcesChanged(properties);
+  });
+}
+
+void TNoiseDetectionGenerator::ApplyUniforms() {
+  TGeneratorItem::ApplyUniforms();
+  TShader* shader = Shader();
+  const TItem2D* source = RenderSource();
+  if (!shader || !source) return;
+  const int32_t width = source->GetWidth(), height = source->GetHeight();
+  if (width < 1 || height < 1) return;
+  shader->Uniform2f("uShift", static_cast<float>(1.0 / width), static_cast<float>(1.0 / height));
+}
+
+}  // namespace tsq

@@ -1,0 +1,206 @@
+// Texture -> generator chains on the real render thread: each generator's pixels against the
+// formula of its shader file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "items/blur_generator.h"
+#include "items/monochromatic_generator.h"
+#include "items/noise_detection_generator.h"
+#include "tests/items/generator_reference.h"
+
+namespace tsq {
+namespace {
+
+using test::TColor;
+using test::TImage;
+using test::TRgba;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class GeneratorPixels : public ShaderItemTest {
+protected:
+  // A texture item of width x height RGBA8 pixels from pixel(x, y), converted to format.
+  TItemPtr<TTextureItem> Picture(int32_t width, int32_t height, const std::function<TRgba(int32_t, int32_t)>& pixel,
+                                 TglBitmapFormat format = tfRGBA8ub4) {
+    TglBitmapBuffer buffer = AllocateBitmapBuffer(int64_t{width} * height * 4);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        for (int c = 0; c < 4; ++c) buffer[(int64_t{y} * width + x) * 4 + c] = pixel(x, y)[c];
+    TglBitmapData data;
+    data.SetData(std::move(buffer), tfRGBA8ub4, width, height);
+    const std::string file = dir_.File("picture" + std::to_string(files_++) + ".raw");
+    {
+      TFileStream stream(file, fmCreate);
+      data.SaveToStream(stream, ftRAW);
+    }
+    auto texture = CreateItem<TTextureItem>();
+    texture->LoadFromFile(file, format);
+    EXPECT_TRUE(WaitIdle(*texture));
+    return texture;
+  }
+
+  // The item's pixels against want, within one step per channel that the result has.
+  static void ExpectImage(TItem2D& item, const TImage& want, const std::string& what) {
+    const auto result = ReadBack(item);
+    const TImage got = test::ImageOf(*result);
+    ASSERT_EQ(got.width, want.width) << what;
+    ASSERT_EQ(got.height, want.height) << what;
+    const TFormatDescriptor& d = result->GetFormatDescriptor();
+    int failures = 0;
+    for (int32_t y = 0; y < got.height; ++y)
+      for (int32_t x = 0; x < got.width; ++x)
+        for (int ch = 0; ch < 4; ++ch) {
+          if (d.Range()[ch] == 0) continue;
+          const double range = d.Range()[ch];
+          const double g = got.At(x, y)[ch] * range, w = std::round(want.At(x, y)[ch] * range);
+          if (std::abs(g - w) <= 1.0 || ++failures > 8) continue;
+          ADD_FAILURE() << what << ", pixel (" << x << ", " << y << "), channel " << ch << ": " << g << " instead of " << w;
+        }
+  }
+
+  static TImage Reference(const TImage& source, const std::function<TColor(int32_t, int32_t)>& pixel) {
+    TImage out = source;
+    for (int32_t y = 0; y < source.height; ++y)
+      for (int32_t x = 0; x < source.width; ++x) out.At(x, y) = pixel(x, y);
+    return out;
+  }
+};
+
+TRgba Flat(int32_t, int32_t) { return {90, 140, 200, 255}; }
+
+TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfABrightTexel) {
+  auto noise = CreateItem<TNoiseDetectionGenerator>();
+  auto flat = Picture(4, 3, Flat);
+  noise->SetSource(0, flat.get());
+  ASSERT_TRUE(WaitIdle(*noise));
+  EXPECT_EQ(noise->GetFormat(), tfRGBA8ub4);
+  const TImage zero = Reference(test::ImageOf(*ReadBack(*flat)), [](int32_t, int32_t) { return TColor{0, 0, 0, 1}; });
+  ExpectImage(*noise, zero, "flat");
+
+  // One bright texel near an edge, so that the source's repeat shows on the far side too.
+  auto bright = Picture(6, 5, [](int32_t x, int32_t y) {
+    return x == 1 && y == 2 ? TRgba{255, 255, 255, 255} : TRgba{0, 0, 0, 200};
+  });
+  noise->SetSource(0, bright.get());
+  ASSERT_TRUE(WaitIdle(*noise));
+  const TImage source = test::ImageOf(*ReadBack(*bright));
+  for (const GLenum wrap : {GLenum(GL_REPEAT), GLenum(GL_CLAMP_TO_EDGE)}) {
+    bright->SetTextureWrapS(wrap);
+    bright->SetTextureWrapT(wrap);
+    noise->Invalidate();
+    ASSERT_TRUE(WaitIdle(*bright));
+    ASSERT_TRUE(WaitIdle(*noise));
+    const TImage want = Reference(source, [&](int32_t x, int32_t y) {
+      return test::NoiseDetectReference(source, x, y, wrap == GL_REPEAT);
+    });
+    ExpectImage(*noise, want, wrap == GL_REPEAT ? "repeat" : "clamp");
+    EXPECT_NEAR(want.At(1, 2)[0], 1.0, 1e-9) << "the texel itself";
+    EXPECT_NEAR(want.At(2, 3)[0], 0.125, 1e-9) << "a neighbour sees one eighth";
+  }
+}
+
+TEST_F(GeneratorPixels, MonochromeWeighsTheChannelsWithAndWithoutAlpha) {
+  const std::vector<TRgba> pixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}, {200, 100, 50, 0},
+                                     {255, 255, 255, 255}, {30, 180, 90, 200}, {0, 0, 0, 0}, {128, 128, 128, 128}};
+  auto source = Source(pixels, tfRGBA8ub4);
+  const TImage image = test::ImageOf(*ReadBack(*source));
+  const std::array<float, 4> weights[] = {
+      {0.299f, 0.587f, 0.114f, 1.0f}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 0.25f},
+      {2, -1, 0.5f, -0.5f}, {kNaN, 0.5f, kInf, -kInf}, {1e30f, 1e30f, -1e30f, 0},
+  };
+  auto mono = CreateItem<TMonochromaticGenerator>();
+  mono->SetSource(0, source.get());
+  ASSERT_TRUE(WaitIdle(*mono));
+  for (const bool alpha : {true, false}) {
+    mono->SetAlphaEnabled(alpha);
+    for (const auto& w : weights) {
+      mono->SetRed(w[0]);
+      mono->SetGreen(w[1]);
+      mono->SetBlue(w[2]);
+      mono->SetAlpha(w[3]);
+      ASSERT_TRUE(WaitIdle(*mono));
+      ASSERT_EQ(mono->GetFormat(), alpha ? tfLuminance8Alpha8ub2 : tfLuminance8ub1);
+      const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(w[0]) +
+                               " " + std::to_string(w[1]) + " " + std::to_string(w[2]) + " " + std::to_string(w[3]);
+      ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t y) {
+                    return test::MonochromeReference(image.At(x, y), w, alpha);
+                  }), what);
+    }
+  }
+}
+
+// An impulse in the middle of a black, opaque image.
+TRgba Impulse(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+  return x == cx && y == cy ? TRgba{255, 255, 255, 255} : TRgba{0, 0, 0, 255};
+}
+
+void Apply(TBlurGenerator& blur, const test::TBlurSettings& s) {
+  blur.SetBlurType(static_cast<TBlurType>(s.type));
+  blur.SetRadius(s.radius);
+  blur.SetStepSize(s.stepSize);
+  blur.SetVariance(s.variance);
+  blur.SetValueExp(s.valueExp);
+}
+
+std::string Describe(const test::TBlurSettings& s) {
+  return TutlEnumHelper<TBlurType>::ToString(static_cast<TBlurType>(s.type)) + " radius " + std::to_string(s.radius) +
+         " step " + std::to_string(s.stepSize) + " variance " + std::to_string(s.variance) + " exponent " +
+         std::to_string(s.valueExp);
+}
+
+TEST_F(GeneratorPixels, BlurImpulseResponseOfEachKernel) {
+  const test::TBlurSettings cases[] = {
+      {0, 3, 1, 0, 1},    {0, 2.5f, 0.5f, 0, 2}, {1, 2, 1, 0, 1},     {1, 3, 1, 0, 0.5f},   {1, 4, 2, 0, 1},
+      {2, 5, 1, 2.5f, 2}, {2, 3, 1, 1, 1},       {2, 4, 2, 6, 3},     {2, 1.5f, 0.5f, 0.25f, 1},
+      {1, 0.5f, 1, 0, 1}, {2, 5, 1, 0, 1},       {1, 3, 1, 0, 0},
+  };
+  auto source = Picture(15, 11, [](int32_t x, int32_t y) { return Impulse(x, y, 7, 5); });
+  const TImage image = test::ImageOf(*ReadBack(*source));
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  for (const auto& s : cases) {
+    Apply(*blur, s);
+    ASSERT_TRUE(WaitIdle(*blur));
+    ExpectImage(*blur, test::BlurReference(image, s, true), Describe(s));
+  }
+}
+
+TEST_F(GeneratorPixels, BlurPassesShiftByTheStepOverTheirOwnAxis) {
+  auto source = Picture(256, 128, [](int32_t x, int32_t y) { return Impulse(x, y, 100, 60); });
+  const TImage image = test::ImageOf(*ReadBack(*source));
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  const test::TBlurSettings square{1, 6, 2, 0, 1};
+  Apply(*blur, square);
+  ASSERT_TRUE(WaitIdle(*blur));
+  ExpectImage(*blur, test::BlurReference(image, square, true), "256 x 128");
+  // Taps two texels apart, three on each side, along both axes.
+  const TImage got = test::ImageOf(*ReadBack(*blur));
+  for (int d = -8; d <= 8; ++d) {
+    const bool tap = d % 2 == 0 && std::abs(d) <= 6;
+    EXPECT_EQ(got.At(100 + d, 60)[0] > 0, tap) << "across, offset " << d;
+    EXPECT_EQ(got.At(100, 60 + d)[0] > 0, tap) << "down, offset " << d;
+  }
+}
+
+TEST_F(GeneratorPixels, BlurKeepsAConstantImageConstantForAnySettings) {
+  const test::TBlurSettings cases[] = {
+      {0, 5, 1, 2.5f, 2},  {1, 20, 0.1f, 0, 3},    {2, 1e6f, 1e-6f, 1e6f, 16},   {2, kNaN, kNaN, kNaN, kNaN},
+      {0, -5, -1, -2, -1}, {1, 1e30f, 1e30f, 0, 0}, {2, kInf, 1, -kInf, kInf}, {0, 64, 0.001f, 0, 1e-30f},
+  };
+  auto source = Picture(1024, 1024, Flat);
+  const TImage image = test::ImageOf(*ReadBack(*source));
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  for (const auto& s : cases) {
+    Apply(*blur, s);
+    ASSERT_TRUE(WaitIdle(*blur)) << Describe(s);
+    ExpectImage(*blur, image, Describe(s));
+  }
+}
+
+}  // namespace
+}  // namespace tsq

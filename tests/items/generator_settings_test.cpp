@@ -1,0 +1,310 @@
+// The generators' settings: slots, the monochrome output formats and alpha switch, the blur's
+// kernel uniforms and its result without a source, and keeping everything across a project saved
+// and opened again.
+#include <gtest/gtest.h>
+
+#include "foundation/exceptions.h"
+#include "foundation/mcf_file.h"
+#include "gl/gl_loader.h"
+#include "items/blur_generator.h"
+#include "items/item_class.h"
+#include "items/item_classes.h"
+#include "items/item_list.h"
+#include "items/monochromatic_generator.h"
+#include "items/noise_detection_generator.h"
+#include "tests/items/shader_test_support.h"
+
+namespace tsq {
+namespace {
+
+using TJobs = std::vector<std::string>;
+
+const std::vector<test::TRgba> kPixels = {{200, 100, 50, 128}, {10, 20, 30, 255}, {255, 255, 255, 0}};
+
+class GeneratorSettings : public ShaderItemTest {
+protected:
+  // Loads the pixels into the same texture item again, in another format.
+  void Reload(TTextureItem& texture, TglBitmapFormat format) {
+    const std::string file = dir_.File("reload" + std::to_string(files_++) + ".raw");
+    {
+      TFileStream stream(file, fmCreate);
+      test::PictureOf(kPixels)->SaveToStream(stream, ftRAW);
+    }
+    texture.LoadFromFile(file, format);
+  }
+};
+
+TEST_F(GeneratorSettings, OneUnnamedSlotAndADescriptionOfTheirOwn) {
+  auto source = Source(kPixels, tfRGBA8ub4);
+  const std::pair<TItemPtr<TGeneratorItem>, std::string> generators[] = {
+      {CreateItem<TNoiseDetectionGenerator>(), "NoiseDetect; RGBA8"},
+      {CreateItem<TMonochromaticGenerator>(), "Monochromatic; Lum8A8"},
+      {CreateItem<TBlurGenerator>(), "Blur; RGBA8"},
+  };
+  for (const auto& [generator, description] : generators) {
+    EXPECT_EQ(generator->GetSourceCount(), 1);
+    EXPECT_EQ(generator->GetSourceName(0), "unknown");
+    EXPECT_THROW(generator->SetSource(1, source.get()), EOutOfRange);
+    generator->SetSource(0, source.get());
+    ASSERT_TRUE(WaitIdle(*generator));
+    EXPECT_EQ(generator->GetDescription(), description);
+    EXPECT_EQ(generator->GetWidth(), 3);
+    EXPECT_EQ(generator->GetHeight(), 1);
+  }
+}
+
+TEST_F(GeneratorSettings, MonochromeOutputIsALuminanceFormatThatFollowsTheAlphaSwitch) {
+  auto mono = CreateItem<TMonochromaticGenerator>();
+  auto rgb = Source(kPixels, tfRGB8ub3);
+  mono->SetSource(0, rgb.get());
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1);
+  EXPECT_FALSE(mono->AlphaEnabled());
+  ForgetJobs();
+  mono->SetAlphaEnabled(true);
+  EXPECT_FALSE(mono->AlphaEnabled()) << "the source has no alpha";
+  EXPECT_EQ(ChainOf(mono.get()), TJobs{});
+
+  auto rgba = Source(kPixels, tfRGBA8ub4);
+  mono->SetSource(0, rgba.get());
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8Alpha8ub2);
+  EXPECT_TRUE(mono->AlphaEnabled()) << "a new source with alpha switches it on";
+  ForgetJobs();
+  mono->SetAlphaEnabled(false);
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1);
+  EXPECT_EQ(ChainOf(mono.get()), (TJobs{"UpdateBufferFormat", "ReloadShaderGL", "Render", "RenderPreview"}));
+  mono->SetAlphaEnabled(true);
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8Alpha8ub2);
+  EXPECT_EQ(ReadBack(*mono)->Format(), tfLuminance8Alpha8ub2);
+}
+
+TEST_F(GeneratorSettings, MonochromeRetestsAlphaWhenTheSourceChangesFormat) {
+  auto texture = Source(kPixels, tfRGBA8ub4);
+  auto mono = CreateItem<TMonochromaticGenerator>();
+  mono->SetSource(0, texture.get());
+  ASSERT_TRUE(WaitIdle(*mono));
+  ASSERT_TRUE(mono->AlphaEnabled());
+
+  Reload(*texture, tfRGB8ub3);
+  ASSERT_TRUE(WaitIdle(*texture));
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_FALSE(mono->SourceHasAlpha());
+  EXPECT_FALSE(mono->AlphaEnabled()) << "the source lost its alpha";
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1) << "a luminance format, not the source's";
+  const auto opaque = ReadBack(*mono);
+  ASSERT_EQ(opaque->Format(), tfLuminance8ub1);
+  // Without alpha the alpha weight (1) takes part; the source now reads as opaque.
+  EXPECT_EQ(test::ColorAt(*opaque, 0)[0], 1.0);
+
+  Reload(*texture, tfRGBA8ub4);
+  ASSERT_TRUE(WaitIdle(*texture));
+  ASSERT_TRUE(WaitIdle(*mono));
+  EXPECT_TRUE(mono->SourceHasAlpha());
+  EXPECT_FALSE(mono->AlphaEnabled()) << "the switch stays as the user last saw it";
+  EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1);
+}
+
+// Reads the uniforms of the blur's program, which this context shares.
+class TProbedBlur : public TBlurGenerator {
+public:
+  GLuint ProgramID() const { return Shader() ? Shader()->ID() : 0; }
+};
+
+TEST_F(GeneratorSettings, OnlyTheGaussianBlurHasAVariance) {
+  auto source = Source(kPixels, tfRGBA8ub4);
+  auto blur = CreateItem<TProbedBlur>();
+  blur->SetBlurType(btAverageSquare);
+  blur->SetVariance(4.5f);
+  blur->SetSource(0, source.get());
+  ASSERT_TRUE(WaitIdle(*blur));
+  EXPECT_EQ(gl::glGetUniformLocation(blur->ProgramID(), "uVariance"), -1);
+  const GLint radius = gl::glGetUniformLocation(blur->ProgramID(), "uRadius");
+  ASSERT_NE(radius, -1);
+  GLfloat value = 0;
+  gl::glGetUniformfv(blur->ProgramID(), radius, &value);
+  EXPECT_EQ(value, 5.0f);
+
+  ForgetJobs();
+  blur->SetBlurType(btGaussian);
+  ASSERT_TRUE(WaitIdle(*blur));
+  EXPECT_EQ(ChainOf(blur.get()), (TJobs{"ReloadShaderGL", "Render", "RenderPreview"}));
+  const GLint variance = gl::glGetUniformLocation(blur->ProgramID(), "uVariance");
+  ASSERT_NE(variance, -1);
+  gl::glGetUniformfv(blur->ProgramID(), variance, &value);
+  EXPECT_EQ(value, 4.5f);
+
+  ForgetJobs();
+  blur->SetVariance(1.25f);
+  ASSERT_TRUE(WaitIdle(*blur));
+  EXPECT_EQ(ChainOf(blur.get()), (TJobs{"ApplyUniformsGL", "Render", "RenderPreview"}));
+  gl::glGetUniformfv(blur->ProgramID(), variance, &value);
+  EXPECT_EQ(value, 1.25f);
+}
+
+TEST_F(GeneratorSettings, BlurWithoutASourceEndsNormalAndKeepsItsPixels) {
+  auto source = Source(kPixels, tfRGBA8ub4);
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  ASSERT_TRUE(WaitIdle(*blur));
+  const auto before = ReadBack(*blur);
+  blur->SetSource(0, nullptr);
+  ForgetJobs();
+  blur->Invalidate();
+  ASSERT_TRUE(WaitIdle(*blur));
+  EXPECT_EQ(blur->Status(), isNormal);
+  EXPECT_EQ(ChainOf(blur.get()), (TJobs{"Render", "RenderPreview"}));
+  ExpectSamePixels(*before, *ReadBack(*blur), "kept");
+
+  auto fresh = CreateItem<TBlurGenerator>();
+  fresh->Invalidate();
+  ASSERT_TRUE(WaitIdle(*fresh)) << "a blur that never had a source";
+  EXPECT_EQ(fresh->Status(), isNormal);
+}
+
+TEST_F(GeneratorSettings, BlurKeysSpellTheVarianceAsStoredAndRejectUnknownKernels) {
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetVariance(3.5f);
+  blur->SetBlurType(btAverageCircle);
+  TutlMCFFile file(nullptr);
+  blur->SaveSettings(file.Section("Blur"));
+  const TutlMCFSection& saved = file.Section("Blur");
+  EXPECT_EQ(saved.GetFloat("Varianz", 0), 3.5);
+  EXPECT_FALSE(saved.ValueExists("Variance"));
+  EXPECT_EQ(saved.GetString("BlurType"), "btAverageCircle");
+  EXPECT_EQ(saved.GetFloat("Radius", 0), 5.0);
+  EXPECT_EQ(saved.GetFloat("StepSize", 0), 1.0);
+  EXPECT_EQ(saved.GetFloat("ValueExp", 0), 2.0);
+
+  TutlMCFSection& old = file.Section("Old");
+  old.SetFloat("Radius", 7);
+  auto loaded = CreateItem<TBlurGenerator>();
+  loaded->LoadSettings(old);
+  EXPECT_EQ(loaded->Radius(), 7.0f);
+  EXPECT_EQ(loaded->Variance(), 2.5f) << "a project without the key";
+  EXPECT_EQ(loaded->BlurType(), btGaussian);
+  ASSERT_TRUE(WaitIdle(*loaded));
+
+  TutlMCFSection& bad = file.Section("Bad");
+  bad.SetString("BlurType", "btMotion");
+  try {
+    loaded->LoadSettings(bad);
+    ADD_FAILURE() << "an unknown kernel loaded";
+  } catch (const EutlEnumConvert& e) {
+    EXPECT_EQ(e.Message(), "btMotion is not a TBlurType");
+  }
+  EXPECT_EQ(loaded->UpdateCount(), 0) << "the failed load closed its bracket";
+  EXPECT_EQ(loaded->BlurType(), btGaussian);
+}
+
+class GeneratorProjects : public ShaderItemTest {
+protected:
+  void SetUp() override {
+    ShaderItemTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    RegisterItemClasses();
+  }
+  void TearDown() override {
+    list_.reset();
+    UnregisterItemClasses();
+    ShaderItemTest::TearDown();
+  }
+
+  template <class T>
+  std::vector<T*> All() {
+    std::vector<T*> found;
+    for (int32_t i = 0; i < list_->GetCount(); ++i)
+      if (auto* item = dynamic_cast<T*>(list_->GetItem(i))) found.push_back(item);
+    return found;
+  }
+  template <class T>
+  T* Add() {
+    return static_cast<T*>(list_->AddItem(ItemClassOf<T>()));
+  }
+  bool AllIdle() {
+    return PumpUntil([&] {
+      for (int32_t i = 0; i < list_->GetCount(); ++i)
+        if (auto* item = dynamic_cast<TItem2D*>(list_->GetItem(i)); item && (item->Status() != isNormal || item->UpdateCount() != 0))
+          return false;
+      return true;
+    });
+  }
+
+  std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();
+};
+
+TEST_F(GeneratorProjects, GeneratorsSavedAndReopenedKeepTheirSettingsAndPixels) {
+  const std::string picture = dir_.File("picture.png");
+  {
+    TFileStream stream(picture, fmCreate);
+    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+  }
+  auto* texture = Add<TTextureItem>();
+  texture->LoadFromFile(picture, tfRGBA8ub4);
+  auto* noise = Add<TNoiseDetectionGenerator>();
+  auto* monoOff = Add<TMonochromaticGenerator>();
+  auto* monoOn = Add<TMonochromaticGenerator>();
+  auto* blur = Add<TBlurGenerator>();
+  ASSERT_TRUE(WaitIdle(*texture));
+  noise->SetSource(0, texture);
+  monoOff->SetSource(0, texture);
+  monoOff->SetAlphaEnabled(false);
+  monoOff->SetRed(0.5f);
+  monoOff->SetGreen(0.25f);
+  monoOff->SetBlue(0.125f);
+  monoOff->SetAlpha(0.0625f);
+  monoOn->SetSource(0, noise);
+  blur->SetSource(0, monoOn);
+  blur->SetRadius(3);
+  blur->SetStepSize(0.5f);
+  blur->SetVariance(1.5f);
+  blur->SetValueExp(1);
+  blur->SetBlurType(btAverageSquare);
+  ASSERT_TRUE(AllIdle());
+  ASSERT_TRUE(monoOn->AlphaEnabled());
+  std::vector<std::unique_ptr<TglBitmapData>> pixels;
+  for (TItem2D* item : std::initializer_list<TItem2D*>{noise, monoOff, monoOn, blur}) pixels.push_back(ReadBack(*item));
+  const std::string project = dir_.File("generators.tsqp");
+  list_->SaveToFile(project);
+
+  list_->LoadFromFile(project);
+  ASSERT_TRUE(AllIdle());
+  const auto monos = All<TMonochromaticGenerator>();
+  ASSERT_EQ(monos.size(), 2u);
+  ASSERT_EQ(All<TNoiseDetectionGenerator>().size(), 1u);
+  ASSERT_EQ(All<TBlurGenerator>().size(), 1u);
+  noise = All<TNoiseDetectionGenerator>()[0];
+  blur = All<TBlurGenerator>()[0];
+  monoOff = monos[0]->GetSource(0) == noise ? monos[1] : monos[0];
+  monoOn = monos[0]->GetSource(0) == noise ? monos[0] : monos[1];
+  EXPECT_FALSE(monoOff->AlphaEnabled()) << "saved with alpha off over an RGBA source";
+  EXPECT_TRUE(monoOff->SourceHasAlpha());
+  EXPECT_EQ(monoOff->GetFormat(), tfLuminance8ub1);
+  EXPECT_TRUE(monoOn->AlphaEnabled());
+  EXPECT_EQ(monoOn->GetFormat(), tfLuminance8Alpha8ub2);
+  EXPECT_EQ(monoOff->Red(), 0.5f);
+  EXPECT_EQ(monoOff->Green(), 0.25f);
+  EXPECT_EQ(monoOff->Blue(), 0.125f);
+  EXPECT_EQ(monoOff->Alpha(), 0.0625f);
+  EXPECT_EQ(blur->Radius(), 3.0f);
+  EXPECT_EQ(blur->StepSize(), 0.5f);
+  EXPECT_EQ(blur->Variance(), 1.5f);
+  EXPECT_EQ(blur->ValueExp(), 1.0f);
+  EXPECT_EQ(blur->BlurType(), btAverageSquare);
+  EXPECT_EQ(blur->GetSource(0), monoOn);
+  ExpectSamePixels(*pixels[0], *ReadBack(*noise), "noise as before");
+  ExpectSamePixels(*pixels[1], *ReadBack(*monoOff), "monochrome without alpha as before");
+  ExpectSamePixels(*pixels[2], *ReadBack(*monoOn), "monochrome with alpha as before");
+  ExpectSamePixels(*pixels[3], *ReadBack(*blur), "blur as before");
+
+  // Once the project is open, a source the user sets brings its own alpha again.
+  monoOff->SetSource(0, nullptr);
+  monoOff->SetSource(0, All<TTextureItem>()[0]);
+  EXPECT_TRUE(monoOff->AlphaEnabled());
+  ASSERT_TRUE(AllIdle());
+}
+
+}  // namespace
+}  // namespace tsq
