@@ -63,8 +63,8 @@ void TNormalMapMergeGenerator::DeleteMergeItem(int32_t aIndex) {
   item->SetSource(nullptr);
   WithUpdate(ipSettings, [&] {
     // The later items move down one slot: the base's slots move with them, so a later item's
-    // source is unlinked from its own slot when it goes. An item beyond the limit has no slot.
-    if (aIndex < GetSourceCount()) RemoveSource(aIndex);
+    // source is unlinked from its own slot when it goes.
+    RemoveSource(aIndex);
     mergeItems_.erase(mergeItems_.begin() + aIndex);
     PublishMaps();
     InvalidateShader();
@@ -81,8 +81,11 @@ std::string TNormalMapMergeGenerator::GetDescription() const {
   return "NormalMerge; " + TGeneratorItem::GetDescription();
 }
 
+// Below the limit one more slot makes a new item. An item loaded beyond the limit keeps a slot
+// of its own, so that its source is linked, and unlinked when it goes, like every other.
 int32_t TNormalMapMergeGenerator::GetSourceCount() const {
-  return std::min(GetMergeItemCount() + 1, maxSourceCount_);
+  const int32_t count = GetMergeItemCount();
+  return count >= maxSourceCount_ ? count : count + 1;
 }
 
 void TNormalMapMergeGenerator::CheckSlot(int32_t index) const {
@@ -117,9 +120,7 @@ int32_t TNormalMapMergeGenerator::IndexOf(const TMergeItem* aItem) const {
 }
 
 void TNormalMapMergeGenerator::MergeItemSourceChanged(TMergeItem* aSender) {
-  // An item loaded beyond the limit has no slot of the base to keep in step.
-  const int32_t index = IndexOf(aSender);
-  if (index < GetSourceCount()) TBufferedShaderItem::SetSource(index, aSender->Source());
+  TBufferedShaderItem::SetSource(IndexOf(aSender), aSender->Source());
   PublishMaps();
   WithUpdate(ipSettings, [&] {
     if (TItem2D* first = GetFirstSource()) {
@@ -156,9 +157,10 @@ void TNormalMapMergeGenerator::ApplyUniforms() {
   const std::vector<TMap> maps = PublishedMaps();
   for (size_t i = 0; i < maps.size(); ++i) {
     shader->Uniform1i(Format("uSampler[%d]", static_cast<int32_t>(i)), static_cast<GLint>(i));
-    // An item without a source adds no slope: its unit holds no texture, whose black would
-    // read as a steep normal.
-    shader->Uniform1f(Format("uLevel[%d]", static_cast<int32_t>(i)), maps[i].source ? maps[i].level : 0.0f);
+    // An item without a source, or beyond the units this machine has, adds no slope: its unit
+    // holds no texture, whose black would read as a steep normal.
+    const bool bound = maps[i].source && i < static_cast<size_t>(maxSourceCount_);
+    shader->Uniform1f(Format("uLevel[%d]", static_cast<int32_t>(i)), bound ? maps[i].level : 0.0f);
   }
 }
 

@@ -4,7 +4,9 @@
 // maps is bounded by the render context's texture units.
 //
 // Slot i is merge item i; while fewer items than the limit exist, one further "new Source" slot
-// makes an item when a source is set on it. Deleting an item moves the later items down by one
+// makes an item when a source is set on it. A project may hold more items than this machine's
+// limit: they load and keep their slots, but no unit beyond the limit is bound and they add
+// nothing to the result. Deleting an item moves the later items down by one
 // slot, and the base's slots with them.
 #include <atomic>
 #include <memory>

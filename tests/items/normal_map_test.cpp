@@ -266,7 +266,24 @@ TEST_F(NormalMapMerge, ItemsAreSavedAsNamedSubSections) {
   loaded->LoadSettings(section);
   ASSERT_EQ(loaded->GetMergeItemCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded->GetMergeItem(i)->Level(), levels[i]) << i;
-  EXPECT_EQ(loaded->GetSourceCount(), 2);
+  // Every item keeps its slot, so its source is linked as a project links it; none is offered
+  // beyond them.
+  EXPECT_EQ(loaded->GetSourceCount(), 3);
+  EXPECT_THROW(loaded->SetSource(3, nullptr), EOutOfRange);
+  TItemPtr<TTextureItem> heights;
+  auto flat = Map([](int, int) { return 128; }, heights);
+  TItemPtr<TTextureItem> rampHeights;
+  auto ramp = Map([](int x, int) { return x * 20; }, rampHeights);
+  loaded->SetSource(0, flat.get());
+  loaded->SetSource(1, flat.get());
+  loaded->SetSource(2, ramp.get());
+  EXPECT_TRUE(loaded->DependsOn(ramp.get()));
+  ASSERT_TRUE(WaitIdle(*loaded));
+  // The map beyond the limit is not bound and adds nothing.
+  ExpectSamePixels(*ReadBack(*flat), *ReadBack(*loaded), "the maps within the limit", {1, 1, 1, 1});
+  ramp.reset();
+  EXPECT_EQ(loaded->GetSource(2), nullptr);
+  ASSERT_TRUE(WaitIdle(*loaded));
 }
 
 }  // namespace
