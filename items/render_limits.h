@@ -8,5 +8,8 @@ namespace tsq {
 // GUI thread: GL_MAX_TEXTURE_SIZE of the render context. The first call waits for a small
 // synchronous render job; 0 when the render thread did not answer (the call then asks again).
 int32_t RenderMaxTextureSize();
+// GUI thread: GL_MAX_TEXTURE_UNITS of the render context, asked the same way; at least 1, also
+// when the render thread did not answer.
+int32_t RenderMaxTextureUnits();
 
 }  // namespace tsq

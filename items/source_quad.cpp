@@ -7,7 +7,10 @@
 namespace tsq {
 
 void RenderSourceQuad(const TItem2D* aSource) {
-  if (!aSource) return;
+  if (aSource) RenderProgramQuad(aSource);
+}
+
+void RenderProgramQuad(const TItem2D* aSource) {
   BeginUnitOrtho();
   ClearColorBuffer();
   gl::glColor4f(1, 1, 1, 1);

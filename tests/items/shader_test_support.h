@@ -74,6 +74,21 @@ inline std::unique_ptr<TglBitmapData> PictureOf(const std::vector<TRgba>& pixels
   return data;
 }
 
+// An RGBA8 picture of width x height whose pixel (x, y) is at(x, y); row y = 0 is the first row
+// of the data, the bottom row of the texture.
+template <class At>
+std::unique_ptr<TglBitmapData> PictureOf(int32_t width, int32_t height, At at) {
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(int64_t{width} * height * 4);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const TRgba pixel = at(x, y);
+      for (int c = 0; c < 4; ++c) buffer[(int64_t{y} * width + x) * 4 + c] = pixel[c];
+    }
+  auto data = std::make_unique<TglBitmapData>();
+  data->SetData(std::move(buffer), tfRGBA8ub4, width, height);
+  return data;
+}
+
 inline int32_t PixelCount(const TglBitmapData& data) { return data.GetWidth() * std::max(data.GetHeight(), 1); }
 
 inline TColor ColorAt(const TglBitmapData& data, int32_t index) {
@@ -102,10 +117,15 @@ protected:
 
   // A texture item holding pixels (one row) converted to format, loaded and idle.
   TItemPtr<TTextureItem> Source(const std::vector<test::TRgba>& pixels, TglBitmapFormat format) {
+    return Source(*test::PictureOf(pixels), format);
+  }
+
+  // A texture item holding picture converted to format, loaded and idle.
+  TItemPtr<TTextureItem> Source(TglBitmapData& picture, TglBitmapFormat format) {
     const std::string file = dir_.File("source" + std::to_string(files_++) + ".raw");
     {
       TFileStream stream(file, fmCreate);
-      test::PictureOf(pixels)->SaveToStream(stream, ftRAW);
+      picture.SaveToStream(stream, ftRAW);
     }
     auto texture = CreateItem<TTextureItem>();
     texture->LoadFromFile(file, format);
