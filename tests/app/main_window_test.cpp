@@ -28,6 +28,7 @@
 #include "tests/gl/gl_test_fixture.h"
 #include "ui/animated_gif.h"
 #include "ui/form_creation.h"
+#include "ui/input_block.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -347,6 +348,30 @@ TEST_F(MainWindowTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindowAndItems
   EXPECT_EQ(ItemList().GetCount(), 1);
   EXPECT_FALSE(Application().Terminated());
   EXPECT_EQ(dialogs_.Questions().back().Caption, "Save Changes?");
+}
+
+// While a command waits for the render thread, keys and clicks must not start another one.
+TEST_F(MainWindowTest, WhileInputIsBlockedShortcutsAndClicksDoNothing) {
+  ASSERT_NE(AddTexture(), nullptr);
+  {
+    TInputBlock block;
+    TInputDriver::Click(*MainForm->ActiveItemControl());
+    M::PressShortCut(*MainForm, "Ctrl+Delete");
+    TInputDriver::ProcessEvents();
+    EXPECT_EQ(ItemList().GetCount(), 1);
+  }
+  M::PressShortCut(*MainForm, "Ctrl+Delete");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+}
+
+TEST_F(MainWindowTest, APresetMissingFromTheArchiveLeavesAnEmptyProjectWithoutName) {
+  ASSERT_NE(AddTexture(), nullptr);
+  dialogs_.AnswerMessage(mrNo);
+  M::Choose(*MainForm, "&File/Presets/Colormap");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_FALSE(MainForm->Modified());
+  EXPECT_EQ(MainForm->FileName(), "");
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
