@@ -55,7 +55,10 @@ int RunProgram() {
       Application().Initialize();
       CreateProgramForms(Application());
       Application().Run();
+      // Items and the render thread go before the forms that show them, the forms before
+      // the process-wide objects they use.
       ShutDownItems();
+      FreeProgramForms(Application());
     }
     Logger().UnregisterConsumer(FileLogger.get(), kAllLogLevels);
   } catch (...) {

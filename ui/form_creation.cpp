@@ -32,4 +32,18 @@ void CreateProgramForms(TApplication& application) {
   for (TFormCreation create : kFormCreations) create(application);
 }
 
+void FreeProgramForms(TApplication& application) {
+  for (int i = application.ComponentCount() - 1; i >= 0; --i) {
+    if (i >= application.ComponentCount()) continue;
+    TComponent* component = application.Components(i);
+    if (dynamic_cast<TForm*>(component) != nullptr) application.FreeComponent(component);
+  }
+  MainForm = nullptr;
+  RenderForm = nullptr;
+  SelectSourceForm = nullptr;
+  SettingsForm = nullptr;
+  Item2DSettingsForm = nullptr;
+  SelectItemForm = nullptr;
+}
+
 }  // namespace tsq

@@ -5,5 +5,7 @@ namespace tsq {
 class TApplication;
 
 void CreateProgramForms(TApplication& application);
+// Frees them, last made first, and empties their globals; after the items are gone.
+void FreeProgramForms(TApplication& application);
 
 }  // namespace tsq

@@ -1,14 +1,138 @@
 #pragma once
-// The main window.
+// The main window: it holds the project. Its menus and tool bar add items, open, save and reset
+// projects, load presets, load, save and recompute textures, rename and delete items. Its client
+// area is the canvas of node windows; below it a panel docks the settings form of the active
+// item. It keeps the project's file name and whether the project has unsaved changes, asks to
+// save before the project is replaced or the program ends, and drives the preview window from
+// the idle loop. GUI thread only.
+#include <string>
+
+#include "gl/bitmap_file_type.h"
+#include "items/item.h"
+#include "items/item_list.h"
 #include "kit/form.h"
+#include "ui/item_control_host.h"
 
 namespace tsq {
 
-class TMainForm : public TForm {
+class TApplicationProperties;
+class TItemControl;
+class TItemControlPanel;
+class TMainMenu;
+class TMenuItem;
+class TOpenDialog;
+class TPaintBox;
+class TPanel;
+class TSaveDialog;
+class TSettingsForm;
+class TToolBar;
+class TToolButton;
+struct TItemInfo;
+
+// The address the donation picture opens.
+extern const char* const kDonationUrl;
+
+class TMainForm : public TForm, public IItemControlHost {
 public:
   explicit TMainForm(TComponent* owner) : TForm(owner) {}
+  ~TMainForm() override;
 
   static void BuildLayout(TMainForm& form);
+
+  // Makes an item from a row of the item table; nullptr when the picture dialog was cancelled
+  // or the picture could not be started loading.
+  TItem* AddItem(const TItemInfo& aInfo);
+  // The shown node window of aItem; nullptr when its class has no window.
+  TItemControl* CreateItemControl(TItem* aItem);
+  void ActivateItemControl(TItemControl* aControl);
+
+  // True when the project may be replaced: nothing to save, saved, or the user said No.
+  bool AskSaveChanges();
+  void NewProject();
+  void LoadPreset(int aIndex);
+  void OpenProject();
+  void SaveProject();
+  // True when the project was saved.
+  bool SaveProjectAs();
+
+  bool ExecutePictureOpenDialog(std::string& fileName) override;
+  bool ExecuteSaveTextureDialog(std::string& aFileName, TglBitmapFileType& aFileType) override;
+
+  bool Modified() const { return modified_; }
+  const std::string& FileName() const { return fileName_; }
+  TItemControlPanel* ItemControlPanel() const { return itemControlPanel_; }
+  TItemControl* ActiveItemControl() const { return activeItemControl_; }
+  TSettingsForm* ActiveSettingsForm() const { return activeSettingsForm_; }
+  TPanel* SettingsPanel() const { return settingsPanel_; }
+  TToolBar* ToolBar() const { return toolBar_; }
+
+  // Handlers bound by the stored layout.
+  void FormCreate(TComponent* sender);
+  void FormShow(TComponent* sender);
+  void FormClose(TComponent* sender, TCloseAction& action);
+  void FormDestroy(TComponent* sender);
+  void ApplicationPropertiesIdle(TComponent* sender, bool& done);
+  void TexRgbMIClick(TComponent* sender);
+  void NewTextureBtClick(TComponent* sender);
+  void PresetColormapMIClick(TComponent* sender);
+  void NewProjectMIClick(TComponent* sender);
+  void OpenProjectMIClick(TComponent* sender);
+  void SaveProjectMIClick(TComponent* sender);
+  void SaveProjectAsMIClick(TComponent* sender);
+  void ExitMIClick(TComponent* sender);
+  void RenameItemMIClick(TComponent* sender);
+  void LoadTextureMIClick(TComponent* sender);
+  void SaveTextureMIClick(TComponent* sender);
+  void UpdateTextureMIClick(TComponent* sender);
+  void DeleteItemMIClick(TComponent* sender);
+  void DeleteAllItemsMIClick(TComponent* sender);
+  void PreviewMIClick(TComponent* sender);
+  void DonateImgClick(TComponent* sender);
+  // Bound on every node window.
+  void ItemControlClose(TComponent* sender, TCloseAction& closeAction);
+  void ItemControlActivate(TComponent* sender);
+
+private:
+  static void BuildMenu(TMainForm& form);
+  static void BuildToolBar(TMainForm& form);
+  void ItemListChanged(TItem* aItem, TChangeAction aAction);
+  void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
+  void ItemControlRename(TComponent* sender);
+  void UpdateCommands();
+  void CreateItemControls();
+  // Takes the picture's file name on OK.
+  bool RunOpenPictureDialog(std::string& fileName);
+  void SaveTo(const std::string& fileName);
+  TItemListChangeEvent ListHandler() { return TItemListChangeEvent(this, &TMainForm::ItemListChanged); }
+  TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TMainForm::ItemStatusChanged); }
+
+  bool modified_ = false;
+  bool loading_ = false;
+  bool listening_ = false;
+  std::string fileName_;
+  TItemControlPanel* itemControlPanel_ = nullptr;  // owned by the form
+  TItemControl* activeItemControl_ = nullptr;
+  TSettingsForm* activeSettingsForm_ = nullptr;
+  IItemControlHost* previousHost_ = nullptr;
+
+  // Controls and components of the stored layout, owned by the form.
+  TMainMenu* mainMenu_ = nullptr;
+  TPanel* menuLeftPanel_ = nullptr;
+  TToolBar* toolBar_ = nullptr;
+  TPaintBox* donateImg_ = nullptr;
+  TPanel* settingsWrapperPanel_ = nullptr;
+  TPanel* settingsPanel_ = nullptr;
+  TApplicationProperties* applicationProperties_ = nullptr;
+  TOpenDialog* openPictureDialog_ = nullptr;
+  TSaveDialog* savePictureDialog_ = nullptr;
+  TOpenDialog* openProjectDlg_ = nullptr;
+  TSaveDialog* saveProjectDlg_ = nullptr;
+  TMenuItem* texMI_ = nullptr;
+  TMenuItem* renameItemMI_ = nullptr;
+  TMenuItem* loadTextureMI_ = nullptr;
+  TMenuItem* saveTextureMI_ = nullptr;
+  TMenuItem* updateTextureMI_ = nullptr;
+  TMenuItem* deleteItemMI_ = nullptr;
 };
 
 extern TMainForm* MainForm;

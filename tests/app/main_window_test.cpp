@@ -1,0 +1,378 @@
+// The main window in-process with all the program's forms, the real item list and render thread:
+// driven through its menus and shortcuts, with the dialogs answered by a script.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "foundation/stream.h"
+#include "items/background_renderer.h"
+#include "items/item_classes.h"
+#include "items/item_list.h"
+#include "items/texture_item.h"
+#include "kit/application.h"
+#include "kit/dialog_service.h"
+#include "kit/form_layout.h"
+#include "kit/input_driver.h"
+#include "kit/main_menu.h"
+#include "kit/menu_driver.h"
+#include "kit/menu_item.h"
+#include "kit/panel.h"
+#include "kit/scripted_dialog_service.h"
+#include "kit/tool_bar.h"
+#include "kit/tool_button.h"
+#include "tests/foundation/temp_dir.h"
+#include "tests/gl/bitmap_test_util.h"
+#include "tests/gl/gl_test_fixture.h"
+#include "ui/animated_gif.h"
+#include "ui/form_creation.h"
+#include "ui/input_block.h"
+#include "ui/item_2d_settings_form.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/main_form.h"
+#include "ui/render_form.h"
+#include "ui/renderer_2d.h"
+#include "ui/startup.h"
+
+namespace tsq::test {
+namespace {
+
+using M = TMenuDriver;
+const char* const kAddRgb = "&Items/&Add Item/&Texture/&RGB";
+
+bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Application().ProcessMessages();
+    Application().RunIdleHandlers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The program's forms live for the whole test run, as in the program; they go at its end,
+// after the items and the render thread.
+class TProgramForms : public ::testing::Environment {
+public:
+  static bool Create() {
+    if (created_) return true;
+    if (!glTestEnvironment->DisplayAvailable()) return false;
+    SetRequireFormLayouts(true);
+    RegisterItemClasses();
+    RegisterAnimatedGifFormats();
+    MountDataArchive(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data");
+    CreateProgramForms(Application());
+    MainForm->Show();
+    created_ = true;
+    return true;
+  }
+  void TearDown() override {
+    if (!created_) return;
+    ItemList().Clear();
+    ShutdownBackgroundRenderer();
+    FreeProgramForms(Application());
+    Application().ProcessMessages();
+  }
+
+private:
+  static inline bool created_ = false;
+};
+[[maybe_unused]] auto* const kProgramForms = ::testing::AddGlobalTestEnvironment(new TProgramForms);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TSQ_SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(TProgramForms::Create());
+    Application().SetOnException([this](TComponent*, const std::exception& e) { errors_.push_back(e.what()); });
+    override_ = std::make_unique<TDialogServiceOverride>(dialogs_);
+    ResetProject();
+    picture_ = dir_.File("picture.png");
+    TMemoryStream stream;
+    testing_bitmap::MakeImage(tfRGB8ub3, 6, 4)->SaveToStream(stream, ftPNG);
+    WriteWholeFile(picture_, stream.ToString());
+  }
+
+  void TearDown() override {
+    if (!override_) return;
+    ResetProject();
+    override_.reset();
+    Application().SetOnException(nullptr);
+  }
+
+  // An empty, unmodified project without a file name.
+  void ResetProject() {
+    TScriptedDialogService quiet;
+    TDialogServiceOverride over(quiet);
+    if (MainForm->Modified()) quiet.AnswerMessage(mrNo);
+    M::Choose(*MainForm, "&File/&New Project");
+  }
+
+  TTextureItem* AddTexture(const std::string& path = kAddRgb) {
+    const int before = ItemList().GetCount();
+    dialogs_.AnswerFile(picture_);
+    M::Choose(*MainForm, path);
+    if (ItemList().GetCount() != before + 1) return nullptr;
+    auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
+    EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+    return item;
+  }
+
+  TMenuItem& Entry(const std::string& path) {
+    TMenuItem* entry = MainForm->Menu()->FindPath(path);
+    EXPECT_NE(entry, nullptr) << path;
+    return *entry;
+  }
+
+  std::vector<TItemControl*> NodeWindows() {
+    std::vector<TItemControl*> windows;
+    TItemControlPanel& panel = *MainForm->ItemControlPanel();
+    for (int i = 0; i < panel.ControlCount(); ++i)
+      if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
+    return windows;
+  }
+
+  TempDir dir_;
+  std::string picture_;
+  TScriptedDialogService dialogs_;
+  std::unique_ptr<TDialogServiceOverride> override_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtonsInOrder) {
+  EXPECT_EQ(MainForm->Caption(), "Tessolit");
+  EXPECT_EQ(MainForm->Width(), 652);
+  EXPECT_EQ(MainForm->Height(), 477);
+  const std::vector<std::string> file{"&New Project", "Presets", "-", "&Open Project ...", "&Save Project",
+                                      "S&ave Project As ...", "-", "&Exit"};
+  const std::vector<std::string> items{"&Add Item", "-", "&Rename", "-", "&Load Texture", "&Save Texture",
+                                       "&Update Texture", "-", "&Delete Item", "Delete &All Items"};
+  for (auto [menu, captions] : {std::pair{"&File", file}, std::pair{"&Items", items}}) {
+    TMenuItem& parent = Entry(menu);
+    ASSERT_EQ(parent.Count(), static_cast<int>(captions.size())) << menu;
+    for (int i = 0; i < parent.Count(); ++i) EXPECT_EQ(parent.Items(i)->Caption(), captions[size_t(i)]) << menu;
+  }
+  const std::pair<const char*, const char*> shortcuts[] = {
+      {"&File/&New Project", "Ctrl+N"},          {"&File/&Open Project ...", "Ctrl+O"},
+      {"&File/&Save Project", "Ctrl+S"},         {"&File/S&ave Project As ...", "Ctrl+Shift+S"},
+      {"&File/&Exit", "Ctrl+Q"},                 {"&Items/Delete &All Items", "Ctrl+Delete"}};
+  for (auto [path, key] : shortcuts) EXPECT_EQ(Entry(path).ShortCut(), TextToShortCut(key)) << path;
+  EXPECT_EQ(Entry("&File/Presets").Count(), 3);
+  EXPECT_EQ(Entry("&Items/&Add Item/&Texture").Count(), 4);
+  EXPECT_NE(Entry("&View/&Preview").Caption(), "");
+  EXPECT_NE(Entry("&?/&About").Caption(), "");
+
+  const std::vector<std::string> hints{"New Project", "Open Project ...", "Save Project", "Save Project As ...",
+                                       "Exit", "", "Add Texture Item", "", "Load Texture", "Save Texture",
+                                       "Update Texture", "", "Delete Item", "Delete All Items", "", ""};
+  TToolBar& bar = *MainForm->ToolBar();
+  ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
+  for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
+  EXPECT_EQ(bar.Buttons(6)->Style(), TToolButtonStyle::tbsDropDown);
+}
+
+TEST_F(MainWindowTest, CancellingThePictureDialogCreatesNothing) {
+  dialogs_.AnswerCancel();
+  M::Choose(*MainForm, kAddRgb);
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_FALSE(MainForm->Modified());
+  ASSERT_EQ(dialogs_.Questions().size(), 1u);
+  EXPECT_EQ(dialogs_.Questions()[0].File.Filter.substr(0, 7), "Grafik ");
+}
+
+TEST_F(MainWindowTest, ATextureItemFromAPictureGetsItsWindowItsSettingsFormAndThePreview) {
+  TTextureItem* item = AddTexture("&Items/&Add Item/&Texture/RGB&A");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetWidth(), 6);
+  EXPECT_EQ(item->GetFormat(), tfRGBA8ub4);
+  EXPECT_TRUE(MainForm->Modified());
+  ASSERT_EQ(NodeWindows().size(), 1u);
+  EXPECT_EQ(MainForm->ActiveItemControl(), NodeWindows()[0]);
+  EXPECT_EQ(NodeWindows()[0]->Item(), item);
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), Item2DSettingsForm);
+  EXPECT_EQ(Item2DSettingsForm->Parent(), MainForm->SettingsPanel());
+  EXPECT_EQ(Item2DSettingsForm->Item(), item);
+  EXPECT_TRUE(Item2DSettingsForm->Visible());
+  EXPECT_EQ(RenderForm->Item(), item);
+  EXPECT_EQ(RenderForm->Renderer(), RenderForm->Renderer2D());
+
+  M::Choose(*MainForm, "&Items/&Delete Item");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_TRUE(ProcessUntil([&] { return NodeWindows().empty(); }));
+  EXPECT_EQ(RenderForm->Item(), nullptr);
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), nullptr);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainWindowTest, ItemCommandsAreEnabledByTheActiveItemsKind) {
+  const char* const commands[] = {"&Items/&Rename", "&Items/&Delete Item", "&Items/&Load Texture",
+                                  "&Items/&Save Texture", "&Items/&Update Texture"};
+  for (const char* path : commands) EXPECT_FALSE(Entry(path).Enabled()) << path;
+  ASSERT_NE(AddTexture(), nullptr);
+  const bool withTexture[] = {true, true, true, true, false};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Entry(commands[i]).Enabled(), withTexture[i]) << commands[i];
+  TToolBar& bar = *MainForm->ToolBar();
+  EXPECT_TRUE(bar.Buttons(8)->Enabled());    // Load Texture
+  EXPECT_FALSE(bar.Buttons(10)->Enabled());  // Update Texture
+  M::Choose(*MainForm, "&Items/Delete &All Items");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  for (const char* path : commands) EXPECT_FALSE(Entry(path).Enabled()) << path;
+}
+
+TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
+  TTextureItem* item = AddTexture();
+  ASSERT_NE(item, nullptr);
+  item->SetCaption("Stone");
+  const std::string project = dir_.File("scene.tsqp");
+  dialogs_.AnswerFile(project);
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  ASSERT_TRUE(std::filesystem::exists(project));
+  EXPECT_EQ(MainForm->FileName(), project);
+  EXPECT_FALSE(MainForm->Modified());
+
+  M::Choose(*MainForm, "&File/&New Project");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_EQ(MainForm->FileName(), "");
+
+  dialogs_.AnswerFile(project);
+  M::Choose(*MainForm, "&File/&Open Project ...");
+  ASSERT_EQ(ItemList().GetCount(), 1);
+  EXPECT_EQ(ItemList().GetItem(0)->Caption(), "Stone");
+  EXPECT_EQ(MainForm->FileName(), project);
+  ASSERT_EQ(NodeWindows().size(), 1u);
+  EXPECT_EQ(MainForm->ActiveItemControl(), nullptr);
+  auto* loaded = dynamic_cast<TTextureItem*>(ItemList().GetItem(0));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return loaded->Status() == isNormal && loaded->UpdateCount() == 0; }));
+  EXPECT_EQ(loaded->GetWidth(), 6);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Yes with a save-as dialog that is cancelled, or a save that fails, keeps the project.
+TEST_F(MainWindowTest, SaveChangesAnswersDecideWhetherTheProjectIsReplaced) {
+  struct Case {
+    const char* name;
+    TModalResult answer;
+    int saveAs;  // 0 no dialog, 1 cancelled, 2 a name, 3 a name that cannot be written
+    bool replaced;
+  };
+  const Case cases[] = {{"cancel", mrCancel, 0, false}, {"no", mrNo, 0, true}, {"yes, saved", mrYes, 2, true},
+                        {"yes, save-as cancelled", mrYes, 1, false}, {"yes, save failed", mrYes, 3, false}};
+  for (const Case& c : cases) {
+    ResetProject();
+    ASSERT_NE(AddTexture(), nullptr) << c.name;
+    dialogs_.AnswerMessage(c.answer);
+    if (c.saveAs == 1) dialogs_.AnswerCancel();
+    if (c.saveAs == 2) dialogs_.AnswerFile(dir_.File(std::string("saved-") + std::to_string(&c - cases) + ".tsqp"));
+    if (c.saveAs == 3) dialogs_.AnswerFile(dir_.File("missing/folder/x.tsqp"));
+    errors_.clear();
+    M::Choose(*MainForm, "&File/&New Project");
+    EXPECT_EQ(ItemList().GetCount(), c.replaced ? 0 : 1) << c.name;
+    EXPECT_EQ(MainForm->Modified(), !c.replaced) << c.name;
+    EXPECT_EQ(dialogs_.PendingAnswers(), 0) << c.name;
+    EXPECT_EQ(errors_.empty(), c.saveAs != 3) << c.name;
+  }
+  ASSERT_FALSE(dialogs_.Questions().empty());
+  EXPECT_EQ(dialogs_.Questions()[1].Caption, "Save Changes?");
+  EXPECT_EQ(dialogs_.Questions()[1].Text, "Do you want to save the current project?");
+}
+
+TEST_F(MainWindowTest, SavingOverAnExistingFileAsksFirst) {
+  ASSERT_NE(AddTexture(), nullptr);
+  const std::string taken = dir_.File("taken.tsqp");
+  const std::string other = dir_.File("other.tsqp");
+  WriteWholeFile(taken, "old");
+  // No: the dialog again; Cancel: nothing saved.
+  dialogs_.AnswerFile(taken);
+  dialogs_.AnswerMessage(mrNo);
+  dialogs_.AnswerFile(taken);
+  dialogs_.AnswerMessage(mrCancel);
+  M::PressShortCut(*MainForm, "Ctrl+Shift+S");
+  EXPECT_EQ(ReadWholeFile(taken), "old");
+  EXPECT_EQ(MainForm->FileName(), "");
+  EXPECT_TRUE(MainForm->Modified());
+  const TDialogQuestion& asked = dialogs_.Questions()[2];  // after the picture and the save dialog
+  EXPECT_EQ(asked.Caption, "File exists");
+  EXPECT_EQ(asked.Text, "The file (" + taken + ") already exists. Do you want to overwrite it?");
+  // No, then a new name.
+  dialogs_.AnswerFile(taken);
+  dialogs_.AnswerMessage(mrNo);
+  dialogs_.AnswerFile(other);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  EXPECT_EQ(MainForm->FileName(), other);
+  EXPECT_EQ(ReadWholeFile(taken), "old");
+  // Yes overwrites.
+  dialogs_.AnswerFile(taken);
+  dialogs_.AnswerMessage(mrYes);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  EXPECT_EQ(MainForm->FileName(), taken);
+  EXPECT_NE(ReadWholeFile(taken), "old");
+  EXPECT_FALSE(MainForm->Modified());
+}
+
+TEST_F(MainWindowTest, AProjectThatFailsToOpenLeavesNoFileNameToSaveOver) {
+  const std::string bad = dir_.File("bad.tsqp");
+  WriteWholeFile(bad, std::string(2000, 'x'));
+  dialogs_.AnswerFile(bad);
+  M::Choose(*MainForm, "&File/&Open Project ...");
+  EXPECT_FALSE(errors_.empty());
+  EXPECT_EQ(MainForm->FileName(), "");
+  // The next save asks for a name instead of overwriting the file.
+  dialogs_.AnswerCancel();
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  EXPECT_EQ(ReadWholeFile(bad), std::string(2000, 'x'));
+  EXPECT_EQ(dialogs_.Questions().back().Kind, TDialogKind::dkFile);
+}
+
+TEST_F(MainWindowTest, TheTargaFilterWritesATgaWhateverTheTypedExtension) {
+  ASSERT_NE(AddTexture(), nullptr);
+  const std::string file = dir_.File("out.png");
+  dialogs_.AnswerFile(file, 4);
+  M::Choose(*MainForm, "&Items/&Save Texture");
+  ASSERT_TRUE(ProcessUntil([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 18; }));
+  const std::string content = ReadWholeFile(file);
+  EXPECT_NE(content.substr(1, 3), std::string("PNG"));
+  EXPECT_EQ(static_cast<uint8_t>(content[2]), 2u) << "uncompressed true-colour TGA";
+  EXPECT_EQ(dialogs_.Questions().back().File.Filter.substr(0, 24), "Portable Network Graphic");
+}
+
+TEST_F(MainWindowTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindowAndItems) {
+  ASSERT_NE(AddTexture(), nullptr);
+  dialogs_.AnswerMessage(mrCancel);
+  M::Choose(*MainForm, "&File/&Exit");
+  EXPECT_TRUE(MainForm->Visible());
+  EXPECT_EQ(ItemList().GetCount(), 1);
+  EXPECT_FALSE(Application().Terminated());
+  EXPECT_EQ(dialogs_.Questions().back().Caption, "Save Changes?");
+}
+
+// While a command waits for the render thread, keys and clicks must not start another one.
+TEST_F(MainWindowTest, WhileInputIsBlockedShortcutsAndClicksDoNothing) {
+  ASSERT_NE(AddTexture(), nullptr);
+  {
+    TInputBlock block;
+    TInputDriver::Click(*MainForm->ActiveItemControl());
+    M::PressShortCut(*MainForm, "Ctrl+Delete");
+    TInputDriver::ProcessEvents();
+    EXPECT_EQ(ItemList().GetCount(), 1);
+  }
+  M::PressShortCut(*MainForm, "Ctrl+Delete");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+}
+
+TEST_F(MainWindowTest, APresetMissingFromTheArchiveLeavesAnEmptyProjectWithoutName) {
+  ASSERT_NE(AddTexture(), nullptr);
+  dialogs_.AnswerMessage(mrNo);
+  M::Choose(*MainForm, "&File/Presets/Colormap");
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_FALSE(MainForm->Modified());
+  EXPECT_EQ(MainForm->FileName(), "");
+  EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
+}  // namespace tsq::test

@@ -1,0 +1,24 @@
+#pragma once
+// Keeps the user's input from the program's windows while a command waits for the render
+// thread: the waits go on processing GUI events, and a click or key then must not start a second
+// command in the middle of the first. Windows still repaint; a modal dialog opened during the
+// wait takes the input for itself as usual.
+typedef struct _GtkWidget GtkWidget;
+
+namespace tsq {
+
+class TInputBlock {
+public:
+  TInputBlock();
+  ~TInputBlock();
+  TInputBlock(const TInputBlock&) = delete;
+  TInputBlock& operator=(const TInputBlock&) = delete;
+
+  // Whether some block is in place now.
+  static bool Active();
+
+private:
+  GtkWidget* grab_ = nullptr;
+};
+
+}  // namespace tsq

@@ -1,0 +1,37 @@
+#include "ui/item_info.h"
+
+#include <cstring>
+
+#include "items/item_class.h"
+#include "items/texture_item.h"
+#include "ui/item_2d_settings_form.h"
+
+namespace tsq {
+namespace {
+
+TSettingsForm* Item2DSettings() { return Item2DSettingsForm; }
+
+TItemInfo TextureRow(TglBitmapFormat format) {
+  return {kItemInfoKindTexture, &ItemClassOf<TTextureItem>(), &TItemControl::Create, &Item2DSettings, format};
+}
+
+}  // namespace
+
+const std::vector<TItemInfo>& ItemInfos() {
+  static const std::vector<TItemInfo> infos{
+      TextureRow(tfRGB8ub3),
+      TextureRow(tfRGBA8ub4),
+      TextureRow(tfLuminance8ub1),
+      TextureRow(tfLuminance8Alpha8ub2),
+  };
+  return infos;
+}
+
+const TItemInfo* FindItemInfo(const TItem* aItem) {
+  if (aItem == nullptr) return nullptr;
+  for (const TItemInfo& info : ItemInfos())
+    if (info.ItemClass != nullptr && std::strcmp(info.ItemClass->ClassName(), aItem->ClassName()) == 0) return &info;
+  return nullptr;
+}
+
+}  // namespace tsq

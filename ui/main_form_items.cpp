@@ -1,0 +1,175 @@
+// The main window's items: adding them from the item table, their node windows, the active
+// window with its settings form and the enabled state of the item commands.
+#include "foundation/exceptions.h"
+#include "items/buffered_item.h"
+#include "items/item_class.h"
+#include "items/texture_item.h"
+#include "kit/check_box.h"
+#include "kit/file_dialog.h"
+#include "kit/menu_item.h"
+#include "kit/panel.h"
+#include "kit/tool_button.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/item_info.h"
+#include "ui/main_form.h"
+#include "ui/render_form.h"
+#include "ui/settings_form.h"
+
+namespace tsq {
+namespace {
+
+// The preview window follows the active item unless its view is locked on one.
+bool PreviewFollowsActive() {
+  return RenderForm != nullptr && (RenderForm->LockViewCb() == nullptr || !RenderForm->LockViewCb()->Checked());
+}
+
+}  // namespace
+
+void TMainForm::TexRgbMIClick(TComponent* sender) {
+  auto* entry = dynamic_cast<TMenuItem*>(sender);
+  if (entry == nullptr) throw EInvalidOperation("the sender is no menu entry");
+  const auto* info = reinterpret_cast<const TItemInfo*>(entry->Tag());
+  if (info == nullptr) throw Exception("no item info assigned");
+  AddItem(*info);
+}
+
+void TMainForm::NewTextureBtClick(TComponent* sender) {
+  if (auto* button = dynamic_cast<TToolButton*>(sender)) button->CheckMenuDropdown();
+}
+
+TItem* TMainForm::AddItem(const TItemInfo& aInfo) {
+  std::string pictureFile;
+  if (aInfo.Kind == kItemInfoKindTexture && !RunOpenPictureDialog(pictureFile)) return nullptr;
+  modified_ = true;
+  TItem* item = ItemList().AddItem(*aInfo.ItemClass);
+  if (aInfo.Kind != kItemInfoKindTexture) return item;
+  try {
+    if (auto* texture = dynamic_cast<TTextureItem*>(item)) texture->LoadFromFile(pictureFile, aInfo.Format);
+  } catch (const std::exception&) {
+    // The removal closes the item's node window as well.
+    ItemList().Remove(item);
+    return nullptr;
+  }
+  return item;
+}
+
+TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
+  if (aItem == nullptr) throw Exception("unable to create item control: no item assigned");
+  const TItemInfo* info = FindItemInfo(aItem);
+  if (info == nullptr || info->ControlClass == nullptr) return nullptr;
+  TItemControl* control = info->ControlClass(itemControlPanel_, aItem);
+  control->SetOnClose([this](TComponent* sender, TCloseAction& action) { ItemControlClose(sender, action); });
+  control->SetOnActivate([this](TComponent* sender) { ItemControlActivate(sender); });
+  control->SetOnRename([this](TComponent* sender) { ItemControlRename(sender); });
+  control->Show();
+  return control;
+}
+
+void TMainForm::CreateItemControls() {
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) CreateItemControl(ItemList().GetItem(i));
+}
+
+void TMainForm::ActivateItemControl(TItemControl* aControl) {
+  if (aControl == activeItemControl_) return;
+  activeItemControl_ = aControl;
+  if (activeSettingsForm_ != nullptr) {
+    activeSettingsForm_->SetItem(nullptr);
+    activeSettingsForm_->Hide();
+    activeSettingsForm_ = nullptr;
+  }
+  TItem* item = aControl != nullptr ? aControl->Item() : nullptr;
+  if (const TItemInfo* info = FindItemInfo(item); info != nullptr && info->SettingsForm != nullptr) {
+    if (TSettingsForm* form = info->SettingsForm()) {
+      activeSettingsForm_ = form;
+      form->SetItem(item);
+      form->SetParent(settingsPanel_);
+      form->SetAlign(TAlign::alClient);
+      form->Show();
+    }
+  }
+  if (PreviewFollowsActive()) RenderForm->SetItem(item);
+  UpdateCommands();
+}
+
+// The tool buttons follow their menu entries by themselves.
+void TMainForm::UpdateCommands() {
+  TItem* item = activeItemControl_ != nullptr ? activeItemControl_->Item() : nullptr;
+  renameItemMI_->SetEnabled(item != nullptr);
+  deleteItemMI_->SetEnabled(item != nullptr);
+  loadTextureMI_->SetEnabled(dynamic_cast<TTextureItem*>(item) != nullptr);
+  saveTextureMI_->SetEnabled(dynamic_cast<TItem2D*>(item) != nullptr);
+  updateTextureMI_->SetEnabled(dynamic_cast<TBufferedItem*>(item) != nullptr);
+}
+
+void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
+  if (aAction == caCreate) {
+    aItem->AddStatusChangedHandler(StatusHandler());
+    if (!loading_) ActivateItemControl(CreateItemControl(aItem));
+  } else {
+    aItem->RemoveStatusChangedHandler(StatusHandler());
+  }
+}
+
+void TMainForm::ItemStatusChanged(TItem*, TItemStatus, TItemStatus) { modified_ = true; }
+
+void TMainForm::ItemControlActivate(TComponent* sender) {
+  auto* control = dynamic_cast<TItemControl*>(sender);
+  if (control == nullptr) throw EInvalidOperation("the sender is no node window");
+  ActivateItemControl(control);
+}
+
+// A renamed item changes the stored project.
+void TMainForm::ItemControlRename(TComponent*) { modified_ = true; }
+
+void TMainForm::ItemControlClose(TComponent* sender, TCloseAction& closeAction) {
+  auto* control = dynamic_cast<TItemControl*>(sender);
+  if (control == nullptr) return;
+  TItem* item = control->Item();
+  if (control == activeItemControl_) {
+    if (RenderForm != nullptr) RenderForm->SetItem(nullptr);
+    ActivateItemControl(nullptr);
+  } else if (RenderForm != nullptr && item != nullptr && RenderForm->Item() == item) {
+    RenderForm->SetItem(nullptr);
+  }
+  control->SetItem(nullptr);
+  // An item that the list has taken out already is on its way out and is not touched.
+  if (item != nullptr && ItemList().IndexOf(item) >= 0) ItemList().Remove(item);
+  closeAction = TCloseAction::caFree;
+}
+
+void TMainForm::RenameItemMIClick(TComponent*) {
+  if (activeItemControl_ != nullptr) activeItemControl_->Rename();
+}
+
+void TMainForm::LoadTextureMIClick(TComponent*) {
+  if (activeItemControl_ != nullptr) activeItemControl_->LoadTexture();
+}
+
+void TMainForm::SaveTextureMIClick(TComponent*) {
+  if (activeItemControl_ != nullptr) activeItemControl_->SaveTexture();
+}
+
+void TMainForm::UpdateTextureMIClick(TComponent*) {
+  if (activeItemControl_ != nullptr) activeItemControl_->UpdateTexture();
+}
+
+void TMainForm::DeleteItemMIClick(TComponent*) {
+  if (activeItemControl_ != nullptr) activeItemControl_->Close();
+}
+
+void TMainForm::DeleteAllItemsMIClick(TComponent*) { ItemList().Clear(); }
+
+void TMainForm::PreviewMIClick(TComponent*) {
+  if (RenderForm != nullptr) RenderForm->Show();
+}
+
+bool TMainForm::RunOpenPictureDialog(std::string& fileName) {
+  if (!openPictureDialog_->Execute()) return false;
+  fileName = openPictureDialog_->FileName();
+  return true;
+}
+
+bool TMainForm::ExecutePictureOpenDialog(std::string& fileName) { return RunOpenPictureDialog(fileName); }
+
+}  // namespace tsq

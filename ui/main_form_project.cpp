@@ -1,0 +1,231 @@
+// The main window's life and its project: creation, placing, the idle drawing, closing, and the
+// commands that replace, open and save the project.
+#include <sys/stat.h>
+
+#include "foundation/vfs_manager.h"
+#include "foundation/vfs_stream_handle.h"
+#include "kit/application.h"
+#include "kit/browser.h"
+#include "kit/file_dialog.h"
+#include "kit/menu_item.h"
+#include "kit/message_dialog.h"
+#include "kit/screen.h"
+#include "ui/input_block.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/item_info.h"
+#include "ui/main_form.h"
+#include "ui/render_form.h"
+
+namespace tsq {
+namespace {
+
+constexpr int kPreviewGap = 20;
+
+const char* const kPresetFiles[] = {
+    "data\\presets\\colormap.tsqp",
+    "data\\presets\\heightmap.tsqp",
+    "data\\presets\\heightmap_ex.tsqp",
+};
+
+// By the save dialog's 1-based filter index.
+TglBitmapFileType SaveTextureFileType(int filterIndex) {
+  static const TglBitmapFileType types[] = {ftPNG, ftBMP, ftJPEG, ftTGA, ftDDS, ftRAW};
+  if (filterIndex < 1 || filterIndex > 6) return ftPNG;
+  return types[filterIndex - 1];
+}
+
+bool FileExists(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TMainForm::~TMainForm() {
+  if (listening_) FormDestroy(this);
+}
+
+void TMainForm::FormCreate(TComponent*) {
+  TMenuItem* texture = texMI_;
+  for (int row = 0; row < texture->Count(); ++row)
+    texture->Items(row)->SetTag(reinterpret_cast<std::intptr_t>(&ItemInfos()[static_cast<size_t>(row)]));
+  itemControlPanel_ = new TItemControlPanel(nullptr);
+  itemControlPanel_->SetName("ItemControlPanel");
+  itemControlPanel_->SetParent(this);
+  itemControlPanel_->SetAlign(TAlign::alClient);
+  ItemList().AddChangeHandler(ListHandler());
+  listening_ = true;
+  previousHost_ = SetItemControlHost(this);
+  loading_ = false;
+  // Forced to run in full once: no settings form, every item command disabled.
+  activeItemControl_ = reinterpret_cast<TItemControl*>(this);
+  ActivateItemControl(nullptr);
+}
+
+void TMainForm::FormShow(TComponent*) {
+  const TMonitorGeometry monitor = PrimaryMonitor();
+  const bool preview = RenderForm != nullptr && RenderForm->Visible();
+  int totalWidth = Width();
+  if (preview) totalWidth += RenderForm->Width() + kPreviewGap;
+  const int left = monitor.Left + (monitor.Width - totalWidth) / 2;
+  const int top = monitor.Top + (monitor.Height - Height()) / 2;
+  SetBounds(left, top, Width(), Height());
+  if (preview) RenderForm->SetBounds(left + Width() + kPreviewGap, top, RenderForm->Width(), Height());
+}
+
+void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
+  if (RenderForm == nullptr) return;
+  RenderForm->Render();
+  // The preview window wakes the idle handlers whenever it has a frame to draw.
+  done = !RenderForm->FramePending();
+}
+
+void TMainForm::FormClose(TComponent*, TCloseAction& action) {
+  if (!AskSaveChanges()) {
+    action = TCloseAction::caNone;
+    return;
+  }
+  ActivateItemControl(nullptr);
+  TInputBlock block;
+  ItemList().Clear();
+}
+
+void TMainForm::FormDestroy(TComponent*) {
+  if (!listening_) return;
+  listening_ = false;
+  ItemList().RemoveChangeHandler(ListHandler());
+  if (ItemControlHost() == this) SetItemControlHost(previousHost_);
+  activeItemControl_ = nullptr;
+  delete itemControlPanel_;
+  itemControlPanel_ = nullptr;
+}
+
+void TMainForm::DonateImgClick(TComponent*) { OpenURL(kDonationUrl); }
+
+bool TMainForm::AskSaveChanges() {
+  if (!modified_) return true;
+  const TModalResult answer = MessageDlg("Save Changes?", "Do you want to save the current project?",
+                                         TMsgDlgType::mtConfirmation,
+                                         {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+  if (answer == mrNo) return true;
+  if (answer != mrYes) return false;
+  // A project that was not saved after all (save-as cancelled, or the save failed) must stay.
+  try {
+    SaveProject();
+  } catch (const std::exception& e) {
+    Application().HandleException(e);
+    return false;
+  }
+  return !modified_;
+}
+
+void TMainForm::NewProject() {
+  if (!AskSaveChanges()) return;
+  modified_ = false;
+  fileName_.clear();
+  TInputBlock block;
+  ItemList().Clear();
+}
+
+void TMainForm::LoadPreset(int aIndex) {
+  if (!AskSaveChanges()) return;
+  loading_ = true;
+  try {
+    TInputBlock block;
+    ItemList().Clear();
+    IStreamHandlePtr handle;
+    if (aIndex >= 0 && aIndex < 3 && VfsManager().ReadFile(kPresetFiles[aIndex], handle))
+      ItemList().LoadFromStream(*HandleToStream(handle));
+    CreateItemControls();
+  } catch (...) {
+    fileName_.clear();
+    modified_ = false;
+    loading_ = false;
+    throw;
+  }
+  fileName_.clear();
+  modified_ = false;
+  loading_ = false;
+}
+
+void TMainForm::OpenProject() {
+  if (!AskSaveChanges()) return;
+  if (!openProjectDlg_->Execute()) return;
+  const std::string chosen = openProjectDlg_->FileName();
+  loading_ = true;
+  try {
+    TInputBlock block;
+    // The list is cleared first: a failure leaves no project of that file to save over it.
+    fileName_.clear();
+    ItemList().LoadFromFile(chosen);
+    CreateItemControls();
+  } catch (...) {
+    loading_ = false;
+    // What a failed load left may still get windows, so that the user sees and can delete it.
+    try {
+      CreateItemControls();
+    } catch (...) {
+    }
+    throw;
+  }
+  fileName_ = chosen;
+  modified_ = false;
+  loading_ = false;
+}
+
+void TMainForm::SaveTo(const std::string& fileName) {
+  TInputBlock block;
+  ItemList().SaveToFile(fileName);
+}
+
+void TMainForm::SaveProject() {
+  if (fileName_.empty()) {
+    SaveProjectAs();
+    return;
+  }
+  SaveTo(fileName_);
+  modified_ = false;
+}
+
+bool TMainForm::SaveProjectAs() {
+  while (saveProjectDlg_->Execute()) {
+    const std::string name = saveProjectDlg_->FileName();
+    if (FileExists(name)) {
+      const TModalResult answer =
+          MessageDlg("File exists", "The file (" + name + ") already exists. Do you want to overwrite it?",
+                     TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+      if (answer == mrNo) continue;
+      if (answer != mrYes) return false;
+    }
+    fileName_ = name;
+    SaveTo(fileName_);
+    modified_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool TMainForm::ExecuteSaveTextureDialog(std::string& aFileName, TglBitmapFileType& aFileType) {
+  aFileName.clear();
+  if (!savePictureDialog_->Execute()) return false;
+  aFileName = savePictureDialog_->FileName();
+  aFileType = SaveTextureFileType(savePictureDialog_->FilterIndex());
+  return true;
+}
+
+void TMainForm::NewProjectMIClick(TComponent*) { NewProject(); }
+
+void TMainForm::PresetColormapMIClick(TComponent* sender) {
+  if (auto* entry = dynamic_cast<TMenuItem*>(sender)) LoadPreset(static_cast<int>(entry->Tag()));
+}
+
+void TMainForm::OpenProjectMIClick(TComponent*) { OpenProject(); }
+
+void TMainForm::SaveProjectMIClick(TComponent*) { SaveProject(); }
+
+void TMainForm::SaveProjectAsMIClick(TComponent*) { SaveProjectAs(); }
+
+void TMainForm::ExitMIClick(TComponent*) { Close(); }
+
+}  // namespace tsq
