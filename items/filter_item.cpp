@@ -17,8 +17,7 @@ void TFilterItem::SetSource(int32_t index, TItem2D* item) {
   WithUpdate(TItemProperties(), [&] {
     TBufferedShaderItem::SetSource(0, item);
     renderSource_.store(item);
-    if (!loading_) storedChannels_.reset();
-    storedFor_ = storedChannels_ ? item : nullptr;
+    storedChannels_.SourceSet(item);
     if (!item) return;
     SetFormat(item->GetFormat());
     SetSize(item->GetWidth(), item->GetHeight());
@@ -31,9 +30,8 @@ void TFilterItem::AdoptChannels(const TItem2D& source, bool newSource) {
   const TColorChannels before = availableChannels_;
   availableChannels_ = ChannelsOfFormat(source.GetFormat());
   TColorChannels wanted = EnabledChannels();
-  if (storedChannels_ && storedFor_ == &source) {
-    wanted = *storedChannels_;
-    if (!availableChannels_.Empty()) storedChannels_.reset();
+  if (auto stored = storedChannels_.TakeFor(source, !availableChannels_.Empty())) {
+    wanted = *stored;
   } else if (newSource || before.Empty()) {
     wanted = availableChannels_;
   }
@@ -70,10 +68,7 @@ void TFilterItem::SourcesChanged(TItemProperties properties) {
 }
 
 bool TFilterItem::CanFinishUpdate() {
-  // The update that loaded the settings is over: a source set from now on is the user's, and a
-  // stored set that no source of the load waits for has nothing left to apply to.
-  loading_ = false;
-  if (!storedFor_) storedChannels_.reset();
+  storedChannels_.LoadFinished();
   return TBufferedShaderItem::CanFinishUpdate();
 }
 
@@ -108,12 +103,7 @@ void TFilterItem::LoadSettings(TutlMCFSection& section) {
     SetEnabledChannels(channels);
     // Without a source that has a format nothing could be enabled: the set waits for the source
     // that this load sets, or for the current one's format.
-    storedChannels_.reset();
-    if (!GetSource(0) || availableChannels_.Empty()) {
-      storedChannels_ = channels;
-      storedFor_ = GetSource(0);
-      loading_ = true;
-    }
+    storedChannels_.Keep(channels, GetSource(0), !availableChannels_.Empty());
   });
 }
 

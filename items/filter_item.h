@@ -5,10 +5,10 @@
 // set while the filter's settings load: it gets the channels stored with the filter, as soon as
 // it has a format (a source that is itself still loading may not have one yet).
 #include <atomic>
-#include <optional>
 
 #include "items/buffered_shader_item.h"
 #include "items/color_channel.h"
+#include "items/stored_source_choice.h"
 
 namespace tsq {
 
@@ -52,12 +52,8 @@ private:
   // Read by the render thread as it generates the program.
   std::atomic<uint32_t> enabledChannels_{0};
   TColorChannels availableChannels_;
-  // The channels a project stored, kept for the source that the same load sets: projects restore
-  // settings before sources, when no channel can be enabled yet.
-  std::optional<TColorChannels> storedChannels_;
-  const TItem2D* storedFor_ = nullptr;
-  // From LoadSettings to the end of the update that loads them.
-  bool loading_ = false;
+  // The channels a project stored, kept for the source that the same load sets.
+  TStoredSourceChoice<TColorChannels> storedChannels_;
   std::atomic<TItem2D*> renderSource_{nullptr};
 };
 

@@ -34,8 +34,7 @@ void TMonochromaticGenerator::SetSource(int32_t index, TItem2D* item) {
   WithUpdate(TItemProperties(), [&] {
     TGeneratorItem::SetSource(index, item);
     TItem2D* source = GetSource(0);
-    if (!loading_) storedAlpha_.reset();
-    storedFor_ = storedAlpha_ ? source : nullptr;
+    storedAlpha_.SourceSet(source);
     if (!source) return;
     SetSize(source->GetWidth(), source->GetHeight());
     AdoptAlpha(*source, true);
@@ -47,9 +46,8 @@ void TMonochromaticGenerator::AdoptAlpha(const TItem2D& source, bool newSource) 
   sourceFormatKnown_ = source.GetFormat() != tfEmpty;
   sourceHasAlpha_ = TglBitmapFormatDescriptor::GetByFormat(source.GetFormat()).HasAlpha();
   bool wanted = AlphaEnabled();
-  if (storedAlpha_ && storedFor_ == &source) {
-    wanted = *storedAlpha_;
-    if (sourceFormatKnown_) storedAlpha_.reset();
+  if (auto stored = storedAlpha_.TakeFor(source, sourceFormatKnown_)) {
+    wanted = *stored;
   } else if (newSource || !wasKnown) {
     wanted = sourceHasAlpha_;
   }
@@ -68,9 +66,7 @@ void TMonochromaticGenerator::SourcesChanged(TItemProperties properties) {
 }
 
 bool TMonochromaticGenerator::CanFinishUpdate() {
-  // The update that loaded the settings is over: a source set from now on is the user's.
-  loading_ = false;
-  if (!storedFor_) storedAlpha_.reset();
+  storedAlpha_.LoadFinished();
   return TGeneratorItem::CanFinishUpdate();
 }
 
@@ -94,12 +90,7 @@ void TMonochromaticGenerator::LoadSettings(TutlMCFSection& section) {
     SetAlphaEnabled(stored);
     // Without a source whose format is known the switch could not go on: it waits for the
     // source that this load sets, or for the current one's format.
-    storedAlpha_.reset();
-    if (!GetSource(0) || !sourceFormatKnown_) {
-      storedAlpha_ = stored;
-      storedFor_ = GetSource(0);
-      loading_ = true;
-    }
+    storedAlpha_.Keep(stored, GetSource(0), sourceFormatKnown_);
   });
 }
 

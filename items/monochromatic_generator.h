@@ -9,9 +9,9 @@
 // source still has alpha. A project stores the switch before it links the source: the stored
 // choice waits for the source that the same load sets, until that source has a format.
 #include <atomic>
-#include <optional>
 
 #include "items/generator_item.h"
+#include "items/stored_source_choice.h"
 
 namespace tsq {
 
@@ -66,10 +66,7 @@ private:
   bool sourceHasAlpha_ = false;
   bool sourceFormatKnown_ = false;
   // The switch a project stored, kept for the source that the same load sets.
-  std::optional<bool> storedAlpha_;
-  const TItem2D* storedFor_ = nullptr;
-  // From LoadSettings to the end of the update that loads them.
-  bool loading_ = false;
+  TStoredSourceChoice<bool> storedAlpha_;
 };
 
 }  // namespace tsq
