@@ -13,6 +13,7 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "items/background_renderer.h"
+#include "items/item.h"
 #include "items/item_2d.h"
 #include "items/render_job_hook.h"
 #include "kit/gui_dispatch.h"
@@ -71,6 +72,19 @@ protected:
     return jobs;
   }
   void ForgetJobs() { posted_.clear(); }
+
+  // A new item of 8 by 6 in RGBA8 that has finished its first chain, its jobs forgotten.
+  template <typename T>
+  TItemPtr<T> ReadyItem() {
+    auto item = CreateItem<T>();
+    item->WithUpdate(TItemProperties(), [&] {
+      item->SetFormat(tfRGBA8ub4);
+      item->SetSize(8, 6);
+    });
+    EXPECT_TRUE(WaitIdle(*item));
+    ForgetJobs();
+    return item;
+  }
 
   // An item's result texture as GL holds it, read back through the item's own raw save.
   static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {

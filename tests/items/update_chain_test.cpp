@@ -15,20 +15,7 @@ namespace {
 
 using TJobs = std::vector<std::string>;
 
-class UpdateChain : public ItemTest {
-protected:
-  // A test item of 8 by 6 in RGBA8 that has finished its first chain.
-  TItemPtr<TTestItem> ReadyItem() {
-    auto item = CreateItem<TTestItem>();
-    item->WithUpdate(TItemProperties(), [&] {
-      item->SetFormat(tfRGBA8ub4);
-      item->SetSize(8, 6);
-    });
-    EXPECT_TRUE(WaitIdle(*item));
-    ForgetJobs();
-    return item;
-  }
-};
+using UpdateChain = ItemTest;
 
 TEST_F(UpdateChain, EachChangePostsItsJobsInOrderAndEndsNormal) {
   const struct {
@@ -63,7 +50,7 @@ TEST_F(UpdateChain, EachChangePostsItsJobsInOrderAndEndsNormal) {
   };
   for (const auto& c : cases) {
     std::vector<TItemStatus> statuses;  // outlives the item, which reports its end
-    auto item = ReadyItem();
+    auto item = ReadyItem<TTestItem>();
     item->AddStatusChangedHandler(TStatusChangedEvent(
         &statuses, 0, [&](TItem*, TItemStatus status, TItemStatus) { statuses.push_back(status); }));
     c.apply(*item);
@@ -79,7 +66,7 @@ TEST_F(UpdateChain, EachChangePostsItsJobsInOrderAndEndsNormal) {
 
 // One job at a time: the next is posted only after the previous one's continuation ran.
 TEST_F(UpdateChain, NestedBracketsPostNothingUntilTheLastCloses) {
-  auto item = ReadyItem();
+  auto item = ReadyItem<TTestItem>();
   item->BeginUpdate(TItemProperties());
   item->SetValue(0.5f);
   item->SetSize(4, 4);
@@ -94,7 +81,7 @@ TEST_F(UpdateChain, NestedBracketsPostNothingUntilTheLastCloses) {
 }
 
 TEST_F(UpdateChain, PropertyHandlersSeeEachBracketLastAddedFirst) {
-  auto item = ReadyItem();
+  auto item = ReadyItem<TTestItem>();
   struct TSeen {
     char handler;
     TItemProperties old, now, added;

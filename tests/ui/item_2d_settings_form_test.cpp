@@ -62,17 +62,6 @@ protected:
     UiItemFormTest::TearDown();
   }
 
-  TItemPtr<TTestItem> ReadyItem() {
-    auto item = CreateItem<TTestItem>();
-    item->WithUpdate(TItemProperties(), [&] {
-      item->SetFormat(tfRGBA8ub4);
-      item->SetSize(8, 6);
-    });
-    EXPECT_TRUE(WaitIdle(*item));
-    ForgetJobs();
-    return item;
-  }
-
   // A texture item holding a small picture loaded from a PNG file.
   TItemPtr<TTextureItem> LoadedTexture() {
     TMemoryStream stream;
@@ -134,7 +123,7 @@ TEST_F(Item2DSettingsFormTest, TheBoxesListTheGLNamesWithTheirValues) {
 }
 
 TEST_F(Item2DSettingsFormTest, BindingShowsTheItemsValuesWithoutChangingIt) {
-  auto item = ReadyItem();
+  auto item = ReadyItem<TTestItem>();
   item->SetTextureMinFilter(GL_NEAREST_MIPMAP_LINEAR);
   item->SetTextureMagFilter(GL_NEAREST);
   item->SetTextureWrapS(GL_CLAMP_TO_EDGE);
@@ -155,7 +144,7 @@ TEST_F(Item2DSettingsFormTest, BindingShowsTheItemsValuesWithoutChangingIt) {
   EXPECT_TRUE(JobsOf(item.get()).empty()) << "binding posts no job";
 
   // A value that no line holds leaves that box as it was.
-  auto other = ReadyItem();
+  auto other = ReadyItem<TTestItem>();
   other->SetTextureMinFilter(GL_REPEAT);
   ASSERT_TRUE(WaitIdle(*other));
   form_->SetItem(other.get());
