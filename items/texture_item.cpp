@@ -6,9 +6,16 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
+#include "items/sync_msg_wait.h"
 #include "kit/message_dialog.h"
 
 namespace tsq {
+namespace {
+
+// Each round waits for the render thread as long as any synchronous job does.
+constexpr int kPendingLoadRounds = 10;
+
+}  // namespace
 
 TTextureItem::TTextureItem() = default;
 
@@ -37,6 +44,7 @@ void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat for
   auto retired = TakeTextureAway();
   fileName_ = fileName;
   format_.store(format);
+  loadPending_ = true;
   PostJob(
       "LoadTextureGL",
       [this, retired = std::move(retired)]() mutable {
@@ -50,6 +58,7 @@ void TTextureItem::LoadFromStream(TStream& stream) {
   BeginUpdate({ipContent, ipFormat, ipSize});
   auto retired = TakeTextureAway();
   loadStream_ = &stream;
+  loadPending_ = true;
   auto started = std::make_shared<std::atomic<bool>>(false);
   try {
     RunSyncJob("LoadTextureGL", [this, started, retired = std::move(retired)]() mutable {
@@ -61,6 +70,7 @@ void TTextureItem::LoadFromStream(TStream& stream) {
     // A load that never started sends no FinishLoad: the bracket is closed here.
     if (!started->load()) {
       loadStream_ = nullptr;
+      loadPending_ = false;
       EndUpdate();
     }
     throw;
@@ -97,6 +107,7 @@ void TTextureItem::LoadPicture(TglBitmapData& data) {
 }
 
 void TTextureItem::FinishLoad() {
+  loadPending_ = false;
   texture_ = std::move(newTexture_);
   if (texture_) {
     width_.store(texture_->GetWidth());
@@ -130,7 +141,18 @@ void TTextureItem::LoadSettings(TutlMCFSection& section) {
   });
 }
 
+void TTextureItem::WaitForPendingLoad() {
+  for (int round = 0; loadPending_; ++round) {
+    if (round == kPendingLoadRounds) throw Exception("timeout");
+    // The load job was posted before this one: once this one ran, the load's result is on its
+    // way to this thread, and the wait's processing of GUI events takes it over.
+    RunSyncJob("WaitForPendingLoad", [] {});
+    ProcessPendingGuiEvents();
+  }
+}
+
 void TTextureItem::SaveData(IutlFileWriter& writer, const std::string& name) {
+  WaitForPendingLoad();
   // An item without a picture (a load failed) has nothing to store, and loads empty again.
   if (GetTextureID() == 0) return;
   TMemoryStream stream;

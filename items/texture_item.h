@@ -48,6 +48,10 @@ private:
   void LoadTextureGL();
   void LoadPicture(TglBitmapData& data);
   void FinishLoad();
+  // GUI thread: returns once no picture is on its way any more, so that what is saved is the
+  // picture the user chose and not the empty state in between. Raises "timeout" when the render
+  // thread does not answer.
+  void WaitForPendingLoad();
 
   // Written by the load job, taken over by FinishLoad.
   std::string loadError_;
@@ -57,6 +61,8 @@ private:
 
   // GUI thread.
   std::unique_ptr<TglBitmap2D> texture_;
+  // From the start of a load until FinishLoad took its result.
+  bool loadPending_ = false;
 
   // Read on both threads.
   std::atomic<TglBitmapFormat> format_{tfRGBA8ui1};

@@ -2,7 +2,9 @@
 // driven through its menus and shortcuts, with the dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -23,6 +25,11 @@
 #include "kit/scripted_dialog_service.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
+#include "kit/screen.h"
+#include "gl/gl_loader.h"
+#include "gl/render_control.h"
+#include "gl/bitmap_data.h"
+#include "ui/context_surface.h"
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/gl/gl_test_fixture.h"
@@ -120,6 +127,29 @@ protected:
     auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
     EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
     return item;
+  }
+
+  // The item's texture as the render thread reads it back.
+  static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {
+    TMemoryStream stream;
+    item.SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    auto data = std::make_unique<TglBitmapData>();
+    data->LoadFromStream(stream);
+    return data;
+  }
+
+  // A picture of one colour all over.
+  std::string SolidPicture(const std::string& name, std::array<uint8_t, 3> rgb) {
+    TglBitmapBuffer buffer = AllocateBitmapBuffer(4 * 4 * 3);
+    for (int i = 0; i < 16; ++i) std::memcpy(&buffer[i * 3], rgb.data(), 3);
+    TglBitmapData data;
+    data.SetData(std::move(buffer), tfRGB8ub3, 4, 4);
+    TMemoryStream stream;
+    data.SaveToStream(stream, ftPNG);
+    const std::string file = dir_.File(name);
+    WriteWholeFile(file, stream.ToString());
+    return file;
   }
 
   TMenuItem& Entry(const std::string& path) {
@@ -224,9 +254,19 @@ TEST_F(MainWindowTest, ItemCommandsAreEnabledByTheActiveItemsKind) {
 }
 
 TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
-  TTextureItem* item = AddTexture();
+  TTextureItem* item = AddTexture("&Items/&Add Item/&Texture/&Luminance");
   ASSERT_NE(item, nullptr);
   item->SetCaption("Stone");
+  item->SetTextureMagFilter(GL_NEAREST);
+  item->SetTextureWrapS(GL_CLAMP_TO_EDGE);
+  ASSERT_EQ(NodeWindows().size(), 1u);
+  TItemControl& window = *NodeWindows()[0];
+  window.SetBounds(140, 90, window.Width(), window.Height());
+  const TItemPosition position = item->Position();
+  const int left = window.Left();
+  const int top = window.Top();
+  ASSERT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+  const auto pixels = ReadBack(*item);
   const std::string project = dir_.File("scene.tsqp");
   dialogs_.AnswerFile(project);
   M::PressShortCut(*MainForm, "Ctrl+S");
@@ -249,6 +289,13 @@ TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(ProcessUntil([&] { return loaded->Status() == isNormal && loaded->UpdateCount() == 0; }));
   EXPECT_EQ(loaded->GetWidth(), 6);
+  EXPECT_EQ(loaded->GetFormat(), tfLuminance8ub1);
+  EXPECT_EQ(loaded->TextureMagFilter(), static_cast<GLenum>(GL_NEAREST));
+  EXPECT_EQ(loaded->TextureWrapS(), static_cast<GLenum>(GL_CLAMP_TO_EDGE));
+  EXPECT_EQ(loaded->Position(), position);
+  EXPECT_EQ(NodeWindows()[0]->Left(), left);
+  EXPECT_EQ(NodeWindows()[0]->Top(), top);
+  testing_bitmap::ExpectSamePixels(*pixels, *ReadBack(*loaded), "reopened");
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -279,6 +326,103 @@ TEST_F(MainWindowTest, SaveChangesAnswersDecideWhetherTheProjectIsReplaced) {
   ASSERT_FALSE(dialogs_.Questions().empty());
   EXPECT_EQ(dialogs_.Questions()[1].Caption, "Save Changes?");
   EXPECT_EQ(dialogs_.Questions()[1].Text, "Do you want to save the current project?");
+}
+
+// Every command that replaces the project or ends the program asks first; only "No" and a save
+// that succeeded let it go on.
+TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSaved) {
+  enum TSave { kNoSave, kSaveAsCancelled, kSaved, kSaveFails };
+  struct Answer {
+    const char* name;
+    TModalResult result;
+    TSave save;
+    bool goesOn;
+  };
+  const Answer answers[] = {{"cancel", mrCancel, kNoSave, false},
+                            {"no", mrNo, kNoSave, true},
+                            {"yes, saved", mrYes, kSaved, true},
+                            {"yes, save-as cancelled", mrYes, kSaveAsCancelled, false},
+                            {"yes, save failed", mrYes, kSaveFails, false}};
+  const char* const commands[] = {"&File/&New Project", "&File/&Open Project ...", "&File/Presets/Heightmap",
+                                  "&File/&Exit"};
+  int run = 0;
+  for (const char* command : commands) {
+    const bool exits = std::string(command) == "&File/&Exit";
+    const bool opens = std::string(command) == "&File/&Open Project ...";
+    for (const Answer& a : answers) {
+      // Going on with Exit ends the program; the black-box test covers that.
+      if (exits && a.goesOn) continue;
+      const std::string what = std::string(command) + ", " + a.name;
+      ResetProject();
+      ASSERT_NE(AddTexture(), nullptr) << what;
+      const std::string saved = dir_.File("saved-" + std::to_string(++run) + ".tsqp");
+      dialogs_.AnswerMessage(a.result);
+      if (a.save == kSaveAsCancelled) dialogs_.AnswerCancel();
+      if (a.save == kSaved) dialogs_.AnswerFile(saved);
+      if (a.save == kSaveFails) dialogs_.AnswerFile(dir_.File("missing/folder/x.tsqp"));
+      // The open dialog that follows is cancelled: the project then stays as it is.
+      if (opens && a.goesOn) dialogs_.AnswerCancel();
+      errors_.clear();
+      const size_t asked = dialogs_.Questions().size();
+      M::Choose(*MainForm, command);
+
+      ASSERT_GT(dialogs_.Questions().size(), asked) << what;
+      EXPECT_EQ(dialogs_.Questions()[asked].Caption, "Save Changes?") << what;
+      EXPECT_EQ(dialogs_.Questions()[asked].Text, "Do you want to save the current project?") << what;
+      EXPECT_EQ(dialogs_.PendingAnswers(), 0) << what;
+      EXPECT_EQ(errors_.empty(), a.save != kSaveFails) << what;
+      EXPECT_EQ(std::filesystem::exists(saved), a.save == kSaved) << what;
+      if (opens && a.goesOn) {
+        EXPECT_EQ(dialogs_.Questions().back().File.Filter, "Tessolit Project (*.tsqp)|*.tsqp") << what;
+      }
+      const bool replaced = a.goesOn && !opens;
+      EXPECT_EQ(ItemList().GetCount(), replaced ? 0 : 1) << what;
+      // A cancelled open leaves the project as the answer left it: saved or still modified.
+      const bool modified = opens && a.goesOn ? a.save != kSaved : !a.goesOn;
+      EXPECT_EQ(MainForm->Modified(), modified) << what;
+      EXPECT_TRUE(MainForm->Visible()) << what;
+      EXPECT_FALSE(Application().Terminated()) << what;
+    }
+  }
+}
+
+// Without a window manager the windows stand exactly where the program puts them.
+TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
+  const TMonitorGeometry monitor = PrimaryMonitor();
+  for (bool preview : {true, false}) {
+    MainForm->Hide();
+    RenderForm->SetVisible(preview);
+    MainForm->Show();
+    const int total = preview ? 652 + 20 + RenderForm->Width() : 652;
+    EXPECT_EQ(MainForm->Left(), monitor.Left + (monitor.Width - total) / 2) << preview;
+    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477) / 2) << preview;
+    if (!preview) continue;
+    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + 20);
+    EXPECT_EQ(RenderForm->Top(), MainForm->Top());
+    EXPECT_EQ(RenderForm->Height(), 477);
+  }
+  RenderForm->Show();
+}
+
+// The preview window draws the new item's texture: its middle has the picture's colour.
+TEST_F(MainWindowTest, ThePreviewWindowShowsTheAddedTexture) {
+  picture_ = SolidPicture("red.png", {230, 40, 10});
+  TRenderControl* surface = ContextSurface(*RenderForm->Context());
+  ASSERT_NE(surface, nullptr);
+  std::array<uint8_t, 4> middle{};
+  int frames = 0;
+  RenderForm->SetOnFrameDrawn([&] {
+    ++frames;
+    gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::glReadBuffer(GL_BACK);
+    gl::glReadPixels(surface->Width() / 2, surface->Height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle.data());
+  });
+  ASSERT_NE(AddTexture(), nullptr);
+  // The idle handler draws while the GUI has nothing else to do.
+  const bool shown = ProcessUntil([&] { return frames > 0 && middle[0] == 230 && middle[1] == 40 && middle[2] == 10; });
+  RenderForm->SetOnFrameDrawn(nullptr);
+  EXPECT_TRUE(shown) << "middle pixel " << int(middle[0]) << "," << int(middle[1]) << "," << int(middle[2])
+                     << " after " << frames << " frames";
 }
 
 TEST_F(MainWindowTest, SavingOverAnExistingFileAsksFirst) {

@@ -93,8 +93,8 @@ bool TProgramRun::HasWindow(const std::string& title) {
   return false;
 }
 
-std::string TProgramRun::WaitForWindow(const std::string& title) {
-  for (int round = 0; round < kPollRounds && Running(); ++round) {
+std::string TProgramRun::WaitForWindow(const std::string& title, int rounds) {
+  for (int round = 0; round < rounds && Running(); ++round) {
     std::string ids = SearchWindows(title);
     if (!ids.empty()) return ids.substr(0, ids.find('\n'));
     ::usleep(kPollStepUs);

@@ -32,7 +32,9 @@ public:
 
   // The id of the program's visible window with exactly this title; empty when none appeared
   // within a generous bound or the program ended first.
-  std::string WaitForWindow(const std::string& title);
+  // The title is a regular expression matched against the whole title; rounds of 100 ms bound
+  // the wait.
+  std::string WaitForWindow(const std::string& title, int rounds = 600);
   // Whether the program shows a visible window with this title right now.
   bool HasWindow(const std::string& title);
   // The exit code; -1 when the program did not end within a generous bound (it is then killed).

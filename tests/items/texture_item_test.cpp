@@ -213,6 +213,23 @@ TEST_F(TextureItem, DataRoundTripKeepsPixelsAndFormatAndAMissingMemberIsNoError)
   EXPECT_TRUE(questions_.empty());
 }
 
+// Saved at once after the picture was chosen, before the load came back: the picture is stored.
+TEST_F(TextureItem, DataSavedWhileThePictureLoadsHoldsThatPicture) {
+  const std::string file = WritePicture(*MakeImage(tfRGB8ub3, 4, 4), ftPNG, "p.png");
+  auto item = CreateItem<TTextureItem>();
+  item->LoadFromFile(file, tfRGB8ub3);
+  TMemoryFiles files;
+  item->SaveData(files, "Item0001");
+  ASSERT_EQ(files.files.count("Item0001.raw"), 1u) << "the picture was not stored";
+  ASSERT_TRUE(WaitIdle(*item));
+
+  auto copy = CreateItem<TTextureItem>();
+  copy->LoadData(files, "Item0001");
+  ASSERT_TRUE(WaitIdle(*copy));
+  ExpectSamePixels(*ReadBack(*item), *ReadBack(*copy), "stored while loading");
+  EXPECT_TRUE(questions_.empty());
+}
+
 TEST_F(TextureItem, SettingsStoreFormatAndSamplingByNameAndDefaultWhenMissing) {
   auto item = CreateItem<TTextureItem>();
   TutlMCFFile config;
