@@ -276,7 +276,7 @@ void Prepare(TChangeCase<TRaw>& c, const char* what, float firstValue) {
   CompareResults(what, ItemPixels(*c.items.back()), c.raw->Result());
 }
 
-const TBenchRegistrar filterChain("filter chain", [](std::vector<TBenchCase>& cases) {
+const TBenchRegistrar filterChain("shader items: filter chain", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   for (int size : kBenchSizes) {
     auto c = std::make_shared<TChangeCase<TRawFilterChain>>();
@@ -308,7 +308,7 @@ const TBenchRegistrar filterChain("filter chain", [](std::vector<TBenchCase>& ca
   }
 });
 
-const TBenchRegistrar blur("blur change", [](std::vector<TBenchCase>& cases) {
+const TBenchRegistrar blur("shader items: blur", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   for (int size : kBenchSizes) {
     auto c = std::make_shared<TChangeCase<TRawBlur>>();
@@ -328,7 +328,7 @@ const TBenchRegistrar blur("blur change", [](std::vector<TBenchCase>& cases) {
   }
 });
 
-const TBenchRegistrar normalMap("normal map change", [](std::vector<TBenchCase>& cases) {
+const TBenchRegistrar normalMap("shader items: normal map", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   for (int size : kBenchSizes) {
     auto c = std::make_shared<TChangeCase<TRawNormalMap>>();
