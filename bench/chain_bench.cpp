@@ -17,10 +17,10 @@
 #include "bench_gl.h"
 #include "bench_pass_item.h"
 #include "bench_pass_shader.h"
+#include "bench_raw_gl.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "item_bench_world.h"
-#include "items/preview_layout.h"
 #include "items/render_helpers.h"
 
 namespace tsq::bench {
@@ -30,51 +30,10 @@ constexpr int kChainLength = 10;
 
 // ---- the raw GL side
 
-struct TRawTarget {
-  GLuint texture = 0;
-  GLuint framebuffer = 0;
-};
-
-TRawTarget MakeTarget(int width, int height, GLenum internalFormat, GLenum format) {
-  TRawTarget target;
-  gl::glGenTextures(1, &target.texture);
-  gl::glBindTexture(GL_TEXTURE_2D, target.texture);
-  gl::glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
-                   GL_UNSIGNED_BYTE, nullptr);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::glBindTexture(GL_TEXTURE_2D, 0);
-  gl::glGenFramebuffers(1, &target.framebuffer);
-  gl::glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  gl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
-  gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return target;
-}
-
-void BindSampled(GLuint texture) {
-  gl::glEnable(GL_TEXTURE_2D);
-  gl::glBindTexture(GL_TEXTURE_2D, texture);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-void UnitQuad() {
-  gl::glBegin(GL_QUADS);
-  gl::glTexCoord2f(0, 0), gl::glVertex2f(0, 0);
-  gl::glTexCoord2f(0, 1), gl::glVertex2f(0, 1);
-  gl::glTexCoord2f(1, 1), gl::glVertex2f(1, 1);
-  gl::glTexCoord2f(1, 0), gl::glVertex2f(1, 0);
-  gl::glEnd();
-}
-
 class TRawChain {
 public:
-  TRawChain(int size, int passes) : size_(size), program_(MakeBenchPassProgram()) {
+  TRawChain(int size, int passes) : size_(size), program_(MakeBenchPassProgram()), preview_(size) {
     for (int i = 0; i < passes; ++i) targets_.push_back(MakeTarget(size, size, GL_RGBA8, GL_RGBA));
-    const TPreviewLayout layout = ComputePreviewLayout(size, size);
-    previewWidth_ = layout.Width;
-    previewHeight_ = layout.Height;
-    preview_ = MakeTarget(previewWidth_, previewHeight_, GL_RGB8, GL_RGB);
-    previewPixels_.resize(static_cast<size_t>(previewWidth_) * previewHeight_ * 3);
     gainLocation_ = gl::glGetUniformLocation(program_->ID(), "gain");
     sourceLocation_ = gl::glGetUniformLocation(program_->ID(), "source");
   }
@@ -93,8 +52,7 @@ public:
         Pass(targets_[i - 1].texture, gain);
       }
       gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      Mipmaps(targets_[i].texture);
-      Preview(targets_[i].texture);
+      preview_.Run(targets_[i].texture);
     }
   }
 
@@ -114,41 +72,11 @@ private:
     EndUnitOrtho();
   }
 
-  static void Mipmaps(GLuint texture) {
-    gl::glBindTexture(GL_TEXTURE_2D, texture);
-    gl::glGenerateMipmap(GL_TEXTURE_2D);
-    gl::glBindTexture(GL_TEXTURE_2D, 0);
-  }
-
-  void Preview(GLuint texture) {
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, preview_.framebuffer);
-    gl::glViewport(0, 0, previewWidth_, previewHeight_);
-    ClearColorBuffer();
-    BeginUnitOrtho();
-    BindSampled(texture);
-    gl::glMatrixMode(GL_TEXTURE);
-    gl::glPushMatrix();
-    gl::glScalef(1, -1, 1);
-    UnitQuad();
-    gl::glPopMatrix();
-    gl::glMatrixMode(GL_MODELVIEW);
-    UnbindItemTexture();
-    EndUnitOrtho();
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::glBindTexture(GL_TEXTURE_2D, preview_.texture);
-    gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, previewPixels_.data());
-    gl::glBindTexture(GL_TEXTURE_2D, 0);
-    KeepAlive(previewPixels_.data());
-  }
-
   int size_;
   std::unique_ptr<TglcShaderProgram> program_;
   GLint gainLocation_ = -1, sourceLocation_ = -1;
   std::vector<TRawTarget> targets_;
-  TRawTarget preview_;
-  int previewWidth_ = 0, previewHeight_ = 0;
-  std::vector<uint8_t> previewPixels_;
+  TRawPreview preview_;
 };
 
 // ---- the items
