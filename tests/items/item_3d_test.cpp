@@ -440,6 +440,36 @@ TEST_F(Item3DTest, ImportsEndWithTheItemOrTheNextImport) {
   EXPECT_NO_THROW(dispatcher_.Pump());
 }
 
+// The main window marks the project modified and the preview draws again on these.
+TEST_F(Item3DTest, EditsThatTheProjectStoresTellTheSceneHandlers) {
+  auto item = CreateItem<TItem3D>();
+  auto source = CreateItem<TTestItem>();
+  int changes = 0;
+  item->AddSceneChangedHandler(TSceneChangedEvent(this, 1, [&](TItem* sender) {
+    EXPECT_EQ(sender, item.get());
+    ++changes;
+  }));
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"source", [&] { item->SetSource(0, source.get()); }},
+      {"mesh type", [&] { item->SetMeshType(TMeshType::mtCube); }},
+      {"light added", [&] { item->AddLight(); }},
+      {"light deleted", [&] { item->DeleteLight(1); }},
+      {"imported mesh", [&] {
+         item->LoadMesh(WriteFile("square.obj", kSquareObj));
+         EXPECT_EQ(FinishImport(*item), "");
+       }},
+  };
+  for (const auto& [what, edit] : edits) {
+    changes = 0;
+    edit();
+    EXPECT_EQ(changes, 1) << what;
+  }
+  // Nothing changed, nothing told.
+  changes = 0;
+  item->SetMeshType(TMeshType::mtCustom);
+  EXPECT_EQ(changes, 0);
+}
+
 TEST_F(Item3DTest, TheItemClassIsRegisteredForProjects) {
   RegisterItemClasses();
   const TItemClass* itemClass = FindItemClass("TItem3D");

@@ -351,6 +351,14 @@ TEST_F(Renderer3DTest, AMissingMeshDrawsNothing) {
   form_->SetItem(item);
   Draw();
   EXPECT_EQ(At(kCentreX, kCentreY), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+
+  // A model matrix of NaN puts every vertex nowhere.
+  item->SetMeshType(TMeshType::mtPlane);
+  TGLMatrixf4 nan;
+  for (float& e : nan.elements) e = std::nanf("");
+  item->SetModelMatrix(nan);
+  Draw();
+  EXPECT_EQ(At(kCentreX, kCentreY), (std::array<uint8_t, 4>{0, 0, 0, 0}));
 }
 
 // A draw that raises at every frame (here a program that does not build) is logged once and
