@@ -1,6 +1,7 @@
 #include "kit/dialog_service.h"
 
 #include "kit/file_dialog.h"
+#include "kit/form.h"
 #include "kit/input_box.h"
 
 namespace tsq {
@@ -22,6 +23,8 @@ TGtkDialogService gtkService;
 IDialogService* current = &gtkService;
 
 }  // namespace
+
+TModalResult IDialogService::ShowModalForm(TForm& form) { return form.ShowModal(); }
 
 IDialogService& DialogService() { return *current; }
 

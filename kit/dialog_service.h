@@ -1,6 +1,6 @@
 #pragma once
-// Every modal dialog of the program (message boxes, file dialogs, input boxes) is asked through
-// one service. The program's service shows GTK dialogs; a test puts a scripted one in its place
+// Every modal dialog of the program (message boxes, file dialogs, input boxes, and forms of its
+// own shown modally, such as text viewers) is asked through one service. The program's service shows GTK dialogs; a test puts a scripted one in its place
 // for a while, which answers from a script and records each question.
 #include <string>
 
@@ -8,6 +8,8 @@
 #include "kit/modal_result.h"
 
 namespace tsq {
+
+class TForm;
 
 enum class TFileDialogKind { fdOpen, fdSave };
 
@@ -35,6 +37,9 @@ public:
   virtual bool ExecuteFileDialog(TFileDialogRequest& request) = 0;
   // True on OK with value set to the text entered; false (value unchanged) on Cancel.
   virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // Shows one of the program's forms modally; its modal result. The GTK service just runs the
+  // form's ShowModal.
+  virtual TModalResult ShowModalForm(TForm& form);
 };
 
 // The service in use: the GTK dialogs unless a TDialogServiceOverride is in place.

@@ -1,7 +1,12 @@
 #include "kit/scripted_dialog_service.h"
 
+#include <gtk/gtk.h>
+
 #include <array>
 #include <utility>
+
+#include "kit/callback_guard.h"
+#include "kit/form.h"
 
 namespace tsq {
 namespace {
@@ -27,6 +32,7 @@ const char* KindName(TDialogKind kind) {
     case TDialogKind::dkMessage: return "message box";
     case TDialogKind::dkFile: return "file dialog";
     case TDialogKind::dkInput: return "input box";
+    case TDialogKind::dkForm: return "form";
   }
   return "dialog";
 }
@@ -47,6 +53,10 @@ void TScriptedDialogService::AnswerFile(std::string fileName, int filterIndex) {
 
 void TScriptedDialogService::AnswerInput(std::string text) {
   answers_.push_back({false, TDialogKind::dkInput, mrOk, std::move(text), 0});
+}
+
+void TScriptedDialogService::AnswerForm(std::function<void(TForm&)> act) {
+  answers_.push_back({false, TDialogKind::dkForm, mrOk, {}, 0, std::move(act)});
 }
 
 void TScriptedDialogService::AnswerCancel() { answers_.push_back({true, TDialogKind::dkMessage, mrCancel, {}, 0}); }
@@ -99,6 +109,51 @@ bool TScriptedDialogService::InputQuery(const std::string& caption, const std::s
   if (answer.cancel) return false;
   value = answer.text;
   return true;
+}
+
+}  // namespace tsq
+
+namespace tsq {
+namespace {
+
+// Runs the scripted act on a modal form once the form is on the screen.
+struct TFormAct {
+  TForm* form;
+  std::function<void(TForm&)> act;
+  guint source = 0;
+};
+
+gboolean RunFormAct(gpointer data) {
+  auto* pending = static_cast<TFormAct*>(data);
+  if (!gtk_widget_get_mapped(pending->form->Handle())) return TRUE;
+  pending->source = 0;
+  GuardCallback([&] {
+    if (pending->act) pending->act(*pending->form);
+    if (pending->form->Visible() && pending->form->ModalResult() == mrNone) pending->form->Close();
+  });
+  return FALSE;
+}
+
+}  // namespace
+
+TModalResult TScriptedDialogService::ShowModalForm(TForm& form) {
+  TDialogQuestion question;
+  question.Kind = TDialogKind::dkForm;
+  question.Caption = form.Caption();
+  question.Text = form.Name();
+  Answer answer = Next(question);
+  if (answer.cancel) return mrCancel;
+  TFormAct pending{&form, std::move(answer.act)};
+  pending.source = g_timeout_add(10, &RunFormAct, &pending);
+  TModalResult result = mrCancel;
+  try {
+    result = form.ShowModal();
+  } catch (...) {
+    if (pending.source != 0) g_source_remove(pending.source);
+    throw;
+  }
+  if (pending.source != 0) g_source_remove(pending.source);
+  return result;
 }
 
 }  // namespace tsq

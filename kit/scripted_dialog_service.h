@@ -4,6 +4,7 @@
 // the wrong kind (a file name for a message box, a button the message box does not offer),
 // raises EDialogScript, so that a test sees an unexpected question as a failure.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,12 @@ namespace tsq {
 
 TSQ_DECLARE_EXCEPTION(EDialogScript, Exception);
 
-enum class TDialogKind { dkMessage, dkFile, dkInput };
+enum class TDialogKind { dkMessage, dkFile, dkInput, dkForm };
 
 struct TDialogQuestion {
   TDialogKind Kind = TDialogKind::dkMessage;
-  std::string Caption;  // message box caption, file dialog title, input box caption
-  std::string Text;     // message box text, input box prompt
+  std::string Caption;  // message box caption, file dialog title, input box caption, form caption
+  std::string Text;     // message box text, input box prompt, the form's stored name
   TMsgDlgType MessageType = TMsgDlgType::mtCustom;
   TMsgDlgButtons Buttons;
   TFileDialogRequest File;   // the file dialog's request as it was asked
@@ -33,6 +34,9 @@ public:
   // filterIndex 0 keeps the filter the dialog was opened with.
   void AnswerFile(std::string fileName, int filterIndex = 0);
   void AnswerInput(std::string text);
+  // A form shown modally is shown for real; once it is on the screen, act reads it and ends it
+  // as the user would (a button with a modal result). A form that act leaves open is closed.
+  void AnswerForm(std::function<void(TForm&)> act);
   // Closes whatever dialog comes without OK (mrCancel for a message box).
   void AnswerCancel();
 
@@ -43,6 +47,7 @@ public:
                           TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TFileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  TModalResult ShowModalForm(TForm& form) override;
 
 private:
   struct Answer {
@@ -51,6 +56,7 @@ private:
     TModalResult result = mrNone;
     std::string text;
     int filterIndex = 0;
+    std::function<void(TForm&)> act;
   };
 
   // Records the question and takes the next answer; raises when it does not fit.

@@ -1,0 +1,31 @@
+#pragma once
+// The text viewer of the custom shader settings form: a stage's error text or its generated
+// GLSL, in a fixed-pitch font, shown modally.
+#include <string>
+
+#include "kit/form.h"
+
+namespace tsq {
+
+class TMemo;
+
+class TErrorForm : public TForm {
+public:
+  explicit TErrorForm(TComponent* owner) : TForm(owner) {}
+
+  // Shows aText modally, centred on the main window; returns when the viewer is closed.
+  void ShowText(const std::string& aText);
+
+  TMemo& ErrorMemo() const { return *errorMemo_; }
+
+  static void BuildLayout(TErrorForm& form);
+
+private:
+  void CentreOnMainWindow();
+
+  TMemo* errorMemo_ = nullptr;  // owned by the form
+};
+
+extern TErrorForm* ErrorForm;
+
+}  // namespace tsq
