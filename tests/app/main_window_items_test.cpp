@@ -35,13 +35,22 @@
 #include "kit/tool_button.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "ui/animated_gif.h"
+#include "ui/blend_generator_settings_form.h"
+#include "ui/blur_generator_settings_form.h"
+#include "ui/brigh_cont_filter_settings_form.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/form_creation.h"
+#include "ui/hue_sat_filter_settings_form.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/item_control_3d.h"
 #include "ui/item_control_panel.h"
+#include "ui/level_filter_settings_form.h"
 #include "ui/main_form.h"
+#include "ui/merge_generator_settings_form.h"
+#include "ui/mono_gen_settings_form.h"
+#include "ui/normal_map_gen_settings_form.h"
+#include "ui/normal_map_merge_gen_settings_form.h"
 #include "ui/startup.h"
 
 namespace tsq::test {
@@ -225,24 +234,25 @@ TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEnt
 struct TRowCase {
   const char* Path;
   const char* ClassName;
-  std::function<TSettingsForm*()> Form;  // empty: the form is checked elsewhere
+  TSettingsForm* (*Form)();
 };
 
 TEST_F(MainWindowItemsTest, EveryEntryAddsItsItemWithItsNodeWindowFormAndCommands) {
-  const std::function<TSettingsForm*()> item2D = [] { return Item2DSettingsForm; };
-  const std::function<TSettingsForm*()> custom = [] { return CustomShaderSettingsForm; };
   const TRowCase rows[] = {
-      {"&Filter/&Hue / Saturation", "THueSaturationFilter", {}},
-      {"&Filter/&Brightness / Contrast", "TBrightnessContrastFilter", {}},
-      {"&Filter/&Levels", "TLevelFilter", {}},
-      {"&Generator/&Monochromatic", "TMonochromaticGenerator", {}},
-      {"&Generator/&Noise Detection", "TNoiseDetectionGenerator", item2D},
-      {"&Generator/&Blur", "TBlurGenerator", {}},
-      {"&Generator/B&lend", "TBlendGenerator", {}},
-      {"&Generator/M&erge", "TMergeGenerator", {}},
-      {"&Generator/N&ormal Map", "TNormalMapGenerator", {}},
-      {"&Generator/N&ormal Map Merge", "TNormalMapMergeGenerator", {}},
-      {"Custom", "TCustomShaderItem", custom},
+      {"&Filter/&Hue / Saturation", "THueSaturationFilter", []() -> TSettingsForm* { return HueSatFilterSettingsForm; }},
+      {"&Filter/&Brightness / Contrast", "TBrightnessContrastFilter",
+       []() -> TSettingsForm* { return BrighContFilterSettingsForm; }},
+      {"&Filter/&Levels", "TLevelFilter", []() -> TSettingsForm* { return LevelFilterSettingsForm; }},
+      {"&Generator/&Monochromatic", "TMonochromaticGenerator", []() -> TSettingsForm* { return MonoGenSettingsForm; }},
+      {"&Generator/&Noise Detection", "TNoiseDetectionGenerator",
+       []() -> TSettingsForm* { return Item2DSettingsForm; }},
+      {"&Generator/&Blur", "TBlurGenerator", []() -> TSettingsForm* { return BlurGeneratorSettingsForm; }},
+      {"&Generator/B&lend", "TBlendGenerator", []() -> TSettingsForm* { return BlendGeneratorSettingsForm; }},
+      {"&Generator/M&erge", "TMergeGenerator", []() -> TSettingsForm* { return MergeGeneratorSettingsForm; }},
+      {"&Generator/N&ormal Map", "TNormalMapGenerator", []() -> TSettingsForm* { return NormalMapGenSettingsForm; }},
+      {"&Generator/N&ormal Map Merge", "TNormalMapMergeGenerator",
+       []() -> TSettingsForm* { return NormalMapMergeGenSettingsForm; }},
+      {"Custom", "TCustomShaderItem", []() -> TSettingsForm* { return CustomShaderSettingsForm; }},
   };
   for (const TRowCase& row : rows) {
     SCOPED_TRACE(row.Path);
@@ -256,13 +266,12 @@ TEST_F(MainWindowItemsTest, EveryEntryAddsItsItemWithItsNodeWindowFormAndCommand
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Item(), item);
     EXPECT_EQ(dynamic_cast<TItemControl3D*>(window), nullptr);
-    if (row.Form) {
-      ASSERT_NE(row.Form(), nullptr);
-      EXPECT_EQ(MainForm->ActiveSettingsForm(), row.Form());
-      EXPECT_EQ(row.Form()->Item(), item);
-      EXPECT_EQ(row.Form()->Parent(), MainForm->SettingsPanel());
-      EXPECT_TRUE(row.Form()->Visible());
-    }
+    TSettingsForm* form = row.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(MainForm->ActiveSettingsForm(), form);
+    EXPECT_EQ(form->Item(), item);
+    EXPECT_EQ(form->Parent(), MainForm->SettingsPanel());
+    EXPECT_TRUE(form->Visible());
     // Filters, generators and the custom shader item are buffered 2D items made by the GPU.
     EXPECT_FALSE(Entry("&Items/&Load Texture").Enabled());
     EXPECT_TRUE(Entry("&Items/&Save Texture").Enabled());
@@ -281,19 +290,24 @@ TEST_F(MainWindowItemsTest, EveryEntryAddsItsItemWithItsNodeWindowFormAndCommand
 }
 
 TEST_F(MainWindowItemsTest, TwoItemsOfOneClassShareTheirFormBoundToTheActiveOne) {
-  M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Noise Detection");
+  M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Blur");
   TItemControl* first = MainForm->ActiveItemControl();
-  M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Noise Detection");
+  M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Blur");
   TItemControl* second = MainForm->ActiveItemControl();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(first, second);
-  EXPECT_EQ(Item2DSettingsForm->Item(), second->Item());
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), BlurGeneratorSettingsForm);
+  EXPECT_EQ(BlurGeneratorSettingsForm->Item(), second->Item());
   MainForm->ActivateItemControl(first);
-  EXPECT_EQ(MainForm->ActiveSettingsForm(), Item2DSettingsForm);
-  EXPECT_EQ(Item2DSettingsForm->Item(), first->Item());
-  // The noise detection generator's source comes by drag and drop only: the form has no
-  // source button to show.
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), BlurGeneratorSettingsForm);
+  EXPECT_EQ(BlurGeneratorSettingsForm->Item(), first->Item());
+}
+
+TEST_F(MainWindowItemsTest, TheNoiseDetectionGeneratorDocksThePlainFormWithoutASourceButton) {
+  M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Noise Detection");
+  ASSERT_EQ(MainForm->ActiveSettingsForm(), Item2DSettingsForm);
+  // Its source comes by dropping a node window on it only.
   for (int i = 0; i < Item2DSettingsForm->ComponentCount(); ++i) {
     TComponent* component = Item2DSettingsForm->Components(i);
     EXPECT_EQ(dynamic_cast<TButton*>(component), nullptr) << component->Name();
