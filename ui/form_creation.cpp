@@ -3,7 +3,9 @@
 #include <array>
 
 #include "kit/application.h"
+#include "ui/color_form.h"
 #include "ui/item_2d_settings_form.h"
+#include "ui/item_3d_settings_form.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
 #include "ui/select_item_form.h"
@@ -16,7 +18,7 @@ namespace {
 using TFormCreation = void (*)(TApplication& application);
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 6> kFormCreations{
+constexpr std::array<TFormCreation, 8> kFormCreations{
     [](TApplication& application) { application.CreateForm(MainForm); },
     // Before any item exists: its context is the one the render thread shares.
     [](TApplication& application) { application.CreateForm(RenderForm); },
@@ -24,6 +26,8 @@ constexpr std::array<TFormCreation, 6> kFormCreations{
     [](TApplication& application) { application.CreateForm(SettingsForm); },
     [](TApplication& application) { application.CreateForm(Item2DSettingsForm); },
     [](TApplication& application) { application.CreateForm(SelectItemForm); },
+    [](TApplication& application) { application.CreateForm(Item3DSettingsForm); },
+    [](TApplication& application) { application.CreateForm(ColorForm); },
 };
 
 }  // namespace
@@ -44,6 +48,8 @@ void FreeProgramForms(TApplication& application) {
   SettingsForm = nullptr;
   Item2DSettingsForm = nullptr;
   SelectItemForm = nullptr;
+  Item3DSettingsForm = nullptr;
+  ColorForm = nullptr;
 }
 
 }  // namespace tsq
