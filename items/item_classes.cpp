@@ -5,6 +5,7 @@
 #include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_item.h"
 #include "items/hue_saturation_filter.h"
+#include "items/item_3d.h"
 #include "items/item_class.h"
 #include "items/level_filter.h"
 #include "items/merge_generator.h"
@@ -30,6 +31,7 @@ const TItemClass* const kItemClasses[] = {
     &ItemClassOf<TMergeGenerator>(),
     &ItemClassOf<TNormalMapGenerator>(),
     &ItemClassOf<TNormalMapMergeGenerator>(),
+    &ItemClassOf<TItem3D>(),
 };
 
 }  // namespace

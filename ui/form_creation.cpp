@@ -6,12 +6,14 @@
 #include "ui/blend_generator_settings_form.h"
 #include "ui/blur_generator_settings_form.h"
 #include "ui/brigh_cont_filter_settings_form.h"
+#include "ui/color_form.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/error_form.h"
 #include "ui/filter_settings_form.h"
 #include "ui/generator_settings_form.h"
 #include "ui/hue_sat_filter_settings_form.h"
 #include "ui/item_2d_settings_form.h"
+#include "ui/item_3d_settings_form.h"
 #include "ui/level_filter_settings_form.h"
 #include "ui/main_form.h"
 #include "ui/merge_generator_settings_form.h"
@@ -30,7 +32,7 @@ namespace {
 using TFormCreation = void (*)(TApplication& application);
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 20> kFormCreations{
+constexpr std::array<TFormCreation, 22> kFormCreations{
     [](TApplication& application) { application.CreateForm(MainForm); },
     // Before any item exists: its context is the one the render thread shares.
     [](TApplication& application) { application.CreateForm(RenderForm); },
@@ -50,6 +52,8 @@ constexpr std::array<TFormCreation, 20> kFormCreations{
     [](TApplication& application) { application.CreateForm(MergeGeneratorSettingsForm); },
     [](TApplication& application) { application.CreateForm(NormalMapGenSettingsForm); },
     [](TApplication& application) { application.CreateForm(NormalMapMergeGenSettingsForm); },
+    [](TApplication& application) { application.CreateForm(Item3DSettingsForm); },
+    [](TApplication& application) { application.CreateForm(ColorForm); },
     [](TApplication& application) { application.CreateForm(CustomShaderSettingsForm); },
     [](TApplication& application) { application.CreateForm(ErrorForm); },
 };
@@ -84,6 +88,8 @@ void FreeProgramForms(TApplication& application) {
   MergeGeneratorSettingsForm = nullptr;
   NormalMapGenSettingsForm = nullptr;
   NormalMapMergeGenSettingsForm = nullptr;
+  Item3DSettingsForm = nullptr;
+  ColorForm = nullptr;
   CustomShaderSettingsForm = nullptr;
   ErrorForm = nullptr;
 }

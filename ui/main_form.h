@@ -103,6 +103,8 @@ private:
   void ItemListChanged(TItem* aItem, TChangeAction aAction);
   void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
   void ItemControlRename(TComponent* sender);
+  // An edit of a 3D item's scene or view, which changes the stored project like a rename.
+  void ItemSceneChanged(TItem* aItem);
   void UpdateCommands();
   void CreateItemControls();
   // Takes the picture's file name on OK.

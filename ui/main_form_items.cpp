@@ -2,6 +2,7 @@
 // window with its settings form and the enabled state of the item commands.
 #include "foundation/exceptions.h"
 #include "items/buffered_item.h"
+#include "items/item_3d.h"
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/check_box.h"
@@ -105,9 +106,13 @@ void TMainForm::UpdateCommands() {
 void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
   if (aAction == caCreate) {
     aItem->AddStatusChangedHandler(StatusHandler());
+    if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
+      item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
     if (!loading_) ActivateItemControl(CreateItemControl(aItem));
   } else {
     aItem->RemoveStatusChangedHandler(StatusHandler());
+    if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
+      item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
   }
 }
 
@@ -121,6 +126,8 @@ void TMainForm::ItemControlActivate(TComponent* sender) {
 
 // A renamed item changes the stored project.
 void TMainForm::ItemControlRename(TComponent*) { modified_ = true; }
+
+void TMainForm::ItemSceneChanged(TItem*) { modified_ = true; }
 
 void TMainForm::ItemControlClose(TComponent* sender, TCloseAction& closeAction) {
   auto* control = dynamic_cast<TItemControl*>(sender);

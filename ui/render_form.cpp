@@ -8,6 +8,7 @@
 #include "gl/render_control.h"
 #include "items/background_renderer.h"
 #include "items/item_2d.h"
+#include "items/item_3d.h"
 #include "kit/application.h"
 #include "kit/check_box.h"
 #include "kit/combo_box.h"
@@ -20,6 +21,7 @@
 #include "ui/render_panel.h"
 #include "ui/renderer.h"
 #include "ui/renderer_2d.h"
+#include "ui/renderer_3d.h"
 
 namespace tsq {
 
@@ -128,9 +130,11 @@ void TRenderForm::CreateContext() {
 void TRenderForm::CreateRenderers() {
   idleRenderer_ = std::make_unique<TIdleRenderer>(renderPanel_);
   renderer2D_ = std::make_unique<TRenderer2D>(renderPanel_);
-  // The 3D item view joins here, made with the context current.
+  // Reads the built-in meshes into GL buffers: the context is current now.
+  renderer3D_ = std::make_unique<TRenderer3D>(renderPanel_);
   idleRenderer_->SetOnChange([this] { FrameChanged(); });
   renderer2D_->SetOnChange([this] { FrameChanged(); });
+  renderer3D_->SetOnChange([this] { FrameChanged(); });
   renderer_ = idleRenderer_.get();
 }
 
@@ -146,7 +150,7 @@ void TRenderForm::FormDestroy(TComponent*) {
   item_ = nullptr;
   renderer_ = nullptr;
   idleRenderer_.reset();
-  // The 3D item view goes here, between the idle and the 2D renderer.
+  renderer3D_.reset();
   renderer2D_.reset();
   SetBackgroundRendererShareContext(nullptr);
   context_.reset();
@@ -178,10 +182,12 @@ void TRenderForm::SetItem(TItem* aItem) {
   UnwatchItem();
   item_ = aItem;
   renderer_ = idleRenderer_.get();
-  // The 3D item view takes the 3D items here.
   if (auto* item2D = dynamic_cast<TItem2D*>(aItem)) {
     renderer2D_->SetItem(item2D);
     renderer_ = renderer2D_.get();
+  } else if (auto* item3D = dynamic_cast<TItem3D*>(aItem)) {
+    renderer3D_->SetItem(item3D);
+    renderer_ = renderer3D_.get();
   }
   WatchItem(aItem);
   FrameChanged();
@@ -193,11 +199,16 @@ void TRenderForm::WatchItem(TItem* item) {
   if (!item) return;
   watchedItem_ = item;
   item->AddStatusChangedHandler(TStatusChangedEvent(this, &TRenderForm::ItemStatusChanged));
+  // A 3D item's scene and view change without its status.
+  if (auto* item3D = dynamic_cast<TItem3D*>(item))
+    item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TRenderForm::ItemSceneChanged));
 }
 
 void TRenderForm::UnwatchItem() {
   if (!watchedItem_) return;
   watchedItem_->RemoveStatusChangedHandler(TStatusChangedEvent(this, &TRenderForm::ItemStatusChanged));
+  if (auto* item3D = dynamic_cast<TItem3D*>(watchedItem_))
+    item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TRenderForm::ItemSceneChanged));
   watchedItem_ = nullptr;
 }
 
@@ -206,9 +217,14 @@ void TRenderForm::ItemStatusChanged(TItem* sender, TItemStatus newStatus, TItemS
   if (newStatus == isDestroy) {
     SetItem(nullptr);
     if (renderer2D_->Item() == sender) renderer2D_->SetItem(nullptr);
+    if (renderer3D_->Item() == sender) renderer3D_->SetItem(nullptr);
     return;
   }
   FrameChanged();
+}
+
+void TRenderForm::ItemSceneChanged(TItem* sender) {
+  if (sender == item_) FrameChanged();
 }
 
 void TRenderForm::FrameChanged() {

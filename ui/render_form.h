@@ -28,6 +28,7 @@ class TRenderPanel;
 class TRenderer;
 class TIdleRenderer;
 class TRenderer2D;
+class TRenderer3D;
 class TSpeedButton;
 
 // The colour channels written: 1 red, 2 green, 3 blue, 4 alpha (0 is unused).
@@ -40,8 +41,8 @@ public:
 
   static void BuildLayout(TRenderForm& form);
 
-  // Chooses the renderer for aItem: a 2D item's texture view, else the idle one. The texture
-  // view keeps its pan and zoom. The item must stay alive while it is shown; one that is freed
+  // Chooses the renderer for aItem: a 2D item's texture view, a 3D item's 3D view, else the idle
+  // one. The texture view keeps its pan and zoom, a 3D item its own view. The item must stay alive while it is shown; one that is freed
   // all the same is let go when it announces its end.
   void SetItem(TItem* aItem);
   // Draws one frame when one is due (see above); GUI thread.
@@ -54,6 +55,7 @@ public:
   TRenderer* Renderer() const { return renderer_; }
   TIdleRenderer* IdleRenderer() const { return idleRenderer_.get(); }
   TRenderer2D* Renderer2D() const { return renderer2D_.get(); }
+  TRenderer3D* Renderer3D() const { return renderer3D_.get(); }
   TglcBlendMode BlendMode() const { return blendMode_; }
   TColorMask ColorMask() const { return colorMask_; }
   TRenderPanel* RenderPanel() const { return renderPanel_; }
@@ -81,6 +83,7 @@ private:
   void WatchItem(TItem* item);
   void UnwatchItem();
   void ItemStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
+  void ItemSceneChanged(TItem* sender);
   // Something that shows changed: the next Render draws.
   void FrameChanged();
 
@@ -99,6 +102,7 @@ private:
   std::unique_ptr<TglcContext> context_;
   std::unique_ptr<TIdleRenderer> idleRenderer_;
   std::unique_ptr<TRenderer2D> renderer2D_;
+  std::unique_ptr<TRenderer3D> renderer3D_;
   TRenderer* renderer_ = nullptr;
   TglcBlendMode blendMode_ = TglcBlendMode::bmNone;
   TColorMask colorMask_;

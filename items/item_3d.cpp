@@ -1,0 +1,368 @@
+#include "items/item_3d.h"
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/mcf_section.h"
+#include "foundation/stream.h"
+#include "gl/gl_loader.h"
+#include "gl/mesh_data_reader.h"
+#include "gl/mesh_data_thread.h"
+#include "gl/mesh_data_writer.h"
+#include "gl/static_mesh.h"
+#include "items/item_2d.h"
+#include "items/item_shader_loader.h"
+#include "items/render_helpers.h"
+#include "items/scene_settings.h"
+#include "items/shader.h"
+#include "shaderfile/shader_generator.h"
+
+namespace tsq {
+
+const char* const TItem3D::kShaderFile = "data/shader/preview.shdr";
+const char* const TItem3D::kShaderClass = "Preview";
+
+namespace {
+
+bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
+
+// Texture coordinates on unit 0, normals and positions.
+constexpr uint32_t kMeshRenderFlags = 0x301;
+
+}  // namespace
+
+TItem3D::TItem3D()
+    : customMesh_(std::make_unique<TresStaticMesh>()), shader_(std::make_unique<TShader>(this)) {
+  selectedLight_ = AddLight();
+  GetLight(selectedLight_).SetPosition3f(Vector3f(0, 1, 0));
+  ResetPosition();
+  InvalidateShader();
+}
+
+TItem3D::~TItem3D() {
+  // Also for an item that was never announced as destroyed: the import must not outlive it.
+  StopMeshReader();
+}
+
+std::string TItem3D::GetDescription() const { return "3D Preview"; }
+
+void TItem3D::BeforeDestruction() {
+  StopMeshReader();
+  if (colorMap_) StopListeningTo(*colorMap_);
+  if (bumpMap_) StopListeningTo(*bumpMap_);
+  colorMap_ = nullptr;
+  bumpMap_ = nullptr;
+  busySources_.clear();
+  TItem::BeforeDestruction();
+}
+
+// Sources
+
+TItem2D*& TItem3D::SourceSlot(int32_t index) {
+  if (index < 0 || index > 1) throw EOutOfRange(index, 0, 1);
+  return index == 0 ? colorMap_ : bumpMap_;
+}
+
+std::string TItem3D::GetSourceName(int32_t index) const {
+  if (index < 0 || index > 1) throw EOutOfRange(index, 0, 1);
+  return index == 0 ? "ColorMap" : "BumpMap";
+}
+
+TItem2D* TItem3D::GetSource(int32_t index) { return SourceSlot(index); }
+
+bool TItem3D::DependsOn(const TItem* item) const {
+  if (!item) return false;
+  for (TItem2D* source : {colorMap_, bumpMap_}) {
+    if (!source) continue;
+    if (source == item) return true;
+    if (auto* consumer = dynamic_cast<const IItemConsumer*>(source); consumer && consumer->DependsOn(item))
+      return true;
+  }
+  return false;
+}
+
+void TItem3D::SetSource(int32_t index, TItem2D* item) {
+  TItem2D*& slot = SourceSlot(index);
+  bool droppedBusy = false;
+  if (TItem2D* old = slot) {
+    StopListeningTo(*old);
+    // The departing source's completion will not reach this item any more: it stops counting.
+    const int32_t slots = (colorMap_ == old ? 1 : 0) + (bumpMap_ == old ? 1 : 0);
+    if (const auto it = busySources_.find(old); it != busySources_.end()) {
+      DropBusySource(old, it->second / slots);
+      droppedBusy = true;
+    }
+  }
+  slot = item;
+  if (item) {
+    ListenTo(*item);
+    if (IsBusy(item->Status())) {
+      ++busySources_[item];
+      waitingCount_.fetch_add(1);
+      SetStatus(isWaiting);
+    }
+  }
+  InvalidateShader();
+  sourceChangedHandlers_.CallForwards(this, index);
+  if (droppedBusy) BecomeNormalWhenReady();
+  NotifySceneChanged();
+}
+
+void TItem3D::DropBusySource(TItem2D* source, int32_t count) {
+  if (count <= 0) return;
+  const auto it = busySources_.find(source);
+  if (it == busySources_.end()) return;
+  it->second -= count;
+  if (it->second <= 0) busySources_.erase(it);
+  waitingCount_.fetch_sub(count);
+}
+
+void TItem3D::BecomeNormalWhenReady() {
+  if (waitingCount_.load() != 0 || Status() != isWaiting) return;
+  changedProperties_ = TItemProperties();
+  SetStatus(isNormal);
+}
+
+void TItem3D::ListenTo(TItem2D& source) {
+  source.AddStatusChangedHandler(TStatusChangedEvent(this, &TItem3D::SourceStatusChanged));
+  source.AddPropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TItem3D::SourcePropertiesChanged));
+}
+
+void TItem3D::StopListeningTo(TItem2D& source) {
+  source.RemoveStatusChangedHandler(TStatusChangedEvent(this, &TItem3D::SourceStatusChanged));
+  source.RemovePropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TItem3D::SourcePropertiesChanged));
+}
+
+void TItem3D::AddSourceChangedHandler(TSourceChangedEvent handler) { sourceChangedHandlers_.Add(std::move(handler)); }
+
+void TItem3D::RemoveSourceChangedHandler(const TSourceChangedEvent& handler) {
+  sourceChangedHandlers_.Remove(handler);
+}
+
+void TItem3D::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus) {
+  if (sender == nullptr || (sender != colorMap_ && sender != bumpMap_)) return;
+  auto* source = sender == colorMap_ ? colorMap_ : bumpMap_;
+  switch (newStatus) {
+    case isNormal:
+      // Only a busy period that was counted ends here.
+      if (IsBusy(oldStatus) && busySources_.count(source)) {
+        DropBusySource(source, 1);
+        if (waitingCount_.load() == 0) {
+          changedProperties_ = TItemProperties();
+          SetStatus(isNormal);
+        }
+      }
+      break;
+    case isUpdating:
+    case isWaiting:
+      if (oldStatus == isNormal) {
+        ++busySources_[source];
+        waitingCount_.fetch_add(1);
+      }
+      SetStatus(isWaiting);
+      break;
+    case isError:
+      SetStatus(isError);
+      break;
+    case isDestroy:
+      SetSource(sender == colorMap_ ? 0 : 1, nullptr);
+      break;
+    case isUnknown:
+      break;
+  }
+}
+
+void TItem3D::SourcePropertiesChanged(TItem2D*, TItemProperties, TItemProperties, TItemProperties added) {
+  changedProperties_ = changedProperties_ | added;
+}
+
+// Shader owner
+
+void TItem3D::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
+  aGenerator.SetProperty("HasColorMap", TengVariant(colorMap_ != nullptr));
+  aGenerator.SetProperty("HasNormalMap", TengVariant(bumpMap_ != nullptr));
+  aGenerator.SetProperty("LightCount", TengVariant(static_cast<int64_t>(GetLightCount())));
+}
+
+void TItem3D::ApplyUniforms() {
+  if (colorMap_) shader_->Uniform1i("uColorMap", 0);
+  if (bumpMap_) shader_->Uniform1i("uNormalMap", colorMap_ ? 1 : 0);
+}
+
+// Scene
+
+void TItem3D::SetMeshType(TMeshType aValue) {
+  if (aValue == meshType_ || aValue == TMeshType::mtCustom) return;
+  meshType_ = aValue;
+  NotifySceneChanged();
+}
+
+void TItem3D::LoadMesh(const std::string& aFileName) {
+  StopMeshReader();
+  auto reader = std::make_unique<TresMeshDataReaderAsync>(nullptr);
+  reader->SetOnTerminate([this](TresMeshDataThread& sender) { MeshLoaded(sender); });
+  reader->LoadObjAsync(aFileName);
+  meshReader_ = std::move(reader);
+}
+
+// Stopping detaches the end handler first: a report already on its way to the GUI thread then
+// finds no handler, and freeing the reader joins its thread.
+void TItem3D::StopMeshReader() {
+  if (!meshReader_) return;
+  meshReader_->SetOnTerminate(nullptr);
+  meshReader_.reset();
+}
+
+void TItem3D::MeshLoaded(TresMeshDataThread& aSender) {
+  if (&aSender != meshReader_.get()) return;
+  // The reader is done: it goes with this scope, also when the load failed.
+  const std::unique_ptr<TresMeshDataReaderAsync> reader = std::move(meshReader_);
+  reader->SetOnTerminate(nullptr);
+  if (!reader->ErrorMessage().empty()) throw Exception("unable to load mesh data: " + reader->ErrorMessage());
+  customMesh_->GenMesh(reader->MeshData());
+  meshType_ = TMeshType::mtCustom;
+  NotifySceneChanged();
+}
+
+bool TItem3D::HasCustomMesh() const { return customMesh_->VertexBuffer() && customMesh_->IndexBuffer(); }
+
+TGLMatrixf4 TItem3D::DefaultPosition() {
+  TGLMatrixf4 m = MatrixMult(IdentityMatrix4f, MatrixTranslate(Vector3f(0, 0, -7)));
+  m = MatrixMult(m, MatrixRotate(Vector3f(1, 0, 0), 25));
+  return MatrixMult(m, MatrixRotate(Vector3f(0, 1, 0), -25));
+}
+
+void TItem3D::ResetPosition() { modelMatrix_ = DefaultPosition(); }
+
+TglcLightGlobal& TItem3D::GetLight(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= GetLightCount()) throw EOutOfRange(aIndex, 0, GetLightCount() - 1);
+  return *lights_[static_cast<size_t>(aIndex)];
+}
+
+int32_t TItem3D::AddLight() {
+  if (GetLightCount() >= kMaxLights) return -1;
+  lights_.push_back(std::make_unique<TglcLightGlobal>());
+  InvalidateShader();
+  NotifySceneChanged();
+  return GetLightCount() - 1;
+}
+
+void TItem3D::DeleteLight(int32_t aIndex) {
+  GetLight(aIndex);  // the range check
+  lights_.erase(lights_.begin() + aIndex);
+  InvalidateShader();
+  NotifySceneChanged();
+}
+
+TglcLightGlobal* TItem3D::GetSelectedLight() const {
+  if (selectedLight_ < 0 || selectedLight_ >= GetLightCount()) return nullptr;
+  return lights_[static_cast<size_t>(selectedLight_)].get();
+}
+
+void TItem3D::NotifySceneChanged() { sceneChangedHandlers_.CallForwards(this); }
+
+// Settings and data
+
+void TItem3D::SaveSettings(TutlMCFSection& section) {
+  TItem::SaveSettings(section);
+  section.SetBool("RotateLight", rotateLight_);
+  section.SetString("MeshType", TutlEnumHelper<TMeshType>::ToString(meshType_));
+  WriteMatrixSettings(section.Section("Position"), modelMatrix_);
+  WriteMaterialSettings(section.Section("Material"), material_.Data());
+  TutlMCFSection& lights = section.Section("Lights");
+  for (int32_t i = 0; i < GetLightCount(); ++i)
+    WriteLightSettings(lights.Section(Format("Light%.3d", i)), GetLight(i).Data());
+}
+
+void TItem3D::LoadSettings(TutlMCFSection& section) {
+  TItem::LoadSettings(section);
+  rotateLight_ = section.GetBool("RotateLight", rotateLight_);
+  TMeshType meshType = meshType_;
+  TutlEnumHelper<TMeshType>::TryToEnum(section.GetString("MeshType", TutlEnumHelper<TMeshType>::ToString(meshType_)),
+                                       meshType);
+  meshType_ = meshType;
+  modelMatrix_ = ReadMatrixSettings(section.Section("Position"));
+  material_.Data() = ReadMaterialSettings(section.Section("Material"));
+  lights_.clear();
+  InvalidateShader();
+  TutlMCFSection& lights = section.Section("Lights");
+  for (int32_t i = 0; i < lights.GetSectionCount(); ++i) {
+    // A ninth light gets no index, and the light of that index fails the load.
+    GetLight(AddLight()).SetData(ReadLightSettings(lights.GetSectionByIndex(i)));
+  }
+}
+
+void TItem3D::SaveData(IutlFileWriter& writer, const std::string& name) {
+  TItem::SaveData(writer, name);
+  TMemoryStream stream;
+  TresMeshDataWriter(customMesh_.get()).SaveToStream(stream);
+  stream.SetPosition(0);
+  writer.SaveStream(name + ".mesh", stream);
+}
+
+void TItem3D::LoadData(IutlFileReader& reader, const std::string& name) {
+  TItem::LoadData(reader, name);
+  TMemoryStream stream;
+  if (!reader.LoadStream(name + ".mesh", stream)) return;
+  stream.SetPosition(0);
+  TresMeshDataReader(customMesh_.get()).LoadFromStream(stream);
+  customMesh_->GenMesh();
+}
+
+// Drawing
+
+void TItem3D::BuildShader() {
+  ShaderLoader().LoadShader(*shader_, kShaderFile, kShaderClass);
+  shaderFlags_ = 0;
+}
+
+// A custom mesh counts only once it has buffers: a project may name mtCustom without storing a
+// mesh.
+TresStaticMesh* TItem3D::MeshToDraw(const TMeshArray& aMeshes) const {
+  if (meshType_ == TMeshType::mtCustom) return HasCustomMesh() ? customMesh_.get() : nullptr;
+  TresStaticMesh* mesh = aMeshes[static_cast<size_t>(meshType_)];
+  return mesh && mesh->VertexBuffer() && mesh->IndexBuffer() ? mesh : nullptr;
+}
+
+void TItem3D::DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits) {
+  for (TItem2D* map : {colorMap_, bumpMap_}) {
+    if (!map) continue;
+    gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(boundUnits));
+    ++boundUnits;
+    BindItemTexture(map);
+  }
+  if (rotateLight_) gl::glMultMatrixf(modelMatrix_.Data());
+  gl::glEnable(GL_LIGHTING);
+  material_.Bind(GL_FRONT_AND_BACK);
+  for (int32_t i = 0; i < GetLightCount(); ++i) GetLight(i).Bind(GL_LIGHT0 + static_cast<GLenum>(i), false);
+  TresStaticMesh* mesh = MeshToDraw(aMeshes);
+  if (!rotateLight_) gl::glMultMatrixf(modelMatrix_.Data());
+  if (mesh) mesh->Render(kMeshRenderFlags);
+}
+
+void TItem3D::Render(const TMeshArray& aMeshes) {
+  // A build that raises keeps the rebuild mark, so that the next draw tries again.
+  if (ShaderInvalid()) BuildShader();
+  shader_->Enable();
+  int32_t boundUnits = 0;
+  const auto unbind = [&] {
+    while (boundUnits > 0) {
+      --boundUnits;
+      gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(boundUnits));
+      UnbindItemTexture();
+    }
+    gl::glActiveTexture(GL_TEXTURE0);
+    shader_->Disable();
+    gl::glDisable(GL_LIGHTING);
+  };
+  try {
+    DrawScene(aMeshes, boundUnits);
+  } catch (...) {
+    unbind();
+    throw;
+  }
+  unbind();
+}
+
+}  // namespace tsq
