@@ -11,7 +11,7 @@ namespace tsq {
 void AppendFilterRows(std::vector<TItemInfo>& rows);
 // Rows 7-13: monochromatic, noise detection, blur, blend, merge, normal map, normal map merge.
 void AppendGeneratorRows(std::vector<TItemInfo>& rows);
-// Row 14: the custom shader item; row 15, the 3D preview, follows it.
+// Row 14: the custom shader item; row 15: the 3D preview.
 void AppendCustomAnd3DRows(std::vector<TItemInfo>& rows);
 
 // Row numbers that the menus and tool bar refer to.

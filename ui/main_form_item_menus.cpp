@@ -67,8 +67,7 @@ void TMainForm::BuildItemMenus(TMainForm& form, TMenuItem* addItem) {
   AddRowEntries(form, AddEntry(form, addItem, "GeneratorMI", "&Generator"), kGeneratorEntries, kFirstGeneratorRow);
   // "Custom" has no mnemonic of its own.
   AddRowEntry(form, addItem, {"CustomShaderMI", "Custom"}, kCustomShaderRow);
-  if (ItemInfos().size() > static_cast<size_t>(kPreviewRow))
-    AddRowEntry(form, addItem, {"NewPreviewMI", "&Preview"}, kPreviewRow);
+  AddRowEntry(form, addItem, {"NewPreviewMI", "&Preview"}, kPreviewRow);
 }
 
 void TMainForm::AddFilterGeneratorButtons(TMainForm& form) {
@@ -77,9 +76,8 @@ void TMainForm::AddFilterGeneratorButtons(TMainForm& form) {
 }
 
 void TMainForm::AddPreviewButton(TMainForm& form) {
-  TMenuItem* entry = AddItemEntry(form, "&Preview");
-  if (entry == nullptr) return;
-  AddButton(form, form.ToolBar(), "NewPreviewBt", entry, "Add 3D Preview")->SetStockImage("gtk-zoom-fit");
+  AddButton(form, form.ToolBar(), "NewPreviewBt", AddItemEntry(form, "&Preview"), "Add 3D Preview")
+      ->SetStockImage("gtk-zoom-fit");
 }
 
 void TMainForm::AddCustomShaderButton(TMainForm& form) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "gl/light.h"
+#include "gl/material.h"
+#include "items/item_3d.h"
+#include "items/scene_settings.h"
 #include "tools/presetgen/preset_pictures.h"
 #include "tools/presetgen/preset_project.h"
 
@@ -26,7 +30,23 @@ std::string AddLinked(TPresetProject& project, const char* className, const std:
   return item;
 }
 
-// A colour picture through levels, hue / saturation and brightness / contrast.
+// A 3D preview as a fresh one stands: the default view, material and overhead light, here on
+// the given mesh, showing colorMap with normalMap for its bumps (either may be empty).
+void AddPreview(TPresetProject& project, TGridPlace place, const char* mesh, const std::string& colorMap,
+                const std::string& normalMap) {
+  const std::string item = project.AddItem("TItem3D", "Preview", place);
+  TutlMCFSection& settings = project.Settings(item);
+  settings.SetString("MeshType", mesh);
+  WriteMatrixSettings(settings.Section("Position"), TItem3D::DefaultPosition());
+  WriteMaterialSettings(settings.Section("Material"), DefaultMaterialData);
+  TglcLightData light = DefaultLightData;
+  light.Position = Vector4fFrom3f(Vector3f(0, 1, 0), 0);
+  WriteLightSettings(settings.Section("Lights.Light000"), light);
+  if (!colorMap.empty()) project.Link(item, 0, colorMap);
+  if (!normalMap.empty()) project.Link(item, 1, normalMap);
+}
+
+// A colour picture through levels, hue / saturation and brightness / contrast onto a cube.
 void Colormap(TPresetProject& project) {
   auto picture = BrickColorPicture();
   const std::string color = AddTexture(project, "Bricks", {0, 0}, *picture);
@@ -41,9 +61,10 @@ void Colormap(TPresetProject& project) {
       AddLinked(project, "TBrightnessContrastFilter", "Brightness / Contrast", {3, 0}, hueSat);
   project.Settings(brightCont).SetFloat("Brightness", 0.05);
   project.Settings(brightCont).SetFloat("Contrast", 0.1);
+  AddPreview(project, {4, 0}, "mtCube", brightCont, "");
 }
 
-// A height picture through monochrome and blur into a normal map.
+// A height picture through monochrome and blur into a normal map, shown with its colours.
 void Heightmap(TPresetProject& project) {
   auto picture = BrickColorPicture();
   const std::string color = AddTexture(project, "Bricks", {0, 0}, *picture);
@@ -53,6 +74,7 @@ void Heightmap(TPresetProject& project) {
   project.Settings(blur).SetString("BlurType", "btGaussian");
   const std::string normal = AddLinked(project, "TNormalMapGenerator", "Normal Map", {2, 1}, blur);
   project.Settings(normal).SetFloat("Level", 4.0);
+  AddPreview(project, {3, 0}, "mtSphere", color, normal);
 }
 
 const char* const kVignetteVertex =
@@ -133,6 +155,7 @@ void HeightmapExtended(TPresetProject& project) {
   project.Settings(custom).SetString("Format", "tfRGBA8ub4");
   project.Settings(custom).SetBool("FixedSize", false);
   project.Link(custom, 0, blend);
+  AddPreview(project, {4, 1}, "mtPlane", custom, packed);
 }
 
 }  // namespace
