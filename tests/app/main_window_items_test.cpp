@@ -42,6 +42,7 @@
 #include "ui/form_creation.h"
 #include "ui/hue_sat_filter_settings_form.h"
 #include "ui/item_2d_settings_form.h"
+#include "ui/item_3d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/item_control_3d.h"
 #include "ui/item_control_panel.h"
@@ -189,7 +190,7 @@ std::vector<std::string> Captions(TMenuItem& parent) {
 
 TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEntries) {
   EXPECT_EQ(Captions(Entry("&Items/&Add Item")),
-            (std::vector<std::string>{"&Texture", "&Filter", "&Generator", "Custom"}));
+            (std::vector<std::string>{"&Texture", "&Filter", "&Generator", "Custom", "&Preview"}));
   EXPECT_EQ(Captions(Entry("&Items/&Add Item/&Filter")),
             (std::vector<std::string>{"&Hue / Saturation", "&Brightness / Contrast", "&Levels"}));
   EXPECT_EQ(Captions(Entry("&Items/&Add Item/&Generator")),
@@ -199,7 +200,8 @@ TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEnt
       {"&Items/&Add Item/&Filter/&Hue / Saturation", "FilterHueSatMI"},
       {"&Items/&Add Item/&Filter/&Levels", "FilterLevelsMI"},
       {"&Items/&Add Item/&Generator/N&ormal Map Merge", "GenNormalMapMergeMI"},
-      {"&Items/&Add Item/Custom", "CustomShaderMI"}};
+      {"&Items/&Add Item/Custom", "CustomShaderMI"},
+      {"&Items/&Add Item/&Preview", "NewPreviewMI"}};
   for (auto [path, name] : names) EXPECT_EQ(Entry(path).Name(), name) << path;
 
   const std::vector<std::string> hints{"New Project",     "Open Project ...", "Save Project",
@@ -207,14 +209,14 @@ TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEnt
                                        "Add Texture Item", "Add Filter Item", "Add Generator Item",
                                        "",                "Load Texture",     "Save Texture",
                                        "Update Texture",  "",                 "Delete Item",
-                                       "Delete All Items", "",                "",
-                                       "Add Custom Shader Item"};
+                                       "Delete All Items", "Add 3D Preview",  "",
+                                       "",                "Add Custom Shader Item"};
   TToolBar& bar = *MainForm->ToolBar();
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
   EXPECT_EQ(bar.Buttons(15)->Name(), "DeleteAllItemsBt");
-  EXPECT_EQ(bar.Buttons(16)->Name(), "RenameItemBt");
-  EXPECT_EQ(bar.Buttons(17)->Style(), TToolButtonStyle::tbsDivider);
+  EXPECT_EQ(bar.Buttons(17)->Name(), "RenameItemBt");
+  EXPECT_EQ(bar.Buttons(18)->Style(), TToolButtonStyle::tbsDivider);
 
   // The drop-down buttons' own click drops their sub-menu down, as their arrow does.
   for (auto [button, subMenu] : {std::pair{"NewFilterBt", "&Filter"}, std::pair{"NewGeneratorBt", "&Generator"}}) {
@@ -289,6 +291,28 @@ TEST_F(MainWindowItemsTest, EveryEntryAddsItsItemWithItsNodeWindowFormAndCommand
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(MainWindowItemsTest, APreviewFromItsEntryOrButtonGetsThe3DWindowAndFormAndNoTextureCommands) {
+  M::Choose(*MainForm, "&Items/&Add Item/&Preview");
+  M::ClickToolButton(Button("NewPreviewBt"));
+  ASSERT_EQ(ItemList().GetCount(), 2);
+  for (int32_t i = 0; i < 2; ++i) EXPECT_STREQ(ItemList().GetItem(i)->ClassName(), "TItem3D");
+  TItemControl* window = MainForm->ActiveItemControl();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Item(), ItemList().GetItem(1));
+  EXPECT_NE(dynamic_cast<TItemControl3D*>(window), nullptr);
+  EXPECT_EQ(NodeWindows().size(), 2u);
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), Item3DSettingsForm);
+  EXPECT_EQ(Item3DSettingsForm->Item(), window->Item());
+  EXPECT_TRUE(Item3DSettingsForm->Visible());
+  for (const char* path : {"&Items/&Load Texture", "&Items/&Save Texture", "&Items/&Update Texture"})
+    EXPECT_FALSE(Entry(path).Enabled()) << path;
+  EXPECT_TRUE(Entry("&Items/&Rename").Enabled());
+  EXPECT_TRUE(Entry("&Items/&Delete Item").Enabled());
+  for (const char* button : {"LoadTextureBt", "SaveTextureBt", "UpdateTextureBt"})
+    EXPECT_FALSE(Button(button).Enabled()) << button;
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(MainWindowItemsTest, TwoItemsOfOneClassShareTheirFormBoundToTheActiveOne) {
   M::Choose(*MainForm, "&Items/&Add Item/&Generator/&Blur");
   TItemControl* first = MainForm->ActiveItemControl();
@@ -339,12 +363,14 @@ const TPresetCase kPresets[] = {
      {{"Bricks", {"TTextureItem", {}}},
       {"Levels", {"TLevelFilter", {"Bricks"}}},
       {"Hue / Saturation", {"THueSaturationFilter", {"Levels"}}},
-      {"Brightness / Contrast", {"TBrightnessContrastFilter", {"Hue / Saturation"}}}}},
+      {"Brightness / Contrast", {"TBrightnessContrastFilter", {"Hue / Saturation"}}},
+      {"Preview", {"TItem3D", {"Brightness / Contrast"}}}}},
     {"Heightmap",
      {{"Bricks", {"TTextureItem", {}}},
       {"Height", {"TMonochromaticGenerator", {"Bricks"}}},
       {"Blur", {"TBlurGenerator", {"Height"}}},
-      {"Normal Map", {"TNormalMapGenerator", {"Blur"}}}}},
+      {"Normal Map", {"TNormalMapGenerator", {"Blur"}}},
+      {"Preview", {"TItem3D", {"Bricks", "Normal Map"}}}}},
     {"Heightmap (extended)",
      {{"Bricks", {"TTextureItem", {}}},
       {"Height", {"TTextureItem", {}}},
@@ -355,7 +381,8 @@ const TPresetCase kPresets[] = {
       {"Merged Normals", {"TNormalMapMergeGenerator", {"Fine Normals", "Coarse Normals"}}},
       {"Normal + Height", {"TMergeGenerator", {"Merged Normals", "Height"}}},
       {"Blend", {"TBlendGenerator", {"Bricks", "Noise"}}},
-      {"Vignette", {"TCustomShaderItem", {"Blend"}}}}},
+      {"Vignette", {"TCustomShaderItem", {"Blend"}}},
+      {"Preview", {"TItem3D", {"Vignette", "Normal + Height"}}}}},
 };
 
 bool Overlap(const TItemControl& a, const TItemControl& b) {
@@ -380,7 +407,8 @@ TEST_F(MainWindowItemsTest, EachPresetLoadsItsPlannedGraphAndComputesEveryItem) 
     }
     ASSERT_TRUE(ProcessUntil([&] { return AllSettled(); }));
     for (int32_t i = 0; i < ItemList().GetCount(); ++i)
-      EXPECT_EQ(ItemList().GetItem(i)->Status(), isNormal) << ItemList().GetItem(i)->Caption();
+      if (dynamic_cast<TItem2D*>(ItemList().GetItem(i)) != nullptr)
+        EXPECT_EQ(ItemList().GetItem(i)->Status(), isNormal) << ItemList().GetItem(i)->Caption();
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
     EXPECT_TRUE(errors_.empty());
 

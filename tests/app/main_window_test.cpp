@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtons
   const std::vector<std::string> hints{"New Project", "Open Project ...", "Save Project", "Save Project As ...",
                                        "Exit", "", "Add Texture Item", "Add Filter Item", "Add Generator Item", "",
                                        "Load Texture", "Save Texture", "Update Texture", "", "Delete Item",
-                                       "Delete All Items", "", "", "Add Custom Shader Item"};
+                                       "Delete All Items", "Add 3D Preview", "", "", "Add Custom Shader Item"};
   TToolBar& bar = *MainForm->ToolBar();
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
