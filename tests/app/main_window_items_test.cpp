@@ -406,9 +406,11 @@ TEST_F(MainWindowItemsTest, EachPresetLoadsItsPlannedGraphAndComputesEveryItem) 
       EXPECT_EQ(SourceCaptions(item), planned->second.Sources) << item.Caption();
     }
     ASSERT_TRUE(ProcessUntil([&] { return AllSettled(); }));
-    for (int32_t i = 0; i < ItemList().GetCount(); ++i)
-      if (dynamic_cast<TItem2D*>(ItemList().GetItem(i)) != nullptr)
+    for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+      if (dynamic_cast<TItem2D*>(ItemList().GetItem(i)) != nullptr) {
         EXPECT_EQ(ItemList().GetItem(i)->Status(), isNormal) << ItemList().GetItem(i)->Caption();
+      }
+    }
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
     EXPECT_TRUE(errors_.empty());
 
