@@ -393,6 +393,7 @@ bool Overlap(const TItemControl& a, const TItemControl& b) {
 TEST_F(MainWindowItemsTest, EachPresetLoadsItsPlannedGraphAndComputesEveryItem) {
   for (const TPresetCase& preset : kPresets) {
     SCOPED_TRACE(preset.Caption);
+    ResetProject();
     TErrorLog log;
     M::Choose(*MainForm, std::string("&File/Presets/") + preset.Caption);
     EXPECT_EQ(MainForm->FileName(), "");
