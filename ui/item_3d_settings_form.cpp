@@ -30,7 +30,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 376;
 constexpr int kMargin = 8;
-constexpr int kLabelWidth = 70;
+constexpr int kLabelWidth = 76;
 constexpr int kLabelHeight = 16;
 constexpr int kRowHeight = 32;
 constexpr int kEditHeight = 26;

@@ -3,7 +3,11 @@
 // user would, and the mesh imported from real OBJ files.
 #include "ui/item_3d_settings_form.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "gl/vector_color.h"
 #include "gl/vector_text.h"
@@ -17,6 +21,7 @@
 #include "kit/edit.h"
 #include "kit/form_layout.h"
 #include "kit/group_box.h"
+#include "kit/gui_dispatch.h"
 #include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/paint_box.h"
@@ -49,7 +54,6 @@ protected:
     ColorForm = colorForm_.get();
     SelectItemForm = selectForm_.get();
     override_ = std::make_unique<TDialogServiceOverride>(dialogs_);
-    form_->SetOnModified([this](TComponent*) { ++modified_; });
     // Docked into a panel of a main window, as the program shows it.
     host_ = std::make_unique<TForm>();
     host_->SetBounds(100, 40, 400, 460);
@@ -62,6 +66,8 @@ protected:
     host_->Show();
     item_ = dynamic_cast<TItem3D*>(ItemList().AddItem(ItemClassOf<TItem3D>()));
     ASSERT_NE(item_, nullptr);
+    // What the main window listens to, to mark the project modified.
+    item_->AddSceneChangedHandler(TSceneChangedEvent(this, 0, [this](TItem*) { ++notices_; }));
     form_->SetItem(item_);
     D::ProcessEvents();
   }
@@ -132,16 +138,36 @@ protected:
   }
 
   // Chooses mtCustom with the file dialog answered (an empty name cancels it) and waits until
-  // the import has ended.
-  void ChooseCustomMesh(const std::string& file) {
+  // the import has ended; a failing one is answered with OK. The import reports through the program's own dispatcher, from the
+  // event loop, and a failure reaches the application's handler, which shows it in a message box.
+  void ChooseCustomMesh(const std::string& file, bool failing = false) {
     if (file.empty())
       dialogs_.AnswerCancel();
     else
       dialogs_.AnswerFile(file);
+    if (failing) dialogs_.AnswerMessage(mrOk);
+    TGtkGuiDispatcher program;
+    IGuiDispatcher* previous = SetGuiDispatcher(&program);
+    exceptions_.Detach();
     D::ChooseLine(form_->MeshTypeCB(), "mtCustom");
-    EXPECT_TRUE(PumpUntil([&] { return !item_->MeshLoading(); }));
+    EXPECT_TRUE(ProcessUntil([&] { return !item_->MeshLoading(); }));
     D::ProcessEvents();
+    exceptions_.Attach();
+    SetGuiDispatcher(previous);
   }
+
+  static bool ProcessUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Application().ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  // Whether the item told of a change to the stored scene since the last call.
+  bool Noticed() { return std::exchange(notices_, 0) > 0; }
 
   std::string WriteFile(const char* name, const std::string& content) {
     const std::string path = dir_.File(name);
@@ -157,7 +183,7 @@ protected:
   std::unique_ptr<TColorForm> colorForm_;
   std::unique_ptr<TSelectItemForm> selectForm_;
   TItem3D* item_ = nullptr;
-  int modified_ = 0;
+  int notices_ = 0;
 };
 
 TEST_F(Item3DSettingsFormTest, ANewItemShowsTheMaterialAndItsOneLight) {
@@ -195,7 +221,7 @@ TEST_F(Item3DSettingsFormTest, ANewItemShowsTheMaterialAndItsOneLight) {
   EXPECT_EQ(form_->DirectionEd().Text(), "0.000; 1.000; 0.000;");
   EXPECT_FALSE(form_->DelLightBt().Enabled());
   EXPECT_TRUE(SwatchShows("LightSpecularPB", item_->GetLight(0).Data().Specular));
-  EXPECT_EQ(modified_, 0) << "looking changes nothing";
+  EXPECT_FALSE(Noticed()) << "looking changes nothing";
 
   // Another class of item is refused.
   auto other = CreateItem<TTestItem>();
@@ -218,9 +244,9 @@ TEST_F(Item3DSettingsFormTest, LightsAreAddedUpToEightAndDeleted) {
     EXPECT_TRUE(form_->LightGB().Visible());
     EXPECT_TRUE(form_->DelLightBt().Enabled());
     EXPECT_EQ(form_->AddLightBt().Enabled(), count < 8) << count;
+    EXPECT_TRUE(Noticed()) << count;
   }
   EXPECT_EQ(ListLines().back(), "Light 8");
-  EXPECT_EQ(modified_, 7);
 
   // "Material" selected: nothing to delete.
   SelectObject(0);
@@ -236,7 +262,7 @@ TEST_F(Item3DSettingsFormTest, LightsAreAddedUpToEightAndDeleted) {
   EXPECT_EQ(form_->ObjectsLB().ItemIndex(), 2);
   EXPECT_EQ(form_->DirectionEd().Text(), "1.000; 0.000; 0.000;");
   EXPECT_TRUE(form_->AddLightBt().Enabled());
-  EXPECT_EQ(modified_, 8);
+  EXPECT_TRUE(Noticed());
 
   // Deleting the last line selects the line above it.
   SelectObject(7);
@@ -244,7 +270,7 @@ TEST_F(Item3DSettingsFormTest, LightsAreAddedUpToEightAndDeleted) {
   EXPECT_EQ(ListLines().size(), 7u);
   EXPECT_EQ(form_->ObjectsLB().ItemIndex(), 6);
   EXPECT_EQ(item_->SelectedLight(), 5);
-  EXPECT_EQ(modified_, 9);
+  EXPECT_TRUE(Noticed());
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 
@@ -255,13 +281,13 @@ TEST_F(Item3DSettingsFormTest, TheDirectionTakesTheTextItShowsAndTurnsRedOnAnyth
   TypeDirection("abc");
   EXPECT_EQ(form_->DirectionEd().Font().Color(), clRed);
   EXPECT_EQ(item_->GetLight(0).Data().Position, before);
-  EXPECT_EQ(modified_, 0);
+  EXPECT_FALSE(Noticed());
 
   const std::string text = Vector3fToStr(Vector3f(0.25f, -0.5f, 1), 3);
   TypeDirection(text);
   EXPECT_EQ(form_->DirectionEd().Font().Color(), clBlack);
   EXPECT_EQ(item_->GetLight(0).Data().Position, Vector4f(0.25f, -0.5f, 1, 0)) << "a directional light";
-  EXPECT_GT(modified_, 0);
+  EXPECT_TRUE(Noticed());
 
   // Shown again, the stored direction reads as it was typed.
   SelectObject(0);
@@ -286,19 +312,16 @@ TEST_F(Item3DSettingsFormTest, ColoursChangeOnOkOnlyAndTheSwatchShowsThem) {
       {"MatEmissionPB", 0, "OkBt", matEmission},   {"LightAmbientPB", 1, "AbortBt", lightAmbient},
       {"LightAmbientPB", 1, "OkBt", lightAmbient}, {"LightDiffusePB", 1, "OkBt", lightDiffuse},
   };
-  int expectedModified = 0;
   for (const Case& c : cases) {
     SelectObject(c.line);
     const TGLVectorf4 before = c.color(*item_);
     const TGLVectorf4 shown = PickColor(c.swatch, 250, c.button);
     EXPECT_EQ(shown, before) << c.swatch << ": the dialog opens with the swatch's colour";
+    const bool ok = std::string(c.button) == "OkBt";
     TGLVectorf4 expected = before;
-    if (std::string(c.button) == "OkBt") {
-      expected.x = 0.25f;
-      ++expectedModified;
-    }
+    if (ok) expected.x = 0.25f;
     EXPECT_EQ(c.color(*item_), expected) << c.swatch << " " << c.button;
-    EXPECT_EQ(modified_, expectedModified) << c.swatch << " " << c.button;
+    EXPECT_EQ(Noticed(), ok) << c.swatch << " " << c.button;
     EXPECT_TRUE(SwatchShows(c.swatch, expected)) << c.swatch << " " << c.button;
   }
   EXPECT_TRUE(exceptions_.Messages().empty());
@@ -307,13 +330,14 @@ TEST_F(Item3DSettingsFormTest, ColoursChangeOnOkOnlyAndTheSwatchShowsThem) {
 TEST_F(Item3DSettingsFormTest, ShininessAndTheLightRotationGoToTheItem) {
   D::MoveTrackBar(form_->ShininessTB(), 1234);
   EXPECT_FLOAT_EQ(item_->Material().Data().Shininess, 123.4f);
-  EXPECT_EQ(modified_, 1);
+  EXPECT_TRUE(Noticed());
 
   D::Click(form_->RotateLightCB());
   EXPECT_TRUE(item_->RotateLight());
+  EXPECT_TRUE(Noticed());
   D::Click(form_->RotateLightCB());
   EXPECT_FALSE(item_->RotateLight());
-  EXPECT_EQ(modified_, 3);
+  EXPECT_TRUE(Noticed());
 
   // Bound again, the form shows what the item holds.
   item_->SetRotateLight(true);
@@ -339,7 +363,6 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
       {"ColorMapBt", 1, 0, "ColorMapEd", texture},
       {"BumpMapBt", 0, 1, "BumpMapEd", nullptr},
   };
-  int expectedModified = 0;
   for (const Case& c : cases) {
     std::vector<std::string> offered;
     WhenModal(*selectForm_, [&] {
@@ -353,7 +376,7 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
         << c.button;
     EXPECT_EQ(item_->GetSource(c.slot), c.expected) << c.button;
     EXPECT_EQ(Find<TEdit>(c.edit).Text(), c.expected != nullptr ? "Bricks" : "") << c.button;
-    EXPECT_EQ(modified_, ++expectedModified) << c.button;
+    EXPECT_TRUE(Noticed()) << c.button;
   }
 
   // Abort keeps the map.
@@ -363,14 +386,14 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
   });
   D::Click(Find<TButton>("ColorMapBt"));
   EXPECT_EQ(item_->GetSource(0), texture);
-  EXPECT_EQ(modified_, expectedModified);
+  EXPECT_FALSE(Noticed());
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 
 TEST_F(Item3DSettingsFormTest, BuiltInMeshesAreSetAndAnImportedOneSwitchesToCustom) {
   D::ChooseLine(form_->MeshTypeCB(), "mtCube");
   EXPECT_EQ(item_->MeshType(), TMeshType::mtCube);
-  EXPECT_EQ(modified_, 1);
+  EXPECT_TRUE(Noticed());
 
   // Cancelled: the mesh stays; the box shows the choice until the form is refreshed.
   ChooseCustomMesh("");
@@ -379,20 +402,24 @@ TEST_F(Item3DSettingsFormTest, BuiltInMeshesAreSetAndAnImportedOneSwitchesToCust
   EXPECT_EQ(dialogs_.Questions()[0].File.Filter, "Wavefront Object (*.obj)|*.obj");
   EXPECT_EQ(item_->MeshType(), TMeshType::mtCube);
   EXPECT_EQ(form_->MeshTypeCB().Text(), "mtCustom");
-  EXPECT_EQ(modified_, 1);
+  EXPECT_FALSE(Noticed());
   form_->UpdateControls();
   EXPECT_EQ(form_->MeshTypeCB().Text(), "mtCube");
 
   // A bad file: one message, mesh and type as they were.
-  dialogs_.AnswerMessage(mrOk);
-  ChooseCustomMesh(WriteFile("bad.obj", "v 1 2\nv 0 0 0\n"));
+  ChooseCustomMesh(WriteFile("bad.obj", "v 1 2\nv 0 0 0\n"), true);
   ASSERT_EQ(dialogs_.Questions().size(), 3u);
   EXPECT_EQ(dialogs_.Questions()[2].Kind, TDialogKind::dkMessage);
+  EXPECT_EQ(dialogs_.Questions()[2].Caption, "Error");
   EXPECT_EQ(dialogs_.Questions()[2].Text,
             "unable to load mesh data: Exception: LoadObj - Invalid Vertex definition, expected 3 values found 2 "
             "(Line 0)");
   EXPECT_EQ(item_->MeshType(), TMeshType::mtCube);
   EXPECT_FALSE(item_->HasCustomMesh());
+  EXPECT_FALSE(Noticed());
+  // The box shows "mtCustom" still, so choosing it again would be no change: the form is
+  // refreshed as when it is bound again.
+  form_->UpdateControls();
 
   // A good one: a triangle with texture coordinates and normals.
   ChooseCustomMesh(WriteFile("triangle.obj",
@@ -404,6 +431,7 @@ TEST_F(Item3DSettingsFormTest, BuiltInMeshesAreSetAndAnImportedOneSwitchesToCust
   EXPECT_EQ(dialogs_.Questions().size(), 4u) << "no message";
   EXPECT_EQ(item_->MeshType(), TMeshType::mtCustom);
   EXPECT_TRUE(item_->HasCustomMesh());
+  EXPECT_TRUE(Noticed()) << "once the mesh is there";
   form_->UpdateControls();
   EXPECT_EQ(form_->MeshTypeCB().Text(), "mtCustom");
 
@@ -419,16 +447,19 @@ TEST_F(Item3DSettingsFormTest, AnItemDeletedWhileItsMeshImportsGoesCleanly) {
   for (int i = 0; i < 20000; ++i) obj += "v " + std::to_string(i) + " 0 0\n";
   for (int i = 0; i < 20000; ++i) obj += "f 1 2 " + std::to_string(i + 1) + "\n";
   dialogs_.AnswerFile(WriteFile("large.obj", obj));
+  TGtkGuiDispatcher program;
+  IGuiDispatcher* previous = SetGuiDispatcher(&program);
   D::ChooseLine(form_->MeshTypeCB(), "mtCustom");
+  EXPECT_TRUE(item_->MeshLoading());
   form_->SetItem(nullptr);
   ItemList().Remove(item_);
   item_ = nullptr;
   // Whatever the import thread still reports finds nothing to touch.
-  for (int i = 0; i < 20; ++i) {
-    dispatcher_.WaitForJob(20);
-    dispatcher_.Pump();
+  for (int i = 0; i < 50; ++i) {
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  D::ProcessEvents();
+  SetGuiDispatcher(previous);
   EXPECT_EQ(dialogs_.Questions().size(), 1u);
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
