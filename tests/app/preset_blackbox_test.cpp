@@ -108,10 +108,16 @@ TEST(PresetBlackBoxTest, TheHeightmapPresetOpensFromTheMenuAndSavesAsAProjectTha
   ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
 
   // "&File" opens on "&New Project"; down to "Presets", into it onto "Colormap", down to
-  // "Heightmap".
-  ASSERT_TRUE(Keys(window, "Escape Escape alt+f Down Right Down Return"));
-  ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
-  const std::string dialog = run.WaitForWindow("Save");
+  // "Heightmap". A loaded machine may lose a key to a menu that is still opening: then the
+  // save dialog does not come, and the keys go again from a closed menu.
+  std::string dialog;
+  for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
+    // A preset loaded on an earlier attempt may have changed since, and asks to be saved first.
+    if (run.HasWindow("Save Changes.")) ASSERT_TRUE(Keys(run.WaitForWindow("Save Changes."), "alt+n"));
+    ASSERT_TRUE(Keys(window, "Escape Escape Escape alt+f Down Right Down Return"));
+    ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
+    dialog = run.WaitForWindow("Save");
+  }
   ASSERT_FALSE(dialog.empty()) << "no save dialog\n" << run.ErrorOutput();
   const fs::path project = copy.Folder() / "bricks.tsqp";
   ASSERT_TRUE(TypePath(dialog, project.string()));
