@@ -26,6 +26,12 @@ TEdit::TEdit(TComponent* owner) : TControl(owner) {
   SetCanFocus(true);
 }
 
+TEdit::~TEdit() {
+  // Taking the entry out of its parent moves the focus away, after this part of the object is
+  // gone: its signals must not reach it any more.
+  if (HandleAllocated()) g_signal_handlers_disconnect_matched(Widget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+}
+
 GtkWidget* TEdit::CreateWidget() {
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_text(GTK_ENTRY(entry), text_.c_str());

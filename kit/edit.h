@@ -12,6 +12,8 @@ namespace tsq {
 class TEdit : public TControl {
 public:
   explicit TEdit(TComponent* owner = nullptr);
+  // An edit freed while it has the focus hears nothing of losing it.
+  ~TEdit() override;
 
   std::string Text() const;
   void SetText(std::string text);

@@ -44,22 +44,22 @@ std::string Describe(const TDialogQuestion& question) {
 }  // namespace
 
 void TScriptedDialogService::AnswerMessage(TModalResult result) {
-  answers_.push_back({false, TDialogKind::dkMessage, result, {}, 0});
+  answers_.push_back({false, TDialogKind::dkMessage, result, {}, 0, {}});
 }
 
 void TScriptedDialogService::AnswerFile(std::string fileName, int filterIndex) {
-  answers_.push_back({false, TDialogKind::dkFile, mrOk, std::move(fileName), filterIndex});
+  answers_.push_back({false, TDialogKind::dkFile, mrOk, std::move(fileName), filterIndex, {}});
 }
 
 void TScriptedDialogService::AnswerInput(std::string text) {
-  answers_.push_back({false, TDialogKind::dkInput, mrOk, std::move(text), 0});
+  answers_.push_back({false, TDialogKind::dkInput, mrOk, std::move(text), 0, {}});
 }
 
 void TScriptedDialogService::AnswerForm(std::function<void(TForm&)> act) {
   answers_.push_back({false, TDialogKind::dkForm, mrOk, {}, 0, std::move(act)});
 }
 
-void TScriptedDialogService::AnswerCancel() { answers_.push_back({true, TDialogKind::dkMessage, mrCancel, {}, 0}); }
+void TScriptedDialogService::AnswerCancel() { answers_.push_back({true, TDialogKind::dkMessage, mrCancel, {}, 0, {}}); }
 
 TScriptedDialogService::Answer TScriptedDialogService::Next(TDialogQuestion question) {
   questions_.push_back(question);
@@ -127,8 +127,9 @@ gboolean RunFormAct(gpointer data) {
   auto* pending = static_cast<TFormAct*>(data);
   if (!gtk_widget_get_mapped(pending->form->Handle())) return TRUE;
   pending->source = 0;
+  if (pending->act) GuardCallback([&] { pending->act(*pending->form); });
+  // Also after an act that failed: a form left open would never let the test go on.
   GuardCallback([&] {
-    if (pending->act) pending->act(*pending->form);
     if (pending->form->Visible() && pending->form->ModalResult() == mrNone) pending->form->Close();
   });
   return FALSE;

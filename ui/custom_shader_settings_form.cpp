@@ -229,7 +229,8 @@ void TCustomShaderSettingsForm::BuildLayout(TCustomShaderSettingsForm& form) {
   form.trackBarStepEd_ = Edit(form, "TrackBarStepEd", form.trackBarPanel_, 2 * (third + 4), 36, third,
                               &TForm_::TrackBarMinEdChange);
   form.trackBarStepEd_->SetText("0.001");
-  for (TEdit* edit : {form.trackBarMinEd_, form.trackBarMaxEd_, form.trackBarStepEd_}) edit->SetOnKeyPress(FloatKeyFilter);
+  for (TEdit* edit : {form.trackBarMinEd_, form.trackBarMaxEd_, form.trackBarStepEd_})
+    edit->SetOnKeyPress([&form](TComponent* sender, char& key) { form.TrackBarMaxEdKeyPress(sender, key); });
 
   auto* dialog = new TOpenDialog(&form);
   dialog->SetName("OpenShaderDialog");

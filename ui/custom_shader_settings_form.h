@@ -98,6 +98,8 @@ public:
   void UniformTransposeCBChange(TComponent* sender);
   void PropertyValueEdChange(TComponent* sender);
   void TrackBarMinEdChange(TComponent* sender);
+  // The float key filter of the three track-bar edits.
+  void TrackBarMaxEdKeyPress(TComponent* sender, char& key);
   void ValueTrackBarChange(TComponent* sender);
 
   static void BuildLayout(TCustomShaderSettingsForm& form);

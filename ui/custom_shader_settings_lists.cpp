@@ -103,7 +103,11 @@ void TCustomShaderSettingsForm::RefillUniforms(bool reselect) {
     if (currentShader_ == nullptr) return;
     for (int32_t i = 0; i < currentShader_->GetUniformCount(); ++i) lines.Add(currentShader_->GetUniform(i)->Name());
   });
-  if (reselect) SelectListEntry(ltUniforms, selected);
+  // Without reselecting, no line may look chosen while no uniform is current.
+  if (reselect)
+    SelectListEntry(ltUniforms, selected);
+  else
+    uniformsLB_->SetItemIndex(-1);
 }
 
 void TCustomShaderSettingsForm::RefillProperties() {
@@ -113,6 +117,7 @@ void TCustomShaderSettingsForm::RefillProperties() {
     if (currentShader_ == nullptr) return;
     for (int32_t i = 0; i < currentShader_->GetPropertyCount(); ++i) lines.Add(currentShader_->GetProperty(i)->Name());
   });
+  propertiesLB_->SetItemIndex(-1);
   propertyPanel_->SetVisible(false);
 }
 

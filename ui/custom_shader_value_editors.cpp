@@ -60,7 +60,7 @@ bool FitsTrackBar(double position) {
 
 void TCustomShaderSettingsForm::FreeValueEditors() {
   valueEdit_ = nullptr;
-  trackBarPanel_->SetVisible(false);
+  if (trackBarPanel_ != nullptr) trackBarPanel_->SetVisible(false);
   // Copied first: freeing a control changes nothing here, but the list must not be walked
   // while it is emptied.
   std::vector<TEdit*> edits;
@@ -170,6 +170,8 @@ void TCustomShaderSettingsForm::ElementEdChange(TComponent* sender) {
 }
 
 void TCustomShaderSettingsForm::TrackBarMinEdChange(TComponent*) { ReadTrackBarEdits(); }
+
+void TCustomShaderSettingsForm::TrackBarMaxEdKeyPress(TComponent* sender, char& key) { FloatKeyFilter(sender, key); }
 
 void TCustomShaderSettingsForm::ReadTrackBarEdits() {
   const auto min = ParseFloatText(trackBarMinEd_->Text());

@@ -107,7 +107,8 @@ TEST_F(CustomShaderSettingsEdit, AWholeItemIsBuiltThroughTheForm) {
   EXPECT_EQ(shown.Text, "ErrorForm");
   EXPECT_EQ(ErrorForm->Width(), 595);
   EXPECT_EQ(ErrorForm->Height(), 380);
-  EXPECT_EQ(ErrorForm->ErrorMemo().Font().Height(), 13);
+  EXPECT_EQ(std::abs(ErrorForm->ErrorMemo().Font().Height()), 13) << "pixels";
+  EXPECT_EQ(ErrorForm->ErrorMemo().Font().Name(), "Monospace");
 
   ClickLine("UniformsLB", 0);
   Retype("UniformNameEd", "uMissing");

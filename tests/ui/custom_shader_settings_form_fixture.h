@@ -108,7 +108,9 @@ protected:
 
   // Render results and the change notifications they bring, then the window's events.
   void Settle(TItem2D* item = nullptr) {
-    if (item != nullptr) EXPECT_TRUE(WaitIdle(*item));
+    if (item != nullptr) {
+      EXPECT_TRUE(WaitIdle(*item));
+    }
     dispatcher_.Pump();
     D::ProcessEvents();
   }

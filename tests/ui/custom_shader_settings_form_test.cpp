@@ -85,7 +85,8 @@ TEST_F(CustomShaderSettingsForm, ValueEditsFollowTheUniformsType) {
   EXPECT_TRUE(ValueEdits().empty()) << "utUnknown has no values";
 
   D::ChooseLine(Find<TComboBox>("UniformTypeCB"), "utMat3");
-  EXPECT_EQ(uniform->Value().UniformType, utMat3);
+  const TUniformType chosen = uniform->Value().UniformType;
+  EXPECT_EQ(chosen, utMat3);
   const std::vector<TEdit*> edits = ValueEdits();
   ASSERT_EQ(edits.size(), 9u);
   const int width = (Find<TPanel>("UniformValuePanel").Width() - 8) / 3;
@@ -185,7 +186,9 @@ TEST_F(CustomShaderSettingsForm, TextsThatDoNotParseTurnRedAndChangeNothing) {
     TEdit& edit = *ValueEdits()[0];
     const TUniformValue before = TypeLastKey(edit, c.text, [&] { return uniform->Value(); });
     EXPECT_EQ(edit.Font().Color(), c.parses ? clBlack : clRed) << c.type << " \"" << c.text << "\"";
-    if (!c.parses) EXPECT_TRUE(uniform->Value() == before) << c.type << " \"" << c.text << "\"";
+    if (!c.parses) {
+      EXPECT_TRUE(uniform->Value() == before) << c.type << " \"" << c.text << "\"";
+    }
   }
   EXPECT_EQ(uniform->Value().Integer(0), std::numeric_limits<int32_t>::min());
 
