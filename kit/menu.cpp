@@ -19,14 +19,24 @@ TMenu::~TMenu() {
   if (accelGroup_ != nullptr) g_object_unref(accelGroup_);
 }
 
+std::vector<std::string> SplitMenuPath(const std::string& path) {
+  std::vector<std::string> captions(1);
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool inCaption = i > 0 && i + 1 < path.size() && path[i - 1] == ' ' && path[i + 1] == ' ';
+    if (path[i] == '/' && !inCaption) {
+      captions.emplace_back();
+    } else {
+      captions.back() += path[i];
+    }
+  }
+  return captions;
+}
+
 TMenuItem* TMenu::FindPath(const std::string& path) const {
   TMenuItem* item = items_;
-  size_t start = 0;
-  while (item != nullptr && start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    item = item->Find(path.substr(start, end - start));
-    start = end + 1;
+  for (const std::string& caption : SplitMenuPath(path)) {
+    if (item == nullptr) return nullptr;
+    item = item->Find(caption);
   }
   return item;
 }

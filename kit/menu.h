@@ -2,6 +2,9 @@
 // The base of the main menu and the popup menus: a tree of entries under one root entry, the
 // GTK menu shell that shows the root's sub-entries, and the accelerator group that the entries'
 // shortcuts are registered in.
+#include <string>
+#include <vector>
+
 #include "kit/component.h"
 #include "kit/menu_item.h"
 
@@ -12,6 +15,10 @@ namespace tsq {
 
 class TImageList;
 
+// The captions of a menu path. A "/" with a space on both sides belongs to a caption, so that
+// "&Items/&Add Item/&Filter/&Hue / Saturation" reaches the entry "&Hue / Saturation".
+std::vector<std::string> SplitMenuPath(const std::string& path);
+
 class TMenu : public TComponent {
 public:
   explicit TMenu(TComponent* owner = nullptr);
@@ -20,7 +27,7 @@ public:
   // The root entry: the menu's entries are its sub-entries.
   TMenuItem* Items() const { return items_; }
   // The entry at the end of a path of captions separated by "/" ("&File/&Save Project");
-  // nullptr when an entry of the path is missing.
+  // nullptr when an entry of the path is missing. See SplitMenuPath.
   TMenuItem* FindPath(const std::string& path) const;
 
   // The pictures that entries show by their ImageIndex; not owned.

@@ -9,6 +9,7 @@
 #include "kit/application.h"
 #include "kit/control.h"
 #include "kit/form.h"
+#include "kit/menu.h"
 #include "kit/main_menu.h"
 #include "kit/mnemonic.h"
 #include "kit/popup_menu.h"
@@ -32,17 +33,6 @@ bool WaitFor(const std::function<bool()>& condition) {
     SleepMs(kWaitStepMs);
   }
   return condition();
-}
-
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> captions;
-  size_t start = 0;
-  while (true) {
-    size_t end = path.find('/', start);
-    captions.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return captions;
-    start = end + 1;
-  }
 }
 
 // Checks that a user could reach the entry as GTK shows it.
@@ -115,7 +105,7 @@ void TMenuDriver::Choose(TForm& form, const std::string& path) {
 
 void TMenuDriver::Choose(TMenu& menu, const std::string& path) {
   TMenuItem* item = menu.Items();
-  for (const std::string& caption : SplitPath(path)) {
+  for (const std::string& caption : SplitMenuPath(path)) {
     item = item->Find(caption);
     if (item == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
     CheckChoosable(item->HandleAllocated() ? item->Handle() : nullptr, caption, path);
@@ -181,7 +171,7 @@ void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& p
   if (menu == nullptr || !gtk_widget_get_mapped(menu))
     throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
   GtkWidget* entry = nullptr;
-  for (const std::string& caption : SplitPath(path)) {
+  for (const std::string& caption : SplitMenuPath(path)) {
     if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
     entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
     if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");

@@ -5,6 +5,7 @@
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "ui/item_2d_settings_form.h"
+#include "ui/item_info_rows.h"
 
 namespace tsq {
 namespace {
@@ -18,12 +19,18 @@ TItemInfo TextureRow(TglBitmapFormat format) {
 }  // namespace
 
 const std::vector<TItemInfo>& ItemInfos() {
-  static const std::vector<TItemInfo> infos{
-      TextureRow(tfRGB8ub3),
-      TextureRow(tfRGBA8ub4),
-      TextureRow(tfLuminance8ub1),
-      TextureRow(tfLuminance8Alpha8ub2),
-  };
+  static const std::vector<TItemInfo> infos = [] {
+    std::vector<TItemInfo> rows{
+        TextureRow(tfRGB8ub3),
+        TextureRow(tfRGBA8ub4),
+        TextureRow(tfLuminance8ub1),
+        TextureRow(tfLuminance8Alpha8ub2),
+    };
+    AppendFilterRows(rows);
+    AppendGeneratorRows(rows);
+    AppendCustomAnd3DRows(rows);
+    return rows;
+  }();
   return infos;
 }
 

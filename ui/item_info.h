@@ -29,7 +29,8 @@ struct TItemInfo {
   TglBitmapFormat Format = tfEmpty;
 };
 
-// Rows 0-3: the texture items; further rows join at the end.
+// Rows 0-3: the texture items; then the filters, the generators, the custom shader item and
+// the 3D preview.
 const std::vector<TItemInfo>& ItemInfos();
 // The first row whose item class is exactly the item's (a subclass does not match); nullptr
 // for none or no item.

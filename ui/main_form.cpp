@@ -12,6 +12,7 @@
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "ui/item_info.h"
+#include "ui/main_form_builders.h"
 
 namespace tsq {
 
@@ -40,10 +41,12 @@ const char* const kSavePictureFilter =
     "Joint Picture Expert Group (*.jpeg;*.jpg)|*.jpeg;*.jpg|TARGA (*.tga)|*.tga|"
     "Direct Draw Surface (*.dds)|*.dds|RAW-Image (*.raw)|*.raw";
 
-using THandler = void (TMainForm::*)(TComponent*);
+}  // namespace
 
-TMenuItem* AddEntry(TMainForm& form, TMenuItem* parent, const char* name, const char* caption,
-                    THandler handler = nullptr, const char* shortCut = nullptr, const char* stock = nullptr) {
+namespace main_form_builders {
+
+TMenuItem* AddEntry(TMainForm& form, TMenuItem* parent, const char* name, const char* caption, THandler handler,
+                    const char* shortCut, const char* stock) {
   auto* entry = new TMenuItem(&form);
   if (name != nullptr) entry->SetName(name);
   entry->SetCaption(caption);
@@ -71,6 +74,12 @@ void AddDivider(TMainForm& form, TToolBar* bar, const char* name) {
   divider->SetStyle(TToolButtonStyle::tbsDivider);
   divider->SetToolBar(bar);
 }
+
+}  // namespace main_form_builders
+
+namespace {
+
+using namespace main_form_builders;
 
 template <class T>
 T* NewNamed(TMainForm& form, const char* name) {
@@ -182,6 +191,7 @@ void TMainForm::BuildMenu(TMainForm& f) {
   for (int row = 0; row < 4; ++row) {
     AddEntry(f, f.texMI_, names[row], captions[row], &TMainForm::TexRgbMIClick);
   }
+  BuildItemMenus(f, add);
   AddLine(f, items);
   f.renameItemMI_ = AddEntry(f, items, "RenameItemMI", "&Rename", &TMainForm::RenameItemMIClick);
   AddLine(f, items);
@@ -216,7 +226,7 @@ void TMainForm::BuildToolBar(TMainForm& f) {
   texture->SetStyle(TToolButtonStyle::tbsDropDown);
   texture->SetStockImage("gtk-add");
   texture->SetOnClick([&f](TComponent* sender) { f.NewTextureBtClick(sender); });
-  // The add buttons of the filters and generators join here.
+  AddFilterGeneratorButtons(f);
   AddDivider(f, bar, "ToolButton2");
   AddButton(f, bar, "LoadTextureBt", f.loadTextureMI_, "Load Texture");
   AddButton(f, bar, "SaveTextureBt", f.saveTextureMI_, "Save Texture");
@@ -224,11 +234,11 @@ void TMainForm::BuildToolBar(TMainForm& f) {
   AddDivider(f, bar, "ToolButton3");
   AddButton(f, bar, "DeleteItemBt", f.deleteItemMI_, "Delete Item");
   AddButton(f, bar, "DeleteAllItemsBt", menu.FindPath("&Items/Delete &All Items"), "Delete All Items");
-  // The 3D preview button joins here.
+  AddPreviewButton(f);
   TToolButton* rename = AddButton(f, bar, "RenameItemBt", f.renameItemMI_, "");
   rename->SetStockImage("gtk-edit");
   AddDivider(f, bar, "ToolButton4");
-  // The custom shader button joins here.
+  AddCustomShaderButton(f);
 }
 
 }  // namespace tsq

@@ -95,6 +95,11 @@ public:
 private:
   static void BuildMenu(TMainForm& form);
   static void BuildToolBar(TMainForm& form);
+  // The add entries and buttons of the filters, generators, custom shader and 3D preview items.
+  static void BuildItemMenus(TMainForm& form, TMenuItem* addItem);
+  static void AddFilterGeneratorButtons(TMainForm& form);
+  static void AddPreviewButton(TMainForm& form);
+  static void AddCustomShaderButton(TMainForm& form);
   void ItemListChanged(TItem* aItem, TChangeAction aAction);
   void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
   void ItemControlRename(TComponent* sender);

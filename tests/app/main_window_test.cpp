@@ -197,8 +197,9 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtons
   EXPECT_NE(Entry("&?/&About").Caption(), "");
 
   const std::vector<std::string> hints{"New Project", "Open Project ...", "Save Project", "Save Project As ...",
-                                       "Exit", "", "Add Texture Item", "", "Load Texture", "Save Texture",
-                                       "Update Texture", "", "Delete Item", "Delete All Items", "", ""};
+                                       "Exit", "", "Add Texture Item", "Add Filter Item", "Add Generator Item", "",
+                                       "Load Texture", "Save Texture", "Update Texture", "", "Delete Item",
+                                       "Delete All Items", "Add 3D Preview", "", "", "Add Custom Shader Item"};
   TToolBar& bar = *MainForm->ToolBar();
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
@@ -246,8 +247,8 @@ TEST_F(MainWindowTest, ItemCommandsAreEnabledByTheActiveItemsKind) {
   const bool withTexture[] = {true, true, true, true, false};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Entry(commands[i]).Enabled(), withTexture[i]) << commands[i];
   TToolBar& bar = *MainForm->ToolBar();
-  EXPECT_TRUE(bar.Buttons(8)->Enabled());    // Load Texture
-  EXPECT_FALSE(bar.Buttons(10)->Enabled());  // Update Texture
+  EXPECT_TRUE(bar.Buttons(10)->Enabled());   // Load Texture
+  EXPECT_FALSE(bar.Buttons(12)->Enabled());  // Update Texture
   M::Choose(*MainForm, "&Items/Delete &All Items");
   EXPECT_EQ(ItemList().GetCount(), 0);
   for (const char* path : commands) EXPECT_FALSE(Entry(path).Enabled()) << path;
@@ -508,10 +509,11 @@ TEST_F(MainWindowTest, WhileInputIsBlockedShortcutsAndClicksDoNothing) {
   EXPECT_EQ(ItemList().GetCount(), 0);
 }
 
-TEST_F(MainWindowTest, APresetMissingFromTheArchiveLeavesAnEmptyProjectWithoutName) {
+TEST_F(MainWindowTest, APresetNotInTheArchiveLeavesAnEmptyProjectWithoutName) {
   ASSERT_NE(AddTexture(), nullptr);
   dialogs_.AnswerMessage(mrNo);
-  M::Choose(*MainForm, "&File/Presets/Colormap");
+  // The archive holds every preset of the menu; one past them is found nowhere.
+  MainForm->LoadPreset(3);
   EXPECT_EQ(ItemList().GetCount(), 0);
   EXPECT_FALSE(MainForm->Modified());
   EXPECT_EQ(MainForm->FileName(), "");

@@ -1,0 +1,52 @@
+#include "ui/color_form.h"
+
+#include "kit/button.h"
+#include "kit/form_layout.h"
+#include "ui/color_selector.h"
+
+namespace tsq {
+
+TColorForm* ColorForm = nullptr;
+
+namespace {
+
+constexpr int kWidth = 353;
+constexpr int kHeight = 393;
+constexpr int kMargin = 6;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonsTop = kHeight - kButtonHeight - kMargin;
+
+const TFormLayoutRegistration<TColorForm> kLayout(&TColorForm::BuildLayout);
+
+void PlaceButton(TColorForm& form, const char* name, const char* caption, TModalResult result, int left) {
+  auto* button = PlaceControl<TButton>(form, name, &form, left, kButtonsTop, kButtonWidth, kButtonHeight);
+  button->SetCaption(caption);
+  button->SetModalResult(result);
+  button->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
+}
+
+}  // namespace
+
+void TColorForm::BuildLayout(TColorForm& form) {
+  form.SetName("ColorForm");
+  form.SetCaption("Color Selector");
+  form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
+  form.colorSelector_ =
+      PlaceControl<TColorSelector>(form, "ColorSelector", &form, 0, 0, kWidth, kButtonsTop - kMargin);
+  form.colorSelector_->SetBevelOuter(TPanelBevel::bvNone);
+  form.colorSelector_->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight,
+                                   TAnchorKind::akBottom});
+  PlaceButton(form, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin));
+  PlaceButton(form, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin));
+}
+
+void TColorForm::SetColor(const TGLVectorf4& aColor) {
+  colorSelector_->SetColor(aColor.x, aColor.y, aColor.z, aColor.w);
+}
+
+void TColorForm::GetColor(TGLVectorf4& aColor) const {
+  colorSelector_->GetColor(aColor.x, aColor.y, aColor.z, aColor.w);
+}
+
+}  // namespace tsq
