@@ -377,7 +377,13 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
         EXPECT_EQ(dialogs_.Questions().back().File.Filter, "Tessolit Project (*.tsqp)|*.tsqp") << what;
       }
       const bool replaced = a.goesOn && !opens;
-      EXPECT_EQ(ItemList().GetCount(), replaced ? 0 : 1) << what;
+      if (!replaced) {
+        EXPECT_EQ(ItemList().GetCount(), 1) << what;
+      } else if (std::string(command) == "&File/Presets/Heightmap") {
+        EXPECT_GT(ItemList().GetCount(), 1) << what;  // the preset's own graph
+      } else {
+        EXPECT_EQ(ItemList().GetCount(), 0) << what;
+      }
       // A cancelled open leaves the project as the answer left it: saved or still modified.
       const bool modified = opens && a.goesOn ? a.save != kSaved : !a.goesOn;
       EXPECT_EQ(MainForm->Modified(), modified) << what;
