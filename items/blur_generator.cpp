@@ -55,26 +55,9 @@ void TBlurGenerator::SetBlurType(TBlurType aValue) {
 
 std::string TBlurGenerator::GetDescription() const { return "Blur; " + TGeneratorItem::GetDescription(); }
 
-void TBlurGenerator::SetSource(int32_t index, TItem2D* item) {
-  WithUpdate(TItemProperties(), [&] {
-    TGeneratorItem::SetSource(index, item);
-    TItem2D* source = GetSource(0);
-    if (!source) return;
-    SetFormat(source->GetFormat());
-    SetSize(source->GetWidth(), source->GetHeight());
-    InvalidateShader();
-  });
-}
+void TBlurGenerator::SetSource(int32_t index, TItem2D* item) { SetSourceTakingItsShape(index, item); }
 
-void TBlurGenerator::SourcesChanged(TItemProperties properties) {
-  WithUpdate(TItemProperties(), [&] {
-    if (TItem2D* source = GetSource(0)) {
-      SetFormat(source->GetFormat());
-      SetSize(source->GetWidth(), source->GetHeight());
-    }
-    TGeneratorItem::SourcesChanged(properties);
-  });
-}
+void TBlurGenerator::SourcesChanged(TItemProperties properties) { TakeSourceShape(properties); }
 
 void TBlurGenerator::SaveSettings(TutlMCFSection& section) {
   TGeneratorItem::SaveSettings(section);

@@ -23,4 +23,25 @@ void TGeneratorItem::SetUniformSetting(std::atomic<float>& aField, float aValue)
 
 void TGeneratorItem::DoRender() { RenderSourceQuad(renderSource_.load()); }
 
+void TGeneratorItem::SetSourceTakingItsShape(int32_t index, TItem2D* item) {
+  WithUpdate(TItemProperties(), [&] {
+    TGeneratorItem::SetSource(index, item);
+    TItem2D* source = GetSource(0);
+    if (!source) return;
+    SetFormat(source->GetFormat());
+    SetSize(source->GetWidth(), source->GetHeight());
+    InvalidateShader();
+  });
+}
+
+void TGeneratorItem::TakeSourceShape(TItemProperties properties) {
+  WithUpdate(TItemProperties(), [&] {
+    if (TItem2D* source = GetSource(0)) {
+      SetFormat(source->GetFormat());
+      SetSize(source->GetWidth(), source->GetHeight());
+    }
+    TGeneratorItem::SourcesChanged(properties);
+  });
+}
+
 }  // namespace tsq

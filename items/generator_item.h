@@ -23,6 +23,10 @@ protected:
   // The setters of the generators' values that reach the program as uniforms: nothing when
   // unchanged, else the value is stored inside a bracket that ends with a uniforms job.
   void SetUniformSetting(std::atomic<float>& aField, float aValue);
+  // For the generators whose result has their source's format and size: the source is set, or
+  // announces changes, and the result follows it (a new source also rebuilds the program).
+  void SetSourceTakingItsShape(int32_t index, TItem2D* item);
+  void TakeSourceShape(TItemProperties properties);
 
 private:
   // The source as the render thread sees it. It outlives every job that reads it: a source being

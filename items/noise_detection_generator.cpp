@@ -6,26 +6,9 @@ std::string TNoiseDetectionGenerator::GetDescription() const {
   return "NoiseDetect; " + TGeneratorItem::GetDescription();
 }
 
-void TNoiseDetectionGenerator::SetSource(int32_t index, TItem2D* item) {
-  WithUpdate(TItemProperties(), [&] {
-    TGeneratorItem::SetSource(index, item);
-    TItem2D* source = GetSource(0);
-    if (!source) return;
-    SetFormat(source->GetFormat());
-    SetSize(source->GetWidth(), source->GetHeight());
-    InvalidateShader();
-  });
-}
+void TNoiseDetectionGenerator::SetSource(int32_t index, TItem2D* item) { SetSourceTakingItsShape(index, item); }
 
-void TNoiseDetectionGenerator::SourcesChanged(TItemProperties properties) {
-  WithUpdate(TItemProperties(), [&] {
-    if (TItem2D* source = GetSource(0)) {
-      SetFormat(source->GetFormat());
-      SetSize(source->GetWidth(), source->GetHeight());
-    }
-    TGeneratorItem::SourcesChanged(properties);
-  });
-}
+void TNoiseDetectionGenerator::SourcesChanged(TItemProperties properties) { TakeSourceShape(properties); }
 
 void TNoiseDetectionGenerator::ApplyUniforms() {
   TGeneratorItem::ApplyUniforms();
