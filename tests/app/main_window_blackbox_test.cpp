@@ -1,12 +1,8 @@
 // The real program driven by keystrokes alone: a texture item is added through the menu's
 // mnemonics and the GTK file chooser, the project is saved with Ctrl+S, and GNU tar reads the
 // saved file.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,51 +12,11 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "tests/gl/bitmap_test_util.h"
+#include "black_box_keys.h"
 #include "program_run.h"
 
 namespace tsq::test {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
-
-// Polls until condition holds, at most a generous bound against hanging.
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 600; ++i) {
-    if (condition()) return true;
-    ::usleep(100'000);
-  }
-  return condition();
-}
-
-// Real key presses (XTEST) go to the window with the keyboard focus, and GTK hands them on to
-// the menu or modal dialog that holds its grab, in the order they were pressed.
-bool Keys(const std::string& window, const std::string& keys) {
-  return Xdotool("windowfocus --sync " + window) && Xdotool("key --delay 200 " + keys);
-}
-
-// Types into the focused entry of a file chooser. The chooser completes folder names as they are
-// typed, looking each folder up in its own time: each "/" gets a moment before the next part.
-bool TypePath(const std::string& window, const std::string& path) {
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find('/', start);
-    end = end == std::string::npos ? path.size() : end + 1;
-    if (!Xdotool("windowfocus --sync " + window) ||
-        !Xdotool("type --delay 60 '" + path.substr(start, end - start) + "'"))
-      return false;
-    ::usleep(300'000);
-    start = end;
-  }
-  return true;
-}
 
 // The picture chooser lists the picture as the one recently used file of a home folder of the
 // test's own, so that choosing it takes two keys, whichever folder the chooser opens in.
@@ -89,48 +45,6 @@ public:
 
 private:
   const char* name_;
-  std::string previous_;
-};
-
-// An X server of the test's own: keystrokes go where the keyboard focus is, and the windows of
-// tests running beside this one on the shared display would take it. DISPLAY points to it while
-// the object lives.
-class TPrivateXServer {
-public:
-  TPrivateXServer() {
-    // Xvfb picks a free display number and writes it to the pipe once it takes connections.
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) return;
-    if (const char* previous = std::getenv("DISPLAY")) previous_ = previous;
-    display_ = ":" + number;
-    ::setenv("DISPLAY", display_.c_str(), 1);
-  }
-  ~TPrivateXServer() {
-    if (!display_.empty()) ::setenv("DISPLAY", previous_.c_str(), 1);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Running() const { return !display_.empty(); }
-
-private:
-  pid_t pid_ = -1;
-  std::string display_;
   std::string previous_;
 };
 
@@ -172,11 +86,11 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(project) && !run.HasWindow("Save"); }))
       << run.ErrorOutput();
 
-  const std::string members = Output("tar -tf '" + project + "' 2>&1");
+  const std::string members = CommandOutput("tar -tf '" + project + "' 2>&1");
   EXPECT_NE(members.find("config.mcf"), std::string::npos) << members;
   // The picture is stored even when the save came before its load was done.
   EXPECT_NE(members.find(".raw"), std::string::npos) << members;
-  const std::string config = Output("tar -xOf '" + project + "' config.mcf 2>&1");
+  const std::string config = CommandOutput("tar -xOf '" + project + "' config.mcf 2>&1");
   EXPECT_NE(config.find("ClassName = TTextureItem"), std::string::npos) << config;
   EXPECT_NE(config.find("Format = tfRGB8ub3"), std::string::npos) << config;
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();

@@ -1,0 +1,42 @@
+#pragma once
+// What the black-box tests use to drive the real program from outside: real key presses through
+// xdotool, an X server of the test's own, and small waits that poll instead of sleeping blind.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace tsq::test {
+
+// Standard output of a shell command (the tests' own fixed commands only).
+std::string CommandOutput(const std::string& command);
+
+// Polls until condition holds, at most a generous bound against hanging.
+bool WaitUntil(const std::function<bool()>& condition);
+
+// Real key presses (XTEST) go to the window with the keyboard focus, and GTK hands them on to
+// the menu or modal dialog that holds its grab, in the order they were pressed.
+bool Keys(const std::string& window, const std::string& keys);
+
+// Types into the focused entry of a file chooser. The chooser completes folder names as they are
+// typed, looking each folder up in its own time: each "/" gets a moment before the next part.
+bool TypePath(const std::string& window, const std::string& path);
+
+// An X server of the test's own: keystrokes go where the keyboard focus is, and the windows of
+// tests running beside this one on the shared display would take it. DISPLAY points to it while
+// the object lives.
+class TPrivateXServer {
+public:
+  TPrivateXServer();
+  ~TPrivateXServer();
+  TPrivateXServer(const TPrivateXServer&) = delete;
+  TPrivateXServer& operator=(const TPrivateXServer&) = delete;
+  bool Running() const { return !display_.empty(); }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string previous_;
+};
+
+}  // namespace tsq::test
