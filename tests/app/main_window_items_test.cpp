@@ -53,51 +53,12 @@
 #include "ui/normal_map_gen_settings_form.h"
 #include "ui/normal_map_merge_gen_settings_form.h"
 #include "ui/startup.h"
+#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
 
 using M = TMenuDriver;
-
-bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 120000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Application().ProcessMessages();
-    Application().RunIdleHandlers();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-// The program's forms for the whole test run, as in the program; they go at its end, after the
-// items and the render thread.
-class TProgramForms : public ::testing::Environment {
-public:
-  static bool Create() {
-    if (MainForm != nullptr) return true;
-    if (!glTestEnvironment->DisplayAvailable()) return false;
-    SetRequireFormLayouts(true);
-    RegisterItemClasses();
-    RegisterAnimatedGifFormats();
-    MountDataArchive(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data");
-    CreateProgramForms(Application());
-    MainForm->Show();
-    created_ = true;
-    return true;
-  }
-  void TearDown() override {
-    if (!created_) return;
-    ItemList().Clear();
-    ShutdownBackgroundRenderer();
-    FreeProgramForms(Application());
-    Application().ProcessMessages();
-  }
-
-private:
-  static inline bool created_ = false;
-};
-[[maybe_unused]] auto* const kProgramForms = ::testing::AddGlobalTestEnvironment(new TProgramForms);
 
 // The error lines of the log while it lives.
 class TErrorLog : public IutlLogConsumer {
@@ -118,30 +79,8 @@ private:
   std::vector<std::string> lines_;
 };
 
-class MainWindowItemsTest : public ::testing::Test {
+class MainWindowItemsTest : public ProgramFormsTest {
 protected:
-  void SetUp() override {
-    TSQ_SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(TProgramForms::Create());
-    Application().SetOnException([this](TComponent*, const std::exception& e) { errors_.push_back(e.what()); });
-    override_ = std::make_unique<TDialogServiceOverride>(dialogs_);
-    ResetProject();
-  }
-
-  void TearDown() override {
-    if (!override_) return;
-    ResetProject();
-    override_.reset();
-    Application().SetOnException(nullptr);
-  }
-
-  void ResetProject() {
-    TScriptedDialogService quiet;
-    TDialogServiceOverride over(quiet);
-    if (MainForm->Modified()) quiet.AnswerMessage(mrNo);
-    M::Choose(*MainForm, "&File/&New Project");
-  }
-
   TMenuItem& Entry(const std::string& path) {
     TMenuItem* entry = MainForm->Menu()->FindPath(path);
     EXPECT_NE(entry, nullptr) << path;
@@ -177,9 +116,6 @@ protected:
     return true;
   }
 
-  TScriptedDialogService dialogs_;
-  std::unique_ptr<TDialogServiceOverride> override_;
-  std::vector<std::string> errors_;
 };
 
 std::vector<std::string> Captions(TMenuItem& parent) {

@@ -43,6 +43,7 @@
 #include "ui/render_form.h"
 #include "ui/renderer_2d.h"
 #include "ui/startup.h"
+#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -50,73 +51,15 @@ namespace {
 using M = TMenuDriver;
 const char* const kAddRgb = "&Items/&Add Item/&Texture/&RGB";
 
-bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Application().ProcessMessages();
-    Application().RunIdleHandlers();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-// The program's forms live for the whole test run, as in the program; they go at its end,
-// after the items and the render thread.
-class TProgramForms : public ::testing::Environment {
-public:
-  static bool Create() {
-    if (created_) return true;
-    if (!glTestEnvironment->DisplayAvailable()) return false;
-    SetRequireFormLayouts(true);
-    RegisterItemClasses();
-    RegisterAnimatedGifFormats();
-    MountDataArchive(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data");
-    CreateProgramForms(Application());
-    MainForm->Show();
-    created_ = true;
-    return true;
-  }
-  void TearDown() override {
-    if (!created_) return;
-    ItemList().Clear();
-    ShutdownBackgroundRenderer();
-    FreeProgramForms(Application());
-    Application().ProcessMessages();
-  }
-
-private:
-  static inline bool created_ = false;
-};
-[[maybe_unused]] auto* const kProgramForms = ::testing::AddGlobalTestEnvironment(new TProgramForms);
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramFormsTest {
 protected:
   void SetUp() override {
-    TSQ_SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(TProgramForms::Create());
-    Application().SetOnException([this](TComponent*, const std::exception& e) { errors_.push_back(e.what()); });
-    override_ = std::make_unique<TDialogServiceOverride>(dialogs_);
-    ResetProject();
+    ProgramFormsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     picture_ = dir_.File("picture.png");
     TMemoryStream stream;
     testing_bitmap::MakeImage(tfRGB8ub3, 6, 4)->SaveToStream(stream, ftPNG);
     WriteWholeFile(picture_, stream.ToString());
-  }
-
-  void TearDown() override {
-    if (!override_) return;
-    ResetProject();
-    override_.reset();
-    Application().SetOnException(nullptr);
-  }
-
-  // An empty, unmodified project without a file name.
-  void ResetProject() {
-    TScriptedDialogService quiet;
-    TDialogServiceOverride over(quiet);
-    if (MainForm->Modified()) quiet.AnswerMessage(mrNo);
-    M::Choose(*MainForm, "&File/&New Project");
   }
 
   TTextureItem* AddTexture(const std::string& path = kAddRgb) {
@@ -168,9 +111,6 @@ protected:
 
   TempDir dir_;
   std::string picture_;
-  TScriptedDialogService dialogs_;
-  std::unique_ptr<TDialogServiceOverride> override_;
-  std::vector<std::string> errors_;
 };
 
 TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtonsInOrder) {

@@ -1,0 +1,85 @@
+#include "program_forms_fixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "items/background_renderer.h"
+#include "items/item_classes.h"
+#include "items/item_list.h"
+#include "kit/application.h"
+#include "kit/form_layout.h"
+#include "kit/menu_driver.h"
+#include "tests/gl/gl_test_fixture.h"
+#include "ui/animated_gif.h"
+#include "ui/form_creation.h"
+#include "ui/main_form.h"
+#include "ui/startup.h"
+
+namespace tsq::test {
+namespace {
+
+// The program's forms live for the whole test run, as in the program; they go at its end,
+// after the items and the render thread.
+class TProgramForms : public ::testing::Environment {
+public:
+  static bool Create() {
+    if (created_) return true;
+    if (!glTestEnvironment->DisplayAvailable()) return false;
+    SetRequireFormLayouts(true);
+    RegisterItemClasses();
+    RegisterAnimatedGifFormats();
+    MountDataArchive(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data");
+    CreateProgramForms(Application());
+    MainForm->Show();
+    created_ = true;
+    return true;
+  }
+  void TearDown() override {
+    if (!created_) return;
+    ItemList().Clear();
+    ShutdownBackgroundRenderer();
+    FreeProgramForms(Application());
+    Application().ProcessMessages();
+  }
+
+private:
+  static inline bool created_ = false;
+};
+[[maybe_unused]] auto* const kProgramForms = ::testing::AddGlobalTestEnvironment(new TProgramForms);
+
+}  // namespace
+
+bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Application().ProcessMessages();
+    Application().RunIdleHandlers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void ProgramFormsTest::SetUp() {
+  TSQ_SKIP_WITHOUT_DISPLAY();
+  ASSERT_TRUE(TProgramForms::Create());
+  Application().SetOnException([this](TComponent*, const std::exception& e) { errors_.push_back(e.what()); });
+  override_ = std::make_unique<TDialogServiceOverride>(dialogs_);
+  ResetProject();
+}
+
+void ProgramFormsTest::TearDown() {
+  if (!override_) return;
+  ResetProject();
+  override_.reset();
+  Application().SetOnException(nullptr);
+}
+
+void ProgramFormsTest::ResetProject() {
+  TScriptedDialogService quiet;
+  TDialogServiceOverride over(quiet);
+  if (MainForm->Modified()) quiet.AnswerMessage(mrNo);
+  TMenuDriver::Choose(*MainForm, "&File/&New Project");
+}
+
+}  // namespace tsq::test

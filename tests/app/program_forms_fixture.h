@@ -1,0 +1,34 @@
+#pragma once
+// In-process tests of the main window with all of the program's forms, the real item list and
+// render thread; the dialogs are answered by a script and the application's exception handler
+// collects what it would show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/dialog_service.h"
+#include "kit/scripted_dialog_service.h"
+
+namespace tsq::test {
+
+// Runs GUI-thread work and idle handlers until condition holds; false when it does not within a
+// long grace (a guard against hanging, not a measure of speed).
+bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 120000);
+
+class ProgramFormsTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An empty, unmodified project without a file name.
+  void ResetProject();
+
+  TScriptedDialogService dialogs_;
+  std::unique_ptr<TDialogServiceOverride> override_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace tsq::test
