@@ -159,15 +159,8 @@ TItem2D* TBufferedItem::GetSource(int32_t index) {
 }
 
 bool TBufferedItem::DependsOn(const TItem* item) const {
-  if (!item) return false;
   const std::vector<TItem2D*> sources = sources_;  // a copy: a test may change the slots
-  for (TItem2D* source : sources) {
-    if (!source) continue;
-    if (source == item) return true;
-    if (auto* consumer = dynamic_cast<const IItemConsumer*>(source); consumer && consumer->DependsOn(item))
-      return true;
-  }
-  return false;
+  return SourcesDependOn(sources, item);
 }
 
 void TBufferedItem::SetSource(int32_t index, TItem2D* item) {

@@ -72,14 +72,7 @@ std::string TItem3D::GetSourceName(int32_t index) const {
 TItem2D* TItem3D::GetSource(int32_t index) { return SourceSlot(index); }
 
 bool TItem3D::DependsOn(const TItem* item) const {
-  if (!item) return false;
-  for (TItem2D* source : {colorMap_, bumpMap_}) {
-    if (!source) continue;
-    if (source == item) return true;
-    if (auto* consumer = dynamic_cast<const IItemConsumer*>(source); consumer && consumer->DependsOn(item))
-      return true;
-  }
-  return false;
+  return SourcesDependOn(std::initializer_list<TItem2D*>{colorMap_, bumpMap_}, item);
 }
 
 void TItem3D::SetSource(int32_t index, TItem2D* item) {

@@ -27,4 +27,18 @@ public:
   virtual void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) = 0;
 };
 
+// The answer of DependsOn for a consumer with these sources: item is one of them, or feeds one
+// of them through its own sources.
+template <typename Sources>
+bool SourcesDependOn(const Sources& sources, const TItem* item) {
+  if (!item) return false;
+  for (auto* source : sources) {
+    if (!source) continue;
+    if (source == item) return true;
+    if (auto* consumer = dynamic_cast<const IItemConsumer*>(source); consumer && consumer->DependsOn(item))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace tsq

@@ -24,15 +24,13 @@ TEST(PresetBlackBoxTest, TheHeightmapPresetOpensFromTheMenuAndSavesAsAProjectTha
   ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
 
   // "&File" opens on "&New Project"; down to "Presets", into it onto "Colormap", down to
-  // "Heightmap". A loaded machine may lose a key to a menu that is still opening: then the
-  // save dialog does not come, and the keys go again from a closed menu.
+  // "Heightmap". While the preset loads, the program keeps input out of its windows: a Ctrl+Shift+S
+  // pressed then is lost, and goes again until the save dialog comes.
+  ASSERT_TRUE(Keys(window, "Escape Escape Escape alt+f Down Right Down Return"));
   std::string dialog;
-  for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
-    // A preset loaded on an earlier attempt may have changed since, and asks to be saved first.
-    if (run.HasWindow("Save Changes.")) ASSERT_TRUE(Keys(run.WaitForWindow("Save Changes."), "alt+n"));
-    ASSERT_TRUE(Keys(window, "Escape Escape Escape alt+f Down Right Down Return"));
+  for (int attempt = 0; attempt < 20 && dialog.empty(); ++attempt) {
     ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
-    dialog = run.WaitForWindow("Save");
+    dialog = run.WaitForWindow("Save", 50);
   }
   ASSERT_FALSE(dialog.empty()) << "no save dialog\n" << run.ErrorOutput();
   const fs::path project = copy.Folder() / "bricks.tsqp";
