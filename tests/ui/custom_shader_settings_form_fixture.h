@@ -53,17 +53,7 @@ protected:
     ErrorForm = NewForm<TErrorForm>(nullptr);
     SetRequireFormLayouts(false);
     dialogs_ = std::make_unique<TDialogServiceOverride>(script_);
-    host_ = std::make_unique<TForm>();
-    host_->SetBounds(0, 0, 660, 820);
-    auto* panel = new TPanel(host_.get());
-    panel->SetName("SettingsPanel");
-    panel->SetAlign(TAlign::alClient);
-    panel->SetParent(host_.get());
-    form_->SetParent(panel);
-    form_->SetAlign(TAlign::alClient);
-    form_->Show();
-    host_->Show();
-    D::ProcessEvents();
+    host_ = DockInSettingsPanel(*form_, 0, 0, 660, 820);
   }
 
   void TearDown() override {

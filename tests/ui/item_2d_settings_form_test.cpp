@@ -44,17 +44,7 @@ protected:
     form_.reset(NewForm<TItem2DSettingsForm>(nullptr));
     SetRequireFormLayouts(false);
     // Docked into a panel of a main window, as the program shows it.
-    host_ = std::make_unique<TForm>();
-    host_->SetBounds(100, 40, 500, 400);
-    auto* panel = new TPanel(host_.get());
-    panel->SetName("SettingsPanel");
-    panel->SetAlign(TAlign::alClient);
-    panel->SetParent(host_.get());
-    form_->SetParent(panel);
-    form_->SetAlign(TAlign::alClient);
-    form_->Show();
-    host_->Show();
-    D::ProcessEvents();
+    host_ = DockInSettingsPanel(*form_, 100, 40, 500, 400);
   }
   void TearDown() override {
     form_.reset();

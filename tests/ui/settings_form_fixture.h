@@ -40,17 +40,7 @@ protected:
     picker_.reset(NewForm<TSelectItemForm>(nullptr));
     SetRequireFormLayouts(false);
     SelectItemForm = picker_.get();
-    host_ = std::make_unique<TForm>();
-    host_->SetBounds(100, 40, 360, 900);
-    auto* panel = new TPanel(host_.get());
-    panel->SetName("SettingsPanel");
-    panel->SetAlign(TAlign::alClient);
-    panel->SetParent(host_.get());
-    form_->SetParent(panel);
-    form_->SetAlign(TAlign::alClient);
-    form_->Show();
-    host_->Show();
-    D::ProcessEvents();
+    host_ = DockInSettingsPanel(*form_, 100, 40, 360, 900);
   }
   void TearDown() override {
     if (form_) {

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "kit/input_driver.h"
+#include "kit/panel.h"
 
 namespace tsq::test {
 
@@ -21,6 +22,21 @@ void RaiseForReading(TForm& form) {
   gdk_window_invalidate_rect(window, nullptr, TRUE);
   gdk_flush();
   TInputDriver::ProcessEvents();
+}
+
+std::unique_ptr<TForm> DockInSettingsPanel(TForm& form, int left, int top, int width, int height) {
+  auto host = std::make_unique<TForm>();
+  host->SetBounds(left, top, width, height);
+  auto* panel = new TPanel(host.get());
+  panel->SetName("SettingsPanel");
+  panel->SetAlign(TAlign::alClient);
+  panel->SetParent(host.get());
+  form.SetParent(panel);
+  form.SetAlign(TAlign::alClient);
+  form.Show();
+  host->Show();
+  TInputDriver::ProcessEvents();
+  return host;
 }
 
 }  // namespace tsq::test

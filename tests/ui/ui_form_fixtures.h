@@ -4,6 +4,7 @@
 // callbacks let through to the application's handler, and the pixel reading of shown forms.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,9 @@ TColor ControlPixel(TControl& control, int x, int y);
 // Tests run side by side on one display and X keeps no copy of what another window covers: the
 // form is raised and repainted before its pixels are read.
 void RaiseForReading(TForm& form);
+
+// Docks form into the "SettingsPanel" of a new host window of the given bounds, as the main
+// window shows a settings form, shows both and returns the host.
+std::unique_ptr<TForm> DockInSettingsPanel(TForm& form, int left, int top, int width, int height);
 
 }  // namespace tsq::test
