@@ -18,6 +18,7 @@
 #include "kit/application.h"
 #include "kit/form.h"
 #include "kit/widget_set.h"
+#include "tests/kit/own_window_pixels.h"
 
 #include <gtk/gtk.h>
 
@@ -28,6 +29,7 @@ public:
   void SetUp() override {
     try {
       InitializeWidgetSet();
+      test::KeepEveryWindowsOwnPixels();
       available_ = true;
     } catch (const std::exception& e) {
       reason_ = e.what();

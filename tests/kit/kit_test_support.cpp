@@ -11,6 +11,7 @@
 #include "kit/application.h"
 #include "kit/synthetic_events.h"
 #include "kit/widget_set.h"
+#include "tests/kit/own_window_pixels.h"
 
 namespace tsq::test {
 namespace {
@@ -35,6 +36,8 @@ void SendKeyEvent(Display* display, Window window, int type, unsigned keycode) {
 void KitTest::SetUp() {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
   InitializeWidgetSet();
+  static const bool ownPixels = (KeepEveryWindowsOwnPixels(), true);
+  (void)ownPixels;
   Application().SetOnException(
       [this](TComponent*, const std::exception& e) { callbackExceptions_.push_back(e.what()); });
 }
