@@ -12,6 +12,7 @@
 #include "gl/render_control.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
+#include "kit/combo_box.h"
 #include "kit/form.h"
 #include "kit/input_driver.h"
 #include "kit/panel.h"
@@ -30,6 +31,8 @@ namespace tsq::test {
 
 void UserScenarioTest::TearDown() {
   ProgramFormsTest::TearDown();
+  if (RenderForm != nullptr && RenderForm->BlendMode() != TglcBlendMode::bmNone)
+    TInputDriver::ChooseLine(TInputDriver::Find<TComboBox>(*RenderForm, "BlendingCB"), "bmNone");
   if (savedHeight_ >= 0) MainForm->SetBounds(MainForm->Left(), savedTop_, MainForm->Width(), savedHeight_);
 }
 
