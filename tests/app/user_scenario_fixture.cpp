@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <algorithm>
 #include <memory>
 
 #include "foundation/stream.h"
@@ -29,7 +30,20 @@
 
 namespace tsq::test {
 
+struct UserScenarioTest::TPendingAct {
+  UserScenarioTest* test;
+  TForm* form;
+  std::function<void(TForm&)> act;
+  guint source = 0;
+};
+
 void UserScenarioTest::TearDown() {
+  for (TPendingAct* pending : pendingActs_) {
+    ADD_FAILURE() << pending->form->Name() << " was never shown";
+    g_source_remove(pending->source);
+    delete pending;
+  }
+  pendingActs_.clear();
   ProgramFormsTest::TearDown();
   if (RenderForm != nullptr && RenderForm->BlendMode() != TglcBlendMode::bmNone)
     TInputDriver::ChooseLine(TInputDriver::Find<TComboBox>(*RenderForm, "BlendingCB"), "bmNone");
@@ -156,18 +170,13 @@ std::string UserScenarioTest::WritePicture(const std::string& name, int width, i
   return file;
 }
 
-namespace {
-
-struct TPendingAct {
-  TForm* form;
-  std::function<void(TForm&)> act;
-};
-
-gboolean RunWhenShown(gpointer data) {
+int UserScenarioTest::RunWhenShown(void* data) {
   auto* pending = static_cast<TPendingAct*>(data);
   GtkWidget* widget = pending->form->Handle();
   if (widget == nullptr || !gtk_widget_get_mapped(widget)) return TRUE;
   std::unique_ptr<TPendingAct> owned(pending);
+  auto& acts = owned->test->pendingActs_;
+  acts.erase(std::find(acts.begin(), acts.end(), pending));
   try {
     owned->act(*owned->form);
     // An act that failed before it chose leaves the form to be cancelled, not open for ever.
@@ -179,10 +188,10 @@ gboolean RunWhenShown(gpointer data) {
   return FALSE;
 }
 
-}  // namespace
-
 void UserScenarioTest::WhenShown(TForm& form, std::function<void(TForm&)> act) {
-  g_timeout_add(5, &RunWhenShown, new TPendingAct{&form, std::move(act)});
+  auto* pending = new TPendingAct{this, &form, std::move(act)};
+  pending->source = g_timeout_add(5, &RunWhenShown, pending);
+  pendingActs_.push_back(pending);
 }
 
 }  // namespace tsq::test

@@ -65,12 +65,17 @@ protected:
                            const std::function<TRgba(int x, int y)>& colour, TglBitmapFileType type);
 
   // Runs act on the form once it is shown modally (the item pickers and the source dialog are the
-  // program's own forms); act ends it with one of its buttons.
-  static void WhenShown(TForm& form, std::function<void(TForm&)> act);
+  // program's own forms); act ends it with one of its buttons. A form that the test expected but
+  // that never came fails the test at its end.
+  void WhenShown(TForm& form, std::function<void(TForm&)> act);
 
   TempDir dir_;
 
 private:
+  struct TPendingAct;
+  static int RunWhenShown(void* data);
+
+  std::vector<TPendingAct*> pendingActs_;
   int savedTop_ = -1;
   int savedHeight_ = -1;
 };
