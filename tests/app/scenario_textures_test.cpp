@@ -134,6 +134,20 @@ TEST_F(TexturesScenarioTest, FourFormatsFromOurPicturesRenamedLoadedSavedAndUpda
     EXPECT_EQ(MainForm->ActiveSettingsForm(), Item2DSettingsForm);
     EXPECT_EQ(Item2DSettingsForm->Item(), texture);
     for (int q = 0; q < 4; ++q) ExpectNear(seen[size_t(q)], InFormat(kQuadrants[q], f), false, "preview");
+    // The node window's own preview: the square picture fitted into 100 x 75, opaque formats
+    // exactly as the picture.
+    if (!f.alpha) {
+      const TPoint points[4] = {{31, 19}, {68, 19}, {31, 56}, {68, 56}};
+      auto near = [&](int q) {
+        const TRgba seenThere = NodePreviewPixel(*window, points[q].X, points[q].Y);
+        const TRgba expected = InFormat(kQuadrants[q], f);
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(int(seenThere[size_t(c)]) - int(expected[size_t(c)])) > 2) return false;
+        return true;
+      };
+      const bool painted = ProcessUntil([&] { return near(0) && near(1) && near(2) && near(3); }, 10000);
+      EXPECT_TRUE(painted) << "the node window's preview did not show the picture";
+    }
 
     // Saved as a PNG file: the picture in the item's format.
     const std::string saved = dir_.File(std::string("saved-") + f.shortName + ".png");

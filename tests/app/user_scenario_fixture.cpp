@@ -16,6 +16,7 @@
 #include "kit/combo_box.h"
 #include "kit/form.h"
 #include "kit/input_driver.h"
+#include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/main_menu.h"
 #include "kit/menu_item.h"
@@ -141,6 +142,22 @@ std::vector<TRgba> UserScenarioTest::SeenInPreview(const std::vector<TPicturePoi
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(shown) << "the preview drew no frame";
   return seen;
+}
+
+TRgba UserScenarioTest::NodePreviewPixel(TItemControl& window, int x, int y) {
+  auto& box = TInputDriver::Find<TPaintBox>(window, "PreviewPB");
+  GdkWindow* drawable = gtk_widget_get_window(box.Handle());
+  // The box may share its window with its parent: the point is taken from the window's origin.
+  const TPoint origin = box.ClientToScreen(TPoint{x, y});
+  int windowX = 0, windowY = 0;
+  gdk_window_get_origin(drawable, &windowX, &windowY);
+  GdkPixbuf* pixel =
+      gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, origin.X - windowX, origin.Y - windowY, 0, 0, 1, 1);
+  if (pixel == nullptr) return {0, 0, 0, 0};
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  const TRgba colour{p[0], p[1], p[2], 255};
+  g_object_unref(pixel);
+  return colour;
 }
 
 bool UserScenarioTest::PreviewDraws(int timeoutMs) {
