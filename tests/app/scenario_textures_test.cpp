@@ -145,7 +145,7 @@ TEST_F(TexturesScenarioTest, FourFormatsFromOurPicturesRenamedLoadedSavedAndUpda
           if (std::abs(int(seenThere[size_t(c)]) - int(expected[size_t(c)])) > 2) return false;
         return true;
       };
-      const bool painted = ProcessUntil([&] { return near(0) && near(1) && near(2) && near(3); }, 10000);
+      const bool painted = ScreenShows([&] { return near(0) && near(1) && near(2) && near(3); });
       EXPECT_TRUE(painted) << "the node window's preview did not show the picture";
     }
 

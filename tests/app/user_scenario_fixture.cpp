@@ -160,6 +160,17 @@ TRgba UserScenarioTest::NodePreviewPixel(TItemControl& window, int x, int y) {
   return colour;
 }
 
+bool UserScenarioTest::ScreenShows(const std::function<bool()>& condition, int timeoutMs) {
+  return ProcessUntil([&] {
+    GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
+    gdk_window_raise(window);
+    gdk_window_invalidate_rect(window, nullptr, TRUE);
+    gdk_window_process_updates(window, TRUE);
+    gdk_flush();
+    return condition();
+  }, timeoutMs);
+}
+
 bool UserScenarioTest::PreviewDraws(int timeoutMs) {
   TRenderControl* surface = ContextSurface(*RenderForm->Context());
   bool drawn = false;

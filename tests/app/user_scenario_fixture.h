@@ -56,8 +56,11 @@ protected:
   // The colours the preview window shows at points of its picture, from a frame drawn after
   // every item has settled. The picture is taken to be square and fitted into the window.
   std::vector<TRgba> SeenInPreview(const std::vector<TPicturePoint>& points);
-  // The colour the screen shows at a point of the node window's 100 x 75 preview, once painted.
+  // The colour the screen shows at a point of the node window's 100 x 75 preview.
   static TRgba NodePreviewPixel(TItemControl& window, int x, int y);
+  // Whether what the screen shows comes to pass within the time given. Tests running beside
+  // this one share the X display: the main window is raised and repainted before each look.
+  static bool ScreenShows(const std::function<bool()>& condition, int timeoutMs = 10000);
   // A frame of the preview window is drawn within the time given.
   bool PreviewDraws(int timeoutMs = 120000);
 
