@@ -38,6 +38,10 @@
 namespace tsq::test {
 namespace {
 
+// Where the test arranges the node windows: below the place where new ones are cascaded, so
+// that an arranged window never covers the caption bar of a new one.
+constexpr int kRowTop = 260;
+
 using D = TInputDriver;
 using M = TMenuDriver;
 
@@ -82,8 +86,9 @@ struct TChainCase {
   const char* entry;       // under "&Items/&Add Item"
   const char* toolButton;  // "" when added from the menu
   std::vector<TLink> links;
-  bool keep;  // stays for the end, when its source goes while it is busy
-  const char* listAdd = nullptr;  // a list form: its "Add Item" button, before each picker link
+  std::vector<std::string> controls;  // the value controls of its form, as they are moved
+  bool keep;                          // stays for the end, when its source goes while it is busy
+  const char* listAdd = nullptr;      // a list form: its "Add Item" button, before each picker link
 };
 
 class FiltersScenarioTest : public UserScenarioTest {
@@ -131,30 +136,41 @@ protected:
   }
 
   // Moves each value control of the docked form once and expects the preview to change each
-  // time. Boxes with lines go first, then track bars, then check boxes (a filter's channel boxes
-  // show only once its values moved away from passing the picture through). In a list form the last entry is chosen
-  // first: the first one blends onto nothing and has the output's size. The texture's filter and
-  // wrap boxes are left to their own case.
-  void MoveEveryControl(TSettingsForm& form) {
+  // time; returns the names of the controls moved, in order. Boxes with lines go first, then
+  // track bars, then check boxes (a filter's channel boxes show only once its values moved away
+  // from passing the picture through). In a list form the last entry is chosen first: the first
+  // one blends onto nothing and has the output's size. The texture's filter and wrap boxes are
+  // left to a case of their own.
+  std::vector<std::string> MoveEveryControl(TSettingsForm& form) {
     for (int i = 0; i < form.ComponentCount(); ++i)
       if (auto* list = dynamic_cast<TListBox*>(form.Components(i)); list != nullptr && list->Items().Count() > 1) {
         const TRect rect = list->ItemRect(list->Items().Count() - 1);
         D::ClickAt(*list, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
         before_ = SeenInPreview(Grid());
       }
-    std::set<TControl*> moved;
-    for (int kind = 0; kind < 3; ++kind)
+    std::vector<std::string> moved;
+    // Once more for what a move enabled (the monochrome generator's alpha weight).
+    for (size_t before = 1; before != moved.size();) {
+      before = moved.size();
+      for (int kind = 0; kind < 3; ++kind)
         for (int i = 0; i < form.ComponentCount(); ++i) {
           auto* control = dynamic_cast<TControl*>(form.Components(i));
-          if (control == nullptr || moved.count(control) != 0 || KindOf(*control) != kind) continue;
-          if (!IsShowing(*control) || !control->Enabled() || IsTextureBox(*control)) continue;
-          moved.insert(control);
-          Move(*control);
-          const std::vector<TRgba> after = SeenInPreview(Grid());
-          EXPECT_TRUE(Differ(before_, after)) << form.Name() << "." << control->Name() << " changed nothing seen"
-                                              << Text(before_) << " / " << Text(after);
-          before_ = after;
+          if (control == nullptr || KindOf(*control) != kind || IsTextureBox(*control)) continue;
+          if (!IsShowing(*control) || !control->Enabled()) continue;
+          if (std::find(moved.begin(), moved.end(), control->Name()) != moved.end()) continue;
+          MoveAndLook(form, *control);
+          moved.push_back(control->Name());
         }
+    }
+    return moved;
+  }
+
+  void MoveAndLook(TSettingsForm& form, TControl& control) {
+    Move(control);
+    const std::vector<TRgba> after = SeenInPreview(Grid());
+    EXPECT_TRUE(Differ(before_, after)) << form.Name() << "." << control.Name() << " changed nothing seen"
+                                        << Text(before_) << " / " << Text(after);
+    before_ = after;
   }
 
   static int KindOf(TControl& control) {
@@ -176,24 +192,18 @@ protected:
     return true;
   }
 
-  // One move of a value control as the user makes it; false for controls of other kinds.
-  bool Move(TControl& control) {
+  // One move of a value control as the user makes it.
+  static void Move(TControl& control) {
     if (auto* bar = dynamic_cast<TTrackBar*>(&control)) {
       const int span = bar->Max() - bar->Min();
       int position = bar->Min() + span * 3 / 10;
       if (std::abs(position - bar->Position()) < span / 10) position = bar->Min() + span * 7 / 10;
       D::MoveTrackBar(*bar, position);
-      return true;
-    }
-    if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
+    } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
       D::Click(*box);
-      return true;
-    }
-    if (auto* box = dynamic_cast<TComboBox*>(&control)) {
+    } else if (auto* box = dynamic_cast<TComboBox*>(&control)) {
       D::ChooseLine(*box, (box->ItemIndex() + 1) % box->Items().Count());
-      return true;
     }
-    return false;
   }
 
   std::vector<TRgba> before_;
@@ -213,7 +223,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     M::Choose(*MainForm, "&Items/&Add Item/&Texture/RGB&A");
     pictures[i] = LastItem();
     ASSERT_NE(pictures[i], nullptr);
-    Place(*WindowOf(pictures[i]), 5 + 105 * i, 2);
+    Place(*WindowOf(pictures[i]), 5 + 105 * i, kRowTop);
     dialogs_.AnswerInput(names[i]);
     M::Choose(*MainForm, "&Items/&Rename");
   }
@@ -221,20 +231,29 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
   // Alpha shows over the preview's black only when blended.
   D::ChooseLine(D::Find<TComboBox>(*RenderForm, "BlendingCB"), "bmAlphaBlend");
 
+  const std::vector<std::string> kChannels{"rChannelCB", "gChannelCB", "bChannelCB", "aChannelCB"};
+  auto with = [](std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  const TLink kPickWaves{TLinkBy::kPicker, "SourceBt", 0};
   const std::vector<TChainCase> chain = {
-      {"&Filter/&Hue / Saturation", "NewFilterBt", {{TLinkBy::kPicker, "SourceBt", 0}}, true},
-      {"&Filter/&Brightness / Contrast", "", {{TLinkBy::kDrop, "0", 0}}, false},
-      {"&Filter/&Levels", "NewFilterBt", {{TLinkBy::kPicker, "SourceBt", 1}}, false},
-      {"&Generator/&Monochromatic", "", {{TLinkBy::kPicker, "SourceBt", 0}}, false},
-      {"&Generator/&Noise Detection", "NewGeneratorBt", {{TLinkBy::kDrop, "0", 0}}, false},
-      {"&Generator/&Blur", "", {{TLinkBy::kPicker, "SourceBt", 0}}, true},
-      {"&Generator/B&lend", "NewGeneratorBt", {{TLinkBy::kPicker, "SourceBt", 0}, {TLinkBy::kDrop, "1", 1}}, false,
-       "AddItemBt"},
-      {"&Generator/M&erge", "", {{TLinkBy::kPicker, "Source0Bt", 0}, {TLinkBy::kDrop, "1", 1}}, true},
-      {"&Generator/N&ormal Map", "NewGeneratorBt", {{TLinkBy::kPicker, "SourceBt", 0}, {TLinkBy::kDrop, "1", 1}},
+      {"&Filter/&Hue / Saturation", "NewFilterBt", {kPickWaves}, with({"HueTB", "SaturationTB", "ValueTB"}, kChannels),
+       true},
+      {"&Filter/&Brightness / Contrast", "", {{TLinkBy::kDrop, "0", 0}}, with({"BrightnessTB", "ContrastTB"}, kChannels),
        false},
-      {"&Generator/N&ormal Map Merge", "", {{TLinkBy::kPicker, "SourceBt", 0}, {TLinkBy::kDrop, "1", 1}}, false,
-       "AddItemBt"},
+      {"&Filter/&Levels", "NewFilterBt", {{TLinkBy::kPicker, "SourceBt", 1}},
+       with({"LowTB", "MiddleTB", "HighTB", "OutputMinTB", "OutputMaxTB"}, kChannels), false},
+      {"&Generator/&Monochromatic", "", {kPickWaves}, {"RedTB", "GreenTB", "BlueTB", "HasAlphaCB", "AlphaTB"}, false},
+      {"&Generator/&Noise Detection", "NewGeneratorBt", {{TLinkBy::kDrop, "0", 0}}, {}, false},
+      {"&Generator/&Blur", "", {kPickWaves}, {"BlurTypeCB", "RadiusTB", "StepSizeTB", "ValueExpTB"}, true},
+      {"&Generator/B&lend", "NewGeneratorBt", {kPickWaves, {TLinkBy::kDrop, "1", 1}},
+       {"SourceFactorCB", "DestFactorCB", "ScaleCB"}, false, "AddItemBt"},
+      {"&Generator/M&erge", "", {{TLinkBy::kPicker, "Source0Bt", 0}, {TLinkBy::kDrop, "1", 1}},
+       {"RedCB", "GreenCB", "BlueCB", "AlphaCB"}, true},
+      {"&Generator/N&ormal Map", "NewGeneratorBt", {kPickWaves, {TLinkBy::kDrop, "1", 1}}, {"LevelTB", "ExponentialCB"},
+       false},
+      {"&Generator/N&ormal Map Merge", "", {kPickWaves, {TLinkBy::kDrop, "1", 1}}, {"LevelTB"}, false, "AddItemBt"},
   };
   std::vector<TItem*> kept;
   for (const TChainCase& c : chain) {
@@ -244,7 +263,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     TItemControl* window = WindowOf(item);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(MainForm->ActiveItemControl(), window);
-    Place(*window, 215, 2);
+    Place(*window, 215, kRowTop);
     TSettingsForm* form = MainForm->ActiveSettingsForm();
     ASSERT_NE(form, nullptr);
     auto* consumer = dynamic_cast<IItemConsumer*>(item);
@@ -273,7 +292,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     EXPECT_EQ(RenderForm->Item(), item);
     before_ = SeenInPreview(Grid());
     EXPECT_EQ(item->Status(), isNormal);
-    MoveEveryControl(*form);
+    EXPECT_EQ(MoveEveryControl(*form), c.controls);
     // The blur's variance plays a part with the Gaussian only, which the walk left.
     if (auto* variance = dynamic_cast<TTrackBar*>(form->FindComponent("VarianceTB"))) {
       ASSERT_FALSE(variance->Enabled());
@@ -292,7 +311,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     errors_.clear();
 
     if (c.keep) {
-      Place(*window, 320 + 105 * static_cast<int>(kept.size()), 2);
+      Place(*window, 320 + 105 * static_cast<int>(kept.size()), kRowTop);
       kept.push_back(item);
     } else if (kept.size() % 2 == 0) {
       M::Choose(*MainForm, "&Items/&Delete Item");

@@ -30,6 +30,10 @@
 namespace tsq::test {
 namespace {
 
+// Where the test arranges the node windows: below the place where new ones are cascaded, so
+// that an arranged window never covers the caption bar of a new one.
+constexpr int kRowTop = 260;
+
 using D = TInputDriver;
 using M = TMenuDriver;
 
@@ -126,7 +130,7 @@ TEST_F(TexturesScenarioTest, FourFormatsFromOurPicturesRenamedLoadedSavedAndUpda
     TItemControl* window = WindowOf(texture);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(MainForm->ActiveItemControl(), window);
-    Place(*window, 5 + 105 * static_cast<int>(textures.size() - 1), 2);
+    Place(*window, 5 + 105 * static_cast<int>(textures.size() - 1), kRowTop);
     const std::vector<TRgba> seen = SeenInPreview({std::begin(kQuadrantCentres), std::end(kQuadrantCentres)});
     EXPECT_EQ(Shown(*window, "CaptionLab"), texture->Caption());
     EXPECT_EQ(texture->Caption().substr(0, 5), "Item ");
@@ -215,7 +219,7 @@ TEST_F(TexturesScenarioTest, FourFormatsFromOurPicturesRenamedLoadedSavedAndUpda
   M::Choose(*MainForm, "&Items/&Add Item/&Filter/&Levels");
   auto* levels = dynamic_cast<TLevelFilter*>(LastItem());
   ASSERT_NE(levels, nullptr);
-  Place(*WindowOf(levels), 425, 2);
+  Place(*WindowOf(levels), 425, kRowTop);
   TSelectItemForm& picker = *SelectItemForm;
   WhenShown(picker, [&](TForm&) {
     TListBox& lines = D::Find<TListBox>(picker, "ItemsLB");
