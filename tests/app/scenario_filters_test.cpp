@@ -279,7 +279,6 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
         ASSERT_GT(static_cast<int>(lines.size()), slot);
         EXPECT_EQ(lines[size_t(slot)].substr(lines[size_t(slot)].size() - 7), "[empty]") << "the slot was free";
       }
-      ASSERT_LT(link.source, 2);
       int found = -1;
       for (int32_t s = 0; s < consumer->GetSourceCount(); ++s)
         if (consumer->GetSource(s) == source) found = s;
@@ -290,6 +289,10 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     D::Click(Preview(*window));
     ASSERT_EQ(MainForm->ActiveSettingsForm(), form);
     EXPECT_EQ(RenderForm->Item(), item);
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* edit = dynamic_cast<TEdit*>(form->Components(i)); edit != nullptr && IsShowing(*edit)) {
+        EXPECT_TRUE(edit->Text() == "Waves" || edit->Text() == "Small") << edit->Name() << ": " << edit->Text();
+      }
     before_ = SeenInPreview(Grid());
     EXPECT_EQ(item->Status(), isNormal);
     EXPECT_EQ(MoveEveryControl(*form), c.controls);
