@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -45,40 +46,76 @@ using M = TMenuDriver;
 constexpr int kColumns = 8;
 constexpr int kCellSize = 120;
 
-// Runs act on the modal form once it is on the screen; a failure inside cancels the form so
-// that the test goes on instead of hanging.
-void WhenShown(TForm& form, std::function<void()> act) {
-  struct TPending {
-    TForm* form;
-    std::function<void()> act;
-  };
-  g_timeout_add(
-      10,
-      [](gpointer data) -> gboolean {
-        auto* pending = static_cast<TPending*>(data);
-        if (!gtk_widget_get_mapped(pending->form->Handle())) return TRUE;
-        try {
-          pending->act();
-        } catch (const std::exception& e) {
-          ADD_FAILURE() << "in " << pending->form->Name() << ": " << e.what();
-          pending->form->SetModalResult(mrCancel);
-        }
-        delete pending;
-        return FALSE;
-      },
-      new TPending{&form, std::move(act)});
+TPoint WindowSize(TForm& form) {
+  GdkWindow* window = gtk_widget_get_window(form.Handle());
+  if (window == nullptr) return TPoint{};
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(window, &width, &height);
+  return TPoint{width, height};
 }
 
-TItem* ItemByCaption(const std::string& caption) {
-  for (int32_t i = 0; i < ItemList().GetCount(); ++i)
-    if (ItemList().GetItem(i)->Caption() == caption) return ItemList().GetItem(i);
-  return nullptr;
+// Shown, and given by GTK the place the kit laid it out at, with every child inside.
+bool LaidOut(TControl& control) {
+  GtkWidget* widget = control.Handle();
+  if (!gtk_widget_get_mapped(widget)) return false;
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  if (allocation.width != control.Width() || allocation.height != control.Height()) return false;
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    TControl& child = *control.Controls(i);
+    if (gtk_widget_get_visible(child.Handle()) && !LaidOut(child)) return false;
+  }
+  return true;
+}
+
+// Takes a pending answer off the event loop unless it ran, so that no answer outlives its
+// question (or the forms it would drive).
+class TPendingAnswer {
+public:
+  TPendingAnswer(TForm& form, std::function<void()> act) : form_(&form), act_(std::move(act)) {
+    source_ = g_timeout_add(10, &TPendingAnswer::Poll, this);
+  }
+  ~TPendingAnswer() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  bool Answered() const { return source_ == 0; }
+
+private:
+  static gboolean Poll(gpointer data) {
+    auto* self = static_cast<TPendingAnswer*>(data);
+    // Past a long grace the answer goes ahead, and the driver tells what it cannot reach.
+    if (!LaidOut(*self->form_) && std::chrono::steady_clock::now() < self->deadline_) return TRUE;
+    self->source_ = 0;
+    try {
+      self->act_();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "in " << self->form_->Name() << ": " << e.what();
+      self->form_->SetModalResult(mrCancel);
+    }
+    return FALSE;
+  }
+
+  TForm* form_;
+  std::function<void()> act_;
+  guint source_ = 0;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+};
+
+// The docked settings form is laid out in the main window's own time: its controls are where
+// a click would find them once the form lies inside the window and is shown.
+bool SettingsFormPlaced() {
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  if (form == nullptr) return false;
+  const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+  const TPoint window = MainForm->ClientToScreen(TPoint{0, 0});
+  return origin.Y + form->Height() <= window.Y + MainForm->ClientHeight() && LaidOut(*form);
 }
 
 template <class T>
 T& OnForm(const std::string& name) {
   TSettingsForm* form = MainForm->ActiveSettingsForm();
   if (form == nullptr) throw EInputDriver("no settings form is docked");
+  if (!ProcessUntil(&SettingsFormPlaced, 20000)) throw EInputDriver(form->Name() + " was not laid out in the window");
   return D::Find<T>(*form, name);
 }
 
@@ -148,7 +185,9 @@ void EveryItemProjectTest::SetUp() {
   previewShown_ = RenderForm->Visible();
   RenderForm->Hide();
   MainForm->SetBounds(0, 0, 1270, 1000);
-  D::ProcessEvents();
+  // The X server takes its time to resize the window, and the pointer's events need its size.
+  ASSERT_TRUE(ProcessUntil([] { return WindowSize(*MainForm) == TPoint{1270, 1000}; }))
+      << WindowSize(*MainForm).X << " x " << WindowSize(*MainForm).Y;
 }
 
 void EveryItemProjectTest::TearDown() {
@@ -195,17 +234,22 @@ void EveryItemProjectTest::Rename(const std::string& caption) {
 }
 
 void EveryItemProjectTest::Pick(TButton& button, const std::string& caption) {
-  WhenShown(*SelectItemForm, [caption] {
+  TPendingAnswer answer(*SelectItemForm, [caption] {
     TListBox& list = SelectItemForm->ItemsLB();
     const TStrings& lines = list.Items();
     int line = -1;
     for (int i = 0; i < lines.Count(); ++i)
       if (lines[i].rfind(caption + ": ", 0) == 0) line = i;
     if (line < 0) throw EInputDriver("the picker does not offer " + caption);
-    ClickLine(list, line);
+    // The list holds more lines than it shows: the keys bring the line into view.
+    D::Focus(list);
+    D::PressKey(list, GDK_Home);
+    for (int i = 0; i < line; ++i) D::PressKey(list, GDK_Down);
+    if (list.ItemIndex() != line) throw EInputDriver("the keys did not reach line " + std::to_string(line));
     D::Click(D::Find<TButton>(*SelectItemForm, "OkBt"));
   });
   D::Click(button);
+  EXPECT_TRUE(answer.Answered()) << "no picker came for " << caption;
 }
 
 TItemControl& EveryItemProjectTest::WindowOf(const std::string& caption) {
@@ -219,12 +263,13 @@ void EveryItemProjectTest::Activate(const std::string& caption) {
 }
 
 void EveryItemProjectTest::Drop(const std::string& source, const std::string& consumer, int slot) {
-  WhenShown(*SelectSourceForm, [slot] {
+  TPendingAnswer answer(*SelectSourceForm, [slot] {
     D::ChooseRadio(D::Find<TRadioGroup>(*SelectSourceForm, "SourceRBG"), slot);
     D::Click(D::Find<TButton>(*SelectSourceForm, "OkBt"));
   });
   D::DragAndDrop(D::Find<TPaintBox>(WindowOf(source), "PreviewPB"),
                  D::Find<TPaintBox>(WindowOf(consumer), "PreviewPB"));
+  EXPECT_TRUE(answer.Answered()) << "dropping " << source << " on " << consumer << " asked for no slot";
 }
 
 void EveryItemProjectTest::BuildCustomShader() {
@@ -413,7 +458,7 @@ std::map<std::string, std::string> NeutralNames(const std::string& config) {
   std::sort(byCaption.begin(), byCaption.end());
   std::map<std::string, std::string> names;
   for (size_t i = 0; i < byCaption.size(); ++i) {
-    const std::string neutral = "Item_" + std::to_string(100 + i);
+    const std::string neutral = "ItemN" + std::to_string(100 + i);
     names[byCaption[i].second] = neutral;
     TutlMCFSection& item = items.Section(byCaption[i].second);
     if (!item.SectionExists("Shaders")) continue;

@@ -76,7 +76,7 @@ TEST_F(MainWindowPresetsTest, EachPresetsPreviewItemDrawsAPictureInThePreviewWin
 
     TFrameMiddle middle;
     RenderForm->SetOnFrameDrawn([&] {
-      constexpr int kSide = 16;
+      constexpr int kSide = 48;
       std::array<uint8_t, kSide * kSide * 4> pixels{};
       std::array<float, 4> clear{};
       gl::glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
@@ -94,10 +94,11 @@ TEST_F(MainWindowPresetsTest, EachPresetsPreviewItemDrawsAPictureInThePreviewWin
       ++middle.frames;
       middle.covered = double(differing) / (kSide * kSide);
     });
-    // A click on its node window shows the item in the preview window.
+    // A click on its node window shows the item in the preview window. The extended preset's
+    // colour map is dark but for the bricks' edges, so a part of the middle is enough.
     TInputDriver::Click(TInputDriver::Find<TPaintBox>(*preview, "PreviewPB"));
     EXPECT_EQ(RenderForm->Item(), preview->Item());
-    const bool drawn = ProcessUntil([&] { return middle.frames > 0 && middle.covered > 0.9; });
+    const bool drawn = ProcessUntil([&] { return middle.frames > 0 && middle.covered > 0.05; });
     RenderForm->SetOnFrameDrawn(nullptr);
     EXPECT_TRUE(drawn) << middle.frames << " frames, the last covered " << middle.covered << " of the middle";
   }

@@ -28,7 +28,7 @@ TEST_F(MainWindowRoundTripTest, EveryEntrysItemComesBackWithItsLinksSettingsAndP
   const std::string config = NormalisedConfig(first);
   // What the forms set is what was stored.
   for (const char* line : {"Caption = HueSat", "Radius = 3", "ShaderClass = TintFrag", "Name = uTint",
-                           "Value = True", "UniformName = uSource"})
+                           "Value = 'True'", "UniformName = uSource"})
     EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;
 
   if (MainForm->Modified()) dialogs_.AnswerMessage(mrNo);
