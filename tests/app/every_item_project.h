@@ -40,7 +40,7 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Adds, renames, sets and links every entry's item; false (with failures) when a step failed.
+  // Adds, renames, sets and links every entry's item; a step that fails fails the test.
   void BuildEveryItemProject();
   // Every 2D item computed (true), or one failed or the wait ran out (false).
   bool WaitAllComputed();
