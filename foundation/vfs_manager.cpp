@@ -26,6 +26,13 @@ TvfsOverlay* TvfsManager::AddOverlay(uint16_t priority, const std::string& mount
   return overlays_.insert(before, std::move(overlay))->get();
 }
 
+bool TvfsManager::RemoveOverlay(const TvfsOverlay* overlay) {
+  auto it = std::find_if(overlays_.begin(), overlays_.end(), [overlay](const auto& own) { return own.get() == overlay; });
+  if (overlay == nullptr || it == overlays_.end()) return false;
+  overlays_.erase(it);
+  return true;
+}
+
 TvfsOverlay* TvfsManager::FindOverlay(const std::string& path, bool byPriority, uint16_t priority) {
   for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
     if (byPriority && (*it)->Priority() != priority) continue;

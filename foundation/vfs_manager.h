@@ -1,6 +1,7 @@
 #pragma once
 // The virtual file system: overlays asked from the highest priority down, each mounting one
-// provider. Overlays are added during start-up; afterwards the list is only read, from any thread.
+// provider. Overlays are added (and taken out) during start-up; afterwards the list is only read,
+// from any thread.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ public:
 
   // Takes the provider; among equal priorities the overlay added last is asked first.
   TvfsOverlay* AddOverlay(uint16_t priority, const std::string& mountPoint, std::unique_ptr<TvfsProvider> provider);
+  // Takes the overlay out and frees it with its provider; handles it gave out stay readable.
+  // False when the overlay is not one of this manager's. As adding, only while no other
+  // thread reads files.
+  bool RemoveOverlay(const TvfsOverlay* overlay);
 
   // False and no handle when no overlay has the file.
   bool ReadFile(const std::string& path, IStreamHandlePtr& handle);

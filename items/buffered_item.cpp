@@ -191,6 +191,9 @@ void TBufferedItem::SetSource(int32_t index, TItem2D* item) {
       SetStatus(isWaiting);
       ++busySources_[item];
       waitingCount_.fetch_add(1);
+      // The source announced what its running update changes before this item listened (a
+      // texture still loading its picture): that is taken over when the update ends.
+      collectedProperties_ = collectedProperties_ | item->ChangedProperties();
     }
   }
   sourceChangedHandlers_.CallForwards(this, index);

@@ -107,6 +107,8 @@ private:
   void ItemSceneChanged(TItem* aItem);
   void UpdateCommands();
   void CreateItemControls();
+  // Empties the list after a preset failed to load.
+  void DropHalfLoadedItems() noexcept;
   // Takes the picture's file name on OK.
   bool RunOpenPictureDialog(std::string& fileName);
   void SaveTo(const std::string& fileName);

@@ -2,6 +2,7 @@
 // commands that replace, open and save the project.
 #include <sys/stat.h>
 
+#include "foundation/logger.h"
 #include "foundation/vfs_manager.h"
 #include "foundation/vfs_stream_handle.h"
 #include "kit/application.h"
@@ -139,6 +140,9 @@ void TMainForm::LoadPreset(int aIndex) {
       ItemList().LoadFromStream(*HandleToStream(handle));
     CreateItemControls();
   } catch (...) {
+    // What a failed preset made is only part of its graph, without windows: nothing of it
+    // stays, the project is empty, and the toolkit's handler shows the error.
+    DropHalfLoadedItems();
     fileName_.clear();
     modified_ = false;
     loading_ = false;
@@ -147,6 +151,19 @@ void TMainForm::LoadPreset(int aIndex) {
   fileName_.clear();
   modified_ = false;
   loading_ = false;
+}
+
+void TMainForm::DropHalfLoadedItems() noexcept {
+  try {
+    ActivateItemControl(nullptr);
+    TInputBlock block;
+    ItemList().Clear();
+  } catch (const std::exception& e) {
+    // The load's own error is the one to show; this one only goes to the log.
+    Logger().ErrorException(this, "unable to drop a failed preset: ", &e);
+  } catch (...) {
+    Logger().ErrorException(this, "unable to drop a failed preset: ", nullptr);
+  }
 }
 
 void TMainForm::OpenProject() {

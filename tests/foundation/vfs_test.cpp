@@ -163,6 +163,28 @@ TEST(VfsManager, CreatesOnlyThroughTheFirstMatchingOverlay) {
   EXPECT_EQ(HandleToStream(nullptr), nullptr);
 }
 
+TEST(VfsManager, ARemovedOverlayUncoversTheOneBelowAndItsHandlesStayReadable) {
+  TvfsManager manager;
+  manager.AddOverlay(100, "", TarOf(TarBuilder().Add("f", "below")));
+  TvfsOverlay* above = manager.AddOverlay(200, "", TarOf(TarBuilder().Add("f", "above").Add("g", "only above")));
+  IStreamHandlePtr handle;
+  ASSERT_TRUE(manager.ReadFile("g", handle));
+  EXPECT_EQ(Read(manager, "f"), "above");
+
+  EXPECT_TRUE(manager.RemoveOverlay(above));
+  EXPECT_EQ(manager.Overlays().size(), 1u);
+  EXPECT_EQ(Read(manager, "f"), "below");
+  EXPECT_EQ(Read(manager, "g"), "<absent>");
+  EXPECT_EQ(dynamic_cast<TMemoryStream&>(handle->GetStream()).ToString(), "only above");
+
+  TvfsManager other;
+  TvfsOverlay* foreign = other.AddOverlay(1, "", TarOf(TarBuilder().Add("f", "other")));
+  EXPECT_FALSE(manager.RemoveOverlay(foreign));
+  EXPECT_FALSE(manager.RemoveOverlay(nullptr));
+  EXPECT_EQ(manager.Overlays().size(), 1u);
+  EXPECT_EQ(Read(other, "f"), "other");
+}
+
 TEST(VfsManager, AHandleOutlivesItsArchive) {
   IStreamHandlePtr handle;
   {

@@ -236,6 +236,27 @@ TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
   EXPECT_EQ(hue->EnabledChannels(), (TColorChannels{ccRed, ccGreen, ccBlue, ccAlpha}));
 }
 
+// The texture announced its new size and format when its load began, before the filter
+// listened: the filter still takes them, and the picture, once the load ends.
+TEST_F(FilterProjects, AFilterLinkedToATextureStillLoadingTakesItsSizeFormatAndPicture) {
+  const std::string picture = dir_.File("picture.png");
+  {
+    TFileStream stream(picture, fmCreate);
+    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+  }
+  auto* texture = static_cast<TTextureItem*>(list_->AddItem(ItemClassOf<TTextureItem>()));
+  auto* levels = static_cast<TLevelFilter*>(list_->AddItem(ItemClassOf<TLevelFilter>()));
+  texture->LoadFromFile(picture, tfRGBA8ub4);
+  ASSERT_EQ(texture->Status(), isUpdating);
+  levels->SetSource(0, texture);
+  ASSERT_TRUE(AllIdle());
+  EXPECT_EQ(levels->GetWidth(), texture->GetWidth());
+  EXPECT_EQ(levels->GetHeight(), texture->GetHeight());
+  EXPECT_EQ(levels->GetFormat(), tfRGBA8ub4);
+  // Levels at their defaults hand the picture on unchanged.
+  ExpectSamePixels(*ReadBack(*texture), *ReadBack(*levels), "the loaded picture", {2, 2, 2, 2});
+}
+
 TEST_F(FilterProjects, SettingsLoadedWithoutAProjectApplyToTheCurrentSource) {
   auto source = Source(kPixels, tfRGB8ub3);
   auto filter = CreateItem<TBrightnessContrastFilter>();

@@ -1,0 +1,496 @@
+#include "every_item_project.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "foundation/enum_helper.h"
+#include "foundation/mcf_file.h"
+#include "foundation/stream.h"
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+#include "items/item_list.h"
+#include "items/tar_file_reader.h"
+#include "kit/application.h"
+#include "kit/button.h"
+#include "kit/combo_box.h"
+#include "kit/edit.h"
+#include "kit/input_driver.h"
+#include "kit/list_box.h"
+#include "kit/menu_driver.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "kit/radio_group.h"
+#include "kit/track_bar.h"
+#include "tests/gl/bitmap_test_util.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/main_form.h"
+#include "ui/render_form.h"
+#include "ui/select_item_form.h"
+#include "ui/select_source_form.h"
+#include "ui/settings_form.h"
+
+namespace tsq::test {
+namespace {
+
+using D = TInputDriver;
+using M = TMenuDriver;
+
+// Node windows in two rows at the top of the canvas, where every settings form but the custom
+// shader item's leaves them in sight.
+constexpr int kColumns = 8;
+constexpr int kCellSize = 120;
+
+TPoint WindowSize(TForm& form) {
+  GdkWindow* window = gtk_widget_get_window(form.Handle());
+  if (window == nullptr) return TPoint{};
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(window, &width, &height);
+  return TPoint{width, height};
+}
+
+// Shown, and given by GTK the place the kit laid it out at, with every child inside.
+bool LaidOut(TControl& control) {
+  GtkWidget* widget = control.Handle();
+  if (!gtk_widget_get_mapped(widget)) return false;
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  if (allocation.width != control.Width() || allocation.height != control.Height()) return false;
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    TControl& child = *control.Controls(i);
+    if (gtk_widget_get_visible(child.Handle()) && !LaidOut(child)) return false;
+  }
+  return true;
+}
+
+// Takes a pending answer off the event loop unless it ran, so that no answer outlives its
+// question (or the forms it would drive).
+class TPendingAnswer {
+public:
+  TPendingAnswer(TForm& form, std::function<void()> act) : form_(&form), act_(std::move(act)) {
+    source_ = g_timeout_add(10, &TPendingAnswer::Poll, this);
+  }
+  ~TPendingAnswer() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  bool Answered() const { return source_ == 0; }
+
+private:
+  static gboolean Poll(gpointer data) {
+    auto* self = static_cast<TPendingAnswer*>(data);
+    // Past a long grace the answer goes ahead, and the driver tells what it cannot reach.
+    if (!LaidOut(*self->form_) && std::chrono::steady_clock::now() < self->deadline_) return TRUE;
+    self->source_ = 0;
+    try {
+      self->act_();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "in " << self->form_->Name() << ": " << e.what();
+      self->form_->SetModalResult(mrCancel);
+    }
+    return FALSE;
+  }
+
+  TForm* form_;
+  std::function<void()> act_;
+  guint source_ = 0;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+};
+
+// The docked settings form is laid out in the main window's own time: its controls are where
+// a click would find them once the form lies inside the window and is shown.
+bool SettingsFormPlaced() {
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  if (form == nullptr) return false;
+  const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+  const TPoint window = MainForm->ClientToScreen(TPoint{0, 0});
+  return origin.Y + form->Height() <= window.Y + MainForm->ClientHeight() && LaidOut(*form);
+}
+
+template <class T>
+T& OnForm(const std::string& name) {
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  if (form == nullptr) throw EInputDriver("no settings form is docked");
+  if (!ProcessUntil(&SettingsFormPlaced, 20000)) throw EInputDriver(form->Name() + " was not laid out in the window");
+  return D::Find<T>(*form, name);
+}
+
+// Replaces an edit's text as the user does: the old text deleted key by key, the new typed.
+void Retype(TEdit& edit, const std::string& text) {
+  D::Focus(edit);
+  for (size_t i = edit.Text().size(); i > 0; --i) D::PressKey(edit, GDK_BackSpace);
+  D::Type(edit, text);
+}
+
+void ClickLine(TListBox& box, int index) {
+  const TRect rect = box.ItemRect(index);
+  D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
+}
+
+std::string ReadConfig(const std::string& projectFile) {
+  TFileStream file(projectFile, fmOpenRead);
+  TTarFileReader reader(file);
+  TMemoryStream config;
+  if (!reader.LoadStream("config.mcf", config)) return "";
+  return config.ToString();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+void PrintTo(const TPlannedLinks& links, std::ostream* out) {
+  *out << links.ClassName << " <-";
+  for (const std::string& source : links.Sources) *out << " " << source;
+}
+
+const TGraph& EveryItemGraph() {
+  static const TGraph graph{
+      {"Rgb", {"TTextureItem", {}}},
+      {"Rgba", {"TTextureItem", {}}},
+      {"Lum", {"TTextureItem", {}}},
+      {"LumAlpha", {"TTextureItem", {}}},
+      {"HueSat", {"THueSaturationFilter", {"Rgb"}}},
+      {"BrightCont", {"TBrightnessContrastFilter", {"HueSat"}}},
+      {"Levels", {"TLevelFilter", {"Rgba"}}},
+      {"Mono", {"TMonochromaticGenerator", {"BrightCont"}}},
+      {"Noise", {"TNoiseDetectionGenerator", {"Lum"}}},
+      {"Blur", {"TBlurGenerator", {"Mono"}}},
+      {"Blend", {"TBlendGenerator", {"Levels", "Noise"}}},
+      {"Merge", {"TMergeGenerator", {"Blur", "LumAlpha"}}},
+      {"NormalMap", {"TNormalMapGenerator", {"Blur"}}},
+      {"NormalMerge", {"TNormalMapMergeGenerator", {"NormalMap", "Merge"}}},
+      {"Custom", {"TCustomShaderItem", {"Blend"}}},
+      {"Preview", {"TItem3D", {"Custom", "NormalMerge"}}},
+  };
+  return graph;
+}
+
+void EveryItemProjectTest::SetUp() {
+  ProgramFormsTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  // Room for sixteen node windows above the docked settings forms; the preview window, which
+  // would lie over the main window, is out of the way meanwhile.
+  mainLeft_ = MainForm->Left();
+  mainTop_ = MainForm->Top();
+  mainWidth_ = MainForm->Width();
+  mainHeight_ = MainForm->Height();
+  previewShown_ = RenderForm->Visible();
+  RenderForm->Hide();
+  MainForm->SetBounds(0, 0, 1270, 1000);
+  // The X server takes its time to resize the window, and the pointer's events need its size.
+  ASSERT_TRUE(ProcessUntil([] { return WindowSize(*MainForm) == TPoint{1270, 1000}; }))
+      << WindowSize(*MainForm).X << " x " << WindowSize(*MainForm).Y;
+}
+
+void EveryItemProjectTest::TearDown() {
+  if (override_) {
+    ResetProject();
+    MainForm->SetBounds(mainLeft_, mainTop_, mainWidth_, mainHeight_);
+    if (previewShown_) RenderForm->Show();
+    D::ProcessEvents();
+  }
+  ProgramFormsTest::TearDown();
+}
+
+std::string EveryItemProjectTest::Picture(TglBitmapFormat format, uint32_t seed) {
+  TMemoryStream stream;
+  testing_bitmap::MakeImage(format, 24, 16, seed)->SaveToStream(stream, ftPNG);
+  const std::string file = dir_.File("picture" + std::to_string(seed) + ".png");
+  WriteWholeFile(file, stream.ToString());
+  return file;
+}
+
+TItem* EveryItemProjectTest::AddEntry(const std::string& path, const std::string& caption) {
+  const int32_t before = ItemList().GetCount();
+  M::Choose(*MainForm, "&Items/&Add Item/" + path);
+  if (ItemList().GetCount() != before + 1) {
+    ADD_FAILURE() << path << " added no item";
+    return nullptr;
+  }
+  TItem* item = ItemList().GetItem(before);
+  TItemControl* window = MainForm->ActiveItemControl();
+  if (window == nullptr || window->Item() != item) {
+    ADD_FAILURE() << path << ": the new item's window is not the active one";
+    return item;
+  }
+  const int cell = placed_++;
+  window->SetBounds(8 + (cell % kColumns) * kCellSize, 8 + (cell / kColumns) * kCellSize, window->Width(),
+                    window->Height());
+  Rename(caption);
+  return item;
+}
+
+void EveryItemProjectTest::Rename(const std::string& caption) {
+  dialogs_.AnswerInput(caption);
+  M::Choose(*MainForm, "&Items/&Rename");
+}
+
+void EveryItemProjectTest::Pick(TButton& button, const std::string& caption) {
+  TPendingAnswer answer(*SelectItemForm, [caption] {
+    TListBox& list = SelectItemForm->ItemsLB();
+    const TStrings& lines = list.Items();
+    int line = -1;
+    for (int i = 0; i < lines.Count(); ++i)
+      if (lines[i].rfind(caption + ": ", 0) == 0) line = i;
+    if (line < 0) throw EInputDriver("the picker does not offer " + caption);
+    // The list holds more lines than it shows: the keys bring the line into view.
+    D::Focus(list);
+    D::PressKey(list, GDK_Home);
+    for (int i = 0; i < line; ++i) D::PressKey(list, GDK_Down);
+    if (list.ItemIndex() != line) throw EInputDriver("the keys did not reach line " + std::to_string(line));
+    D::Click(D::Find<TButton>(*SelectItemForm, "OkBt"));
+  });
+  D::Click(button);
+  EXPECT_TRUE(answer.Answered()) << "no picker came for " << caption;
+}
+
+TItemControl& EveryItemProjectTest::WindowOf(const std::string& caption) {
+  for (TItemControl* window : NodeWindows())
+    if (window->Item() != nullptr && window->Item()->Caption() == caption) return *window;
+  throw EInputDriver("no node window of " + caption);
+}
+
+void EveryItemProjectTest::Activate(const std::string& caption) {
+  D::Click(D::Find<TPaintBox>(WindowOf(caption), "PreviewPB"));
+}
+
+void EveryItemProjectTest::Drop(const std::string& source, const std::string& consumer, int slot) {
+  TPendingAnswer answer(*SelectSourceForm, [slot] {
+    D::ChooseRadio(D::Find<TRadioGroup>(*SelectSourceForm, "SourceRBG"), slot);
+    D::Click(D::Find<TButton>(*SelectSourceForm, "OkBt"));
+  });
+  D::DragAndDrop(D::Find<TPaintBox>(WindowOf(source), "PreviewPB"),
+                 D::Find<TPaintBox>(WindowOf(consumer), "PreviewPB"));
+  EXPECT_TRUE(answer.Answered()) << "dropping " << source << " on " << consumer << " asked for no slot";
+}
+
+void EveryItemProjectTest::BuildCustomShader() {
+  const std::string tint = std::string(TSQ_SOURCE_DIR) + "/examples/tint.shdr";
+  D::Click(OnForm<TButton>("AddSourceBt"));
+  Pick(OnForm<TButton>("SourceBt"), "Blend");
+  Retype(OnForm<TEdit>("SourceUniformNameEd"), "uSource");
+  const std::pair<const char*, const char*> stages[] = {{"stVertex", "TintVert"}, {"stFragment", "TintFrag"}};
+  for (auto [type, shaderClass] : stages) {
+    D::Click(OnForm<TButton>("AddShaderBt"));
+    D::ChooseLine(OnForm<TComboBox>("ShaderTypeCB"), type);
+    dialogs_.AnswerFile(tint);
+    D::Click(OnForm<TButton>("ShaderFileBt"));
+    D::ChooseLine(OnForm<TComboBox>("ShaderClassCB"), shaderClass);
+  }
+  ClickLine(OnForm<TListBox>("PropertiesLB"), 0);
+  Retype(OnForm<TEdit>("PropertyValueEd"), "True");
+  D::Click(OnForm<TButton>("AddUniformBt"));
+  Retype(OnForm<TEdit>("UniformNameEd"), "uTint");
+  D::ChooseLine(OnForm<TComboBox>("UniformTypeCB"), "utVec4");
+  auto& values = OnForm<TPanel>("UniformValuePanel");
+  const char* const tint4[] = {"0.5", "1", "0.25", "1"};
+  int k = 0;
+  for (int i = 0; i < values.ControlCount() && k < 4; ++i)
+    if (auto* edit = dynamic_cast<TEdit*>(values.Controls(i))) Retype(*edit, tint4[k++]);
+  EXPECT_EQ(k, 4) << "the vector uniform shows four value edits";
+}
+
+void EveryItemProjectTest::BuildEveryItemProject() {
+  // The four texture entries, each from a picture of its own.
+  const std::pair<const char*, TglBitmapFormat> textures[] = {{"&RGB", tfRGB8ub3},
+                                                             {"RGB&A", tfRGBA8ub4},
+                                                             {"&Luminance", tfLuminance8ub1},
+                                                             {"L&uminance Alpha", tfLuminance8Alpha8ub2}};
+  const char* const textureCaptions[] = {"Rgb", "Rgba", "Lum", "LumAlpha"};
+  for (int i = 0; i < 4; ++i) {
+    dialogs_.AnswerFile(Picture(textures[i].second, static_cast<uint32_t>(11 + i)));
+    ASSERT_NE(AddEntry(std::string("&Texture/") + textures[i].first, textureCaptions[i]), nullptr);
+  }
+
+  ASSERT_NE(AddEntry("&Filter/&Hue / Saturation", "HueSat"), nullptr);
+  Pick(OnForm<TButton>("SourceBt"), "Rgb");
+  D::MoveTrackBar(OnForm<TTrackBar>("HueTB"), 250);
+
+  ASSERT_NE(AddEntry("&Filter/&Brightness / Contrast", "BrightCont"), nullptr);
+  D::MoveTrackBar(OnForm<TTrackBar>("BrightnessTB"), 100);
+  Drop("HueSat", "BrightCont", 0);
+
+  ASSERT_NE(AddEntry("&Filter/&Levels", "Levels"), nullptr);
+  Pick(OnForm<TButton>("SourceBt"), "Rgba");
+  D::MoveTrackBar(OnForm<TTrackBar>("MiddleTB"), 400);
+
+  ASSERT_NE(AddEntry("&Generator/&Monochromatic", "Mono"), nullptr);
+  D::MoveTrackBar(OnForm<TTrackBar>("RedTB"), 500);
+  Drop("BrightCont", "Mono", 0);
+
+  // Its settings form has no source button: dropping is the only way.
+  ASSERT_NE(AddEntry("&Generator/&Noise Detection", "Noise"), nullptr);
+  Drop("Lum", "Noise", 0);
+
+  ASSERT_NE(AddEntry("&Generator/&Blur", "Blur"), nullptr);
+  Pick(OnForm<TButton>("SourceBt"), "Mono");
+  D::MoveTrackBar(OnForm<TTrackBar>("RadiusTB"), 3000);
+
+  // The first entry by its form, the second by a drop on the empty "new Source" slot.
+  ASSERT_NE(AddEntry("&Generator/B&lend", "Blend"), nullptr);
+  D::Click(OnForm<TButton>("AddItemBt"));
+  Pick(OnForm<TButton>("SourceBt"), "Levels");
+  D::ChooseLine(OnForm<TComboBox>("SourceFactorCB"), 2);
+  Drop("Noise", "Blend", 1);
+
+  ASSERT_NE(AddEntry("&Generator/M&erge", "Merge"), nullptr);
+  Pick(OnForm<TButton>("Source0Bt"), "Blur");
+  Drop("LumAlpha", "Merge", 1);
+
+  ASSERT_NE(AddEntry("&Generator/N&ormal Map", "NormalMap"), nullptr);
+  D::MoveTrackBar(OnForm<TTrackBar>("LevelTB"), 3500);
+  Drop("Blur", "NormalMap", 0);
+
+  ASSERT_NE(AddEntry("&Generator/N&ormal Map Merge", "NormalMerge"), nullptr);
+  D::Click(OnForm<TButton>("AddItemBt"));
+  Pick(OnForm<TButton>("SourceBt"), "NormalMap");
+  D::MoveTrackBar(OnForm<TTrackBar>("LevelTB"), 750);
+  Drop("Merge", "NormalMerge", 1);
+
+  ASSERT_NE(AddEntry("Custom", "Custom"), nullptr);
+  BuildCustomShader();
+
+  ASSERT_NE(AddEntry("&Preview", "Preview"), nullptr);
+  Pick(OnForm<TButton>("ColorMapBt"), "Custom");
+  D::ChooseLine(OnForm<TComboBox>("MeshTypeCB"), 1);
+  Drop("NormalMerge", "Preview", 1);
+}
+
+bool EveryItemProjectTest::WaitAllComputed() {
+  bool failed = false;
+  const bool done = ProcessUntil([&] {
+    for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+      auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
+      if (item == nullptr) continue;
+      if (item->Status() == isError) {
+        failed = true;
+        return true;
+      }
+      if (item->Status() != isNormal || item->UpdateCount() != 0) return false;
+    }
+    return true;
+  });
+  if (done && !failed) return true;
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+    auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
+    if (item != nullptr && item->Status() != isNormal)
+      ADD_FAILURE() << item->Caption() << " is " << TutlEnumHelper<TItemStatus>::ToString(item->Status());
+  }
+  return false;
+}
+
+TGraph EveryItemProjectTest::ProjectGraph() {
+  TGraph graph;
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+    TItem& item = *ItemList().GetItem(i);
+    TPlannedLinks& links = graph[item.Caption()];
+    links.ClassName = item.ClassName();
+    if (auto* consumer = dynamic_cast<IItemConsumer*>(&item))
+      for (int32_t slot = 0; slot < consumer->GetSourceCount(); ++slot)
+        if (TItem2D* source = consumer->GetSource(slot)) links.Sources.push_back(source->Caption());
+  }
+  return graph;
+}
+
+std::map<std::string, std::unique_ptr<TglBitmapData>> EveryItemProjectTest::Pixels() {
+  std::map<std::string, std::unique_ptr<TglBitmapData>> pixels;
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+    auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
+    if (item == nullptr) continue;
+    TMemoryStream stream;
+    item->SaveToStream(stream, ftRAW);
+    stream.SetPosition(0);
+    auto data = std::make_unique<TglBitmapData>();
+    data->LoadFromStream(stream);
+    pixels[item->Caption()] = std::move(data);
+  }
+  return pixels;
+}
+
+void EveryItemProjectTest::ExpectSamePixels(const std::map<std::string, std::unique_ptr<TglBitmapData>>& expected,
+                                            const std::string& what) {
+  const auto actual = Pixels();
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (const auto& [caption, picture] : expected) {
+    const auto found = actual.find(caption);
+    ASSERT_NE(found, actual.end()) << what << ": " << caption;
+    EXPECT_EQ(found->second->Format(), picture->Format()) << what << ": " << caption;
+    testing_bitmap::ExpectSamePixels(*picture, *found->second, what + ": " + caption);
+  }
+}
+
+std::vector<TItemControl*> EveryItemProjectTest::NodeWindows() {
+  std::vector<TItemControl*> windows;
+  TItemControlPanel& panel = *MainForm->ItemControlPanel();
+  for (int i = 0; i < panel.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
+  return windows;
+}
+
+void EveryItemProjectTest::SaveAs(const std::string& fileName) {
+  dialogs_.AnswerFile(fileName);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+}
+
+void EveryItemProjectTest::Open(const std::string& fileName) {
+  if (MainForm->Modified()) dialogs_.AnswerMessage(mrNo);
+  dialogs_.AnswerFile(fileName);
+  M::Choose(*MainForm, "&File/&Open Project ...");
+}
+
+std::map<std::string, std::string> NeutralNames(const std::string& config) {
+  TMemoryStream stream;
+  stream.WriteBuffer(config.data(), static_cast<int64_t>(config.size()));
+  stream.SetPosition(0);
+  TutlMCFFile file(&stream, 1);
+  TutlMCFSection& items = file.Section("Items");
+  std::vector<std::pair<std::string, std::string>> byCaption;  // caption, section name
+  for (int32_t i = 0; i < items.GetSectionCount(); ++i)
+    byCaption.emplace_back(items.GetSectionByIndex(i).GetString("Caption", ""), items.GetSectionName(i));
+  std::sort(byCaption.begin(), byCaption.end());
+  std::map<std::string, std::string> names;
+  for (size_t i = 0; i < byCaption.size(); ++i) {
+    const std::string neutral = "ItemN" + std::to_string(100 + i);
+    names[byCaption[i].second] = neutral;
+    TutlMCFSection& item = items.Section(byCaption[i].second);
+    if (!item.SectionExists("Shaders")) continue;
+    // A stored stage file is named after its shader file object's address.
+    TutlMCFSection& shaders = item.Section("Shaders");
+    for (int32_t s = 0; s < shaders.GetSectionCount(); ++s) {
+      const std::string saved = shaders.GetSectionByIndex(s).GetString("SaveFilename", "");
+      const size_t prefix = saved.find('_');
+      if (saved.rfind("SFPF", 0) == 0 && prefix != std::string::npos)
+        names[saved.substr(0, prefix)] = "SFPF_" + neutral + "_" + shaders.GetSectionName(s);
+    }
+  }
+  return names;
+}
+
+std::string Neutralised(std::string text, const std::map<std::string, std::string>& names) {
+  for (const auto& [name, neutral] : names) ReplaceAll(text, name, neutral);
+  return text;
+}
+
+std::string NormalisedConfig(const std::string& projectFile) {
+  const std::string config = ReadConfig(projectFile);
+  if (config.empty()) return "";
+  // Read again with the new names, the sections come out in the order of those.
+  TMemoryStream renamed;
+  const std::string text = Neutralised(config, NeutralNames(config));
+  renamed.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  renamed.SetPosition(0);
+  TutlMCFFile file(&renamed, 1);
+  TMemoryStream out;
+  file.SaveToStream(out);
+  return out.ToString();
+}
+
+}  // namespace tsq::test

@@ -1,0 +1,154 @@
+// A project with an item of every class, saved here, then opened by the real program started
+// anew (as a black box, driven by keys) and saved again under another name before it quits:
+// both files hold the same items, links and settings and the same pictures byte for byte, and
+// the second opened here computes the same pixels.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/menu_driver.h"
+#include "ui/main_form.h"
+#include "black_box_keys.h"
+#include "every_item_project.h"
+#include "program_run.h"
+
+namespace tsq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The project's members other than the configuration, by their neutral names.
+std::map<std::string, std::string> Members(const fs::path& project, const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string listing =
+      CommandOutput("tar -xf '" + project.string() + "' -C '" + folder.string() + "' 2>&1 && echo unpacked");
+  EXPECT_EQ(listing, "unpacked\n") << project;
+  const auto names = NeutralNames(ReadWholeFile((folder / "config.mcf").string()));
+  std::map<std::string, std::string> members;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (name != "config.mcf") members[Neutralised(name, names)] = ReadWholeFile(entry.path().string());
+  }
+  return members;
+}
+
+// A home folder of the test's own whose recently used files list the project alone, so that
+// the open dialog offers it whichever folder it opens in.
+void SeedRecentProject(const fs::path& home, const fs::path& project) {
+  fs::create_directories(home / ".local/share");
+  std::ofstream(home / ".local/share/recently-used.xbel")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+         "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+         "<bookmark href=\"file://" << project.string() << "\" added=\"2020-01-01T00:00:00Z\" "
+         "modified=\"2020-01-01T00:00:00Z\" visited=\"2020-01-01T00:00:00Z\"><info>"
+         "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-tar\"/>"
+         "<bookmark:applications><bookmark:application name=\"tessolit\" exec=\"tessolit %u\" "
+         "modified=\"2020-01-01T00:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
+         "</bookmark>\n</xbel>\n";
+}
+
+// Sets HOME while the object lives.
+class THome {
+public:
+  explicit THome(const fs::path& home) {
+    if (const char* previous = std::getenv("HOME")) previous_ = previous;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~THome() { ::setenv("HOME", previous_.c_str(), 1); }
+
+private:
+  std::string previous_;
+};
+
+// Opens the project in the running program through the file chooser and saves it as another.
+void OpenAndSaveAs(TProgramRun& run, const std::string& window, const fs::path& from, const fs::path& to) {
+  std::string chooser;
+  for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
+    ASSERT_TRUE(Keys(window, "Escape Escape ctrl+o"));
+    chooser = run.WaitForWindow("Open", 100);
+  }
+  ASSERT_FALSE(chooser.empty()) << "Ctrl+O showed no chooser\n" << run.ErrorOutput();
+  // The project is the one recently used file, so that choosing it takes two keys.
+  ASSERT_TRUE(Keys(chooser, "Down Return"));
+  ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow("Open"); })) << "the project was not taken";
+  // While the project loads, the program keeps input out of its windows: a key pressed then is
+  // lost, and goes again until the save dialog comes.
+  std::string saver;
+  for (int attempt = 0; attempt < 20 && saver.empty(); ++attempt) {
+    ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
+    saver = run.WaitForWindow("Save", 50);
+  }
+  ASSERT_FALSE(saver.empty()) << "no save dialog\n" << run.ErrorOutput();
+  ASSERT_TRUE(TypePath(saver, to.string()));
+  ASSERT_TRUE(Keys(saver, "Return"));
+  ASSERT_TRUE(WaitUntil([&] {
+    std::error_code error;
+    return fs::exists(to, error) && !run.HasWindow("Save");
+  })) << run.ErrorOutput();
+}
+
+using ProjectRestartBlackBoxTest = EveryItemProjectTest;
+
+TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProgramStartedAgain) {
+  BuildEveryItemProject();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitAllComputed());
+  const auto pixels = Pixels();
+  const fs::path first = dir_.Path() / "every-item.tsqp";
+  const fs::path second = dir_.Path() / "saved-again.tsqp";
+  SaveAs(first.string());
+  ASSERT_TRUE(fs::exists(first));
+  ResetProject();
+
+  {
+    TPrivateXServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+    TProgramCopy copy(TArchiveKind::kReal);
+    SeedRecentProject(copy.Folder() / "home", first);
+    const THome home(copy.Folder() / "home");
+    TProgramRun run(copy.Executable(), copy.Folder());
+    const std::string window = run.WaitForWindow("Tessolit");
+    ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
+    OpenAndSaveAs(run, window, first, second);
+    EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
+    // The items' recomputation after opening counts as a change, so Exit may ask; No ends it.
+    ASSERT_TRUE(Keys(window, "ctrl+q"));
+    const std::string question = run.WaitForWindow("Save Changes.", 50);
+    if (!question.empty()) {
+      ASSERT_TRUE(Keys(question, "alt+n"));
+    }
+    EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
+  }
+
+  const std::string config = NormalisedConfig(first.string());
+  ASSERT_NE(config, "");
+  EXPECT_EQ(NormalisedConfig(second.string()), config);
+  const auto members = Members(first, dir_.Path() / "first");
+  const auto again = Members(second, dir_.Path() / "second");
+  EXPECT_FALSE(members.empty());
+  std::vector<std::string> names, namesAgain;
+  for (const auto& [name, bytes] : members) names.push_back(name);
+  for (const auto& [name, bytes] : again) namesAgain.push_back(name);
+  EXPECT_EQ(namesAgain, names);
+  for (const auto& [name, bytes] : members)
+    if (again.count(name) != 0) {
+      EXPECT_TRUE(again.at(name) == bytes) << name << " differs";
+    }
+
+  Open(second.string());
+  EXPECT_EQ(ProjectGraph(), EveryItemGraph());
+  ASSERT_TRUE(WaitAllComputed());
+  ExpectSamePixels(pixels, "saved by the program started again");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+}  // namespace
+}  // namespace tsq::test
