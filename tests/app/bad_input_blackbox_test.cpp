@@ -39,12 +39,21 @@ bool ClickAt(const std::string& window, int x, int y) {
          Xdotool("click 1");
 }
 
-// The error lines of the program's log ("<time> ERROR     <sender>: <message>").
+// The messages of the error entries of the program's log: "<time> ERROR     <what>" followed
+// by indented lines, one of them "  Message:   <message>".
 std::vector<std::string> LoggedErrors(const fs::path& log) {
   std::vector<std::string> errors;
   std::ifstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(" ERROR ") != std::string::npos) errors.push_back(line);
+  bool inError = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != ' ') {
+      inError = line.find(" ERROR ") != std::string::npos;
+      if (inError) errors.push_back(line);
+      continue;
+    }
+    const std::string key = "  Message:   ";
+    if (inError && line.rfind(key, 0) == 0) errors.back() = line.substr(key.size());
+  }
   return errors;
 }
 
@@ -55,6 +64,15 @@ protected:
     server_ = std::make_unique<TPrivateXServer>();
     ASSERT_TRUE(server_->Running()) << "Xvfb did not start";
     copy_ = std::make_unique<TProgramCopy>(TArchiveKind::kReal);
+    // A home of the run's own, whose file chooser shows its location entry from the start.
+    const fs::path home = copy_->Folder() / "home";
+    fs::create_directories(home / ".config/gtk-2.0");
+    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini", "[Filechooser Settings]\nLocationMode=filename-entry\n");
+    if (const char* previous = std::getenv("HOME")) home_ = previous;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    if (!home_.empty()) ::setenv("HOME", home_.c_str(), 1);
   }
 
   fs::path File(const std::string& name) const { return copy_->Folder() / name; }
@@ -70,12 +88,16 @@ protected:
       chooser = run_->WaitForWindow("Open", 100);
     }
     ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();
-    // The chooser's location entry completes folder names in its own time and may swallow what
-    // is typed slowly: the path goes in at once, and again when the chooser did not take it.
+    // The chooser opens on "Recently Used", where GTK ignores a typed file name: the path's
+    // folder is entered first, then the name. Typed at once, before the entry's completion can
+    // swallow part of it.
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-      ASSERT_TRUE(Keys(chooser, "ctrl+l ctrl+a BackSpace"));
-      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.string() + "'"));
+      ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
+      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.parent_path().string() + "/'"));
+      ASSERT_TRUE(Keys(chooser, "Return"));
+      ::usleep(500'000);
+      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.filename().string() + "'"));
       ASSERT_TRUE(Keys(chooser, "Return"));
       for (int round = 0; round < 30 && !taken; ++round) {
         taken = !run_->HasWindow("Open");
@@ -98,12 +120,10 @@ protected:
   std::unique_ptr<TProgramCopy> copy_;
   std::unique_ptr<TProgramRun> run_;
   std::string window_;
+  std::string home_;
 };
 
-// Not run yet: a path typed into the open chooser's location entry and taken with Return closes
-// the chooser without opening the file (even a good project stays unopened), so no step past the
-// first one can be reached. The keys that enter a path must be found first.
-TEST_F(BadInputBlackBoxTest, DISABLED_EachBadFileGetsOneMessageAndTheProgramGoesOnAndEndsCleanly) {
+TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEndsCleanly) {
   // A project archive cut off in its middle, and a whole one whose configuration is no MCF.
   {
     std::ifstream in(fs::path(TSQ_BINARY_DIR) / "generated/presets/heightmap.tsqp", std::ios::binary);
@@ -166,7 +186,14 @@ TEST_F(BadInputBlackBoxTest, DISABLED_EachBadFileGetsOneMessageAndTheProgramGoes
   for (const char* className : {"TTextureItem", "TItem3D", "TCustomShaderItem"})
     EXPECT_NE(config.find(className), std::string::npos) << className << "\n" << config;
 
-  for (const std::string& line : LoggedErrors(copy_->LogFile())) ADD_FAILURE() << "logged: " << line;
+  // The log holds what the user was shown, and nothing else at error level.
+  const std::vector<std::string> shown{"invalid file", "Cannot Parse Line: ", "unable to load texture: ",
+                                       "unable to load mesh data: "};
+  for (const std::string& message : LoggedErrors(copy_->LogFile())) {
+    bool known = false;
+    for (const std::string& prefix : shown) known = known || message.rfind(prefix, 0) == 0;
+    EXPECT_TRUE(known) << "logged: " << message;
+  }
 }
 
 }  // namespace
