@@ -141,7 +141,12 @@ void TMainForm::ItemControlClose(TComponent* sender, TCloseAction& closeAction) 
   }
   control->SetItem(nullptr);
   // An item that the list has taken out already is on its way out and is not touched.
-  if (item != nullptr && ItemList().IndexOf(item) >= 0) ItemList().Remove(item);
+  if (item != nullptr && ItemList().IndexOf(item) >= 0) {
+    ItemList().Remove(item);
+    // An item with no consumers goes without any status change: the deletion itself must count,
+    // or closing the program would drop it without asking.
+    modified_ = true;
+  }
   closeAction = TCloseAction::caFree;
 }
 
@@ -165,7 +170,10 @@ void TMainForm::DeleteItemMIClick(TComponent*) {
   if (activeItemControl_ != nullptr) activeItemControl_->Close();
 }
 
-void TMainForm::DeleteAllItemsMIClick(TComponent*) { ItemList().Clear(); }
+void TMainForm::DeleteAllItemsMIClick(TComponent*) {
+  if (ItemList().GetCount() > 0) modified_ = true;
+  ItemList().Clear();
+}
 
 void TMainForm::PreviewMIClick(TComponent*) {
   if (RenderForm != nullptr) RenderForm->Show();

@@ -1,0 +1,200 @@
+// The real program given bad files through its own dialogs, all in one run: a damaged project, a
+// picture that is no picture, an OBJ file with a bad line and a shader file of junk. Each one gets
+// one error window, the program goes on working and ends normally through its menu, and its log
+// holds no error but those the user was shown.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "black_box_keys.h"
+#include "program_run.h"
+#include "window_close.h"
+
+namespace tsq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points of the docked settings forms in the main window's own coordinates. Without a window
+// manager the main window and its controls stand exactly where the program puts them.
+constexpr int kMeshTypeX = 204, kMeshTypeY = 178;      // the 3D item's "Mesh:" list
+constexpr int kAddShaderX = 88, kAddShaderY = 205;     // "Add Shader" of the custom shader item
+constexpr int kShaderFileX = 575, kShaderFileY = 204;  // the stage's "..." file button
+constexpr int kShowErrorsX = 397, kShowErrorsY = 282;  // the stage's "Show Errors"
+
+void WriteFile(const fs::path& file, const std::string& content) {
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+// A click at a point of a window, in the window's own coordinates.
+bool ClickAt(const std::string& window, int x, int y) {
+  return Xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y)) &&
+         Xdotool("click 1");
+}
+
+// The messages of the error entries of the program's log: "<time> ERROR     <what>" followed
+// by indented lines, one of them "  Message:   <message>".
+std::vector<std::string> LoggedErrors(const fs::path& log) {
+  std::vector<std::string> errors;
+  std::ifstream in(log);
+  bool inError = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != ' ') {
+      inError = line.find(" ERROR ") != std::string::npos;
+      if (inError) errors.push_back(line);
+      continue;
+    }
+    const std::string key = "  Message:   ";
+    if (inError && line.rfind(key, 0) == 0) errors.back() = line.substr(key.size());
+  }
+  return errors;
+}
+
+class BadInputBlackBoxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+    server_ = std::make_unique<TPrivateXServer>();
+    ASSERT_TRUE(server_->Running()) << "Xvfb did not start";
+    copy_ = std::make_unique<TProgramCopy>(TArchiveKind::kReal);
+    // A home of the run's own, whose file chooser shows its location entry from the start.
+    const fs::path home = copy_->Folder() / "home";
+    fs::create_directories(home / ".config/gtk-2.0");
+    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini", "[Filechooser Settings]\nLocationMode=filename-entry\n");
+    if (const char* previous = std::getenv("HOME")) home_ = previous;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    if (!home_.empty()) ::setenv("HOME", home_.c_str(), 1);
+  }
+
+  fs::path File(const std::string& name) const { return copy_->Folder() / name; }
+
+  // Chooses a file in the GTK chooser that the keys open: the chooser comes, the path is typed.
+  void ChooseFile(const std::string& keys, const fs::path& file, const std::string& what) {
+    std::string chooser;
+    for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
+      if (!keys.empty()) ASSERT_TRUE(Keys(window_, keys));
+      // What a failed load left behind counts as a change: dropping it is asked about first.
+      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes."))
+        ASSERT_TRUE(Keys(run_->WaitForWindow("Save Changes."), "alt+n"));
+      chooser = run_->WaitForWindow("Open", 100);
+    }
+    ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();
+    // The chooser opens on "Recently Used", where GTK ignores a typed file name: the path's
+    // folder is entered first, then the name. Typed at once, before the entry's completion can
+    // swallow part of it.
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+      ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
+      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.parent_path().string() + "/'"));
+      ASSERT_TRUE(Keys(chooser, "Return"));
+      ::usleep(500'000);
+      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.filename().string() + "'"));
+      ASSERT_TRUE(Keys(chooser, "Return"));
+      for (int round = 0; round < 30 && !taken; ++round) {
+        taken = !run_->HasWindow("Open");
+        if (!taken) ::usleep(100'000);
+      }
+    }
+    ASSERT_TRUE(taken) << what << ": the chooser stays";
+  }
+
+  // Exactly one window of this title comes; the user closes it and no second one follows.
+  void CloseTheOneMessage(const std::string& title, const std::string& what) {
+    const std::string message = run_->WaitForWindow(title);
+    ASSERT_FALSE(message.empty()) << what << ": no \"" << title << "\" window\n" << run_->ErrorOutput();
+    ASSERT_TRUE(CloseWindow(message));
+    ASSERT_TRUE(WaitUntil([&] { return !run_->HasWindow(title); })) << what << ": the message does not close";
+    EXPECT_TRUE(run_->WaitForWindow(title, 20).empty()) << what << ": a second message";
+  }
+
+  std::unique_ptr<TPrivateXServer> server_;
+  std::unique_ptr<TProgramCopy> copy_;
+  std::unique_ptr<TProgramRun> run_;
+  std::string window_;
+  std::string home_;
+};
+
+TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEndsCleanly) {
+  // A project archive cut off in its middle, and a whole one whose configuration is no MCF.
+  {
+    std::ifstream in(fs::path(TSQ_BINARY_DIR) / "generated/presets/heightmap.tsqp", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    ASSERT_GT(whole.str().size(), 4096u);
+    WriteFile(File("cut.tsqp"), whole.str().substr(0, whole.str().size() / 2));
+  }
+  WriteFile(File("config.mcf"), "[Items\n  ClassName = = =\n\x01\x02 junk {{{\n");
+  ASSERT_EQ(std::system(("tar -C '" + copy_->Folder().string() + "' -cf '" + File("broken.tsqp").string() +
+                         "' config.mcf").c_str()),
+            0);
+  WriteFile(File("notapicture.png"), "This is a text file, not a picture.\n");
+  WriteFile(File("bad.obj"), "v 0 0 0\nv 1 0 0\nv 1 2\nf 1 2 3\n");
+  WriteFile(File("junk.shdr"), "}{ $$ {$MAIN \x7f\x03 (((( {$END} ]]] {$CLASS\n");
+
+  run_ = std::make_unique<TProgramRun>(copy_->Executable(), copy_->Folder());
+  window_ = run_->WaitForWindow("Tessolit");
+  ASSERT_FALSE(window_.empty()) << run_->ErrorOutput();
+
+  for (const char* project : {"cut.tsqp", "broken.tsqp"}) {
+    ChooseFile("Escape ctrl+o", File(project), project);
+    CloseTheOneMessage("Error", project);
+  }
+
+  // "&Items", "&Add Item", "&Texture", "&RGB".
+  ChooseFile("Escape alt+i Right Right Return", File("notapicture.png"), "picture");
+  CloseTheOneMessage("Error", "picture");
+
+  // "&Items", "&Add Item", "&Preview": the 3D item's form is docked; its mesh list's last line
+  // imports an OBJ file.
+  ASSERT_TRUE(Keys(window_, "Escape alt+i Right p"));
+  ASSERT_TRUE(ClickAt(window_, kMeshTypeX, kMeshTypeY));
+  ChooseFile("End Return", File("bad.obj"), "mesh");
+  CloseTheOneMessage("Error", "mesh");
+
+  // "&Items", "&Add Item", up to "Custom"; a stage, its file, and the stage's errors.
+  ASSERT_TRUE(Keys(window_, "Escape alt+i Right Up Up Return"));
+  ASSERT_TRUE(ClickAt(window_, kAddShaderX, kAddShaderY));
+  ASSERT_TRUE(ClickAt(window_, kShaderFileX, kShaderFileY));
+  // ChooseFile presses keys first; the chooser is already open.
+  ChooseFile("", File("junk.shdr"), "shader");
+  EXPECT_TRUE(run_->WaitForWindow("Error", 20).empty()) << "a stage's errors wait until they are asked for";
+  ASSERT_TRUE(ClickAt(window_, kShowErrorsX, kShowErrorsY));
+  CloseTheOneMessage("ErrorForm", "shader");
+
+  // Still at work: Exit asks about the changes, Yes saves them under a new name and the program
+  // ends with success.
+  ASSERT_TRUE(Keys(window_, "Escape ctrl+q"));
+  const std::string question = run_->WaitForWindow("Save Changes.");
+  ASSERT_FALSE(question.empty()) << run_->ErrorOutput();
+  ASSERT_TRUE(Keys(question, "alt+y"));
+  const std::string saver = run_->WaitForWindow("Save");
+  ASSERT_FALSE(saver.empty()) << run_->ErrorOutput();
+  ASSERT_TRUE(TypePath(saver, File("after.tsqp").string()));
+  ASSERT_TRUE(Keys(saver, "Return"));
+  EXPECT_EQ(run_->WaitForExit(), 0) << run_->ErrorOutput();
+  EXPECT_TRUE(fs::exists(File("after.tsqp")));
+  const std::string config = CommandOutput("tar -xOf '" + File("after.tsqp").string() + "' config.mcf 2>&1");
+  for (const char* className : {"TTextureItem", "TItem3D", "TCustomShaderItem"})
+    EXPECT_NE(config.find(className), std::string::npos) << className << "\n" << config;
+
+  // The log holds what the user was shown, and nothing else at error level.
+  const std::vector<std::string> shown{"invalid file", "Cannot Parse Line: ", "unable to load texture: ",
+                                       "unable to load mesh data: "};
+  for (const std::string& message : LoggedErrors(copy_->LogFile())) {
+    bool known = false;
+    for (const std::string& prefix : shown) known = known || message.rfind(prefix, 0) == 0;
+    EXPECT_TRUE(known) << "logged: " << message;
+  }
+}
+
+}  // namespace
+}  // namespace tsq::test
