@@ -157,7 +157,7 @@ void AwaitWindowSize(TControl& control) {
   TControl* top = &control;
   while (top->Parent() != nullptr) top = top->Parent();
   auto* form = dynamic_cast<TForm*>(top);
-  if (form == nullptr || !form->HandleAllocated()) return;
+  if (form == nullptr || !form->HandleAllocated() || !gtk_widget_get_mapped(form->Handle())) return;
   GdkWindow* window = gtk_widget_get_window(form->Handle());
   if (window == nullptr) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
