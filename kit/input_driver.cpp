@@ -4,12 +4,14 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-
+#include <chrono>
+#include <thread>
 
 #include "kit/application.h"
 #include "kit/class_name.h"
 #include "kit/combo_box.h"
 #include "kit/drag_manager.h"
+#include "kit/form.h"
 #include "kit/radio_group.h"
 #include "kit/synthetic_events.h"
 #include "kit/track_bar.h"
@@ -147,7 +149,30 @@ void PutKey(GdkWindow* window, GdkEventType type, unsigned keyval, guint state) 
   Put(event);
 }
 
+// A window that the program has just resized takes its new size, and its controls their new
+// places, only when the X server's answer arrives. A user clicks what the window shows by then,
+// so the driver waits for the size the program asked for; briefly, since a window that keeps
+// another size for its own reasons is used as it is.
+void AwaitWindowSize(TControl& control) {
+  TControl* top = &control;
+  while (top->Parent() != nullptr) top = top->Parent();
+  auto* form = dynamic_cast<TForm*>(top);
+  if (form == nullptr || !form->HandleAllocated() || !gtk_widget_get_mapped(form->Handle())) return;
+  GdkWindow* window = gtk_widget_get_window(form->Handle());
+  if (window == nullptr) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    gint width = 0, height = 0;
+    gdk_drawable_get_size(window, &width, &height);
+    if ((width == form->Width() && height == form->Height()) || std::chrono::steady_clock::now() > deadline) break;
+    gdk_display_sync(gdk_display_get_default());
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 TPoint ScreenPointOf(TControl& control, int x, int y) {
+  AwaitWindowSize(control);
   ShownHandle(control);
   return control.ClientToScreen(TPoint{x, y});
 }

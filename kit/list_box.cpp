@@ -78,8 +78,16 @@ void TListBox::UserSelects(int index) {
   if (onSelectionChange_) onSelectionChange_(this);
 }
 
+// A click on the line that is selected already changes nothing but is a click all the same:
+// a form that shows what its line stands for on a click shows it again.
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == TMouseButton::mbLeft) UserSelects(ItemAtPos(x, y));
+  if (button == TMouseButton::mbLeft) {
+    const int index = ItemAtPos(x, y);
+    if (index >= 0 && index == itemIndex_)
+      Click();
+    else
+      UserSelects(index);
+  }
   TControl::MouseDown(button, shift, x, y);
 }
 

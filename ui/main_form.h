@@ -106,6 +106,8 @@ private:
   // An edit of a 3D item's scene or view, which changes the stored project like a rename.
   void ItemSceneChanged(TItem* aItem);
   void UpdateCommands();
+  // Gives the docked settings form the room it needs; see the definition.
+  void FitSettingsForm();
   void CreateItemControls();
   // Empties the list after a preset failed to load.
   void DropHalfLoadedItems() noexcept;
@@ -122,6 +124,9 @@ private:
   TItemControlPanel* itemControlPanel_ = nullptr;  // owned by the form
   TItemControl* activeItemControl_ = nullptr;
   TSettingsForm* activeSettingsForm_ = nullptr;
+  // The window's height and top before it grew for a tall settings form; height -1 when it did not.
+  int heightBeforeFit_ = -1;
+  int topBeforeFit_ = 0;
   IItemControlHost* previousHost_ = nullptr;
 
   // Controls and components of the stored layout, owned by the form.

@@ -1,5 +1,7 @@
 // The main window's items: adding them from the item table, their node windows, the active
 // window with its settings form and the enabled state of the item commands.
+#include <algorithm>
+
 #include "foundation/exceptions.h"
 #include "items/buffered_item.h"
 #include "items/item_3d.h"
@@ -9,6 +11,7 @@
 #include "kit/file_dialog.h"
 #include "kit/menu_item.h"
 #include "kit/panel.h"
+#include "kit/screen.h"
 #include "kit/tool_button.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -19,6 +22,9 @@
 
 namespace tsq {
 namespace {
+
+// Room for a row of node windows (107 pixels high) with a margin.
+constexpr int kMinCanvasHeight = 123;
 
 // The preview window follows the active item unless its view is locked on one.
 bool PreviewFollowsActive() {
@@ -89,8 +95,33 @@ void TMainForm::ActivateItemControl(TItemControl* aControl) {
       form->Show();
     }
   }
+  FitSettingsForm();
   if (PreviewFollowsActive()) RenderForm->SetItem(item);
   UpdateCommands();
+}
+
+// The settings panel sits at the bottom of the window and sizes itself to its form, so a form
+// taller than the room below the canvas would be cut off at its top, where the custom shader
+// item keeps its sources and stages. While such a form is docked the window grows, as far as the
+// monitor allows, to show it whole with room for a row of node windows above it; it takes its
+// height back when the form goes.
+void TMainForm::FitSettingsForm() {
+  if (heightBeforeFit_ >= 0) {
+    SetBounds(Left(), topBeforeFit_, Width(), heightBeforeFit_);
+    heightBeforeFit_ = -1;
+  }
+  if (activeSettingsForm_ == nullptr) return;
+  const int border = settingsWrapperPanel_->Height() - settingsWrapperPanel_->ClientHeight();
+  const int needed = menuLeftPanel_->Height() + kMinCanvasHeight + activeSettingsForm_->Height() +
+                     2 * settingsPanel_->BorderSpacing() + border;
+  const int missing = needed - ClientHeight();
+  if (missing <= 0) return;
+  const TMonitorGeometry monitor = PrimaryMonitor();
+  const int height = std::min(Height() + missing, monitor.Height);
+  const int top = std::max(monitor.Top, std::min(Top(), monitor.Top + monitor.Height - height));
+  heightBeforeFit_ = Height();
+  topBeforeFit_ = Top();
+  SetBounds(Left(), top, Width(), height);
 }
 
 // The tool buttons follow their menu entries by themselves.

@@ -272,19 +272,20 @@ TEST_F(ControlsTest, RadioGroupAndListBoxReportOnlyTheUsersChoice) {
   std::vector<std::string> events;
   group->SetOnSelectionChanged([&](TComponent*) { events.push_back("group " + std::to_string(group->ItemIndex())); });
   list->SetOnSelectionChange([&](TComponent*) { events.push_back("list " + std::to_string(list->ItemIndex())); });
+  list->SetOnClick([&](TComponent*) { events.push_back("click " + std::to_string(list->ItemIndex())); });
   Show();
   EXPECT_TRUE(events.empty());
   TInputDriver::ChooseRadio(*group, 2);
   TInputDriver::ClickAt(*list, 20, list->ItemRect(1).Top + 5);
   TInputDriver::PressKey(*list, GDK_Up);
-  TInputDriver::ClickAt(*list, 20, list->ItemRect(0).Top + 5);  // the chosen line again: no change
-  EXPECT_EQ(events, (std::vector<std::string>{"group 2", "list 1", "list 0"}));
+  TInputDriver::ClickAt(*list, 20, list->ItemRect(0).Top + 5);  // the chosen line again: a click, no change
+  EXPECT_EQ(events, (std::vector<std::string>{"group 2", "click 1", "list 1", "click 0", "list 0", "click 0"}));
   group->SetItemIndex(-1);
   group->Items().Delete(2);
   EXPECT_EQ(group->ItemIndex(), -1);
   EXPECT_EQ(list->ItemAtPos(5, list->ItemRect(2).Top + 1), 2);
   EXPECT_EQ(list->ItemAtPos(5, list->ItemRect(3).Top + 1), -1);
-  EXPECT_EQ(events.size(), 3u);
+  EXPECT_EQ(events.size(), 6u);
 }
 
 TEST_F(ControlsTest, AnImageListKeepsItsPicturesAtItsOwnSize) {

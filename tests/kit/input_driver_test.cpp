@@ -83,6 +83,18 @@ TEST_F(InputDriverTest, ClicksReachTheControlUnderThePointWithItsOwnCoordinates)
   EXPECT_THROW(TInputDriver::Click(*inner_), EInputDriver) << "a hidden control cannot be clicked";
 }
 
+// A control that the window shows only once it has grown: the click right after the program
+// resized the window reaches it, not whatever lay under its place before.
+TEST_F(InputDriverTest, AClickRightAfterTheWindowGrewReachesTheControlAtItsNewPlace) {
+  TControl* below = AddControl(form_.get(), "BelowPanel", 10, 260, 100, 30);
+  int clicks = 0;
+  below->SetOnClick([&](TComponent*) { ++clicks; });
+  ShowForm();
+  form_->SetBounds(form_->Left(), form_->Top(), 300, 320);
+  TInputDriver::Click(*below);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(InputDriverTest, DoubleClickAndWheelArriveAsTheUserMakesThem) {
   int doubles = 0, clicks = 0;
   std::vector<int> wheel;

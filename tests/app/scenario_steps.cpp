@@ -1,0 +1,131 @@
+#include "scenario_steps.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "items/item_3d.h"
+#include "items/item_list.h"
+#include "items/texture_item.h"
+#include "kit/button.h"
+#include "kit/color.h"
+#include "kit/edit.h"
+#include "kit/input_driver.h"
+#include "kit/label.h"
+#include "kit/list_box.h"
+#include "kit/menu_driver.h"
+#include "kit/scripted_dialog_service.h"
+#include "program_forms_fixture.h"
+#include "tests/foundation/temp_dir.h"
+#include "tests/ui/modal_action.h"
+#include "tests/ui/ui_form_fixtures.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/main_form.h"
+#include "ui/select_item_form.h"
+
+namespace tsq::test {
+
+void WriteSolidPicture(const std::string& fileName, std::array<uint8_t, 3> rgb, int size) {
+  const int pixels = size * size;
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(size_t(pixels) * 3);
+  for (int i = 0; i < pixels; ++i) std::memcpy(&buffer[size_t(i) * 3], rgb.data(), 3);
+  TglBitmapData data;
+  data.SetData(std::move(buffer), tfRGB8ub3, size, size);
+  TMemoryStream stream;
+  data.SaveToStream(stream, ftPNG);
+  WriteWholeFile(fileName, stream.ToString());
+}
+
+TTextureItem* AddTextureFromMenu(TScriptedDialogService& dialogs, const std::string& fileName) {
+  const int32_t before = ItemList().GetCount();
+  dialogs.AnswerFile(fileName);
+  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/&Texture/&RGB");
+  if (ItemList().GetCount() != before + 1) return nullptr;
+  auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
+  if (item == nullptr) return nullptr;
+  EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+  return item;
+}
+
+void ClickLine(TListBox& box, int index) {
+  const TRect rect = box.ItemRect(index);
+  TInputDriver::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
+}
+
+std::vector<std::string> Lines(TListBox& box) {
+  std::vector<std::string> lines;
+  const TStrings& items = box.Items();
+  for (int i = 0; i < items.Count(); ++i) lines.push_back(items[i]);
+  return lines;
+}
+
+bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance) {
+  RaiseForReading(*MainForm);
+  const TRect rect = box.ItemRect(index);
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(box.Handle()));
+  GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, rect.Left, rect.Top, 0, 0,
+                                                   rect.Right - rect.Left, rect.Bottom - rect.Top);
+  if (pixels == nullptr) return false;
+  const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
+  const guchar* data = gdk_pixbuf_get_pixels(pixels);
+  const auto near = [&](const guchar* p) {
+    return std::abs(p[0] - ColorRed(colour)) < tolerance && std::abs(p[1] - ColorGreen(colour)) < tolerance &&
+           std::abs(p[2] - ColorBlue(colour)) < tolerance;
+  };
+  bool found = false;
+  for (int y = 0; y < rect.Bottom - rect.Top && !found; ++y)
+    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) found = near(data + y * stride + x * channels);
+  g_object_unref(pixels);
+  return found;
+}
+
+void Retype(TEdit& edit, const std::string& text) {
+  TInputDriver::Focus(edit);
+  for (size_t i = edit.Text().size(); i > 0; --i) TInputDriver::PressKey(edit, GDK_BackSpace);
+  TInputDriver::Type(edit, text);
+}
+
+void PickInItemPicker(const std::string& caption) {
+  WhenModal(*SelectItemForm, [caption] {
+    TListBox& lines = SelectItemForm->ItemsLB();
+    int line = -1;
+    for (int i = 0; i < lines.Items().Count(); ++i)
+      if (lines.Items()[i].rfind(caption + ": ", 0) == 0) line = i;
+    ASSERT_GE(line, 0) << "no line for " << caption;
+    ClickLine(lines, line);
+    TInputDriver::Click(TInputDriver::Find<TButton>(*SelectItemForm, "OkBt"));
+  });
+}
+
+std::vector<TItemControl*> NodeWindows() {
+  std::vector<TItemControl*> windows;
+  TItemControlPanel& panel = *MainForm->ItemControlPanel();
+  for (int i = 0; i < panel.ControlCount(); ++i)
+    if (auto* window = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(window);
+  return windows;
+}
+
+std::string WindowCaption(TItemControl& window) {
+  return TInputDriver::Find<TLabel>(window, "CaptionLab").Caption();
+}
+
+bool AllItemsSettled() {
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+    TItem* item = ItemList().GetItem(i);
+    if (auto* item2D = dynamic_cast<TItem2D*>(item)) {
+      if (item2D->Status() != isNormal || item2D->UpdateCount() != 0) return false;
+    } else if (auto* item3D = dynamic_cast<TItem3D*>(item)) {
+      if (item3D->MeshLoading()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tsq::test

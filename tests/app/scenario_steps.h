@@ -1,0 +1,50 @@
+#pragma once
+// Steps that the scenario tests take as a user would, through the main window: pictures of our
+// own, texture items added from the menu with the picture dialog answered, lines of list boxes
+// clicked, and the node windows on the canvas.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsq {
+class TItem;
+class TItemControl;
+class TEdit;
+class TListBox;
+class TScriptedDialogService;
+class TTextureItem;
+}  // namespace tsq
+
+namespace tsq::test {
+
+// Writes a PNG picture of one colour all over.
+void WriteSolidPicture(const std::string& fileName, std::array<uint8_t, 3> rgb, int size = 4);
+
+// Chooses "&Items/&Add Item/&Texture/&RGB" with the picture dialog answered by fileName and
+// waits until the picture is loaded; nullptr when no item came.
+TTextureItem* AddTextureFromMenu(TScriptedDialogService& dialogs, const std::string& fileName);
+
+// Clicks line index of a list box.
+void ClickLine(TListBox& box, int index);
+std::vector<std::string> Lines(TListBox& box);
+// Whether some pixel of line index, as the list box shows it with the main window raised, is
+// near the colour (0x00BBGGRR).
+bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance = 60);
+
+// Replaces an edit's text as the user does: the old text deleted key by key, the new typed.
+void Retype(TEdit& edit, const std::string& text);
+
+// Answers the item picker that the next click opens: the line of the item with that caption,
+// then OK.
+void PickInItemPicker(const std::string& caption);
+
+// The node windows on the main window's canvas, in their order there.
+std::vector<TItemControl*> NodeWindows();
+// The caption a node window shows.
+std::string WindowCaption(TItemControl& window);
+
+// Every 2D item is computed and no mesh import runs.
+bool AllItemsSettled();
+
+}  // namespace tsq::test
