@@ -22,20 +22,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Points of the docked settings forms in the main window's own coordinates. Without a window
-// manager the main window and its controls stand exactly where the program puts them.
-constexpr int kMeshTypeX = 204, kMeshTypeY = 178;      // the 3D item's "Mesh:" list
-constexpr int kAddShaderX = 88, kAddShaderY = 205;     // "Add Shader" of the custom shader item
-constexpr int kShaderFileX = 575, kShaderFileY = 204;  // the stage's "..." file button
-constexpr int kShowErrorsX = 397, kShowErrorsY = 282;  // the stage's "Show Errors"
+// Points of the docked settings forms, measured from the main window's bottom edge, where the
+// settings panel is docked: the window grows while a tall form is docked, and the form's controls
+// keep their distance from that edge. Without a window manager the main window and its controls
+// stand exactly where the program puts them.
+constexpr int kStoredHeight = 477;                                          // the measured window
+constexpr int kMeshTypeX = 204, kMeshTypeUp = kStoredHeight - 178;      // the 3D item's "Mesh:" list
+constexpr int kAddShaderX = 88, kAddShaderUp = kStoredHeight - 205;     // "Add Shader" of the custom shader item
+constexpr int kShaderFileX = 575, kShaderFileUp = kStoredHeight - 204;  // the stage's "..." file button
+constexpr int kShowErrorsX = 397, kShowErrorsUp = kStoredHeight - 282;  // the stage's "Show Errors"
 
 void WriteFile(const fs::path& file, const std::string& content) {
   std::ofstream(file, std::ios::binary) << content;
 }
 
-// A click at a point of a window, in the window's own coordinates.
-bool ClickAt(const std::string& window, int x, int y) {
-  return Xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y)) &&
+// The window's height as the X server has it; -1 when it cannot be read.
+int WindowHeight(const std::string& window) {
+  const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window);
+  const auto at = shell.find("HEIGHT=");
+  return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + 7);
+}
+
+// A click at a point of a window given from its bottom edge, once the window has stopped
+// changing its height (it grows or shrinks as settings forms are docked).
+bool ClickFromBottom(const std::string& window, int x, int up) {
+  int height = WindowHeight(window);
+  WaitUntil([&] {
+    usleep(150000);
+    const int now = WindowHeight(window);
+    const bool settled = now == height && now > 0;
+    height = now;
+    return settled;
+  });
+  if (height <= up) return false;
+  return Xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(height - up)) &&
          Xdotool("click 1");
 }
 
@@ -156,18 +176,18 @@ TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEnds
   // "&Items", "&Add Item", "&Preview": the 3D item's form is docked; its mesh list's last line
   // imports an OBJ file.
   ASSERT_TRUE(Keys(window_, "Escape alt+i Right p"));
-  ASSERT_TRUE(ClickAt(window_, kMeshTypeX, kMeshTypeY));
+  ASSERT_TRUE(ClickFromBottom(window_, kMeshTypeX, kMeshTypeUp));
   ChooseFile("End Return", File("bad.obj"), "mesh");
   CloseTheOneMessage("Error", "mesh");
 
   // "&Items", "&Add Item", up to "Custom"; a stage, its file, and the stage's errors.
   ASSERT_TRUE(Keys(window_, "Escape alt+i Right Up Up Return"));
-  ASSERT_TRUE(ClickAt(window_, kAddShaderX, kAddShaderY));
-  ASSERT_TRUE(ClickAt(window_, kShaderFileX, kShaderFileY));
+  ASSERT_TRUE(ClickFromBottom(window_, kAddShaderX, kAddShaderUp));
+  ASSERT_TRUE(ClickFromBottom(window_, kShaderFileX, kShaderFileUp));
   // ChooseFile presses keys first; the chooser is already open.
   ChooseFile("", File("junk.shdr"), "shader");
   EXPECT_TRUE(run_->WaitForWindow("Error", 20).empty()) << "a stage's errors wait until they are asked for";
-  ASSERT_TRUE(ClickAt(window_, kShowErrorsX, kShowErrorsY));
+  ASSERT_TRUE(ClickFromBottom(window_, kShowErrorsX, kShowErrorsUp));
   CloseTheOneMessage("ErrorForm", "shader");
 
   // Still at work: Exit asks about the changes, Yes saves them under a new name and the program
