@@ -40,7 +40,8 @@ void AddPreview(TPresetProject& project, TGridPlace place, const char* mesh, con
   WriteMatrixSettings(settings.Section("Position"), TItem3D::DefaultPosition());
   WriteMaterialSettings(settings.Section("Material"), DefaultMaterialData);
   TglcLightData light = DefaultLightData;
-  light.Position = Vector4fFrom3f(Vector3f(0, 1, 0), 0);
+  // From above and in front of the viewer, so that the preview shows the surface lit.
+  light.Position = Vector4fFrom3f(Vector3f(0.3f, 0.5f, 1), 0);
   WriteLightSettings(settings.Section("Lights.Light000"), light);
   if (!colorMap.empty()) project.Link(item, 0, colorMap);
   if (!normalMap.empty()) project.Link(item, 1, normalMap);
@@ -146,7 +147,8 @@ void HeightmapExtended(TPresetProject& project) {
 
   const std::string blend = project.AddItem("TBlendGenerator", "Blend", {2, 0});
   AddBlendLayer(project, blend, 0, "bfOne", "bfZero");
-  AddBlendLayer(project, blend, 1, "bfDstColor", "bfZero");
+  // The noise's edges are added onto the bricks, which outlines the mortar.
+  AddBlendLayer(project, blend, 1, "bfOne", "bfOne");
   project.Link(blend, 0, color);
   project.Link(blend, 1, noise);
 
