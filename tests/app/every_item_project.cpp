@@ -427,14 +427,6 @@ void EveryItemProjectTest::ExpectSamePixels(const std::map<std::string, std::uni
   }
 }
 
-std::vector<TItemControl*> EveryItemProjectTest::NodeWindows() {
-  std::vector<TItemControl*> windows;
-  TItemControlPanel& panel = *MainForm->ItemControlPanel();
-  for (int i = 0; i < panel.ControlCount(); ++i)
-    if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
-  return windows;
-}
-
 void EveryItemProjectTest::SaveAs(const std::string& fileName) {
   dialogs_.AnswerFile(fileName);
   M::Choose(*MainForm, "&File/S&ave Project As ...");

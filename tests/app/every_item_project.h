@@ -50,7 +50,6 @@ protected:
   static std::map<std::string, std::unique_ptr<TglBitmapData>> Pixels();
   static void ExpectSamePixels(const std::map<std::string, std::unique_ptr<TglBitmapData>>& expected,
                                const std::string& what);
-  std::vector<TItemControl*> NodeWindows();
 
   // Saves through "S&ave Project As ..." to a file that does not exist yet.
   void SaveAs(const std::string& fileName);

@@ -95,26 +95,9 @@ protected:
     return *bar.Buttons(0);
   }
 
-  std::vector<TItemControl*> NodeWindows() {
-    std::vector<TItemControl*> windows;
-    TItemControlPanel& panel = *MainForm->ItemControlPanel();
-    for (int i = 0; i < panel.ControlCount(); ++i)
-      if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
-    return windows;
-  }
 
   TItem* LastItem() { return ItemList().GetCount() > 0 ? ItemList().GetItem(ItemList().GetCount() - 1) : nullptr; }
 
-  // Every 2D item computed, or one of them failed.
-  bool AllSettled() {
-    for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
-      auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
-      if (item == nullptr) continue;
-      if (item->Status() == isError) return true;
-      if (item->Status() != isNormal || item->UpdateCount() != 0) return false;
-    }
-    return true;
-  }
 
 };
 
@@ -342,7 +325,7 @@ TEST_F(MainWindowItemsTest, EachPresetLoadsItsPlannedGraphAndComputesEveryItem) 
       EXPECT_STREQ(item.ClassName(), planned->second.ClassName) << item.Caption();
       EXPECT_EQ(SourceCaptions(item), planned->second.Sources) << item.Caption();
     }
-    ASSERT_TRUE(ProcessUntil([&] { return AllSettled(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return AllItemsSettled(); }));
     for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
       if (dynamic_cast<TItem2D*>(ItemList().GetItem(i)) != nullptr) {
         EXPECT_EQ(ItemList().GetItem(i)->Status(), isNormal) << ItemList().GetItem(i)->Caption();
@@ -394,7 +377,7 @@ double NormalSpread(TItem2D& item) {
 
 TEST_F(MainWindowItemsTest, TheHeightmapPresetsNormalMapShowsTheBricks) {
   M::Choose(*MainForm, "&File/Presets/Heightmap");
-  ASSERT_TRUE(ProcessUntil([&] { return AllSettled(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return AllItemsSettled(); }));
   TItem2D* normals = ItemByCaption("Normal Map");
   ASSERT_NE(normals, nullptr);
   ASSERT_EQ(normals->Status(), isNormal);

@@ -34,24 +34,7 @@ using M = TMenuDriver;
 
 class MainWindowPresetsTest : public ProgramFormsTest {
 protected:
-  std::vector<TItemControl*> NodeWindows() {
-    std::vector<TItemControl*> windows;
-    TItemControlPanel& panel = *MainForm->ItemControlPanel();
-    for (int i = 0; i < panel.ControlCount(); ++i)
-      if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
-    return windows;
-  }
 
-  // Every 2D item computed, or one of them failed.
-  static bool AllSettled() {
-    for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
-      auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
-      if (item == nullptr) continue;
-      if (item->Status() == isError) return true;
-      if (item->Status() != isNormal || item->UpdateCount() != 0) return false;
-    }
-    return true;
-  }
 };
 
 // The share of a block in the middle of a frame that is not the colour the frame was cleared to.
@@ -68,7 +51,7 @@ TEST_F(MainWindowPresetsTest, EachPresetsPreviewItemDrawsAPictureInThePreviewWin
     SCOPED_TRACE(preset);
     ResetProject();
     M::Choose(*MainForm, std::string("&File/Presets/") + preset);
-    ASSERT_TRUE(ProcessUntil([] { return AllSettled(); }));
+    ASSERT_TRUE(ProcessUntil([] { return AllItemsSettled(); }));
     TItemControl* preview = nullptr;
     for (TItemControl* window : NodeWindows())
       if (window->Item() != nullptr && std::string(window->Item()->ClassName()) == "TItem3D") preview = window;
@@ -150,7 +133,7 @@ TEST_F(MainWindowPresetsTest, APresetThatFailsToLoadShowsItsErrorOnceAndLeavesAn
   M::Choose(*MainForm, "&File/Presets/Colormap");
   EXPECT_EQ(ItemList().GetCount(), 5);
   EXPECT_EQ(NodeWindows().size(), 5u);
-  EXPECT_TRUE(ProcessUntil([] { return AllSettled(); }));
+  EXPECT_TRUE(ProcessUntil([] { return AllItemsSettled(); }));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

@@ -101,13 +101,6 @@ protected:
     return *entry;
   }
 
-  std::vector<TItemControl*> NodeWindows() {
-    std::vector<TItemControl*> windows;
-    TItemControlPanel& panel = *MainForm->ItemControlPanel();
-    for (int i = 0; i < panel.ControlCount(); ++i)
-      if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(w);
-    return windows;
-  }
 
   TempDir dir_;
   std::string picture_;

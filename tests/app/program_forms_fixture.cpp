@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "items/background_renderer.h"
+#include "items/item_2d.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "kit/application.h"
@@ -12,6 +13,8 @@
 #include "tests/gl/gl_test_fixture.h"
 #include "ui/animated_gif.h"
 #include "ui/form_creation.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
 #include "ui/main_form.h"
 #include "ui/startup.h"
 
@@ -80,6 +83,24 @@ void ProgramFormsTest::ResetProject() {
   TDialogServiceOverride over(quiet);
   if (MainForm->Modified()) quiet.AnswerMessage(mrNo);
   TMenuDriver::Choose(*MainForm, "&File/&New Project");
+}
+
+std::vector<TItemControl*> NodeWindows() {
+  std::vector<TItemControl*> windows;
+  TItemControlPanel& panel = *MainForm->ItemControlPanel();
+  for (int i = 0; i < panel.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i)); w != nullptr && !w->Closing()) windows.push_back(w);
+  return windows;
+}
+
+bool AllItemsSettled() {
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
+    auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
+    if (item == nullptr) continue;
+    if (item->Status() == isError) return true;
+    if (item->Status() != isNormal || item->UpdateCount() != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace tsq::test

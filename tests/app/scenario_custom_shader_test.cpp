@@ -81,7 +81,7 @@ protected:
 
   // Every item computed and the forms up to date.
   void Settle() {
-    EXPECT_TRUE(ProcessUntil(AllItemsSettled));
+    EXPECT_TRUE(ProcessUntil(EveryItemReady));
     D::ProcessEvents();
   }
 
@@ -143,11 +143,11 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
   D::MoveTrackBar(bar, 250);
   EXPECT_EQ(mix.Text(), "0.25");
   const auto mixed = [&](double t, int c) { return red[size_t(c)] * (1 - t) + blue[size_t(c)] * t; };
-  ExpectColour(frames_->Next(AllItemsSettled).Centre(), {mixed(0.25, 0), mixed(0.25, 1), mixed(0.25, 2)},
+  ExpectColour(frames_->Next(EveryItemReady).Centre(), {mixed(0.25, 0), mixed(0.25, 1), mixed(0.25, 2)},
                "a quarter");
   D::MoveTrackBar(bar, 1000);
   EXPECT_EQ(mix.Text(), "1");
-  ExpectColour(frames_->Next(AllItemsSettled).Centre(), {double(blue[0]), double(blue[1]), double(blue[2])},
+  ExpectColour(frames_->Next(EveryItemReady).Centre(), {double(blue[0]), double(blue[1]), double(blue[2])},
                "the second source");
   Settle();
   EXPECT_FALSE(Shown("ShowErrorsBt"));
@@ -184,7 +184,7 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
 
     WriteWholeFile(shader, example);
     Click("ShaderFileReloadBt");
-    ExpectColour(frames_->Next(AllItemsSettled).Centre(), {double(blue[0]), double(blue[1]), double(blue[2])},
+    ExpectColour(frames_->Next(EveryItemReady).Centre(), {double(blue[0]), double(blue[1]), double(blue[2])},
                  "fixed");
     Settle();
     EXPECT_FALSE(Shown("ShowErrorsBt"));

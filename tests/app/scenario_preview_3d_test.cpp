@@ -71,7 +71,7 @@ protected:
   }
   TRenderControl& Surface() { return *ContextSurface(*RenderForm->Context()); }
 
-  TPreviewFrame Shown() { return frames_->Next(AllItemsSettled); }
+  TPreviewFrame Shown() { return frames_->Next(EveryItemReady); }
 
   // Clicks a colour swatch; in the colour dialog the user drags the track bars of the channels
   // given to their positions (0 .. 1000) and presses OK.

@@ -104,19 +104,11 @@ void PickInItemPicker(const std::string& caption) {
   });
 }
 
-std::vector<TItemControl*> NodeWindows() {
-  std::vector<TItemControl*> windows;
-  TItemControlPanel& panel = *MainForm->ItemControlPanel();
-  for (int i = 0; i < panel.ControlCount(); ++i)
-    if (auto* window = dynamic_cast<TItemControl*>(panel.Controls(i))) windows.push_back(window);
-  return windows;
-}
-
 std::string WindowCaption(TItemControl& window) {
   return TInputDriver::Find<TLabel>(window, "CaptionLab").Caption();
 }
 
-bool AllItemsSettled() {
+bool EveryItemReady() {
   for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
     TItem* item = ItemList().GetItem(i);
     if (auto* item2D = dynamic_cast<TItem2D*>(item)) {

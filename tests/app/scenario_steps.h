@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "program_forms_fixture.h"
+
 namespace tsq {
 class TItem;
 class TItemControl;
@@ -39,12 +41,10 @@ void Retype(TEdit& edit, const std::string& text);
 // then OK.
 void PickInItemPicker(const std::string& caption);
 
-// The node windows on the main window's canvas, in their order there.
-std::vector<TItemControl*> NodeWindows();
 // The caption a node window shows.
 std::string WindowCaption(TItemControl& window);
 
 // Every 2D item is computed and no mesh import runs.
-bool AllItemsSettled();
+bool EveryItemReady();
 
 }  // namespace tsq::test

@@ -70,14 +70,6 @@ TToolButton& UserScenarioTest::Button(const std::string& name) {
   throw std::runtime_error("no tool button " + name);
 }
 
-std::vector<TItemControl*> UserScenarioTest::NodeWindows() {
-  std::vector<TItemControl*> windows;
-  TItemControlPanel& panel = *MainForm->ItemControlPanel();
-  for (int i = 0; i < panel.ControlCount(); ++i)
-    if (auto* w = dynamic_cast<TItemControl*>(panel.Controls(i)); w != nullptr && !w->Closing()) windows.push_back(w);
-  return windows;
-}
-
 TItemControl* UserScenarioTest::WindowOf(const TItem* item) {
   for (TItemControl* window : NodeWindows())
     if (window->Item() == item) return window;
@@ -102,17 +94,7 @@ void UserScenarioTest::Place(TItemControl& window, int left, int top) {
   EXPECT_EQ(window.Top(), top);
 }
 
-bool UserScenarioTest::AllSettled() {
-  for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
-    auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
-    if (item == nullptr) continue;
-    if (item->Status() == isError) return true;
-    if (item->Status() != isNormal || item->UpdateCount() != 0) return false;
-  }
-  return true;
-}
-
-void UserScenarioTest::Settle() { ASSERT_TRUE(ProcessUntil(&AllSettled)) << "the items never settled"; }
+void UserScenarioTest::Settle() { ASSERT_TRUE(ProcessUntil(&AllItemsSettled)) << "the items never settled"; }
 
 std::vector<TRgba> UserScenarioTest::SeenInPreview(const std::vector<TPicturePoint>& points) {
   std::vector<TRgba> seen(points.size());

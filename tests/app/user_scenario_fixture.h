@@ -42,15 +42,12 @@ protected:
   void MakeTheMainWindowTaller();
   TMenuItem& Entry(const std::string& path);
   TToolButton& Button(const std::string& name);
-  std::vector<TItemControl*> NodeWindows();
   TItemControl* WindowOf(const TItem* item);
   TItem* LastItem();
   // Drags the node window by its caption bar to a place on the canvas, where no other window
   // covers it (new windows are cascaded over each other).
   static void Place(TItemControl& window, int left, int top);
 
-  // Every 2D item computed, or one of them failed.
-  static bool AllSettled();
   void Settle();
 
   // The colours the preview window shows at points of its picture, from a frame drawn after
