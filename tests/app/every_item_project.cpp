@@ -27,6 +27,7 @@
 #include "kit/radio_group.h"
 #include "kit/track_bar.h"
 #include "tests/gl/bitmap_test_util.h"
+#include "tests/items/item_read_back.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
@@ -405,12 +406,7 @@ std::map<std::string, std::unique_ptr<TglBitmapData>> EveryItemProjectTest::Pixe
   for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
     auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
     if (item == nullptr) continue;
-    TMemoryStream stream;
-    item->SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    pixels[item->Caption()] = std::move(data);
+    pixels[item->Caption()] = ReadBackResult(*item);
   }
   return pixels;
 }

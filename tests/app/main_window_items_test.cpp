@@ -34,6 +34,7 @@
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/items/item_read_back.h"
 #include "ui/animated_gif.h"
 #include "ui/blend_generator_settings_form.h"
 #include "ui/blur_generator_settings_form.h"
@@ -356,11 +357,8 @@ TItem2D* ItemByCaption(const std::string& caption) {
 
 // The spread of the red and green channels: a flat normal map has none.
 double NormalSpread(TItem2D& item) {
-  TMemoryStream stream;
-  item.SaveToStream(stream, ftRAW);
-  stream.SetPosition(0);
-  TglBitmapData picture;
-  picture.LoadFromStream(stream);
+  const auto read = ReadBackResult(item);
+  TglBitmapData& picture = *read;
   picture.ConvertTo(tfRGBA8ub4);
   const uint8_t* p = picture.Data();
   const int64_t pixels = int64_t{picture.GetWidth()} * picture.GetHeight();

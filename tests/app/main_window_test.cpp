@@ -33,6 +33,7 @@
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/items/item_read_back.h"
 #include "ui/animated_gif.h"
 #include "ui/form_creation.h"
 #include "ui/input_block.h"
@@ -70,16 +71,6 @@ protected:
     auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
     EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
     return item;
-  }
-
-  // The item's texture as the render thread reads it back.
-  static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {
-    TMemoryStream stream;
-    item.SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    return data;
   }
 
   // A picture of one colour all over.
@@ -200,7 +191,7 @@ TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
   const int left = window.Left();
   const int top = window.Top();
   ASSERT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
-  const auto pixels = ReadBack(*item);
+  const auto pixels = ReadBackResult(*item);
   const std::string project = dir_.File("scene.tsqp");
   dialogs_.AnswerFile(project);
   M::PressShortCut(*MainForm, "Ctrl+S");
@@ -229,7 +220,7 @@ TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
   EXPECT_EQ(loaded->Position(), position);
   EXPECT_EQ(NodeWindows()[0]->Left(), left);
   EXPECT_EQ(NodeWindows()[0]->Top(), top);
-  testing_bitmap::ExpectSamePixels(*pixels, *ReadBack(*loaded), "reopened");
+  testing_bitmap::ExpectSamePixels(*pixels, *ReadBackResult(*loaded), "reopened");
   EXPECT_TRUE(errors_.empty());
 }
 

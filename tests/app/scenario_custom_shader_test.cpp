@@ -27,6 +27,7 @@
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
 #include "tests/foundation/temp_dir.h"
+#include "tests/ui/ui_form_fixtures.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
@@ -70,13 +71,7 @@ protected:
 
   // The text that the viewer shows after a click on the button.
   std::string ViewerText(const std::string& button) {
-    std::string text;
-    dialogs_.AnswerForm([&](TForm& viewer) {
-      text = D::Find<TMemo>(viewer, "ErrorMemo").Text();
-      viewer.Close();
-    });
-    Click(button);
-    return text;
+    return ViewerTextShownBy(dialogs_, [&] { Click(button); });
   }
 
   // Every item computed and the forms up to date.

@@ -67,23 +67,7 @@ std::vector<std::string> Lines(TListBox& box) {
 
 bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance) {
   RaiseForReading(*MainForm);
-  const TRect rect = box.ItemRect(index);
-  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(box.Handle()));
-  GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));
-  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, rect.Left, rect.Top, 0, 0,
-                                                   rect.Right - rect.Left, rect.Bottom - rect.Top);
-  if (pixels == nullptr) return false;
-  const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
-  const guchar* data = gdk_pixbuf_get_pixels(pixels);
-  const auto near = [&](const guchar* p) {
-    return std::abs(p[0] - ColorRed(colour)) < tolerance && std::abs(p[1] - ColorGreen(colour)) < tolerance &&
-           std::abs(p[2] - ColorBlue(colour)) < tolerance;
-  };
-  bool found = false;
-  for (int y = 0; y < rect.Bottom - rect.Top && !found; ++y)
-    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) found = near(data + y * stride + x * channels);
-  g_object_unref(pixels);
-  return found;
+  return ListLineHasColour(box, index, colour, tolerance);
 }
 
 void Retype(TEdit& edit, const std::string& text) {

@@ -18,6 +18,7 @@
 #include "items/render_job_hook.h"
 #include "kit/gui_dispatch.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/items/item_read_back.h"
 
 namespace tsq {
 
@@ -88,12 +89,7 @@ protected:
 
   // An item's result texture as GL holds it, read back through the item's own raw save.
   static std::unique_ptr<TglBitmapData> ReadBack(TItem2D& item) {
-    TMemoryStream stream;
-    item.SaveToStream(stream, ftRAW);
-    stream.SetPosition(0);
-    auto data = std::make_unique<TglBitmapData>();
-    data->LoadFromStream(stream);
-    return data;
+    return test::ReadBackResult(item);
   }
 
   TPumpedGuiDispatcher dispatcher_;

@@ -13,29 +13,6 @@ namespace {
 using testing_bitmap::PixelAt;
 using CustomShaderSettingsEdit = CustomShaderFormTest;
 
-// Whether some pixel of a line of the list, as its drawing area shows it, is near the colour.
-bool HasPixelNear(TListBox& list, const TRect& rect, TColor color, int tolerance = 60) {
-  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list.Handle()));
-  GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));
-  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, rect.Left, rect.Top, 0, 0,
-                                                   rect.Right - rect.Left, rect.Bottom - rect.Top);
-  if (pixels == nullptr) return false;
-  const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
-  const guchar* data = gdk_pixbuf_get_pixels(pixels);
-  bool found = false;
-  for (int y = 0; y < rect.Bottom - rect.Top && !found; ++y)
-    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) {
-      const guchar* p = data + y * stride + x * channels;
-      const TColor pixel = RGBToColor(p[0], p[1], p[2]);
-      if (std::abs(ColorRed(pixel) - ColorRed(color)) < tolerance &&
-          std::abs(ColorGreen(pixel) - ColorGreen(color)) < tolerance &&
-          std::abs(ColorBlue(pixel) - ColorBlue(color)) < tolerance)
-        found = true;
-    }
-  g_object_unref(pixels);
-  return found;
-}
-
 TEST_F(CustomShaderSettingsEdit, AWholeItemIsBuiltThroughTheForm) {
   TTextureItem* picture = Texture(4, 3, 7);
   TCustomShaderItem* item = BoundItem();
@@ -137,12 +114,12 @@ TEST_F(CustomShaderSettingsEdit, ProblemsColourTheLinesAndLabelsOnceTheItemIsCom
   EXPECT_EQ(FontColor("UniformValueLab"), clBlack);
   RaiseForReading(*host_);
   auto& uniforms = Find<TListBox>("UniformsLB");
-  EXPECT_TRUE(HasPixelNear(uniforms, uniforms.ItemRect(0), clRed)) << "the uniform's line";
+  EXPECT_TRUE(ListLineHasColour(uniforms, 0, clRed)) << "the uniform's line";
   auto& stages = Find<TListBox>("ShadersLB");
   EXPECT_EQ(item->GetShader(0)->ErrorLevel(), 1);
-  EXPECT_TRUE(HasPixelNear(stages, stages.ItemRect(0), kWarningColor, 40)) << "a stage with uniform problems";
+  EXPECT_TRUE(ListLineHasColour(stages, 0, kWarningColor, 40)) << "a stage with uniform problems";
   auto& sources = Find<TListBox>("SourcesLB");
-  EXPECT_TRUE(HasPixelNear(sources, sources.ItemRect(0), clRed)) << "a sampler the program lacks";
+  EXPECT_TRUE(ListLineHasColour(sources, 0, clRed)) << "a sampler the program lacks";
   ClickLine("SourcesLB", 0);
   EXPECT_EQ(FontColor("SourceUniformNameLab"), clRed);
 

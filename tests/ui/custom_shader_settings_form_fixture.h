@@ -172,13 +172,7 @@ protected:
 
   // The text of the viewer as the next "Show ..." button shows it.
   std::string ViewerText(const std::string& button) {
-    std::string text;
-    script_.AnswerForm([&](TForm& viewer) {
-      text = D::Find<TMemo>(viewer, "ErrorMemo").Text();
-      viewer.Close();
-    });
-    Click(button);
-    return text;
+    return ViewerTextShownBy(script_, [&] { Click(button); });
   }
 
   TempDir dir_;

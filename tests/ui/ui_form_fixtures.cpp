@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 #include "kit/input_driver.h"
+#include "kit/memo.h"
 #include "kit/panel.h"
 
 namespace tsq::test {
@@ -22,6 +25,36 @@ void RaiseForReading(TForm& form) {
   gdk_window_invalidate_rect(window, nullptr, TRUE);
   gdk_flush();
   TInputDriver::ProcessEvents();
+}
+
+std::string ViewerTextShownBy(TScriptedDialogService& dialogs, const std::function<void()>& click) {
+  std::string text;
+  dialogs.AnswerForm([&](TForm& viewer) {
+    text = TInputDriver::Find<TMemo>(viewer, "ErrorMemo").Text();
+    viewer.Close();
+  });
+  click();
+  return text;
+}
+
+bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance) {
+  const TRect rect = list.ItemRect(line);
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list.Handle()));
+  GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, rect.Left, rect.Top, 0, 0,
+                                                   rect.Right - rect.Left, rect.Bottom - rect.Top);
+  if (pixels == nullptr) return false;
+  const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
+  const guchar* data = gdk_pixbuf_get_pixels(pixels);
+  const auto near = [&](const guchar* p) {
+    return std::abs(p[0] - ColorRed(colour)) < tolerance && std::abs(p[1] - ColorGreen(colour)) < tolerance &&
+           std::abs(p[2] - ColorBlue(colour)) < tolerance;
+  };
+  bool found = false;
+  for (int y = 0; y < rect.Bottom - rect.Top && !found; ++y)
+    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) found = near(data + y * stride + x * channels);
+  g_object_unref(pixels);
+  return found;
 }
 
 std::unique_ptr<TForm> DockInSettingsPanel(TForm& form, int left, int top, int width, int height) {

@@ -4,6 +4,7 @@
 // callbacks let through to the application's handler, and the pixel reading of shown forms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "kit/application.h"
 #include "kit/color.h"
 #include "kit/form.h"
+#include "kit/list_box.h"
+#include "kit/scripted_dialog_service.h"
 #include "kit/widget_set.h"
 #include "tests/items/item_test_fixture.h"
 
@@ -64,6 +67,12 @@ TColor ControlPixel(TControl& control, int x, int y);
 // Tests run side by side on one display and X keeps no copy of what another window covers: the
 // form is raised and repainted before its pixels are read.
 void RaiseForReading(TForm& form);
+
+// The text of the error form's viewer that click shows; the scripted service answers and closes it.
+std::string ViewerTextShownBy(TScriptedDialogService& dialogs, const std::function<void()>& click);
+
+// Whether a pixel of the list's line comes within tolerance of the colour in every channel.
+bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance = 60);
 
 // Docks form into the "SettingsPanel" of a new host window of the given bounds, as the main
 // window shows a settings form, shows both and returns the host.
