@@ -36,5 +36,6 @@ function(tsq_tests name)
     set(labels display)
     target_link_libraries(${name} PRIVATE PkgConfig::XCOMPOSITE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${labels} TIMEOUT 300)
+  # Cases of table tests are named by their generators, not by the bytes of their values.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${labels} TIMEOUT 300)
 endfunction()
