@@ -47,7 +47,8 @@ function(tsq_tests name)
   elseif(ARG_OWN_DISPLAY)
     tsq_run_on_own_display(${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${labels} TIMEOUT 300)
+  # Cases of table tests are named by their generators, not by the bytes of their values.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${labels} TIMEOUT 300)
 endfunction()
 
 # Makes CTest start every test of the target through the own-display launcher (GoogleTest's
