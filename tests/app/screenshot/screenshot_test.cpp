@@ -122,14 +122,14 @@ TEST_F(ScreenshotTest, TheHeightmapExtendedPresetWithItsPreviewIsCapturedAsPng) 
   ASSERT_EQ(RenderForm->Renderer(), static_cast<TRenderer*>(RenderForm->Renderer3D()));
 
   // The user makes both windows taller: at the main window's first size the docked 3D settings
-  // would cover the canvas.
+  // would cover the canvas. The preview draws its frames for the new size as the size arrives,
+  // which may be while the windows are still being resized: they count from here.
+  int frames = 0;
+  RenderForm->SetOnFrameDrawn([&frames] { ++frames; });
   const int top = MainForm->Top() - (kTallHeight - MainForm->Height()) / 2;
   MainForm->SetBounds(MainForm->Left(), top, MainForm->Width(), kTallHeight);
   RenderForm->SetBounds(RenderForm->Left(), top, RenderForm->Width(), kTallHeight);
   ASSERT_TRUE(ProcessUntil([] { return AreaOf(*MainForm).Height == kTallHeight && AreaOf(*RenderForm).Height == kTallHeight; }));
-
-  int frames = 0;
-  RenderForm->SetOnFrameDrawn([&frames] { ++frames; });
   ASSERT_TRUE(ProcessUntil([&] { return frames > 0 && !RenderForm->FramePending() && AllComputed(); }));
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(errors_.empty());
