@@ -79,7 +79,8 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   const TBenchFigures f = bench.figures();
   const bool met = bench.goal == 0 || f.ours <= bench.goal;
   char goal[48] = "—";
-  if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
+  if (bench.goal > 0)
+    std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
   std::printf("| %s | %s | %.1f %s | %s | %.1f %s | — | %.1f–%.1f %s | %s |\n", bench.name.c_str(), bench.size.c_str(),
               f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, f.oursMin, f.oursMax, bench.unit,
               goal);

@@ -49,7 +49,9 @@ private:
 // GUI thread: the gate for one frame, taken if it can be taken at once.
 class TGuiFrameGate {
 public:
-  explicit TGuiFrameGate(TRenderGate* gate) : gate_(gate && gate->TryBeginFrame() ? gate : nullptr), open_(!gate || gate_) {}
+  // No gate (no render thread yet) holds nothing back.
+  explicit TGuiFrameGate(TRenderGate* gate)
+      : gate_(gate && gate->TryBeginFrame() ? gate : nullptr), open_(!gate || gate_) {}
   ~TGuiFrameGate() {
     if (gate_) gate_->EndFrame();
   }
