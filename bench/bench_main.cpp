@@ -81,7 +81,7 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   char goal[48] = "—";
   if (bench.goal > 0)
     std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
-  std::printf("| %s | %s | %.1f %s | %s | %.1f %s | — | %.1f–%.1f %s | %s |\n", bench.name.c_str(), bench.size.c_str(),
+  std::printf("| %s | %s | %.2f %s | %s | %.2f %s | — | %.2f–%.2f %s | %s |\n", bench.name.c_str(), bench.size.c_str(),
               f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, f.oursMin, f.oursMax, bench.unit,
               goal);
   std::fflush(stdout);
