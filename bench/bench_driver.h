@@ -9,6 +9,13 @@
 
 namespace tsq::bench {
 
+// What a case that measures itself reports instead of the time of a call (a longest gap, a share
+// of a core): its own figure and the baseline's in the case's unit, with the lowest and highest
+// of its own over the rounds it ran.
+struct TBenchFigures {
+  double ours = 0, baseline = 0, oursMin = 0, oursMax = 0;
+};
+
 struct TBenchCase {
   std::string name;      // "PNG decode"
   std::string size;      // "1024²"
@@ -19,6 +26,10 @@ struct TBenchCase {
   // Asked after the case ran: a line printed below the table (a figure the ratio leaves out, or
   // why a goal cannot be met); empty: none.
   std::function<std::string()> note = nullptr;
+  // Set for a case that measures its own figures; ours and baseline are then not called, and
+  // goal bounds its own figure, in unit.
+  std::function<TBenchFigures()> figures = nullptr;
+  const char* unit = "ms";
 };
 
 // The benchmark files each add their cases from a registrar; GL cases ask for a context first.

@@ -73,6 +73,25 @@ TResult Measure(const TBenchCase& bench, int rounds, double roundSeconds) {
           *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end())};
 }
 
+// A case with figures of its own: both figures in its unit, the goal on its own; false when it
+// misses the goal. Its note goes below the table with the others.
+bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
+  const TBenchFigures f = bench.figures();
+  const bool met = bench.goal == 0 || f.ours <= bench.goal;
+  char goal[48] = "—";
+  if (bench.goal > 0)
+    std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
+  std::printf("| %s | %s | %.2f %s | %s | %.2f %s | — | %.2f–%.2f %s | %s |\n", bench.name.c_str(), bench.size.c_str(),
+              f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, f.oursMin, f.oursMax, bench.unit,
+              goal);
+  std::fflush(stdout);
+  if (bench.note) {
+    const std::string note = bench.note();
+    if (!note.empty()) notes.push_back(bench.name + ", " + bench.size + ": " + note);
+  }
+  return met;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -102,6 +121,10 @@ int Main(int argc, char** argv) {
     for (const TBenchCase& bench : cases) {
       if (!filter.empty() && std::string(group.group).find(filter) == std::string::npos &&
           bench.name.find(filter) == std::string::npos) {
+        continue;
+      }
+      if (bench.figures) {
+        missed = !PrintFigures(bench, notes) || missed;
         continue;
       }
       const TResult r = Measure(bench, rounds, roundSeconds);

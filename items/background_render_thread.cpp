@@ -114,6 +114,7 @@ void TBackgroundRenderThread::ShareContext(THandshake& handshake) {
 void TBackgroundRenderThread::ReleaseOnThread() {
   try {
     renderer_.FreeQuadBuffer();
+    renderer_.Gate().FreeFence();
     context_->CloseContext();
   } catch (const std::exception& e) {
     Logger().ErrorException(this, "unable to release the background renderer", &e);

@@ -12,13 +12,18 @@ constexpr const char* kUnknownJobError = "render job raised an exception of unkn
 
 constexpr float kUnitQuad[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
-// Makes the job's GL results visible to the other context (the preview reads the textures the
-// job wrote), also when the job failed half-way.
-class TFlushAtEnd {
+// A job's GL work runs inside the gate; leaving it fences the work and makes its results visible
+// to the other context (the preview reads the textures the job wrote), also when the job failed
+// half-way.
+class TJobInGate {
 public:
-  ~TFlushAtEnd() {
-    if (gl::glFlush) gl::glFlush();
-  }
+  explicit TJobInGate(TRenderGate& gate) : gate_(gate) { gate_.EnterJob(); }
+  ~TJobInGate() { gate_.LeaveJob(); }
+  TJobInGate(const TJobInGate&) = delete;
+  TJobInGate& operator=(const TJobInGate&) = delete;
+
+private:
+  TRenderGate& gate_;
 };
 
 class TUnbindAtEnd {
@@ -76,7 +81,7 @@ void TBackgroundRenderer::HandleRenderMessage(TutlMessage& message) {
 // becomes one, so that a single bad job neither ends the render loop nor goes unreported.
 template <class Callback>
 void TBackgroundRenderer::RunJob(Callback& callback) {
-  TFlushAtEnd flush;
+  TJobInGate inGate(gate_);
   try {
     callback.ExecuteCallback();
   } catch (const std::exception&) {
@@ -125,6 +130,11 @@ TBackgroundRenderer& BackgroundRenderer() {
     }
   }
   return *instance.renderer;
+}
+
+TRenderGate* BackgroundRenderGate() {
+  TBackgroundRenderer* renderer = Instance().renderer.get();
+  return renderer ? &renderer->Gate() : nullptr;
 }
 
 void ShutdownBackgroundRenderer() {

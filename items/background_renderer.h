@@ -8,6 +8,7 @@
 
 #include "foundation/message_queue.h"
 #include "gl/array_buffer.h"
+#include "items/render_gate.h"
 
 namespace tsq {
 
@@ -34,12 +35,16 @@ public:
   // the GUI thread, whose context shares the buffer.
   void DrawQuad();
 
+  // Held by every job while it does GL work; the GUI thread draws its frames through it.
+  TRenderGate& Gate() { return gate_; }
+
 private:
   void HandleRenderMessage(TutlMessage& message);
   template <class Callback>
   void RunJob(Callback& callback);
 
   TMessageQueue queue_;
+  TRenderGate gate_;
   // Written by the render thread, read by the GUI thread's draws.
   std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};
 };
@@ -50,6 +55,10 @@ void SetBackgroundRendererShareContext(TglcContext* context);
 
 // GUI thread on the first call: creates the renderer and starts the render thread.
 TBackgroundRenderer& BackgroundRenderer();
+
+// GUI thread: the gate of the running renderer; nullptr while there is none, and then no GL work
+// of a render thread can be in the way.
+TRenderGate* BackgroundRenderGate();
 
 // Program end, GUI thread, after the last item is gone: stops and joins the render thread, then
 // frees the renderer with any jobs still queued. A later BackgroundRenderer starts afresh.

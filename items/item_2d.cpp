@@ -200,11 +200,14 @@ void TItem2D::PostJob(const char* name, std::function<void()> work, std::functio
                       TContinuation kind) {
   NotifyRenderJobPosted(*this, name);
   BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>(
-      [gate = jobGate_, work = std::move(work), continuation = std::move(continuation), kind] {
+      [this, name, gate = jobGate_, work = std::move(work), continuation = std::move(continuation), kind] {
         std::exception_ptr error;
         bool ran = false;
         try {
-          ran = gate->RunIfOpen(work);
+          ran = gate->RunIfOpen([&] {
+            work();
+            NotifyRenderJobWorked(*this, name);
+          });
         } catch (...) {
           ran = true;
           error = std::current_exception();

@@ -113,7 +113,7 @@ protected:
   enum class TContinuation { Synchronize, Queue };
   // Posts a job: work on the render thread, then continuation on the GUI thread, also when work
   // raised (the failure is then logged by the render queue). Neither runs once the item began to
-  // be destroyed.
+  // be destroyed. name is a literal: the job keeps it.
   void PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
                TContinuation kind = TContinuation::Synchronize);
   // Runs work on the render thread and waits for it, processing GUI events meanwhile. Raises

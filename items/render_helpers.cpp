@@ -43,8 +43,19 @@ void ClearColorBuffer() {
 
 void RenderScreenQuad() { BackgroundRenderer().DrawQuad(); }
 
+// While the GUI thread runs the continuation, the job does no GL work: the gate is open, so
+// that the GUI thread may draw what the job has finished so far.
 void SynchronizeFromRenderThread(TGuiJob job) {
-  gl::glFlush();
+  TRenderGate& gate = BackgroundRenderer().Gate();
+  const bool wasInJob = gate.LeaveJob();
+  if (!wasInJob) gl::glFlush();
+  struct TReenterAtEnd {
+    TRenderGate& gate;
+    bool reenter;
+    ~TReenterAtEnd() {
+      if (reenter) gate.EnterJob();
+    }
+  } reenterAtEnd{gate, wasInJob};
   GuiDispatcher().Synchronize(std::move(job));
 }
 

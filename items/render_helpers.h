@@ -43,7 +43,8 @@ void ClearColorBuffer();
 void RenderScreenQuad();
 
 // Continuations of a render job on the GUI thread. They flush first, so that the GUI context
-// already sees what the job has drawn so far.
+// already sees what the job has drawn so far; a synchronised one also opens the render gate
+// while it runs, fencing that work, since the job does no GL work until it returns.
 void SynchronizeFromRenderThread(TGuiJob job);
 void QueueFromRenderThread(TGuiJob job);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Watching the render jobs that items post, for tools and tests that check the order of an
-// update chain without depending on how fast the render thread is.
+// update chain or what the GUI does while a job works, without depending on how fast the render
+// thread is.
 #include <functional>
 
 namespace tsq {
@@ -13,5 +14,14 @@ using TRenderJobHook = std::function<void(TItem2D& item, const char* job)>;
 // Installs hook (empty: none); returns the previous one.
 TRenderJobHook SetRenderJobHook(TRenderJobHook hook);
 void NotifyRenderJobPosted(TItem2D& item, const char* job);
+
+// Called on the render thread right after a job's work ran, while the job is still inside its GL
+// work (before that work is fenced and handed on): a hook that waits there holds the job.
+using TRenderJobWorkHook = std::function<void(TItem2D& item, const char* job)>;
+
+// Installs hook (empty: none) from any thread; returns the previous one. A job that already
+// took the previous hook still calls it.
+TRenderJobWorkHook SetRenderJobWorkHook(TRenderJobWorkHook hook);
+void NotifyRenderJobWorked(TItem2D& item, const char* job);
 
 }  // namespace tsq

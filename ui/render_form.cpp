@@ -16,6 +16,7 @@
 #include "kit/label.h"
 #include "kit/panel.h"
 #include "kit/speed_button.h"
+#include "kit/timer.h"
 #include "ui/context_surface.h"
 #include "ui/mask_button_pictures.h"
 #include "ui/render_panel.h"
@@ -34,6 +35,9 @@ constexpr int kHeight = 475;
 constexpr int kTopPanelHeight = 56;
 constexpr int kColorMaskLeft = 150;
 constexpr int kMaskButtonSize = 25;
+// How soon a frame that waited for the render thread's work is tried again: the work's end
+// sends no event, so it is asked for.
+constexpr uint32_t kFrameRetryMs = 8;
 
 const TFormLayoutRegistration<TRenderForm> kLayout(&TRenderForm::BuildLayout);
 
@@ -108,6 +112,13 @@ void TRenderForm::FormCreate(TComponent*) {
   renderPanel_->SetParent(this);
   renderPanel_->SetAlign(TAlign::alClient);
   renderPanel_->SetOnResize([this](TComponent*) { FrameChanged(); });
+  retryTimer_ = new TTimer(this);
+  retryTimer_->SetEnabled(false);
+  retryTimer_->SetInterval(kFrameRetryMs);
+  retryTimer_->SetOnTimer([this](TComponent*) {
+    retryTimer_->SetEnabled(false);
+    FrameChanged();
+  });
   CreateContext();
   CreateRenderers();
   blendMode_ = TglcBlendMode::bmNone;
@@ -122,7 +133,7 @@ void TRenderForm::CreateContext() {
   context_->BuildContext();
   context_->SetVSync(true);
   if (TRenderControl* surface = ContextSurface(*context_))
-    surface->SetOnExpose([this](TComponent*) { FrameChanged(); });
+    surface->SetOnExpose([this](TComponent* sender) { ExposeSurface(sender); });
   // From now on the render thread, whenever it starts, shares this context's objects.
   SetBackgroundRendererShareContext(context_.get());
 }
@@ -146,6 +157,7 @@ void TRenderForm::FillBlendingCB() {
 }
 
 void TRenderForm::FormDestroy(TComponent*) {
+  if (retryTimer_) retryTimer_->SetEnabled(false);
   UnwatchItem();
   item_ = nullptr;
   renderer_ = nullptr;
@@ -233,15 +245,41 @@ void TRenderForm::FrameChanged() {
   Application().WakeIdle();
 }
 
+// X asks for the window's contents again: the previous frame goes back at once, and the next
+// frame follows as soon as it can be drawn.
+void TRenderForm::ExposeSurface(TComponent* sender) {
+  if (auto* surface = dynamic_cast<TRenderControl*>(sender); surface && surface->HandleAllocated())
+    lastFrame_.PaintOn(surface->Handle());
+  FrameChanged();
+}
+
+bool TRenderForm::ShownItemBusy() const {
+  if (!item_) return false;
+  const TItemStatus status = item_->Status();
+  return status == isUpdating || status == isWaiting;
+}
+
+void TRenderForm::RetryFrameSoon() {
+  if (retryTimer_) retryTimer_->SetEnabled(true);
+}
+
 void TRenderForm::Render() {
   if (!Visible() || !context_ || !renderer_ || !framePending_) return;
   framePending_ = false;
+  if (ShownItemBusy()) return;
   // Another context may have been made current on this thread meanwhile.
   if (!context_->IsActive()) context_->Activate();
+  // No job starts while the frame holds the gate, so nothing can make the swap wait.
+  TGuiFrameGate gate(BackgroundRenderGate());
+  if (!gate.Open()) {
+    RetryFrameSoon();
+    return;
+  }
   DrawFrame();
   if (onFrameDrawn_) onFrameDrawn_();
   gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::glDisable(GL_BLEND);
+  lastFrame_.Capture(renderPanel_->ClientWidth(), renderPanel_->ClientHeight());
   context_->SwapBuffers();
   // Mesa's software driver learns the window's new size only at a swap, so the first frame
   // after a resize went into buffers of the old size: one more frame follows.

@@ -8,6 +8,12 @@
 // when something that shows changed since the last frame (the item or its texture, the view,
 // mask, blending, size, an expose) and never while the window is hidden; every such change
 // wakes the idle handlers, so the idle handler may report that it is done.
+//
+// The window never waits for the render thread: it draws only finished results, and only when
+// drawing waits for no GL work of the render thread (items/render_gate.h). Until then it keeps
+// showing its previous frame: a frame due while the item shown is busy follows the item's
+// change of status, one held back by the render thread's work is tried again a few
+// milliseconds later, and an expose meanwhile puts the previous frame back from a copy.
 #include <bitset>
 #include <functional>
 #include <memory>
@@ -15,6 +21,7 @@
 #include "gl/blend_mode.h"
 #include "items/item_status.h"
 #include "kit/form.h"
+#include "ui/preview_frame_copy.h"
 
 namespace tsq {
 
@@ -30,6 +37,7 @@ class TIdleRenderer;
 class TRenderer2D;
 class TRenderer3D;
 class TSpeedButton;
+class TTimer;
 
 // The colour channels written: 1 red, 2 green, 3 blue, 4 alpha (0 is unused).
 using TColorMask = std::bitset<5>;
@@ -47,7 +55,8 @@ public:
   void SetItem(TItem* aItem);
   // Draws one frame when one is due (see above); GUI thread.
   void Render();
-  // Whether something changed since the last frame.
+  // Whether a frame is due at the next Render: something changed since the last frame, and the
+  // frame is not held back until the item shown is done or the render thread's work is.
   bool FramePending() const { return framePending_; }
 
   TItem* Item() const { return item_; }
@@ -80,6 +89,11 @@ private:
   void CreateRenderers();
   void FillBlendingCB();
   void DrawFrame();
+  // The item shown is between two results; its next status change brings the frame.
+  bool ShownItemBusy() const;
+  // The frame waits for the render thread's work: Render tries again shortly.
+  void RetryFrameSoon();
+  void ExposeSurface(TComponent* sender);
   void WatchItem(TItem* item);
   void UnwatchItem();
   void ItemStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
@@ -109,7 +123,9 @@ private:
   TItem* item_ = nullptr;
   TItem* watchedItem_ = nullptr;
   bool framePending_ = true;
+  TTimer* retryTimer_ = nullptr;  // owned by the form
   TPoint lastFrameSize_;  // the panel's size at the last swap
+  TPreviewFrameCopy lastFrame_;
   std::function<void()> onFrameDrawn_;
 };
 

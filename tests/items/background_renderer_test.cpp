@@ -302,6 +302,50 @@ TEST_F(BackgroundRendererTest, FailedContextBuildReleasesTheGuiThreadAndIsLogged
   ShutdownBackgroundRenderer();
 }
 
+// True once the GUI thread gets the gate for a frame, which it then holds; the fence behind the
+// last job signals in the driver's own time.
+bool GetFrameGate(TRenderGate& gate) {
+  for (int tries = 0; tries < 60000; ++tries) {
+    if (gate.TryBeginFrame()) return true;
+    SleepMs(1);
+  }
+  return false;
+}
+
+// The GUI thread's frames and the jobs' GL work never overlap, and a frame never waits for a
+// job: while a job works the GUI thread is refused at once, during a job's synchronised call
+// into the GUI thread it gets the gate, and a job waits for a frame that holds it.
+TEST_F(BackgroundRendererTest, TheRenderGateRefusesTheGuiAtOnceWhileAJobWorksAndHoldsJobsOffItsFrames) {
+  ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
+  TRenderGate& gate = BackgroundRenderer().Gate();
+  auto latch = std::make_shared<TEvent>();
+  auto started = std::make_shared<TEvent>();
+  bool grantedDuringTheCall = false;  // GUI thread only
+  auto working = Post([&, latch, started] {
+    started->SetEvent();
+    latch->WaitFor(INFINITE);
+    SynchronizeFromRenderThread([&] {
+      grantedDuringTheCall = GetFrameGate(gate);
+      if (grantedDuringTheCall) gate.EndFrame();
+    });
+  });
+  ASSERT_EQ(started->WaitFor(10000), TWaitResult::wrSignaled);
+  EXPECT_FALSE(gate.TryBeginFrame()) << "the GUI got the gate while a job worked";
+  latch->SetEvent();
+  EXPECT_EQ(WaitForSyncMsg(*working), TWaitResult::wrSignaled);
+  EXPECT_TRUE(grantedDuringTheCall);
+
+  ASSERT_TRUE(GetFrameGate(gate));
+  std::atomic<bool> ran{false};
+  auto held = Post([&ran] { ran = true; });
+  // Time only lets a faulty gate show itself; a sound one never lets the job run here.
+  SleepMs(50);
+  EXPECT_FALSE(ran) << "a job ran during the GUI's frame";
+  gate.EndFrame();
+  EXPECT_EQ(WaitForSyncMsg(*held), TWaitResult::wrSignaled);
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(BackgroundRendererTest, DrawQuadWithoutQuadBufferDrawsNothing) {
   TBackgroundRenderer renderer;
   TOffscreenTarget target;

@@ -7,7 +7,10 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <thread>
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
 #include "items/background_renderer.h"
+#include "items/render_job_hook.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/check_box.h"
@@ -65,6 +69,46 @@ bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 struct TSample {
   int x, y;
   TRGBA rgba;
+};
+
+// Holds the first job of that name of an item on the render thread right after its work, with
+// the work done, while the job is still inside its GL work; until Release, or until a long grace
+// has passed: a hold that ends that way means the GUI thread waited for the job.
+class THeldJob {
+public:
+  THeldJob(const TItem2D& item, std::string job) : item_(item), job_(std::move(job)) {
+    previous_ = SetRenderJobWorkHook([this](TItem2D& worked, const char* name) { Hold(worked, name); });
+  }
+  ~THeldJob() {
+    Release();
+    SetRenderJobWorkHook(std::move(previous_));
+  }
+
+  bool Holding() const { return holding_.load(); }
+  bool GaveUp() const { return gaveUp_.load(); }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    releasedSignal_.notify_all();
+  }
+
+private:
+  void Hold(TItem2D& worked, const char* name) {
+    if (&worked != &item_ || job_ != name || held_.exchange(true)) return;
+    gl::glFinish();  // what the job drew is in the texture now
+    std::unique_lock lock(mutex_);
+    holding_.store(true);
+    if (!releasedSignal_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; })) gaveUp_.store(true);
+    holding_.store(false);
+  }
+
+  const TItem2D& item_;
+  const std::string job_;
+  TRenderJobWorkHook previous_;
+  std::mutex mutex_;
+  std::condition_variable releasedSignal_;
+  bool released_ = false;
+  std::atomic<bool> held_{false}, holding_{false}, gaveUp_{false};
 };
 
 class RenderFormTest : public ::testing::Test {
@@ -120,11 +164,16 @@ protected:
     return rgba;
   }
 
-  // Draws a frame and checks it drew one.
+  // Draws the frame that is due and checks it drew one. The render thread's last work (the
+  // test's items just had their results made) may hold it back for a moment, so it is tried
+  // until it comes, as the program's idle handler tries.
   void Draw() {
     const int before = frames_;
-    form_->Render();
-    ASSERT_EQ(frames_, before + 1) << "no frame was drawn";
+    ASSERT_TRUE(ProcessUntil([&] {
+      form_->Render();
+      return frames_ > before;
+    })) << "no frame was drawn";
+    ASSERT_EQ(frames_, before + 1);
   }
 
   void ExpectPixels(const std::vector<TSample>& samples, const std::string& what) {
@@ -420,6 +469,77 @@ TEST_F(RenderFormTest, ContentChangesOnTheRenderThreadShowAndAFreedItemIsLetGo) 
   EXPECT_EQ(form_->Renderer2D()->Item(), nullptr);
   Draw();
   EXPECT_EQ(At(10, 100), kClear);
+}
+
+// What X shows of the surface at x, y, after painting over the whole of it.
+std::array<uint8_t, 3> ShownAt(GtkWidget* surface, int x, int y) {
+  gdk_flush();
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(surface), nullptr, x, y, 0, 0, 1, 1);
+  std::array<uint8_t, 3> rgb{};
+  if (pixel) std::memcpy(rgb.data(), gdk_pixbuf_get_pixels(pixel), 3);
+  if (pixel) g_object_unref(pixel);
+  return rgb;
+}
+
+void PaintOver(GtkWidget* surface, const GdkColor& colour) {
+  GdkWindow* window = gtk_widget_get_window(surface);
+  GdkGC* gc = gdk_gc_new(window);
+  gdk_gc_set_rgb_fg_color(gc, &colour);
+  gdk_draw_rectangle(window, gc, TRUE, 0, 0, kPanelWidth, kPanelHeight);
+  g_object_unref(gc);
+}
+
+// X asks for the surface's contents again, as when a window that covered it goes.
+void Expose(GtkWidget* surface) {
+  gdk_window_invalidate_rect(gtk_widget_get_window(surface), nullptr, FALSE);
+  gdk_window_process_all_updates();
+}
+
+// A render job that draws a texture is held right after its work, inside its GL work. A redraw
+// meanwhile returns without waiting for it and keeps the previous frame, which X also gets back
+// when it asks for the window's contents; the finished result shows once the job has ended. Held
+// for the item shown, whose texture is being written, and for another item, whose work the
+// driver may still be doing when the preview would swap.
+TEST_F(RenderFormTest, WhileARenderJobWorksTheRedrawKeepsThePreviousFrameAndTheResultFollows) {
+  auto shown = QuadrantItem(8, 4);
+  auto other = QuadrantItem(8, 4);
+  form_->SetItem(shown.get());
+  Draw();
+  const TRGBA black{0, 0, 0, 255};
+  const struct {
+    const char* what;
+    TTestItem* held;
+    std::function<void()> redraw;  // what changes in the window while the job is held
+    TSample previous, result;
+  } cases[] = {
+      {"the item shown", shown.get(), [&] { form_->Renderer2D()->Invalidate(); }, {10, 100, kRed}, {10, 100, black}},
+      {"another item", other.get(), [&] { form_->Renderer2D()->Move(30, 10); }, {25, 110, black}, {25, 110, kClear}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      THeldJob held(*c.held, "Render");
+      c.held->SetValue(0);
+      ASSERT_TRUE(ProcessUntil([&] { return held.Holding(); }));
+      c.redraw();
+      const int frames = frames_;
+      form_->Render();
+      EXPECT_FALSE(held.GaveUp()) << "the redraw waited for the job";
+      EXPECT_EQ(frames_, frames) << "a frame was drawn while the job worked";
+      EXPECT_EQ(At(c.previous.x, c.previous.y), c.previous.rgba);
+      PaintOver(surface_->Handle(), GdkColor{0, 0xFFFF, 0, 0xFFFF});
+      Expose(surface_->Handle());
+      const auto& rgba = c.previous.rgba;
+      EXPECT_EQ(ShownAt(surface_->Handle(), c.previous.x, c.previous.y), (std::array<uint8_t, 3>{rgba[0], rgba[1], rgba[2]}))
+          << "the window did not get its previous frame back";
+      held.Release();
+    }
+    ASSERT_TRUE(WaitIdle(*c.held));
+    EXPECT_TRUE(ProcessUntil([&] {
+      form_->Render();
+      return At(c.result.x, c.result.y) == c.result.rgba;
+    })) << "the result did not show";
+  }
 }
 
 TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {

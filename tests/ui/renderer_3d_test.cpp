@@ -166,7 +166,11 @@ protected:
     else
       form_->Renderer()->Invalidate();
     const int before = frames_;
-    form_->Render();
+    // The render thread's last work may hold the frame back for a moment.
+    ASSERT_TRUE(ProcessUntil([&] {
+      form_->Render();
+      return frames_ > before;
+    }));
     ASSERT_EQ(frames_, before + 1);
   }
 

@@ -1,0 +1,127 @@
+// How the running program feels: the longest time the GUI thread is away while a large blur
+// computes, and the processor time the program takes while it only shows an item. Both are
+// measured inside the program's own forms and main loop by tsq_bench_gui_probe (gui_probe/), a
+// process of its own, and given here in its own figures beside their baselines: the same loop
+// with nothing computing, and the same program with no item shown.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_driver.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+
+namespace tsq::bench {
+namespace {
+
+constexpr int kGapRounds = 5;
+constexpr int kIdleSeconds = 10;
+
+std::string ProbeProgram() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) throw Exception("cannot find the benchmark's own executable");
+  std::string dir(path, static_cast<size_t>(length));
+  return dir.substr(0, dir.rfind('/') + 1) + "tsq_bench_gui_probe";
+}
+
+// The probe's lines of figures.
+std::vector<std::string> RunProbe(const std::string& arguments) {
+  const std::string command = ProbeProgram() + " " + arguments;
+  FILE* output = popen(command.c_str(), "r");
+  if (!output) throw Exception("cannot start " + command);
+  std::vector<std::string> lines;
+  char line[512];
+  while (std::fgets(line, sizeof line, output)) lines.emplace_back(line);
+  if (pclose(output) != 0) throw Exception(command + " failed");
+  return lines;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+TBenchFigures FiguresOf(const std::vector<double>& ours, const std::vector<double>& baseline) {
+  if (ours.empty()) throw Exception("the GUI probe gave no figures");
+  return {Median(ours), Median(baseline), *std::min_element(ours.begin(), ours.end()),
+          *std::max_element(ours.begin(), ours.end())};
+}
+
+// Rounds of "gap <while computing> <while nothing computes> <time the blur took>".
+struct TGapRun {
+  std::vector<double> computing, idle, blurMs;
+
+  void Run() {
+    for (const std::string& line : RunProbe("gap " + std::to_string(kGapRounds))) {
+      std::istringstream in(line);
+      std::string tag;
+      double c, i, b;
+      if (in >> tag >> c >> i >> b && tag == "gap") {
+        computing.push_back(c);
+        idle.push_back(i);
+        blurMs.push_back(b);
+      }
+    }
+  }
+};
+
+// "idle <shown> <percent>" for no item, a 2D item and a 3D preview item, from one run.
+struct TIdleRun {
+  double none = -1, item2D = -1, item3D = -1;
+
+  void RunOnce() {
+    if (none >= 0) return;
+    for (const std::string& line : RunProbe("idle " + std::to_string(kIdleSeconds))) {
+      std::istringstream in(line);
+      std::string tag, shown;
+      double percent;
+      if (!(in >> tag >> shown >> percent) || tag != "idle") continue;
+      if (shown == "none") none = percent;
+      if (shown == "2D") item2D = percent;
+      if (shown == "3D") item3D = percent;
+    }
+    if (none < 0 || item2D < 0 || item3D < 0) throw Exception("the GUI probe gave no idle figures");
+  }
+};
+
+const TBenchRegistrar gui("GUI", [](std::vector<TBenchCase>& cases) {
+  auto gaps = std::make_shared<TGapRun>();
+  TBenchCase gap{"longest GUI-thread gap while a 4096² blur computes (1 ms timer in the running main loop)",
+                 "4096²", nullptr, nullptr, "same loop, nothing computing", 50};
+  gap.figures = [gaps] {
+    gaps->Run();
+    return FiguresOf(gaps->computing, gaps->idle);
+  };
+  gap.note = [gaps] {
+    return Format("the blur's result took %.0f ms (median of %d rounds); the preview is zoomed every 100 ms "
+                  "meanwhile, as a user looking closer; spread: lowest and highest round",
+                  Median(gaps->blurMs), static_cast<int>(gaps->blurMs.size()));
+  };
+  cases.push_back(std::move(gap));
+
+  auto idle = std::make_shared<TIdleRun>();
+  const struct {
+    const char* shown;
+    double TIdleRun::*figure;
+  } shownItems[] = {{"2D item shown", &TIdleRun::item2D}, {"3D preview shown", &TIdleRun::item3D}};
+  for (const auto& shown : shownItems) {
+    TBenchCase row{"idle CPU over 10 s, share of one core", shown.shown, nullptr, nullptr, "no item shown", 2};
+    row.unit = "%";
+    row.figures = [idle, figure = shown.figure] {
+      idle->RunOnce();
+      return TBenchFigures{(*idle).*figure, idle->none, (*idle).*figure, (*idle).*figure};
+    };
+    cases.push_back(std::move(row));
+  }
+});
+
+}  // namespace
+}  // namespace tsq::bench
