@@ -93,13 +93,7 @@ void TBufferedItem::StartJob(TPendingJob job, TItemProperty produces, const char
 void TBufferedItem::UpdateBufferSize() { SetupBuffer(); }
 
 void TBufferedItem::UpdateBufferFormat() {
-  if (resultFrameBuffer_ && resultTextureBuffer_) {
-    // The GUI thread must never be handed the name of the texture that goes now.
-    textureId_.store(0);
-    TglcTextureBuffer* old = resultTextureBuffer_;
-    resultTextureBuffer_ = nullptr;
-    resultFrameBuffer_->RemoveBuffer(old);
-  }
+  ReleaseResultTexture();
   SetupBuffer();
 }
 
@@ -120,16 +114,31 @@ void TBufferedItem::Render() {
 void TBufferedItem::SetupBuffer() {
   if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
   const TglBitmapFormat format = format_.load();
+  const int32_t width = width_.load();
+  const int32_t height = height_.load();
+  // An item of no size has no result: a texture of the framebuffer's former (or first) size
+  // would hand out pixels that nothing computed for the item as it is now.
+  if (width < 1 || height < 1) {
+    ReleaseResultTexture();
+    return;
+  }
   if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
     const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
     resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     resultTextureBuffer_ = buffer.release();
   }
-  const int32_t width = width_.load();
-  const int32_t height = height_.load();
-  if (width >= 1 && height >= 1) resultFrameBuffer_->SetSize(width, height);
+  resultFrameBuffer_->SetSize(width, height);
   textureId_.store(resultTextureBuffer_ ? resultTextureBuffer_->ID() : 0);
+}
+
+void TBufferedItem::ReleaseResultTexture() {
+  if (!resultFrameBuffer_ || !resultTextureBuffer_) return;
+  // The GUI thread must never be handed the name of the texture that goes now.
+  textureId_.store(0);
+  TglcTextureBuffer* old = resultTextureBuffer_;
+  resultTextureBuffer_ = nullptr;
+  resultFrameBuffer_->RemoveBuffer(old);
 }
 
 void TBufferedItem::CheckSourceIndex(int32_t index) const {

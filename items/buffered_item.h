@@ -76,7 +76,11 @@ protected:
 private:
   enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
+  // Render thread: the result framebuffer with a texture of the item's format and size; none
+  // while the item has no size.
   void SetupBuffer();
+  // Render thread: detaches and frees the result texture.
+  void ReleaseResultTexture();
   void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);
 
