@@ -149,7 +149,7 @@ protected:
         before_ = SeenInPreview(Grid());
       }
     std::vector<std::string> moved;
-    // Once more for what a move enabled (the monochrome generator's alpha weight).
+    // Once more for what a move enabled.
     for (size_t before = 1; before != moved.size();) {
       before = moved.size();
       for (int kind = 0; kind < 3; ++kind)
@@ -244,7 +244,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
        false},
       {"&Filter/&Levels", "NewFilterBt", {{TLinkBy::kPicker, "SourceBt", 1}},
        with({"LowTB", "MiddleTB", "HighTB", "OutputMinTB", "OutputMaxTB"}, kChannels), false},
-      {"&Generator/&Monochromatic", "", {kPickWaves}, {"RedTB", "GreenTB", "BlueTB", "HasAlphaCB", "AlphaTB"}, false},
+      {"&Generator/&Monochromatic", "", {kPickWaves}, {"RedTB", "GreenTB", "BlueTB", "AlphaTB", "HasAlphaCB"}, false},
       {"&Generator/&Noise Detection", "NewGeneratorBt", {{TLinkBy::kDrop, "0", 0}}, {}, false},
       {"&Generator/&Blur", "", {kPickWaves}, {"BlurTypeCB", "RadiusTB", "StepSizeTB", "ValueExpTB"}, true},
       {"&Generator/B&lend", "NewGeneratorBt", {kPickWaves, {TLinkBy::kDrop, "1", 1}},

@@ -9,6 +9,7 @@
 #include "items/monochromatic_generator.h"
 #include "items/noise_detection_generator.h"
 #include "tests/items/generator_reference.h"
+#include "tests/items/imagemagick_reference.h"
 
 namespace tsq {
 namespace {
@@ -102,31 +103,72 @@ TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfA
   }
 }
 
-TEST_F(GeneratorPixels, MonochromeWeighsTheChannelsWithAndWithoutAlpha) {
-  const std::vector<TRgba> pixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}, {200, 100, 50, 0},
-                                     {255, 255, 255, 255}, {30, 180, 90, 200}, {0, 0, 0, 0}, {128, 128, 128, 128}};
-  auto source = Source(pixels, tfRGBA8ub4);
+// Pixels of every kind: primaries, greys, colours whose luma lies between 29 and 76, and alpha
+// from 0 to 255.
+const std::vector<TRgba> kMonochromePixels = {
+    {255, 0, 0, 255},   {0, 255, 0, 128},   {0, 0, 255, 64},    {200, 100, 50, 0},  {255, 255, 255, 255},
+    {30, 180, 90, 200}, {0, 0, 0, 0},       {128, 128, 128, 128}, {40, 50, 60, 255}, {90, 60, 20, 255},
+    {20, 80, 120, 255}, {70, 70, 70, 33},
+};
+
+// At its defaults the generator gives the Rec. 601 luma of the colour (weights 0.299, 0.587,
+// 0.114), which is ImageMagick's -grayscale Rec601Luma, for a picture with alpha and for one
+// without; with alpha (on by default for a source that has it, at the weight 1) the alpha stays
+// as it was.
+TEST_F(GeneratorPixels, MonochromeAtItsDefaultsIsTheLumaOfTheColour) {
+  if (!test::ImageMagickAvailable()) GTEST_SKIP() << "ImageMagick's convert is missing";
+  for (const TglBitmapFormat format : {tfRGBA8ub4, tfRGB8ub3}) {
+    const std::string what = TutlEnumHelper<TglBitmapFormat>::ToString(format);
+    auto source = Source(kMonochromePixels, format);
+    const TImage image = test::ImageOf(*ReadBack(*source));
+    const std::vector<TColor> luma = test::ImageMagickResult(image.pixels, "-grayscale Rec601Luma");
+    ASSERT_EQ(luma.size(), image.pixels.size());
+    auto mono = CreateItem<TMonochromaticGenerator>();
+    mono->SetSource(0, source.get());
+    ASSERT_TRUE(WaitIdle(*mono));
+    ASSERT_EQ(mono->GetFormat(), format == tfRGBA8ub4 ? tfLuminance8Alpha8ub2 : tfLuminance8ub1) << what;
+    ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t) { return luma[static_cast<size_t>(x)]; }), what);
+  }
+}
+
+// Away from the defaults only the item's own description can say: the luminance is the weighted
+// sum of red, green and blue, held in 0 .. 1; with alpha on the alpha written is the alpha
+// weight times the source's alpha, held in 0 .. 1, and without it the result is opaque. Weights
+// that are no finite numbers arrive as the item hands them to its program: NaN as 0, the rest
+// within 1e6 of 0.
+TEST_F(GeneratorPixels, MonochromeWeighsTheColourAndWithAlphaTheAlpha) {
+  auto source = Source(kMonochromePixels, tfRGBA8ub4);
   const TImage image = test::ImageOf(*ReadBack(*source));
-  const std::array<float, 4> weights[] = {
-      {0.299f, 0.587f, 0.114f, 1.0f}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 0.25f},
-      {2, -1, 0.5f, -0.5f}, {kNaN, 0.5f, kInf, -kInf}, {1e30f, 1e30f, -1e30f, 0},
+  const struct {
+    std::array<float, 4> set, handed;
+  } weights[] = {
+      {{0.299f, 0.587f, 0.114f, 1}, {0.299f, 0.587f, 0.114f, 1}},
+      {{1, 0, 0, 0}, {1, 0, 0, 0}},
+      {{0, 0, 0, 1}, {0, 0, 0, 1}},
+      {{0.25f, 0.25f, 0.25f, 0.5f}, {0.25f, 0.25f, 0.25f, 0.5f}},
+      {{2, -1, 0.5f, -0.5f}, {2, -1, 0.5f, -0.5f}},
+      {{0, 0, 1, 3}, {0, 0, 1, 3}},
+      {{kNaN, 0.5f, kInf, -kInf}, {0, 0.5f, 1e6f, -1e6f}},
+      {{1e30f, 1e30f, -1e30f, kNaN}, {1e6f, 1e6f, -1e6f, 0}},
   };
   auto mono = CreateItem<TMonochromaticGenerator>();
   mono->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*mono));
   for (const bool alpha : {true, false}) {
     mono->SetAlphaEnabled(alpha);
-    for (const auto& w : weights) {
-      mono->SetRed(w[0]);
-      mono->SetGreen(w[1]);
-      mono->SetBlue(w[2]);
-      mono->SetAlpha(w[3]);
+    for (const auto& [set, w] : weights) {
+      mono->SetRed(set[0]);
+      mono->SetGreen(set[1]);
+      mono->SetBlue(set[2]);
+      mono->SetAlpha(set[3]);
       ASSERT_TRUE(WaitIdle(*mono));
       ASSERT_EQ(mono->GetFormat(), alpha ? tfLuminance8Alpha8ub2 : tfLuminance8ub1);
-      const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(w[0]) +
-                               " " + std::to_string(w[1]) + " " + std::to_string(w[2]) + " " + std::to_string(w[3]);
+      const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(set[0]) +
+                               " " + std::to_string(set[1]) + " " + std::to_string(set[2]) + " " + std::to_string(set[3]);
       ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t y) {
-                    return test::MonochromeReference(image.At(x, y), w, alpha);
+                    const TColor& c = image.At(x, y);
+                    const double l = test::Clamp01(double(w[0]) * c[0] + double(w[1]) * c[1] + double(w[2]) * c[2]);
+                    return TColor{l, l, l, alpha ? test::Clamp01(double(w[3]) * c[3]) : 1.0};
                   }), what);
     }
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "items/uniform_value.h"
 #include "tests/items/filter_reference.h"
 
 namespace tsq::test {
@@ -53,14 +54,6 @@ inline TColor NoiseDetectReference(const TImage& image, int32_t x, int32_t y, bo
     out[ch] = std::abs(Clamp01(centre[ch]) - sum / 8.0);
   }
   return out;
-}
-
-// The luminance in every colour channel, and the alpha the result has.
-inline TColor MonochromeReference(const TColor& c, const std::array<float, 4>& weights, bool hasAlpha) {
-  double l = 0;
-  for (int ch = 0; ch < (hasAlpha ? 3 : 4); ++ch) l += double(UniformValue(weights[ch], 0)) * Clamp01(c[ch]);
-  l = Clamp01(l);
-  return {l, l, l, hasAlpha ? Clamp01(c[3]) : 1.0};
 }
 
 struct TBlurSettings {

@@ -96,8 +96,8 @@ TEST_F(GeneratorSettings, MonochromeRetestsAlphaWhenTheSourceChangesFormat) {
   EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1) << "a luminance format, not the source's";
   const auto opaque = ReadBack(*mono);
   ASSERT_EQ(opaque->Format(), tfLuminance8ub1);
-  // Without alpha the alpha weight (1) takes part; the source now reads as opaque.
-  EXPECT_EQ(test::ColorAt(*opaque, 0)[0], 1.0);
+  // Without alpha the luminance is that of the colour alone.
+  EXPECT_NEAR(test::ColorAt(*opaque, 0)[0] * 255, 0.299 * 200 + 0.587 * 100 + 0.114 * 50, 1);
 
   Reload(*texture, tfRGBA8ub4);
   ASSERT_TRUE(WaitIdle(*texture));
