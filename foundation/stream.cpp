@@ -37,7 +37,7 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
   int64_t done = 0;
   while (done < count) {
     int64_t n = Write(bytes + done, count - done);
-    if (n <= 0) throw EWriteError("Stream write error");
+    if (n <= 0) throw EWriteError(WriteErrorMessage());
     done += n;
   }
 }
@@ -143,7 +143,14 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   do {
     n = ::write(fd_, buffer, static_cast<size_t>(count));
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? 0 : n;
+  if (n >= 0) return n;
+  writeError_ = errno;
+  return 0;
+}
+
+std::string TFileStream::WriteErrorMessage() const {
+  if (writeError_ == 0) return TStream::WriteErrorMessage();
+  return TStream::WriteErrorMessage() + ": " + std::strerror(writeError_);
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {

@@ -29,6 +29,11 @@ public:
   // Copies count bytes from source's position on; count 0 copies all of source from its start.
   // Returns the number of bytes copied.
   int64_t CopyFrom(TStream& source, int64_t count);
+
+protected:
+  // The message of a write that moved nothing: "Stream write error", with the reason where the
+  // stream knows one.
+  virtual std::string WriteErrorMessage() const { return "Stream write error"; }
 };
 
 class TMemoryStream : public TStream {
@@ -77,9 +82,14 @@ public:
   const std::string& FileName() const { return fileName_; }
   int Handle() const { return fd_; }
 
+protected:
+  // With the system's reason for the last write that failed ("No space left on device").
+  std::string WriteErrorMessage() const override;
+
 private:
   std::string fileName_;
   int fd_ = -1;
+  int writeError_ = 0;  // errno of the last write that failed
 };
 
 }  // namespace tsq

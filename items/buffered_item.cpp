@@ -10,8 +10,6 @@
 namespace tsq {
 namespace {
 
-bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
-
 class TUnbindAtEnd {
 public:
   explicit TUnbindAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
@@ -95,13 +93,7 @@ void TBufferedItem::StartJob(TPendingJob job, TItemProperty produces, const char
 void TBufferedItem::UpdateBufferSize() { SetupBuffer(); }
 
 void TBufferedItem::UpdateBufferFormat() {
-  if (resultFrameBuffer_ && resultTextureBuffer_) {
-    // The GUI thread must never be handed the name of the texture that goes now.
-    textureId_.store(0);
-    TglcTextureBuffer* old = resultTextureBuffer_;
-    resultTextureBuffer_ = nullptr;
-    resultFrameBuffer_->RemoveBuffer(old);
-  }
+  ReleaseResultTexture();
   SetupBuffer();
 }
 
@@ -122,16 +114,31 @@ void TBufferedItem::Render() {
 void TBufferedItem::SetupBuffer() {
   if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
   const TglBitmapFormat format = format_.load();
+  const int32_t width = width_.load();
+  const int32_t height = height_.load();
+  // An item of no size has no result: a texture of the framebuffer's former (or first) size
+  // would hand out pixels that nothing computed for the item as it is now.
+  if (width < 1 || height < 1) {
+    ReleaseResultTexture();
+    return;
+  }
   if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
     const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
     resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     resultTextureBuffer_ = buffer.release();
   }
-  const int32_t width = width_.load();
-  const int32_t height = height_.load();
-  if (width >= 1 && height >= 1) resultFrameBuffer_->SetSize(width, height);
+  resultFrameBuffer_->SetSize(width, height);
   textureId_.store(resultTextureBuffer_ ? resultTextureBuffer_->ID() : 0);
+}
+
+void TBufferedItem::ReleaseResultTexture() {
+  if (!resultFrameBuffer_ || !resultTextureBuffer_) return;
+  // The GUI thread must never be handed the name of the texture that goes now.
+  textureId_.store(0);
+  TglcTextureBuffer* old = resultTextureBuffer_;
+  resultTextureBuffer_ = nullptr;
+  resultFrameBuffer_->RemoveBuffer(old);
 }
 
 void TBufferedItem::CheckSourceIndex(int32_t index) const {
@@ -177,20 +184,13 @@ void TBufferedItem::SetSource(int32_t index, TItem2D* item) {
   if (TItem2D* old = slot) {
     StopListeningTo(*old);
     // The departing source's completion will not reach this item any more: it stops counting.
-    const auto slots = std::count(sources_.begin(), sources_.end(), old);
-    const auto it = busySources_.find(old);
-    if (it != busySources_.end()) {
-      DropBusySource(old, it->second / static_cast<int32_t>(slots));
-      droppedBusy = true;
-    }
+    droppedBusy = busySources_.Left(old, SlotsOf(old) - 1);
   }
   slot = item;
   if (item) {
     ListenTo(*item);
-    if (IsBusy(item->Status())) {
+    if (busySources_.Entered(*item)) {
       SetStatus(isWaiting);
-      ++busySources_[item];
-      waitingCount_.fetch_add(1);
       // The source announced what its running update changes before this item listened (a
       // texture still loading its picture): that is taken over when the update ends.
       collectedProperties_ = collectedProperties_ | item->ChangedProperties();
@@ -200,17 +200,12 @@ void TBufferedItem::SetSource(int32_t index, TItem2D* item) {
   if (droppedBusy) HandOverWhenReady();
 }
 
-void TBufferedItem::DropBusySource(TItem2D* source, int32_t count) {
-  if (count <= 0) return;
-  auto it = busySources_.find(source);
-  if (it == busySources_.end()) return;
-  it->second -= count;
-  if (it->second <= 0) busySources_.erase(it);
-  waitingCount_.fetch_sub(count);
+int32_t TBufferedItem::SlotsOf(const TItem2D* source) const {
+  return static_cast<int32_t>(std::count(sources_.begin(), sources_.end(), source));
 }
 
 void TBufferedItem::HandOverWhenReady() {
-  if (waitingCount_.load() != 0) return;
+  if (busySources_.WaitingCount() != 0) return;
   const TItemProperties collected = collectedProperties_;
   collectedProperties_ = TItemProperties();
   SourcesChanged(collected);
@@ -232,29 +227,17 @@ void TBufferedItem::SourcePropertiesChanged(TItem2D*, TItemProperties, TItemProp
   collectedProperties_ = collectedProperties_ | added;
 }
 
-void TBufferedItem::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus) {
+void TBufferedItem::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus) {
   const auto it = std::find(sources_.begin(), sources_.end(), sender);
   if (it == sources_.end()) return;
   auto* source = *it;
   switch (newStatus) {
     case isNormal:
-      // Only a busy period that was counted ends here; a source that comes back from an error
-      // through an update was counted when that update began.
-      if (IsBusy(oldStatus) && busySources_.count(source)) {
-        DropBusySource(source, 1);
-        if (waitingCount_.load() == 0) {
-          const TItemProperties collected = collectedProperties_;
-          collectedProperties_ = TItemProperties();
-          SourcesChanged(collected);
-        }
-      }
+      if (busySources_.SourceReady(source)) HandOverWhenReady();
       break;
     case isUpdating:
     case isWaiting:
-      if (!IsBusy(oldStatus)) {
-        ++busySources_[source];
-        waitingCount_.fetch_add(1);
-      }
+      busySources_.SourceBusy(source, SlotsOf(source));
       SetStatus(isWaiting);
       break;
     case isError:

@@ -7,9 +7,9 @@
 // subclass, which adopts the new format and size and recomputes.
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "items/busy_sources.h"
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
 
@@ -44,7 +44,7 @@ public:
   void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) override;
 
   // Sources that are still updating or waiting.
-  int32_t WaitingCount() const { return waitingCount_.load(); }
+  int32_t WaitingCount() const { return busySources_.WaitingCount(); }
 
   void FinishGL() override;
   void BeforeDestruction() override;
@@ -76,16 +76,20 @@ protected:
 private:
   enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
+  // Render thread: the result framebuffer with a texture of the item's format and size; none
+  // while the item has no size.
   void SetupBuffer();
+  // Render thread: detaches and frees the result texture.
+  void ReleaseResultTexture();
   void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);
 
   void SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
   void SourcePropertiesChanged(TItem2D* item, TItemProperties oldSet, TItemProperties newSet,
                                TItemProperties added);
-  // A busy source stops counting: it left its slot, or it is ready again.
-  void DropBusySource(TItem2D* source, int32_t count);
   void HandOverWhenReady();
+  // The slots that hold source.
+  int32_t SlotsOf(const TItem2D* source) const;
   void ListenTo(TItem2D& source);
   void StopListeningTo(TItem2D& source);
 
@@ -99,9 +103,7 @@ private:
   TMethodEventList<TItem*, int32_t> sourceChangedHandlers_;
   TItemProperties collectedProperties_;
   std::vector<TItem2D*> sources_;
-  // Busy periods of each source that this item counts in the waiting count.
-  std::map<TItem2D*, int32_t> busySources_;
-  std::atomic<int32_t> waitingCount_{0};
+  TBusySources busySources_;
   uint32_t pending_ = 0;
 
   // Read by the render thread's jobs, which use whichever value they read.

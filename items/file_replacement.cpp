@@ -1,6 +1,7 @@
 #include "items/file_replacement.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +14,44 @@
 namespace tsq {
 namespace {
 
+// Links followed at most, as the system itself does before it answers ELOOP.
+constexpr int kMaxLinks = 40;
+
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+std::string SystemReason(int error = errno) { return std::strerror(error); }
 
-// The permissions of a file made now: what the process's file mode creation mask allows.
-mode_t NewFilePermissions() {
+// The process's file mode creation mask, read while the program starts and no other thread can
+// create a file: reading it means setting it, so a later read would race with them.
+mode_t ReadUmask() {
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return mask;
+}
+const mode_t kUmaskAtStart = ReadUmask();
+
+// The permissions of a file made now.
+mode_t NewFilePermissions() { return 0666 & ~kUmaskAtStart; }
+
+// The file that path names in the end: a symbolic link is followed (a relative one from the
+// folder it lies in), so that saving through it replaces the file it points to and leaves the
+// link. A link that points nowhere names the file that saving creates.
+std::string FileBehindLinks(const std::string& path) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (links == kMaxLinks) throw EFCreateError("unable to save through " + path + ": " + SystemReason(ELOOP));
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = readlink(current.c_str(), target.data(), PATH_MAX);
+    if (length < 0) throw EFCreateError("unable to save through " + path + ": " + SystemReason());
+    const std::string next(target.data(), static_cast<size_t>(length));
+    current = !next.empty() && next.front() == '/' ? next : DirectoryOf(current) + "/" + next;
+  }
 }
 
 // A rename is only lasting once the directory that records it is on the disk too.
@@ -38,12 +64,12 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-TFileReplacement::TFileReplacement(const std::string& target) : target_(target) {
-  std::string pattern = target + ".XXXXXX";
+TFileReplacement::TFileReplacement(const std::string& target) : target_(FileBehindLinks(target)) {
+  std::string pattern = target_ + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) throw EFCreateError("unable to create a file beside " + target + ": " + SystemReason());
+  if (fd < 0) throw EFCreateError("unable to create a file beside " + target_ + ": " + SystemReason());
   close(fd);
   temporary_ = name.data();
 }

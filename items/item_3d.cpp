@@ -25,8 +25,6 @@ const char* const TItem3D::kShaderClass = "Preview";
 
 namespace {
 
-bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
-
 // Texture coordinates on unit 0, normals and positions.
 constexpr uint32_t kMeshRenderFlags = 0x301;
 
@@ -53,7 +51,7 @@ void TItem3D::BeforeDestruction() {
   if (bumpMap_) StopListeningTo(*bumpMap_);
   colorMap_ = nullptr;
   bumpMap_ = nullptr;
-  busySources_.clear();
+  busySources_.Clear();
   TItem::BeforeDestruction();
 }
 
@@ -81,20 +79,12 @@ void TItem3D::SetSource(int32_t index, TItem2D* item) {
   if (TItem2D* old = slot) {
     StopListeningTo(*old);
     // The departing source's completion will not reach this item any more: it stops counting.
-    const int32_t slots = (colorMap_ == old ? 1 : 0) + (bumpMap_ == old ? 1 : 0);
-    if (const auto it = busySources_.find(old); it != busySources_.end()) {
-      DropBusySource(old, it->second / slots);
-      droppedBusy = true;
-    }
+    droppedBusy = busySources_.Left(old, SlotsOf(old) - 1);
   }
   slot = item;
   if (item) {
     ListenTo(*item);
-    if (IsBusy(item->Status())) {
-      ++busySources_[item];
-      waitingCount_.fetch_add(1);
-      SetStatus(isWaiting);
-    }
+    if (busySources_.Entered(*item)) SetStatus(isWaiting);
   }
   InvalidateShader();
   sourceChangedHandlers_.CallForwards(this, index);
@@ -102,17 +92,12 @@ void TItem3D::SetSource(int32_t index, TItem2D* item) {
   NotifySceneChanged();
 }
 
-void TItem3D::DropBusySource(TItem2D* source, int32_t count) {
-  if (count <= 0) return;
-  const auto it = busySources_.find(source);
-  if (it == busySources_.end()) return;
-  it->second -= count;
-  if (it->second <= 0) busySources_.erase(it);
-  waitingCount_.fetch_sub(count);
+int32_t TItem3D::SlotsOf(const TItem2D* source) const {
+  return (colorMap_ == source ? 1 : 0) + (bumpMap_ == source ? 1 : 0);
 }
 
 void TItem3D::BecomeNormalWhenReady() {
-  if (waitingCount_.load() != 0 || Status() != isWaiting) return;
+  if (busySources_.WaitingCount() != 0 || Status() != isWaiting) return;
   changedProperties_ = TItemProperties();
   SetStatus(isNormal);
 }
@@ -133,26 +118,19 @@ void TItem3D::RemoveSourceChangedHandler(const TSourceChangedEvent& handler) {
   sourceChangedHandlers_.Remove(handler);
 }
 
-void TItem3D::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus) {
+void TItem3D::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus) {
   if (sender == nullptr || (sender != colorMap_ && sender != bumpMap_)) return;
   auto* source = sender == colorMap_ ? colorMap_ : bumpMap_;
   switch (newStatus) {
     case isNormal:
-      // Only a busy period that was counted ends here.
-      if (IsBusy(oldStatus) && busySources_.count(source)) {
-        DropBusySource(source, 1);
-        if (waitingCount_.load() == 0) {
-          changedProperties_ = TItemProperties();
-          SetStatus(isNormal);
-        }
+      if (busySources_.SourceReady(source)) {
+        changedProperties_ = TItemProperties();
+        SetStatus(isNormal);
       }
       break;
     case isUpdating:
     case isWaiting:
-      if (oldStatus == isNormal) {
-        ++busySources_[source];
-        waitingCount_.fetch_add(1);
-      }
+      busySources_.SourceBusy(source, SlotsOf(source));
       SetStatus(isWaiting);
       break;
     case isError:

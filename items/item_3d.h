@@ -8,9 +8,7 @@
 // Its status follows its two sources: waiting while one of them is busy, normal again when all
 // are ready, error when one reports an error.
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "gl/light.h"
 #include "gl/material.h"
 #include "gl/matrix.h"
+#include "items/busy_sources.h"
 #include "items/item.h"
 #include "items/item_consumer.h"
 #include "items/item_properties.h"
@@ -73,7 +72,7 @@ public:
   TItem2D* ColorMap() const { return colorMap_; }
   TItem2D* BumpMap() const { return bumpMap_; }
   // Sources that are updating or waiting.
-  int32_t WaitingCount() const { return waitingCount_.load(); }
+  int32_t WaitingCount() const { return busySources_.WaitingCount(); }
   // What the sources announced since the item was last normal.
   TItemProperties ChangedProperties() const { return changedProperties_; }
 
@@ -154,9 +153,9 @@ private:
                                TItemProperties added);
   void ListenTo(TItem2D& source);
   void StopListeningTo(TItem2D& source);
-  // A busy source stops counting: it left its slot, or it is ready again.
-  void DropBusySource(TItem2D* source, int32_t count);
   void BecomeNormalWhenReady();
+  // The slots that hold source.
+  int32_t SlotsOf(const TItem2D* source) const;
   void StopMeshReader();
   void BuildShader();
   TresStaticMesh* MeshToDraw(const TMeshArray& aMeshes) const;
@@ -167,9 +166,7 @@ private:
   TMethodEventList<TItem*, int32_t> sourceChangedHandlers_;
   TMethodEventList<TItem*> sceneChangedHandlers_;
   TItemProperties changedProperties_;
-  std::atomic<int32_t> waitingCount_{0};
-  // Busy periods of each source that the waiting count holds.
-  std::map<TItem2D*, int32_t> busySources_;
+  TBusySources busySources_;
   uint32_t shaderFlags_ = kShaderRebuild;
   TGLMatrixf4 modelMatrix_ = IdentityMatrix4f;
   TMeshType meshType_ = TMeshType::mtPlane;

@@ -6,6 +6,15 @@
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
+namespace {
+
+// Written by every save: the "Alpha" weight beside it weighs the alpha written with alpha
+// switched on. Projects stored before (without it) added that weight times the source's alpha to
+// the luminance and passed the alpha through unweighted: there the weight loads as 1, which
+// gives the alpha they showed, and their luminance leaves the alpha out as it should.
+constexpr const char* kAlphaWeightsAlphaKey = "AlphaWeightsAlpha";
+
+}  // namespace
 
 void TMonochromaticGenerator::SetRed(float aValue) { SetUniformSetting(red_, aValue); }
 void TMonochromaticGenerator::SetGreen(float aValue) { SetUniformSetting(green_, aValue); }
@@ -77,6 +86,7 @@ void TMonochromaticGenerator::SaveSettings(TutlMCFSection& section) {
   section.SetFloat("Blue", Blue());
   section.SetFloat("Alpha", Alpha());
   section.SetBool("AlphaEnabled", AlphaEnabled());
+  section.SetBool(kAlphaWeightsAlphaKey, true);
 }
 
 void TMonochromaticGenerator::LoadSettings(TutlMCFSection& section) {
@@ -85,7 +95,8 @@ void TMonochromaticGenerator::LoadSettings(TutlMCFSection& section) {
     SetRed(static_cast<float>(section.GetFloat("Red", Red())));
     SetGreen(static_cast<float>(section.GetFloat("Green", Green())));
     SetBlue(static_cast<float>(section.GetFloat("Blue", Blue())));
-    SetAlpha(static_cast<float>(section.GetFloat("Alpha", Alpha())));
+    const bool weighsAlpha = section.GetBool(kAlphaWeightsAlphaKey, false);
+    SetAlpha(weighsAlpha ? static_cast<float>(section.GetFloat("Alpha", Alpha())) : 1.0f);
     const bool stored = section.GetBool("AlphaEnabled", AlphaEnabled());
     SetAlphaEnabled(stored);
     // Without a source whose format is known the switch could not go on: it waits for the

@@ -1,8 +1,9 @@
 #pragma once
 // Turns its source into a luminance map from weighted channels
-// ("data/shader/generator/monochromatic.shdr"). With alpha switched on (possible only while the
-// source has alpha) the source's alpha passes through into a luminance-alpha result and the
-// alpha weight plays no part; otherwise the alpha weight takes part in the luminance.
+// ("data/shader/generator/monochromatic.shdr"): the luminance is the weighted sum of red, green
+// and blue. With alpha switched on (possible only while the source has alpha) the result is
+// luminance-alpha, its alpha the source's alpha times the alpha weight; otherwise it is opaque
+// luminance and the alpha weight plays no part.
 //
 // The result is a luminance format in every case: a source that announces a new format is
 // treated as a new source would be as far as alpha goes, so the switch stays on only while the

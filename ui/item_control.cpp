@@ -5,6 +5,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/stream.h"
 #include "items/buffered_item.h"
+#include "items/busy_sources.h"
 #include "items/file_replacement.h"
 #include "items/item_2d.h"
 #include "items/texture_item.h"
@@ -68,8 +69,6 @@ TMenuItem* AddEntry(TItemControl& form, TPopupMenu& menu, const char* name, cons
   menu.Items()->Add(entry);
   return entry;
 }
-
-bool IsBusy(TItemStatus status) { return status == isUpdating || status == isWaiting; }
 
 IItemControlHost& Host() {
   IItemControlHost* host = ItemControlHost();

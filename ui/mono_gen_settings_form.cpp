@@ -42,7 +42,8 @@ void TMonoGenSettingsForm::UpdateControls() {
   TSingleSourceItemSettingsForm::UpdateControls();
   if (Item() == nullptr) return;
   auto& generator = ItemAs<TMonochromaticGenerator>();
-  bars_[3]->SetEnabled(!generator.AlphaEnabled());
+  // The alpha weight scales the alpha written, so it counts only while alpha is on.
+  bars_[3]->SetEnabled(generator.AlphaEnabled());
   hasAlphaCB_->SetChecked(generator.AlphaEnabled());
   hasAlphaCB_->SetEnabled(generator.SourceHasAlpha());
   const float weights[] = {generator.Red(), generator.Green(), generator.Blue(), generator.Alpha()};

@@ -89,6 +89,7 @@ struct TChainCase {
   std::vector<std::string> controls;  // the value controls of its form, as they are moved
   bool keep;                          // stays for the end, when its source goes while it is busy
   const char* listAdd = nullptr;      // a list form: its "Add Item" button, before each picker link
+  std::vector<std::string> unseen = {};  // controls whose move leaves the picture as it was
 };
 
 class FiltersScenarioTest : public UserScenarioTest {
@@ -149,7 +150,7 @@ protected:
         before_ = SeenInPreview(Grid());
       }
     std::vector<std::string> moved;
-    // Once more for what a move enabled (the monochrome generator's alpha weight).
+    // Once more for what a move enabled.
     for (size_t before = 1; before != moved.size();) {
       before = moved.size();
       for (int kind = 0; kind < 3; ++kind)
@@ -168,8 +169,10 @@ protected:
   void MoveAndLook(TSettingsForm& form, TControl& control) {
     Move(control);
     const std::vector<TRgba> after = SeenInPreview(Grid());
-    EXPECT_TRUE(Differ(before_, after)) << form.Name() << "." << control.Name() << " changed nothing seen"
-                                        << Text(before_) << " / " << Text(after);
+    const bool seen = std::find(unseen_.begin(), unseen_.end(), control.Name()) == unseen_.end();
+    EXPECT_EQ(Differ(before_, after), seen) << form.Name() << "." << control.Name()
+                                            << (seen ? " changed nothing seen" : " changed the picture")
+                                            << Text(before_) << " / " << Text(after);
     before_ = after;
   }
 
@@ -207,6 +210,7 @@ protected:
   }
 
   std::vector<TRgba> before_;
+  std::vector<std::string> unseen_;
 };
 
 TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDeletedWhileBusy) {
@@ -238,13 +242,14 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
   };
   const TLink kPickWaves{TLinkBy::kPicker, "SourceBt", 0};
   const std::vector<TChainCase> chain = {
+      // Hue, saturation and value leave alpha as it is, also with the alpha box ticked.
       {"&Filter/&Hue / Saturation", "NewFilterBt", {kPickWaves}, with({"HueTB", "SaturationTB", "ValueTB"}, kChannels),
-       true},
+       true, nullptr, {"aChannelCB"}},
       {"&Filter/&Brightness / Contrast", "", {{TLinkBy::kDrop, "0", 0}}, with({"BrightnessTB", "ContrastTB"}, kChannels),
        false},
       {"&Filter/&Levels", "NewFilterBt", {{TLinkBy::kPicker, "SourceBt", 1}},
        with({"LowTB", "MiddleTB", "HighTB", "OutputMinTB", "OutputMaxTB"}, kChannels), false},
-      {"&Generator/&Monochromatic", "", {kPickWaves}, {"RedTB", "GreenTB", "BlueTB", "HasAlphaCB", "AlphaTB"}, false},
+      {"&Generator/&Monochromatic", "", {kPickWaves}, {"RedTB", "GreenTB", "BlueTB", "AlphaTB", "HasAlphaCB"}, false},
       {"&Generator/&Noise Detection", "NewGeneratorBt", {{TLinkBy::kDrop, "0", 0}}, {}, false},
       {"&Generator/&Blur", "", {kPickWaves}, {"BlurTypeCB", "RadiusTB", "StepSizeTB", "ValueExpTB"}, true},
       {"&Generator/B&lend", "NewGeneratorBt", {kPickWaves, {TLinkBy::kDrop, "1", 1}},
@@ -295,6 +300,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
       }
     before_ = SeenInPreview(Grid());
     EXPECT_EQ(item->Status(), isNormal);
+    unseen_ = c.unseen;
     EXPECT_EQ(MoveEveryControl(*form), c.controls);
     // The blur's variance plays a part with the Gaussian only, which the walk left.
     if (auto* variance = dynamic_cast<TTrackBar*>(form->FindComponent("VarianceTB"))) {

@@ -124,17 +124,21 @@ TEST_F(ScenarioPreview3DTest, MeshesLightsColoursAndTheMouseShowInThePreview) {
   EXPECT_EQ(RenderForm->Renderer(), RenderForm->Renderer3D());
   EXPECT_EQ(Lines(Form().ObjectsLB()), (std::vector<std::string>{"Material", "Light 1"}));
   EXPECT_EQ(Form().MeshTypeCB().Text(), "mtPlane");
-  // The light comes from above, past the plane that faces the camera: it shows only its
-  // ambient light until the light's direction is typed to come from the camera.
+  // The light comes from above onto the plane, a floor that the view looks down on: it shows
+  // lit. Typed to come from below, it leaves the floor only its ambient light; from above and in
+  // front, it lights the sides of the other meshes too.
   const TPreviewFrame above = Shown();
-  EXPECT_GT(above.LitCount(), 10000);
+  EXPECT_GT(above.LitCount(), 8000);
   EXPECT_EQ(above.At(3, 3), (TRgba{0, 0, 0, 0})) << "the background";
   ClickLine(Form().ObjectsLB(), 1);
   EXPECT_EQ(Form().DirectionEd().Text(), "0.000; 1.000; 0.000;");
-  Retype(Form().DirectionEd(), "0.000; 0.000; 1.000;");
+  Retype(Form().DirectionEd(), "0.000; -1.000; 0.000;");
+  const TPreviewFrame below = Shown();
+  EXPECT_GT(Brightness(above.Centre()), Brightness(below.Centre()) + 200);
+  EXPECT_EQ(below.LitCount(), above.LitCount());
+  Retype(Form().DirectionEd(), "0.000; 1.000; 1.000;");
   const TPreviewFrame plain = Shown();
-  EXPECT_GT(Brightness(plain.Centre()), Brightness(above.Centre()) + 200);
-  EXPECT_EQ(plain.LitCount(), above.LitCount());
+  EXPECT_GT(Brightness(plain.Centre()), Brightness(below.Centre()) + 200);
 
   // The picture as colour map, picked in the item picker.
   PickInItemPicker(WindowCaption(*windows[0]));
@@ -210,7 +214,7 @@ TEST_F(ScenarioPreview3DTest, MeshesLightsColoursAndTheMouseShowInThePreview) {
   };
   const auto centroid = home.LitCentroid();
   const TViewCase cases[] = {
-      {"right drag turns the plane towards edge-on", [&] { Drag({TMouseButton::mbRight}, -50, 0); },
+      {"right drag up tilts the floor towards edge-on", [&] { Drag({TMouseButton::mbRight}, 0, -20); },
        [&](const TPreviewFrame& f) {
          EXPECT_LT(f.LitCount(), home.LitCount() * 6 / 10);
          EXPECT_NEAR(f.LitCentroid()[0], centroid[0], 25) << "in place";

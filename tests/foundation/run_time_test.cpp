@@ -1,8 +1,11 @@
 // The run-time layer: streams, events, thread ids and time text.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "foundation/date_time.h"
@@ -113,6 +116,43 @@ TEST(FileStream, ReportsOpenAndCreateFailures) {
     EXPECT_NE(e.Message().find(missing), std::string::npos) << e.Message();
     EXPECT_STREQ(e.ClassName(), "EFOpenError");
   }
+}
+
+// A full disk, a file grown past the process's file size limit and a stream open for reading
+// only: each write failure says what the system said.
+TEST(FileStream, WriteFailuresSayTheSystemsReason) {
+  TempDir dir;
+  const std::string limited = dir.File("limited.bin");
+  WriteWholeFile(limited, "read only");
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<TFileStream>()> open;
+    const char* reason;
+  } cases[] = {
+      {"full disk", [] { return std::make_unique<TFileStream>("/dev/full", fmOpenWrite); }, "No space left on device"},
+      {"file size limit", [&] { return std::make_unique<TFileStream>(dir.File("big.bin"), fmCreate); }, "File too large"},
+      {"opened for reading", [&] { return std::make_unique<TFileStream>(limited, fmOpenRead); }, "Bad file descriptor"},
+  };
+  // Beyond the limit a write fails with EFBIG, as long as SIGXFSZ does not end the process.
+  struct rlimit previous {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = previous;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string block(8192, 'x');
+  for (const auto& c : cases) {
+    auto stream = c.open();
+    try {
+      stream->WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), std::string("Stream write error: ") + c.reason) << c.what;
+    }
+  }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(std::filesystem::file_size(dir.File("big.bin")), 4096u) << "written up to the limit";
 }
 
 TEST(Event, TimesOutUntilAnotherThreadSetsIt) {

@@ -46,10 +46,11 @@ void CheckMesh(const TresMeshData& mesh, bool closed) {
     // Every shape is centred on the origin: outward means away from it.
     if (closed) EXPECT_GT(Dot(Normal(v), Position(v)), 0.1);
   }
+  // The shapes reach from -1 to 1 along x and y, the plane along x and z.
   EXPECT_NEAR(low.x, -1, 1e-6);
   EXPECT_NEAR(high.x, 1, 1e-6);
-  EXPECT_NEAR(low.y, -1, 1e-6);
-  EXPECT_NEAR(high.y, 1, 1e-6);
+  EXPECT_NEAR(closed ? low.y : low.z, -1, 1e-6);
+  EXPECT_NEAR(closed ? high.y : high.z, 1, 1e-6);
   for (size_t i = 0; i < mesh.Indices().size(); i += 3) {
     const TresMeshVertex& a = mesh.Vertices().at(mesh.Indices()[i]);
     const TresMeshVertex& b = mesh.Vertices().at(mesh.Indices()[i + 1]);
@@ -68,14 +69,15 @@ TEST(BuiltinMeshes, ClosedShapes) {
   }
 }
 
-TEST(BuiltinMeshes, PlaneFacesPlusZWithThePictureUpright) {
+// A floor, seen from above and in front by the default view.
+TEST(BuiltinMeshes, PlaneIsAFloorFacingUpWithThePictureUpright) {
   const auto plane = LoadFromArchive("data/meshs/plane.msh");
   CheckMesh(*plane, false);
   for (const TresMeshVertex& v : plane->Vertices()) {
-    EXPECT_EQ(v.pz, 0);
-    EXPECT_EQ(v.nz, 1);
-    // The top edge shows the picture's first row (v = 0), the left edge its first column.
-    EXPECT_EQ(v.tv, v.py > 0 ? 0.0f : 1.0f);
+    EXPECT_EQ(v.py, 0);
+    EXPECT_EQ(v.ny, 1);
+    // The far edge shows the picture's first row (v = 0), the left edge its first column.
+    EXPECT_EQ(v.tv, v.pz < 0 ? 0.0f : 1.0f);
     EXPECT_EQ(v.tu, v.px < 0 ? 0.0f : 1.0f);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/exceptions.h"
 #include "gl/bitmap_data.h"
+#include "items/normal_map_generator.h"
 #include "items/texture_item.h"
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
@@ -201,6 +202,48 @@ TEST_F(BufferedItem, ResultHoldsWhatDoRenderDrewAtEverySize) {
       }
     }
   }
+}
+
+// An item without a size has no result: no texture for its consumers and the preview window,
+// a save that says so, and the placeholder for a preview. Neither the framebuffer's first size
+// nor the item's former size may show through.
+TEST_F(BufferedItem, AnItemOfSizeZeroHasNoResult) {
+  const auto expectNoResult = [&](TItem2D& item, const std::string& what) {
+    ASSERT_TRUE(WaitIdle(item)) << what;
+    EXPECT_EQ(item.GetWidth() * item.GetHeight(), 0) << what;
+    EXPECT_EQ(item.GetTextureID(), 0u) << what;
+    EXPECT_EQ(item.Preview(), nullptr) << what << ": the placeholder";
+    TMemoryStream stream;
+    try {
+      item.SaveToStream(stream, ftPNG);
+      ADD_FAILURE() << what << ": saved " << stream.Size() << " bytes";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "item has no texture") << what;
+    }
+  };
+
+  auto item = CreateItem<TTestItem>();
+  item->WithUpdate(TItemProperties(), [&] {
+    item->SetFormat(tfRGBA8ub4);
+    item->SetSize(8, 6);
+  });
+  ASSERT_TRUE(WaitIdle(*item));
+  ASSERT_NE(item->Preview(), nullptr);
+  for (auto [w, h] : {std::pair{0, 0}, std::pair{5, 0}, std::pair{0, 3}}) {
+    item->SetSize(w, h);
+    expectNoResult(*item, "sized " + std::to_string(w) + " x " + std::to_string(h));
+  }
+  item->SetSize(3, 2);
+  ASSERT_TRUE(WaitIdle(*item));
+  EXPECT_EQ(ReadBack(*item)->GetWidth(), 3) << "a size brings a result back";
+  EXPECT_NE(item->Preview(), nullptr);
+
+  // A normal map generator with a mask but no height source has a format, but no size.
+  auto mask = Texture(4, 4);
+  auto normals = CreateItem<TNormalMapGenerator>();
+  normals->SetSource(1, mask.get());
+  expectNoResult(*normals, "a normal map without its source");
+  EXPECT_EQ(normals->GetFormat(), tfRGB8ub3);
 }
 
 TEST_F(BufferedItem, ChainOfTwoConsumersRecomputesWhenItsTextureChanges) {

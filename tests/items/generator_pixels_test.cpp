@@ -1,5 +1,7 @@
-// Texture -> generator chains on the real render thread: each generator's pixels against the
-// formula of its shader file.
+// Texture -> generator chains on the real render thread: each generator's pixels against what
+// is known without its shader's formula (flat and constant pictures, an impulse, a ramp,
+// ImageMagick's luma), and where only a formula can say, one written from the setting's
+// meaning.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include "items/monochromatic_generator.h"
 #include "items/noise_detection_generator.h"
 #include "tests/items/generator_reference.h"
+#include "tests/items/imagemagick_reference.h"
 
 namespace tsq {
 namespace {
@@ -71,6 +74,10 @@ protected:
 
 TRgba Flat(int32_t, int32_t) { return {90, 140, 200, 255}; }
 
+// How far each texel lies from the mean of its eight neighbours: nothing on a flat image; around
+// one bright texel on black, the texel itself lies 7/8 or 1 away (as it sees itself among its
+// neighbours or not) and each texel that has it among its neighbours 1/8 (2/8 where the edge
+// makes it count twice). The alpha stays that of the texel.
 TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfABrightTexel) {
   auto noise = CreateItem<TNoiseDetectionGenerator>();
   auto flat = Picture(4, 3, Flat);
@@ -80,53 +87,103 @@ TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfA
   const TImage zero = Reference(test::ImageOf(*ReadBack(*flat)), [](int32_t, int32_t) { return TColor{0, 0, 0, 1}; });
   ExpectImage(*noise, zero, "flat");
 
-  // One bright texel near an edge, so that the source's repeat shows on the far side too.
+  // The bright texel at the left edge: repeated, its neighbours wrap to the right edge; clamped,
+  // the texels beside it on the edge see it twice and it sees itself once.
+  constexpr int32_t kBrightY = 2;
   auto bright = Picture(6, 5, [](int32_t x, int32_t y) {
-    return x == 1 && y == 2 ? TRgba{255, 255, 255, 255} : TRgba{0, 0, 0, 200};
+    return x == 0 && y == kBrightY ? TRgba{255, 255, 255, 255} : TRgba{0, 0, 0, 200};
   });
   noise->SetSource(0, bright.get());
   ASSERT_TRUE(WaitIdle(*noise));
   const TImage source = test::ImageOf(*ReadBack(*bright));
   for (const GLenum wrap : {GLenum(GL_REPEAT), GLenum(GL_CLAMP_TO_EDGE)}) {
+    const bool repeat = wrap == GL_REPEAT;
     bright->SetTextureWrapS(wrap);
     bright->SetTextureWrapT(wrap);
     noise->Invalidate();
     ASSERT_TRUE(WaitIdle(*bright));
     ASSERT_TRUE(WaitIdle(*noise));
     const TImage want = Reference(source, [&](int32_t x, int32_t y) {
-      return test::NoiseDetectReference(source, x, y, wrap == GL_REPEAT);
+      const bool neighbourRow = std::abs(y - kBrightY) <= 1;
+      double detail = 0;
+      if (x == 0 && y == kBrightY)
+        detail = repeat ? 1.0 : 7.0 / 8;
+      else if (neighbourRow && x == 0)
+        detail = repeat ? 1.0 / 8 : 2.0 / 8;
+      else if (neighbourRow && (x == 1 || (repeat && x == 5)))
+        detail = 1.0 / 8;
+      return TColor{detail, detail, detail, source.At(x, y)[3]};
     });
-    ExpectImage(*noise, want, wrap == GL_REPEAT ? "repeat" : "clamp");
-    EXPECT_NEAR(want.At(1, 2)[0], 1.0, 1e-9) << "the texel itself";
-    EXPECT_NEAR(want.At(2, 3)[0], 0.125, 1e-9) << "a neighbour sees one eighth";
+    ExpectImage(*noise, want, repeat ? "repeat" : "clamp");
   }
 }
 
-TEST_F(GeneratorPixels, MonochromeWeighsTheChannelsWithAndWithoutAlpha) {
-  const std::vector<TRgba> pixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}, {200, 100, 50, 0},
-                                     {255, 255, 255, 255}, {30, 180, 90, 200}, {0, 0, 0, 0}, {128, 128, 128, 128}};
-  auto source = Source(pixels, tfRGBA8ub4);
+// Pixels of every kind: primaries, greys, colours whose luma lies between 29 and 76, and alpha
+// from 0 to 255.
+const std::vector<TRgba> kMonochromePixels = {
+    {255, 0, 0, 255},   {0, 255, 0, 128},   {0, 0, 255, 64},    {200, 100, 50, 0},  {255, 255, 255, 255},
+    {30, 180, 90, 200}, {0, 0, 0, 0},       {128, 128, 128, 128}, {40, 50, 60, 255}, {90, 60, 20, 255},
+    {20, 80, 120, 255}, {70, 70, 70, 33},
+};
+
+// At its defaults the generator gives the Rec. 601 luma of the colour (weights 0.299, 0.587,
+// 0.114), which is ImageMagick's -grayscale Rec601Luma, for a picture with alpha and for one
+// without; with alpha (on by default for a source that has it, at the weight 1) the alpha stays
+// as it was.
+TEST_F(GeneratorPixels, MonochromeAtItsDefaultsIsTheLumaOfTheColour) {
+  if (!test::ImageMagickAvailable()) GTEST_SKIP() << "ImageMagick's convert is missing";
+  for (const TglBitmapFormat format : {tfRGBA8ub4, tfRGB8ub3}) {
+    const std::string what = TutlEnumHelper<TglBitmapFormat>::ToString(format);
+    auto source = Source(kMonochromePixels, format);
+    const TImage image = test::ImageOf(*ReadBack(*source));
+    const std::vector<TColor> luma = test::ImageMagickResult(image.pixels, "-grayscale Rec601Luma");
+    ASSERT_EQ(luma.size(), image.pixels.size());
+    auto mono = CreateItem<TMonochromaticGenerator>();
+    mono->SetSource(0, source.get());
+    ASSERT_TRUE(WaitIdle(*mono));
+    ASSERT_EQ(mono->GetFormat(), format == tfRGBA8ub4 ? tfLuminance8Alpha8ub2 : tfLuminance8ub1) << what;
+    ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t) { return luma[static_cast<size_t>(x)]; }), what);
+  }
+}
+
+// Away from the defaults only the item's own description can say: the luminance is the weighted
+// sum of red, green and blue, held in 0 .. 1; with alpha on the alpha written is the alpha
+// weight times the source's alpha, held in 0 .. 1, and without it the result is opaque. Weights
+// that are no finite numbers arrive as the item hands them to its program: NaN as 0, the rest
+// within 1e6 of 0.
+TEST_F(GeneratorPixels, MonochromeWeighsTheColourAndWithAlphaTheAlpha) {
+  auto source = Source(kMonochromePixels, tfRGBA8ub4);
   const TImage image = test::ImageOf(*ReadBack(*source));
-  const std::array<float, 4> weights[] = {
-      {0.299f, 0.587f, 0.114f, 1.0f}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 0.25f},
-      {2, -1, 0.5f, -0.5f}, {kNaN, 0.5f, kInf, -kInf}, {1e30f, 1e30f, -1e30f, 0},
+  const struct {
+    std::array<float, 4> set, handed;
+  } weights[] = {
+      {{0.299f, 0.587f, 0.114f, 1}, {0.299f, 0.587f, 0.114f, 1}},
+      {{1, 0, 0, 0}, {1, 0, 0, 0}},
+      {{0, 0, 0, 1}, {0, 0, 0, 1}},
+      {{0.25f, 0.25f, 0.25f, 0.5f}, {0.25f, 0.25f, 0.25f, 0.5f}},
+      {{2, -1, 0.5f, -0.5f}, {2, -1, 0.5f, -0.5f}},
+      {{0, 0, 1, 3}, {0, 0, 1, 3}},
+      {{kNaN, 0.5f, kInf, -kInf}, {0, 0.5f, 1e6f, -1e6f}},
+      {{1e30f, 1e30f, -1e30f, kNaN}, {1e6f, 1e6f, -1e6f, 0}},
   };
   auto mono = CreateItem<TMonochromaticGenerator>();
   mono->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*mono));
   for (const bool alpha : {true, false}) {
     mono->SetAlphaEnabled(alpha);
-    for (const auto& w : weights) {
-      mono->SetRed(w[0]);
-      mono->SetGreen(w[1]);
-      mono->SetBlue(w[2]);
-      mono->SetAlpha(w[3]);
+    for (const auto& [set, w] : weights) {
+      mono->SetRed(set[0]);
+      mono->SetGreen(set[1]);
+      mono->SetBlue(set[2]);
+      mono->SetAlpha(set[3]);
       ASSERT_TRUE(WaitIdle(*mono));
       ASSERT_EQ(mono->GetFormat(), alpha ? tfLuminance8Alpha8ub2 : tfLuminance8ub1);
-      const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(w[0]) +
-                               " " + std::to_string(w[1]) + " " + std::to_string(w[2]) + " " + std::to_string(w[3]);
+      const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(set[0]) +
+                               " " + std::to_string(set[1]) + " " + std::to_string(set[2]) + " " + std::to_string(set[3]);
       ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t y) {
-                    return test::MonochromeReference(image.At(x, y), w, alpha);
+                    const TColor& c = image.At(x, y);
+                    const double l = test::Clamp01(double(w[0]) * c[0] + double(w[1]) * c[1] + double(w[2]) * c[2]);
+                    return TColor{l, l, l, alpha ? test::Clamp01(double(w[3]) * c[3]) : 1.0};
                   }), what);
     }
   }
@@ -151,38 +208,63 @@ std::string Describe(const test::TBlurSettings& s) {
          std::to_string(s.valueExp);
 }
 
+// Steps of whole texels, so that every tap lies on a texel centre; a Gaussian without variance
+// weighs the centre alone, and the exponent is held within 1/16 .. 16.
 TEST_F(GeneratorPixels, BlurImpulseResponseOfEachKernel) {
   const test::TBlurSettings cases[] = {
-      {0, 3, 1, 0, 1},    {0, 2.5f, 0.5f, 0, 2}, {1, 2, 1, 0, 1},     {1, 3, 1, 0, 0.5f},   {1, 4, 2, 0, 1},
-      {2, 5, 1, 2.5f, 2}, {2, 3, 1, 1, 1},       {2, 4, 2, 6, 3},     {2, 1.5f, 0.5f, 0.25f, 1},
-      {1, 0.5f, 1, 0, 1}, {2, 5, 1, 0, 1},       {1, 3, 1, 0, 0},
+      {0, 3, 1, 0, 1},    {0, 2, 1, 0, 2}, {1, 2, 1, 0, 1},    {1, 3, 1, 0, 0.5f}, {1, 4, 2, 0, 1},  {2, 5, 1, 2.5f, 2},
+      {2, 3, 1, 1, 1},    {2, 4, 2, 6, 3}, {1, 0.5f, 1, 0, 1}, {2, 5, 1, 0, 1},    {1, 3, 1, 0, 0},
   };
   auto source = Picture(15, 11, [](int32_t x, int32_t y) { return Impulse(x, y, 7, 5); });
-  const TImage image = test::ImageOf(*ReadBack(*source));
   auto blur = CreateItem<TBlurGenerator>();
   blur->SetSource(0, source.get());
   for (const auto& s : cases) {
     Apply(*blur, s);
     ASSERT_TRUE(WaitIdle(*blur));
-    ExpectImage(*blur, test::BlurReference(image, s, true), Describe(s));
+    ExpectImage(*blur, test::BlurImpulseReference(15, 11, 7, 5, s), Describe(s));
   }
 }
 
 TEST_F(GeneratorPixels, BlurPassesShiftByTheStepOverTheirOwnAxis) {
   auto source = Picture(256, 128, [](int32_t x, int32_t y) { return Impulse(x, y, 100, 60); });
-  const TImage image = test::ImageOf(*ReadBack(*source));
   auto blur = CreateItem<TBlurGenerator>();
   blur->SetSource(0, source.get());
   const test::TBlurSettings square{1, 6, 2, 0, 1};
   Apply(*blur, square);
   ASSERT_TRUE(WaitIdle(*blur));
-  ExpectImage(*blur, test::BlurReference(image, square, true), "256 x 128");
+  ExpectImage(*blur, test::BlurImpulseReference(256, 128, 100, 60, square), "256 x 128");
   // Taps two texels apart, three on each side, along both axes.
   const TImage got = test::ImageOf(*ReadBack(*blur));
   for (int d = -8; d <= 8; ++d) {
     const bool tap = d % 2 == 0 && std::abs(d) <= 6;
     EXPECT_EQ(got.At(100 + d, 60)[0] > 0, tap) << "across, offset " << d;
     EXPECT_EQ(got.At(100, 60 + d)[0] > 0, tap) << "down, offset " << d;
+  }
+}
+
+// Every kernel is symmetric, so its weighted mean keeps a linear ramp as it is, also with steps
+// that fall between texels (where the texture interpolates linearly); only near the edges,
+// where the taps wrap round, it may differ.
+TEST_F(GeneratorPixels, BlurKeepsALinearRampAtAnyStep) {
+  const test::TBlurSettings cases[] = {
+      {0, 3, 1, 0, 1}, {0, 2.5f, 0.5f, 0, 1}, {1, 2, 1, 0, 1}, {1, 3, 1.5f, 0, 1}, {2, 4, 0.5f, 2, 1}, {2, 1.5f, 0.25f, 0.5f, 1},
+  };
+  auto source = Picture(24, 20, [](int32_t x, int32_t y) {
+    const auto v = static_cast<uint8_t>(6 * x + 4 * y);
+    return TRgba{v, static_cast<uint8_t>(255 - v), 100, 255};
+  });
+  const TImage ramp = test::ImageOf(*ReadBack(*source));
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  for (const auto& s : cases) {
+    Apply(*blur, s);
+    ASSERT_TRUE(WaitIdle(*blur));
+    const TImage got = test::ImageOf(*ReadBack(*blur));
+    for (int32_t y = 5; y < 15; ++y)
+      for (int32_t x = 5; x < 19; ++x)
+        for (int ch = 0; ch < 4; ++ch)
+          EXPECT_NEAR(got.At(x, y)[ch] * 255, ramp.At(x, y)[ch] * 255, 1.0)
+              << Describe(s) << ", pixel (" << x << ", " << y << "), channel " << ch;
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The formulas of the generator shader files, in double, as the tests expect the generators'
-// pixels. Each follows the comment at the top of its shader file; images are sampled as GL does:
-// at texel centres, linearly between them, with the texture's wrap mode at the edges.
+// What the generator tests expect, as images in double. Each is written from what the setting
+// means, not from the shader files' code.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -23,92 +22,51 @@ inline TImage ImageOf(const TglBitmapData& data) {
   return image;
 }
 
-inline int32_t WrapIndex(int32_t i, int32_t n, bool repeat) {
-  if (repeat) return ((i % n) + n) % n;
-  return std::clamp(i, 0, n - 1);
-}
-
-// The image at a place in texels (texel i has its centre at i), along one axis from (x, y).
-inline TColor SampleAlong(const TImage& image, int32_t x, int32_t y, bool across, double offset, bool repeat) {
-  const double place = (across ? x : y) + offset;
-  const double low = std::floor(place), f = place - low;
-  const int32_t n = across ? image.width : image.height;
-  const int32_t i0 = WrapIndex(static_cast<int32_t>(low), n, repeat), i1 = WrapIndex(static_cast<int32_t>(low) + 1, n, repeat);
-  const TColor& a = across ? image.At(i0, y) : image.At(x, i0);
-  const TColor& b = across ? image.At(i1, y) : image.At(x, i1);
-  TColor c{};
-  for (int ch = 0; ch < 4; ++ch) c[ch] = Clamp01(a[ch] * (1 - f) + b[ch] * f);
-  return c;
-}
-
-inline TColor NoiseDetectReference(const TImage& image, int32_t x, int32_t y, bool repeat) {
-  const TColor centre = image.At(x, y);
-  TColor out = centre;
-  for (int ch = 0; ch < 3; ++ch) {
-    double sum = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (dx || dy)
-          sum += image.At(WrapIndex(x + dx, image.width, repeat), WrapIndex(y + dy, image.height, repeat))[ch];
-    out[ch] = std::abs(Clamp01(centre[ch]) - sum / 8.0);
-  }
-  return out;
-}
-
-// The luminance in every colour channel, and the alpha the result has.
-inline TColor MonochromeReference(const TColor& c, const std::array<float, 4>& weights, bool hasAlpha) {
-  double l = 0;
-  for (int ch = 0; ch < (hasAlpha ? 3 : 4); ++ch) l += double(UniformValue(weights[ch], 0)) * Clamp01(c[ch]);
-  l = Clamp01(l);
-  return {l, l, l, hasAlpha ? Clamp01(c[3]) : 1.0};
-}
-
 struct TBlurSettings {
   int type;  // the ordinal of the kernel
   float radius, stepSize, variance, valueExp;
 };
 
-// One pass of the blur along an axis, every channel quantised to steps of 1 / range as the pass
-// texture (or the result) stores it.
-inline TImage BlurPassReference(const TImage& image, bool across, const TBlurSettings& s, bool repeat, double range) {
-  constexpr int kMaxTaps = 32;
-  const double r = UniformValue(s.radius, 0), step0 = UniformValue(s.stepSize, 0);
-  const double variance = s.type == 2 ? UniformValue(s.variance, 0) : 0;
-  const double e = std::clamp(double(UniformValue(s.valueExp, 1)), 1.0 / 16, 16.0);
-  const double step = std::max(step0, r / kMaxTaps);
-  int taps = 0;
-  if (step0 > 0 && r > 0) taps = static_cast<int>(std::min(std::floor(r / step + 1e-4), double(kMaxTaps)));
-  auto weight = [&](double t) {
-    if (s.type == 0) return std::sqrt(std::max(r * r - t * t, 0.0));
-    if (s.type == 1) return 1.0;
-    return std::exp(-t * t / (2 * std::max(variance, 1e-6)));
-  };
-  TImage out = image;
-  for (int32_t y = 0; y < image.height; ++y)
-    for (int32_t x = 0; x < image.width; ++x) {
-      TColor c = image.At(x, y);
-      for (double& v : c) v = Clamp01(v);
-      if (taps > 0) {
-        TColor sum{};
-        double total = 0;
-        for (int i = -taps; i <= taps; ++i) {
-          const double w = weight(std::abs(i) * step);
-          const TColor tap = SampleAlong(image, x, y, across, i * step, repeat);
-          for (int ch = 0; ch < 4; ++ch) sum[ch] += w * std::pow(tap[ch], e);
-          total += w;
-        }
-        for (int ch = 0; ch < 4; ++ch) c[ch] = Clamp01(std::pow(sum[ch] / total, 1 / e));
-      }
-      for (double& v : c) v = std::round(v * range) / range;
-      out.At(x, y) = c;
-    }
-  return out;
+// The weights of the taps on one side of a blur pass, from the centre out, normalised over both
+// sides: the taps lie a step apart (in texels) within the radius, and the kernels weigh a tap
+// at distance t by the chord of the disc of the radius there (circle, so that the two passes
+// make a round blur), alike (square), or by the normal density of the variance (Gaussian).
+inline std::vector<double> BlurTapWeights(const TBlurSettings& s) {
+  const int taps = s.stepSize > 0 && s.radius > 0 ? static_cast<int>(std::floor(s.radius / s.stepSize + 1e-4)) : 0;
+  std::vector<double> w;
+  for (int i = 0; i <= taps; ++i) {
+    const double t = i * double(s.stepSize), r = s.radius;
+    if (s.type == 0) w.push_back(std::sqrt(std::max(r * r - t * t, 0.0)));
+    if (s.type == 1) w.push_back(1.0);
+    if (s.type == 2) w.push_back(s.variance > 0 ? std::exp(-t * t / (2 * double(s.variance))) : (i == 0 ? 1.0 : 0.0));
+  }
+  double total = w[0];
+  for (size_t i = 1; i < w.size(); ++i) total += 2 * w[i];
+  for (double& v : w) v /= total;
+  return w;
 }
 
-// Across the source with its wrap mode into the pass texture, then down the pass texture, which
-// clamps at its edges.
-inline TImage BlurReference(const TImage& image, const TBlurSettings& s, bool sourceRepeats, double range = 255) {
-  return BlurPassReference(BlurPassReference(image, true, s, sourceRepeats, range), false, s, false, range);
+// What an impulse of 1 at (cx, cy) becomes through the two passes of the power mean with the
+// exponent e (1 the plain weighted mean): the first pass leaves (p(dx))^(1/e) on the impulse's
+// row, stored in steps of 1 / 255 by the pass texture, the second multiplies by (p(dy))^(1/e),
+// where p are the tap weights. Offsets that are no multiple of the step get nothing.
+inline TImage BlurImpulseReference(int32_t width, int32_t height, int32_t cx, int32_t cy, const TBlurSettings& s) {
+  const std::vector<double> p = BlurTapWeights(s);
+  const double e = std::clamp(double(s.valueExp), 1.0 / 16, 16.0);
+  const auto along = [&](int32_t offset) {
+    const int step = static_cast<int>(s.stepSize);
+    const size_t tap = static_cast<size_t>(std::abs(offset) / std::max(step, 1));
+    if (step < 1 || std::abs(offset) % step != 0 || tap >= p.size()) return 0.0;
+    return std::pow(p[tap], 1 / e);
+  };
+  const auto quantised = [](double v) { return std::round(Clamp01(v) * 255) / 255; };
+  TImage out{width, height, std::vector<TColor>(static_cast<size_t>(width) * height, TColor{0, 0, 0, 1})};
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const double v = Clamp01(along(y - cy) * quantised(along(x - cx)));
+      out.At(x, y) = {v, v, v, 1};
+    }
+  return out;
 }
 
 }  // namespace tsq::test

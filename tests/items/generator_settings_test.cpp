@@ -96,8 +96,8 @@ TEST_F(GeneratorSettings, MonochromeRetestsAlphaWhenTheSourceChangesFormat) {
   EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1) << "a luminance format, not the source's";
   const auto opaque = ReadBack(*mono);
   ASSERT_EQ(opaque->Format(), tfLuminance8ub1);
-  // Without alpha the alpha weight (1) takes part; the source now reads as opaque.
-  EXPECT_EQ(test::ColorAt(*opaque, 0)[0], 1.0);
+  // Without alpha the luminance is that of the colour alone.
+  EXPECT_NEAR(test::ColorAt(*opaque, 0)[0] * 255, 0.299 * 200 + 0.587 * 100 + 0.114 * 50, 1);
 
   Reload(*texture, tfRGBA8ub4);
   ASSERT_TRUE(WaitIdle(*texture));
@@ -162,6 +162,35 @@ TEST_F(GeneratorSettings, BlurWithoutASourceEndsNormalAndKeepsItsPixels) {
   fresh->Invalidate();
   ASSERT_TRUE(WaitIdle(*fresh)) << "a blur that never had a source";
   EXPECT_EQ(fresh->Status(), isNormal);
+}
+
+// Before the alpha weight scaled the alpha, a project stored it without "AlphaWeightsAlpha",
+// and with alpha on it played no part (the presets stored 0 to keep it out of the luminance):
+// there it loads as 1, so that such a project shows the alpha it showed. A weight stored with
+// the key is kept.
+TEST_F(GeneratorSettings, MonochromeOfAnOlderProjectShowsTheAlphaItShowed) {
+  auto texture = Source(kPixels, tfRGBA8ub4);
+  const auto sourcePixels = ReadBack(*texture);
+  TutlMCFFile file(nullptr);
+  auto mono = CreateItem<TMonochromaticGenerator>();
+  mono->SetAlpha(0.25f);
+  mono->SaveSettings(file.Section("Now"));
+  EXPECT_TRUE(file.Section("Now").GetBool("AlphaWeightsAlpha", false));
+  TutlMCFSection& older = file.Section("Older");
+  older.SetFloat("Alpha", 0);
+  older.SetBool("AlphaEnabled", true);
+  for (const auto& [name, weight] : {std::pair{"Older", 1.0f}, std::pair{"Now", 0.25f}}) {
+    auto loaded = CreateItem<TMonochromaticGenerator>();
+    loaded->LoadSettings(file.Section(name));
+    loaded->SetSource(0, texture.get());
+    ASSERT_TRUE(WaitIdle(*loaded));
+    EXPECT_EQ(loaded->Alpha(), weight) << name;
+    ASSERT_TRUE(loaded->AlphaEnabled()) << name;
+    const auto result = ReadBack(*loaded);
+    for (int32_t i = 0; i < test::PixelCount(*result); ++i)
+      EXPECT_NEAR(test::ColorAt(*result, i)[3] * 255, std::round(weight * test::ColorAt(*sourcePixels, i)[3] * 255), 1)
+          << name << ", pixel " << i;
+  }
 }
 
 TEST_F(GeneratorSettings, BlurKeysSpellTheVarianceAsStoredAndRejectUnknownKernels) {

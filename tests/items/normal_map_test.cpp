@@ -1,5 +1,5 @@
-// The normal map generators on the real render thread: heights, masks and merges against the
-// formulas of their shader files, the merge generator's slots, and their settings.
+// The normal map generators on the real render thread: the normals of flat pictures and ramps,
+// with masks and merged, the merge generator's slots, and their settings.
 #include <gtest/gtest.h>
 
 #include "foundation/format.h"
@@ -37,17 +37,15 @@ protected:
   TItemPtr<TTextureItem> Heights(const THeight& height, int32_t w = kSize, int32_t h = kSize) {
     return Source(*test::PictureOf(w, h, [&](int32_t x, int32_t y) { return Grey(height(x, y)); }), tfRGBA8ub4);
   }
-  // The inner pixels (the outer ones see the wrapped neighbours) against the reference.
-  void ExpectReference(TItem2D& result, const THeight& height, const std::optional<THeight>& mask, float level,
-                       bool exponential, const std::string& what) {
+  // The inner pixels (the outer ones see the wrapped neighbours), away from the columns and
+  // rows in skip, have the normal want.
+  static void ExpectNormalInside(TItem2D& result, const TNormal& want, const std::string& what,
+                                 const std::function<bool(int, int)>& skip = nullptr) {
     const auto pixels = ReadBack(result);
-    auto unit = [](const THeight& f) { return [f](int x, int y) { return std::floor(f(x, y)) / 255; }; };
-    std::optional<std::function<double(int, int)>> unitMask;
-    if (mask) unitMask = unit(*mask);
     for (int32_t y = 1; y < pixels->GetHeight() - 1; ++y)
       for (int32_t x = 1; x < pixels->GetWidth() - 1; ++x)
-        ExpectNormal(NormalAt(*pixels, x, y), test::NormalMapReference(unit(height), unitMask, x, y, level, exponential),
-                     what + " at " + std::to_string(x) + ", " + std::to_string(y));
+        if (!skip || !skip(x, y))
+          ExpectNormal(NormalAt(*pixels, x, y), want, what + " at " + std::to_string(x) + ", " + std::to_string(y));
   }
 };
 
@@ -65,54 +63,56 @@ TEST_F(NormalMap, SlotsAndTheResultFormat) {
   EXPECT_EQ(normal->GetFormat(), tfRGB8ub3);
   EXPECT_EQ(normal->GetDescription(), "NormalMap; RGB8");
   // uShift is one texel of the 16 x 8 result: the slopes only come out right with it.
-  ExpectReference(*normal, [](int x, int) { return x * 16; }, std::nullopt, 1, false, "16 x 8");
+  ExpectNormalInside(*normal, test::RampNormal(16 / 255.0, 0, 1), "16 x 8");
   ForgetJobs();
   normal->SetLevel(1.0f);
   EXPECT_EQ(ChainOf(normal.get()), std::vector<std::string>{});
 }
 
-TEST_F(NormalMap, HeightsAndMasksFollowTheFormula) {
-  const THeight flat = [](int, int) { return 128; };
-  const THeight xRamp = [](int x, int) { return x * 16; };
-  const THeight yRamp = [](int, int y) { return 200 - y * 24; };
-  const THeight bumps = [](int x, int y) { return 128 + 100 * std::sin(x * 0.9) * std::cos(y * 0.7); };
-  const THeight zero = [](int, int) { return 0; };
-  const THeight half = [](int x, int) { return x < 4 ? 255 : 128; };
+// Flat pictures and ramps (heights of r = g = b, rising by a step per texel), the strength of
+// Level and the mask's grey, both responses; a roof of two ramps has each ramp's normal away
+// from its ridge.
+TEST_F(NormalMap, RampsLeanAwayFromTheirRiseAsTheirStrengthSays) {
   struct TCase {
     const char* name;
     THeight height;
-    std::optional<THeight> mask;
+    double sx, sy;  // the step per texel along s and t, in 0 .. 1
+    std::optional<int> mask;  // a constant grey
     float level;
     bool exponential;
-    bool flat = false;  // every pixel (128, 128, 255)
+    std::function<bool(int, int)> skip = nullptr;
   };
   const TCase cases[] = {
-      {"flat", flat, std::nullopt, 1, false, true},
-      {"flat, strong and exponential", flat, std::nullopt, 5, true, true},
-      {"x-ramp", xRamp, std::nullopt, 1, false},
-      {"y-ramp", yRamp, std::nullopt, 1, false},
-      {"x-ramp, negative level", xRamp, std::nullopt, -1, false},
-      {"y-ramp, negative level", yRamp, std::nullopt, -1.5f, false},
-      {"bumps", bumps, std::nullopt, 0.7f, false},
-      {"bumps, exponential", bumps, std::nullopt, 0.7f, true},
-      {"x-ramp, exponential, negative", xRamp, std::nullopt, -2, true},
-      {"x-ramp, zero mask", xRamp, zero, 3, false, true},
-      {"bumps, mask", bumps, half, 2, true},
+      {"flat", [](int, int) { return 128; }, 0, 0, std::nullopt, 1, false},
+      {"flat, strong and exponential", [](int, int) { return 128; }, 0, 0, std::nullopt, 5, true},
+      {"x-ramp", [](int x, int) { return x * 16; }, 16, 0, std::nullopt, 1, false},
+      {"y-ramp", [](int, int y) { return 200 - y * 24; }, 0, -24, std::nullopt, 1, false},
+      {"x-ramp, negative level", [](int x, int) { return x * 16; }, 16, 0, std::nullopt, -1, false},
+      {"y-ramp, negative level", [](int, int y) { return 200 - y * 24; }, 0, -24, std::nullopt, -1.5f, false},
+      {"diagonal ramp", [](int x, int y) { return 20 + x * 10 + y * 14; }, 10, 14, std::nullopt, 0.7f, false},
+      {"diagonal ramp, exponential", [](int x, int y) { return 20 + x * 10 + y * 14; }, 10, 14, std::nullopt, 0.7f,
+       true},
+      {"x-ramp, exponential, negative", [](int x, int) { return x * 16; }, 16, 0, std::nullopt, -2, true},
+      {"x-ramp, zero mask", [](int x, int) { return x * 16; }, 0, 0, 0, 3, false},
+      {"x-ramp, half mask", [](int x, int) { return x * 8; }, 8, 0, 128, 2, false},
+      {"x-ramp, full mask, exponential", [](int x, int) { return x * 8; }, 8, 0, 255, 1, true},
+      {"left side of a roof", [](int x, int y) { return 200 - std::abs(x - 5) * 20 + y * 6; }, 20, 6, std::nullopt,
+       1, false, [](int x, int) { return x >= 5; }},
+      {"right side of a roof", [](int x, int y) { return 200 - std::abs(x - 5) * 20 + y * 6; }, -20, 6,
+       std::nullopt, 1, false, [](int x, int) { return x <= 5; }},
   };
   auto normal = CreateItem<TNormalMapGenerator>();
   for (const TCase& c : cases) {
     auto heights = Heights(c.height);
-    auto mask = c.mask ? Heights(*c.mask) : TItemPtr<TTextureItem>();
+    auto mask = c.mask ? Heights([&](int, int) { return *c.mask; }) : TItemPtr<TTextureItem>();
     normal->SetSource(0, heights.get());
     normal->SetSource(1, mask.get());
     normal->SetLevel(c.level);
     normal->SetExponential(c.exponential);
     ASSERT_TRUE(WaitIdle(*normal)) << c.name;
-    ExpectReference(*normal, c.height, c.mask, c.level, c.exponential, c.name);
-    if (c.flat) {
-      const auto pixels = ReadBack(*normal);
-      EXPECT_EQ(NormalAt(*pixels, 3, 3), (TNormal{128, 128, 255})) << c.name;
-    }
+    const double maskWeight = c.mask ? *c.mask / 255.0 : 1.0;
+    ExpectNormalInside(*normal, test::RampNormal(c.sx / 255, c.sy / 255, c.level, maskWeight, c.exponential), c.name,
+                       c.skip);
     normal->SetSource(1, nullptr);
     normal->SetSource(0, nullptr);
   }
@@ -135,7 +135,7 @@ TEST_F(NormalMap, TheTexelDistanceFollowsASizeChange) {
   ASSERT_TRUE(WaitIdle(*normal));
   EXPECT_EQ(normal->GetWidth(), 16);
   EXPECT_EQ(normal->GetHeight(), 12);
-  ExpectReference(*normal, ramp, std::nullopt, 1, false, "16 x 12");
+  ExpectNormalInside(*normal, test::RampNormal(8 / 255.0, 6 / 255.0, 1), "16 x 12");
 }
 
 TEST_F(NormalMap, LevelAndResponseAreSaved) {
@@ -162,10 +162,13 @@ protected:
   }
 };
 
+// Merging normal maps is adding the heights they come from, each weighed by its level: the
+// merge of two ramps is the ramp of their weighted sum. The maps it reads hold their normals in
+// 8 bits, so the merge may lie a step further off.
 TEST_F(NormalMapMerge, OneMapAtLevelOneGivesItselfAndTwoAddTheirWeightedSlopes) {
   TItemPtr<TTextureItem> h1, h2;
-  auto first = Map([](int x, int y) { return x * 20 + y * 5; }, h1);
-  auto second = Map([](int x, int y) { return 128 + 90 * std::sin(x + y * 0.5); }, h2);
+  auto first = Map([](int x, int y) { return x * 12 + y * 4; }, h1);
+  auto second = Map([](int x, int y) { return 120 - x * 6 + y * 10; }, h2);
   auto merge = CreateItem<TNormalMapMergeGenerator>();
   EXPECT_GE(merge->MaxSourceCount(), 2);
   merge->SetSource(0, first.get());
@@ -176,18 +179,17 @@ TEST_F(NormalMapMerge, OneMapAtLevelOneGivesItselfAndTwoAddTheirWeightedSlopes) 
 
   merge->SetSource(1, second.get());
   const std::pair<float, float> levels[] = {{1, 1}, {0.5f, 2}, {-1, 0.25f}, {0, 0}};
-  const auto a = ReadBack(*first), b = ReadBack(*second);
   for (const auto& [l0, l1] : levels) {
     merge->GetMergeItem(0)->SetLevel(l0);
     merge->GetMergeItem(1)->SetLevel(l1);
     ASSERT_TRUE(WaitIdle(*merge));
+    const TNormal want = test::RampNormal((l0 * 12 - l1 * 6) / 255.0, (l0 * 4 + l1 * 10) / 255.0, 1);
     const auto result = ReadBack(*merge);
-    for (int32_t y = 0; y < kSize; ++y)
-      for (int32_t x = 0; x < kSize; ++x)
-        ExpectNormal(NormalAt(*result, x, y),
-                     test::NormalMergeReference({{NormalAt(*a, x, y), l0}, {NormalAt(*b, x, y), l1}}),
-                     "levels " + std::to_string(l0) + ", " + std::to_string(l1) + " at " + std::to_string(x) + ", " +
-                         std::to_string(y));
+    for (int32_t y = 1; y < kSize - 1; ++y)
+      for (int32_t x = 1; x < kSize - 1; ++x)
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(NormalAt(*result, x, y)[c], want[c], 2.0)
+              << "levels " << l0 << ", " << l1 << " at " << x << ", " << y << ", channel " << c;
   }
 }
 

@@ -65,29 +65,29 @@ TEST_F(SingleSourceFormTest, TheSourceButtonSetsSlotZero) {
 
 using MonoFormTest = GeneratorFormTest<TMonoGenSettingsForm>;
 
-TEST_F(MonoFormTest, TheAlphaSwitchFollowsTheSourceAndDisablesTheAlphaWeight) {
+TEST_F(MonoFormTest, TheAlphaSwitchFollowsTheSourceAndEnablesTheAlphaWeight) {
   auto mono = CreateItem<TMonochromaticGenerator>();
   auto rgb = Texture(tfRGB8ub3);
   mono->SetSource(0, rgb.get());
   Bind(*mono);
   EXPECT_FALSE(form_->HasAlphaCB().Enabled()) << "the source has no alpha";
   EXPECT_FALSE(form_->HasAlphaCB().Checked());
-  EXPECT_TRUE(form_->AlphaTB().Enabled());
+  EXPECT_FALSE(form_->AlphaTB().Enabled()) << "the alpha weight scales only an alpha written";
 
   auto rgba = Texture(tfRGBA8ub4);
   mono->SetSource(0, rgba.get());
   Bind(*mono);
   EXPECT_TRUE(form_->HasAlphaCB().Enabled());
   EXPECT_TRUE(form_->HasAlphaCB().Checked()) << "a new source with alpha switches it on";
-  EXPECT_FALSE(form_->AlphaTB().Enabled()) << "the weight plays no part";
+  EXPECT_TRUE(form_->AlphaTB().Enabled());
 
   const TJobs formatJobs{"UpdateBufferFormat", "ReloadShaderGL", "Render", "RenderPreview"};
   ExpectChange(*this, *mono, "untick", [&] { D::Click(form_->HasAlphaCB()); },
                [&] { return !mono->AlphaEnabled(); }, formatJobs);
-  EXPECT_TRUE(form_->AlphaTB().Enabled());
+  EXPECT_FALSE(form_->AlphaTB().Enabled());
   ExpectChange(*this, *mono, "tick", [&] { D::Click(form_->HasAlphaCB()); },
                [&] { return mono->AlphaEnabled(); }, formatJobs);
-  EXPECT_FALSE(form_->AlphaTB().Enabled());
+  EXPECT_TRUE(form_->AlphaTB().Enabled());
   EXPECT_TRUE(form_->HasAlphaCB().Checked());
   form_->SetItem(nullptr);
   EXPECT_TRUE(exceptions_.Messages().empty());
@@ -95,8 +95,8 @@ TEST_F(MonoFormTest, TheAlphaSwitchFollowsTheSourceAndDisablesTheAlphaWeight) {
 
 TEST_F(MonoFormTest, EachWeightBarSetsItsWeight) {
   auto mono = CreateItem<TMonochromaticGenerator>();
-  auto rgb = Texture(tfRGB8ub3);
-  mono->SetSource(0, rgb.get());
+  auto rgba = Texture(tfRGBA8ub4);  // with alpha, whose weight counts
+  mono->SetSource(0, rgba.get());
   Bind(*mono);
   EXPECT_NEAR(form_->GreenTB().Value(), 0.587, 0.0005);
   struct Case {

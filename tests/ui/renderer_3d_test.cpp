@@ -211,10 +211,13 @@ protected:
     return raw;
   }
 
+  // The plane, a floor, stood up to face the camera, its far side up.
+  static TGLMatrixf4 FacingTheCamera() { return MatrixRotate(Vector3f(1, 0, 0), 90); }
+
   // A plane facing the camera at distance 3, with one light of known colours.
   TItem3D* LitPlane(TGLVectorf3 lightDirection) {
     auto* item = Keep(CreateItem<TItem3D>());
-    item->SetModelMatrix(MatrixTranslate(Vector3f(0, 0, -3)));
+    item->SetModelMatrix(MatrixTranslate(Vector3f(0, 0, -3)) * FacingTheCamera());
     TglcLightGlobal& light = item->GetLight(0);
     light.SetAmbient(Vector4f(0.1f, 0.1f, 0.1f, 1));
     light.SetDiffuse(Vector4f(0.5f, 0.6f, 0.7f, 1));
@@ -258,15 +261,16 @@ TEST_F(Renderer3DTest, ACentrePixelMatchesTheShadersFormula) {
 // stay where the model puts them.
 TEST_F(Renderer3DTest, RotateLightsWithObjectPlacesTheLightsInModelSpace) {
   TItem3D* item = LitPlane(Vector3f(0, 0, 1));
-  item->SetModelMatrix(MatrixTranslate(Vector3f(0, 0, -3)) * MatrixRotate(Vector3f(0, 1, 0), 60));
+  item->SetModelMatrix(MatrixTranslate(Vector3f(0, 0, -3)) * MatrixRotate(Vector3f(0, 1, 0), 60) * FacingTheCamera());
   form_->SetItem(item);
   const TGLVectorf3 turnedNormal{std::sin(float(M_PI) / 3), 0, std::cos(float(M_PI) / 3)};
   struct TCase {
     bool rotate;
-    TGLVectorf3 lightInEyeSpace;
-  } cases[] = {{false, {0, 0, 1}}, {true, turnedNormal}};
+    TGLVectorf3 light, lightInEyeSpace;
+  } cases[] = {{false, {0, 0, 1}, {0, 0, 1}}, {true, {0, 1, 0}, turnedNormal}};  // the floor's normal
   for (const TCase& c : cases) {
     item->SetRotateLight(c.rotate);
+    item->GetLight(0).SetPosition3f(c.light);
     Draw();
     ExpectNear(kCentreX, kCentreY, Reference({1, 1, 1}, turnedNormal, {PlaneLight(c.lightInEyeSpace)}),
                c.rotate ? "rotating" : "fixed");
@@ -329,6 +333,40 @@ TEST_F(Renderer3DTest, EveryBuiltInMeshDraws) {
     Draw();
     const auto centre = At(kCentreX, kCentreY);
     EXPECT_GT(centre[0] + centre[1] + centre[2], 30);
+  }
+}
+
+// A new preview as the menu adds it (default view, material and light from above) with a
+// colour map shows each built-in mesh lit well beyond the ambient light alone: the plane, a
+// floor that the view looks down on, all over; the closed meshes on their upper parts (the
+// light stays above the camera, so the sides that turn towards it get only the ambient light).
+TEST_F(Renderer3DTest, ANewPreviewShowsEveryBuiltInMeshLit) {
+  const test::TRgba color{200, 150, 100, 255};
+  auto* item = Keep(CreateItem<TItem3D>());
+  item->SetSource(0, Texture(1, 1, [&](int32_t, int32_t) { return color; }));
+  form_->SetItem(item);
+  const TglcMaterialData& m = DefaultMaterialData;
+  const TglcLightData& l = item->GetLight(0).Data();
+  const double ambientOnly = color[0] * m.Ambient.x * l.Ambient.x;
+  const struct {
+    TMeshType type;
+    double litShare;
+  } cases[] = {{TMeshType::mtPlane, 0.99}, {TMeshType::mtCube, 0.15}, {TMeshType::mtCylinder, 0.15},
+               {TMeshType::mtSphere, 0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TutlEnumHelper<TMeshType>::ToString(c.type));
+    item->SetMeshType(c.type);
+    Draw();
+    int covered = 0, lit = 0;
+    for (int y = 0; y < kPanelHeight; ++y)
+      for (int x = 0; x < kPanelWidth; ++x) {
+        const auto rgba = At(x, y);
+        if (rgba[3] == 0) continue;  // the background
+        ++covered;
+        if (rgba[0] > 3 * ambientOnly) ++lit;
+      }
+    ASSERT_GT(covered, 5000);
+    EXPECT_GE(double(lit) / covered, c.litShare) << lit << " of " << covered << " pixels lit";
   }
 }
 

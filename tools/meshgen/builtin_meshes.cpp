@@ -76,9 +76,11 @@ void AddCap(TresMeshData& mesh, double y, bool facingUp) {
 
 }  // namespace
 
+// A floor: the default view looks down on it and the default light shines from above, so a new
+// preview shows it lit. The picture's top row lies at the far side (-z).
 void BuildPlane(TresMeshData& mesh) {
   Begin(mesh);
-  AddFace(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  AddFace(mesh, {0, 0, 0}, {1, 0, 0}, {0, 0, -1});
 }
 
 void BuildCube(TresMeshData& mesh) {

@@ -70,8 +70,6 @@ void Heightmap(TPresetProject& project) {
   auto picture = BrickColorPicture();
   const std::string color = AddTexture(project, "Bricks", {0, 0}, *picture);
   const std::string mono = AddLinked(project, "TMonochromaticGenerator", "Height", {0, 1}, color);
-  // An opaque source's alpha would otherwise add a full 1 to every pixel's height.
-  project.Settings(mono).SetFloat("Alpha", 0.0);
   const std::string blur = AddLinked(project, "TBlurGenerator", "Blur", {1, 1}, mono);
   project.Settings(blur).SetFloat("Radius", 2.0);
   project.Settings(blur).SetString("BlurType", "btGaussian");

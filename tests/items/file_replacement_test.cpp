@@ -1,0 +1,94 @@
+// Replacing a saved file (projects and textures alike): through symbolic links to the file they
+// point to, keeping its permissions, and with the permissions that the program's start allowed
+// for a new file.
+#include "items/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "foundation/exception.h"
+#include "tests/foundation/temp_dir.h"
+
+namespace tsq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+void Replace(const std::string& target, const std::string& content) {
+  TFileReplacement replacement(target);
+  WriteWholeFile(replacement.TemporaryName(), content);
+  replacement.Commit();
+}
+
+mode_t PermissionsOf(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+  return info.st_mode & 07777;
+}
+
+size_t EntriesIn(const std::string& folder) { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
+
+TEST(FileReplacement, SavingThroughALinkReplacesTheFileItPointsToInItsOwnFolder) {
+  test::TempDir dir;
+  fs::create_directories(dir.File("links"));
+  fs::create_directories(dir.File("files"));
+  const std::string file = dir.File("files/project.tsqp");
+  const struct {
+    const char* what;
+    std::string link, pointsTo;
+  } cases[] = {
+      {"an absolute link", dir.File("links/absolute.tsqp"), file},
+      {"a relative link", dir.File("links/relative.tsqp"), "../files/project.tsqp"},
+      {"a link to a link", dir.File("links/second.tsqp"), "absolute.tsqp"},
+  };
+  for (const auto& c : cases) fs::create_symlink(c.pointsTo, c.link);
+  for (const auto& c : cases) {
+    WriteWholeFile(file, "old");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    {
+      TFileReplacement replacement(c.link);
+      EXPECT_TRUE(fs::equivalent(fs::path(replacement.TemporaryName()).parent_path(), dir.File("files")))
+          << c.what << ": the new file is made beside the file it replaces, so that moving it there is one step";
+      WriteWholeFile(replacement.TemporaryName(), c.what);
+      replacement.Commit();
+    }
+    EXPECT_TRUE(fs::is_symlink(c.link)) << c.what << ": the link stays";
+    EXPECT_EQ(fs::read_symlink(c.link), fs::path(c.pointsTo)) << c.what;
+    EXPECT_EQ(ReadWholeFile(file), c.what) << c.what;
+    EXPECT_EQ(PermissionsOf(file), 0640u) << c.what << ": the file keeps its permissions";
+    EXPECT_EQ(EntriesIn(dir.File("files")), 1u) << c.what << ": no temporary file is left";
+    EXPECT_EQ(EntriesIn(dir.File("links")), 3u) << c.what;
+  }
+
+  // A link that points nowhere yet: saving makes the file it names.
+  const std::string dangling = dir.File("links/new.png");
+  fs::create_symlink("../files/new.png", dangling);
+  Replace(dangling, "picture");
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadWholeFile(dir.File("files/new.png")), "picture");
+
+  // Links that go round name no file.
+  fs::create_symlink("loop2", dir.File("links/loop1"));
+  fs::create_symlink("loop1", dir.File("links/loop2"));
+  EXPECT_THROW(TFileReplacement(dir.File("links/loop1")), EFCreateError);
+  EXPECT_TRUE(fs::is_symlink(dir.File("links/loop1")));
+}
+
+// The file mode creation mask is read once, as the program starts: a save never sets it (which
+// is the only way to read it) while other threads may be creating files.
+TEST(FileReplacement, ANewFileGetsThePermissionsThatTheMaskOfTheStartAllows) {
+  test::TempDir dir;
+  const mode_t atStart = umask(0);
+  umask(atStart == 077 ? 022 : 077);
+  const std::string file = dir.File("new.tsqp");
+  Replace(file, "new");
+  umask(atStart);
+  EXPECT_EQ(PermissionsOf(file), 0666u & ~atStart);
+}
+
+}  // namespace
+}  // namespace tsq

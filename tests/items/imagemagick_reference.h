@@ -1,0 +1,46 @@
+#pragma once
+// An independent reference for the pixels of filters and generators: ImageMagick's convert
+// applies its own operation of the same meaning to the same pixels (raw 8-bit RGBA in and out,
+// so that no codec of ours takes part).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/foundation/temp_dir.h"
+#include "tests/items/shader_test_support.h"
+
+namespace tsq::test {
+
+inline bool ImageMagickAvailable() { return std::system("convert -version > /dev/null 2>&1") == 0; }
+
+// convert's result of operation (its arguments, such as "-modulate 80,50,150") on colours,
+// quantised to 8 bits first as the sources of the tests are. Empty (with a test failure) when
+// convert fails.
+inline std::vector<TColor> ImageMagickResult(const std::vector<TColor>& colors, const std::string& operation) {
+  TempDir dir;
+  std::string bytes;
+  for (const TColor& c : colors)
+    for (double v : c) bytes.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255))));
+  WriteWholeFile(dir.File("in.rgba"), bytes);
+  const std::string command = "convert -size " + std::to_string(colors.size()) + "x1 -depth 8 rgba:'" +
+                              dir.File("in.rgba") + "' " + operation + " -depth 8 rgba:'" + dir.File("out.rgba") +
+                              "' 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << command;
+    return {};
+  }
+  const std::string out = ReadWholeFile(dir.File("out.rgba"));
+  if (out.size() != bytes.size()) {
+    ADD_FAILURE() << command << " gave " << out.size() << " bytes";
+    return {};
+  }
+  std::vector<TColor> result(colors.size());
+  for (size_t i = 0; i < out.size(); ++i) result[i / 4][i % 4] = static_cast<uint8_t>(out[i]) / 255.0;
+  return result;
+}
+
+}  // namespace tsq::test
