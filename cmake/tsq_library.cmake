@@ -14,11 +14,12 @@ function(tsq_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per tested folder, from every .cpp in the test folder.
+# One GoogleTest executable per tested folder, from every .cpp in the test folder and the files
+# of tests/support/ it names after SUPPORT.
 # Tests of folders that need an X display carry the label "display"; a display test that finds
 # no display skips itself (GTEST_SKIP), so the label only helps to select them.
 function(tsq_tests name)
-  cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "LIBS;SUPPORT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -27,6 +28,9 @@ function(tsq_tests name)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/kit/own_window_pixels.cpp)
     list(REMOVE_DUPLICATES sources)
   endif()
+  foreach(file ${ARG_SUPPORT})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/${file})
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

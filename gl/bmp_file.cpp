@@ -154,10 +154,10 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   if (format == tfEmpty) throw EglBitmap("LoadBMP - No suitable format found");
 
   const int64_t height = std::llabs(int64_t{info.height});
-  if (info.width < 1 || info.width > 65535 || height < 1 || height > 65535 || !PixelCountAllowed(info.width, height)) {
-    throw EglBitmap("LoadBMP - invalid image size");
-  }
+  if (info.width < 1 || height < 1) throw EglBitmap("LoadBMP - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
+  // Before the data check: a 1-bit file row grows to 24 bits in memory.
+  CheckDecodedSize(info.width, height, d);
   const int32_t width = info.width;
   const int64_t memoryRow = static_cast<int64_t>(width * d.BytesPerPixel());
   const int64_t fileRow = (int64_t{width} * info.bitCount + 7) / 8;
@@ -169,8 +169,8 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
                                                 : bitfield.get();
   if (!special && fileRow != memoryRow) throw EglBitmap("LoadBMP - No suitable format found");
 
+  // Every row is read whole and written whole, so the buffer needs no filling first.
   TglBitmapBuffer buffer = AllocateBitmapBuffer(d.GetSize(width, static_cast<int32_t>(height)));
-  std::memset(buffer.get(), 0xFF, d.GetSize(width, static_cast<int32_t>(height)));
   std::vector<uint8_t> rowBuffer(static_cast<size_t>(fileRow + padding));
   for (int64_t fileY = 0; fileY < height; ++fileY) {
     const int64_t y = info.height > 0 ? height - 1 - fileY : fileY;  // positive height: bottom-up

@@ -107,10 +107,9 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
   std::unique_ptr<TbmpBitfieldFormat> bitfield;
   const TglBitmapFormat format = DdsGetFormat(h, bitfield);
   if (format == tfEmpty) throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
-  if (h.width < 1 || h.width > 65535 || h.height < 1 || h.height > 65535 || !PixelCountAllowed(h.width, h.height)) {
-    throw EglBitmap("LoadDDS - invalid image size");
-  }
+  if (h.width < 1 || h.height < 1) throw EglBitmap("LoadDDS - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
+  CheckDecodedSize(h.width, h.height, d);
   const auto width = static_cast<int32_t>(h.width), height = static_cast<int32_t>(h.height);
   const uint32_t flags = h.pixelFormat.flags;
   const int64_t fileRow = (int64_t{h.pixelFormat.rgbBitCount} * width + 7) / 8;
