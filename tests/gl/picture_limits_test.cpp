@@ -3,6 +3,9 @@
 // the size in the message, while pictures up to the limits load as before.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -136,6 +139,17 @@ TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
         << c.error;
   }
   std::filesystem::remove(bmpPath);
+}
+
+// The bound bites: a load that allocates 200 MB does not end as a refusal within 100 MB.
+TEST(PictureLimits, TheMemoryBoundOfTheseTestsHolds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto allocates = [] {
+    std::vector<uint8_t> bytes(size_t{200} << 20, 1);
+    _exit(bytes.back() == 1 ? 0 : 2);  // got the memory: the bound did not hold
+  };
+  EXPECT_EXIT(test::ExitWithRefusalWithin(kLoadMemory, allocates, "any"),
+              [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
 }
 
 TEST(PictureLimits, PicturesAtTheLimitsStillLoad) {
