@@ -63,13 +63,7 @@ void WriteSeeds(const std::filesystem::path& dir) {
 }  // namespace tsq
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  using namespace tsq;
-  fuzz::EnsureDisplay(*argc, *argv);
-  fuzz::MakeWorld();
-  if (const char* seeds = getenv("TSQ_PROJECT_SEEDS")) {
-    WriteSeeds(seeds);
-    exit(0);
-  }
+  tsq::fuzz::StartWorld(*argc, *argv, tsq::WriteSeeds);
   return 0;
 }
 

@@ -145,4 +145,15 @@ inline void SaveSeed(const std::filesystem::path& dir, const char* name) {
   ClearItems();
 }
 
+// The initialisation of a project target: the world, and with TSQ_PROJECT_SEEDS=<dir> only the
+// target's seeds written into dir.
+inline void StartWorld(int argc, char** argv, void (*writeSeeds)(const std::filesystem::path& dir)) {
+  EnsureDisplay(argc, argv);
+  MakeWorld();
+  if (const char* seeds = getenv("TSQ_PROJECT_SEEDS")) {
+    writeSeeds(seeds);
+    exit(0);
+  }
+}
+
 }  // namespace tsq::fuzz

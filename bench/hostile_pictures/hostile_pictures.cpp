@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,59 +19,52 @@ namespace {
 
 using namespace tsq;
 
-TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  return stream;
-}
-
 // The refusal's message, or "loaded" when there was none.
-std::string Refusal(const std::function<void()>& load) {
+std::string Refusal(TStream& stream, const std::function<void(TStream&)>& load) {
   try {
-    load();
+    load(stream);
   } catch (const std::exception& e) {
     return e.what();
   }
   return "loaded";
 }
 
-void Measure(const char* what, const test::THostilePicture& picture, const std::function<void()>& load) {
+// Times the load from the picture's bytes in memory, or from path when it is given.
+void Measure(const char* reader, const test::THostilePicture& picture, const std::function<void(TStream&)>& load,
+             const std::string& path = "") {
   const auto start = std::chrono::steady_clock::now();
-  const std::string result = Refusal(load);
+  std::unique_ptr<TStream> stream;
+  if (path.empty()) {
+    auto memory = std::make_unique<TMemoryStream>();
+    memory->WriteBuffer(picture.bytes.data(), static_cast<int64_t>(picture.bytes.size()));
+    memory->SetPosition(0);
+    stream = std::move(memory);
+  } else {
+    stream = std::make_unique<TFileStream>(path, fmOpenRead);
+  }
+  const std::string result = Refusal(*stream, load);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%-28s %-34s %10.1f MB %8.3f ms  %s\n", what, picture.name.c_str(), picture.fileSize / 1e6, ms,
+  std::printf("%-16s %-34s %8.1f MB %8.3f ms  %s\n", reader, picture.name.c_str(), picture.fileSize / 1e6, ms,
               result.c_str());
 }
+
+void LoadBitmapData(TStream& stream) { TglBitmapData().LoadFromStream(stream); }
+void LoadBitmap(TStream& stream) { TBitmap().LoadFromStream(stream); }
+void LoadGif(TStream& stream) { TAnimatedGif().LoadFromStream(stream); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
-  const test::THostilePicture tga = test::RunLengthTga(), png = test::ZeroPng(), gif = test::WideGif(),
-                              bmp = test::OneBitBmp();
+  const test::THostilePicture bmp = test::OneBitBmp();
   const std::string bmpPath = folder + "/tsq-hostile-" + bmp.name;
   test::WriteSparseFile(bmp, bmpPath);
-  Measure("TglBitmapData (TGA)", tga, [&] {
-    TMemoryStream stream = StreamOf(tga.bytes);
-    TglBitmapData().LoadFromStream(stream);
-  });
-  Measure("TglBitmapData (PNG)", png, [&] {
-    TMemoryStream stream = StreamOf(png.bytes);
-    TglBitmapData().LoadFromStream(stream);
-  });
-  Measure("TBitmap (PNG)", png, [&] {
-    TMemoryStream stream = StreamOf(png.bytes);
-    TBitmap().LoadFromStream(stream);
-  });
-  Measure("TAnimatedGif", gif, [&] {
-    TMemoryStream stream = StreamOf(gif.bytes);
-    TAnimatedGif().LoadFromStream(stream);
-  });
-  Measure("TBitmap (BMP)", bmp, [&] {
-    TFileStream stream(bmpPath, fmOpenRead);
-    TBitmap().LoadFromStream(stream);
-  });
+  std::printf("%-16s %-34s %11s %11s  %s\n", "reader", "file", "size", "time", "result");
+  Measure("TglBitmapData", test::RunLengthTga(), LoadBitmapData);
+  Measure("TglBitmapData", test::ZeroPng(), LoadBitmapData);
+  Measure("TBitmap", test::ZeroPng(), LoadBitmap);
+  Measure("TAnimatedGif", test::WideGif(), LoadGif);
+  Measure("TBitmap", bmp, LoadBitmap, bmpPath);
   std::remove(bmpPath.c_str());
   return 0;
 }

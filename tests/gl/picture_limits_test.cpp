@@ -27,19 +27,26 @@ using testing_bitmap::WriteBytes;
 
 constexpr int64_t kLoadMemory = int64_t{100} << 20;
 
-void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
+struct TPatch {
+  size_t at;
+  uint32_t value;
+  int bytes;
+};
 
-std::vector<uint8_t> Saved(TglBitmapFormat format, int32_t width, int32_t height, TglBitmapFileType type) {
+// A small picture as the writer of type stores it, with header fields overwritten.
+std::vector<uint8_t> SavedWith(TglBitmapFormat format, TglBitmapFileType type, const std::vector<TPatch>& patches) {
   TMemoryStream stream;
-  MakeImage(format, width, height)->SaveToStream(stream, type);
-  return StreamBytes(stream);
+  MakeImage(format, 2, 2)->SaveToStream(stream, type);
+  std::vector<uint8_t> bytes = StreamBytes(stream);
+  for (const TPatch& patch : patches) {
+    for (int i = 0; i < patch.bytes; ++i) bytes[patch.at + i] = static_cast<uint8_t>(patch.value >> (8 * i));
+  }
+  return bytes;
 }
 
 // A JPEG's frame header claiming another size; JPEG keeps no checksum over it.
 std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
-  std::vector<uint8_t> bytes = Saved(tfRGB8ub3, 8, 8, ftJPEG);
+  std::vector<uint8_t> bytes = SavedWith(tfRGB8ub3, ftJPEG, {});
   for (size_t i = 0; i + 9 < bytes.size(); ++i) {
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
       bytes[i + 5] = static_cast<uint8_t>(height >> 8);
@@ -62,35 +69,11 @@ struct THeaderCase {
 // Each reader, by its own header: one side beyond 16384, or more than 512 MiB decoded.
 TEST(PictureLimits, EveryReaderRefusesAHeaderBeyondTheLimitsNamingTheSize) {
   const std::vector<THeaderCase> cases = {
-      {"tga wide",
-       [] {
-         auto bytes = Saved(tfBGR8ub3, 2, 2, ftTGA);
-         PutLe(bytes, 12, 16385, 2);
-         return bytes;
-       },
-       "picture too large: 16385 x 2 x 3 bytes"},
-      {"bmp wide",
-       [] {
-         auto bytes = Saved(tfBGR8ub3, 2, 2, ftBMP);
-         PutLe(bytes, 18, 20000, 4);
-         return bytes;
-       },
-       "picture too large: 20000 x 2 x 3 bytes"},
-      {"dds 1 GiB",
-       [] {
-         auto bytes = Saved(tfRGBA8ub4, 2, 2, ftDDS);
-         PutLe(bytes, 12, 16384, 4);
-         PutLe(bytes, 16, 16384, 4);
-         return bytes;
-       },
+      {"tga wide", [] { return SavedWith(tfBGR8ub3, ftTGA, {{12, 16385, 2}}); }, "picture too large: 16385 x 2 x 3 bytes"},
+      {"bmp wide", [] { return SavedWith(tfBGR8ub3, ftBMP, {{18, 20000, 4}}); }, "picture too large: 20000 x 2 x 3 bytes"},
+      {"dds 1 GiB", [] { return SavedWith(tfRGBA8ub4, ftDDS, {{12, 16384, 4}, {16, 16384, 4}}); },
        "picture too large: 16384 x 16384 x 4 bytes"},
-      {"raw one row over",
-       [] {
-         auto bytes = Saved(tfRGBA16us4, 2, 2, ftRAW);
-         PutLe(bytes, 7, 8192, 4);
-         PutLe(bytes, 11, 8193, 4);
-         return bytes;
-       },
+      {"raw one row over", [] { return SavedWith(tfRGBA16us4, ftRAW, {{7, 8192, 4}, {11, 8193, 4}}); },
        "picture too large: 8192 x 8193 x 8 bytes"},
       {"jpeg 768 MiB", [] { return JpegClaiming(16384, 16384); }, "picture too large: 16384 x 16384 x 3 bytes"},
       {"png wide", [] { return test::PngOfZeros(16385, 1, 0, 8); }, "picture too large: 16385 x 1 x 1 bytes"},
