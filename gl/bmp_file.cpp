@@ -156,12 +156,12 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   const int64_t height = std::llabs(int64_t{info.height});
   if (info.width < 1 || height < 1) throw EglBitmap("LoadBMP - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
-  // Before the data check: a 1-bit file row grows to 24 bits in memory.
-  CheckDecodedSize(info.width, height, d);
   const int32_t width = info.width;
   const int64_t memoryRow = static_cast<int64_t>(width * d.BytesPerPixel());
   const int64_t fileRow = (int64_t{width} * info.bitCount + 7) / 8;
   const int64_t padding = BmpRowStride(width, info.bitCount) - fileRow;
+  // Before the data check, which a 1-bit file passes with 1/24 of the bytes its picture takes.
+  CheckDecodedSize(width, height, d);
   if ((fileRow + padding) * (height - 1) + fileRow > RemainingBytes(stream)) {
     throw EglBitmap("LoadBMP - image data is incomplete");
   }

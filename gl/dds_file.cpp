@@ -109,7 +109,6 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
   if (format == tfEmpty) throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
   if (h.width < 1 || h.height < 1) throw EglBitmap("LoadDDS - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
-  CheckDecodedSize(h.width, h.height, d);
   const auto width = static_cast<int32_t>(h.width), height = static_cast<int32_t>(h.height);
   const uint32_t flags = h.pixelFormat.flags;
   const int64_t fileRow = (int64_t{h.pixelFormat.rgbBitCount} * width + 7) / 8;
@@ -122,6 +121,7 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
              (!(flags & (kDdpfRGB | kDdpfAlphaPixels | kDdpfLuminance)) || fileRow != memoryRow)) {
     throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
   }
+  CheckDecodedSize(h.width, h.height, d);
   // Block data is read whole: 4 x 4 blocks, however many pixel rows the last block row has.
   const int64_t needed = d.IsCompressed() ? d.GetImageSize(width, height) : fileRow * height;
   if (needed > RemainingBytes(stream)) throw EglBitmap("LoadDDS - image data is incomplete");
