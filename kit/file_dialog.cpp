@@ -46,6 +46,11 @@ void SetStart(GtkFileChooser* chooser, const TFileDialogRequest& request) {
     gtk_file_chooser_select_filename(chooser, (folder / name.filename()).c_str());
 }
 
+// GTK keeps the list of recently used files in the user's data folder and, when a dialog is
+// accepted, stores it there without making the folder first (it only warns). Desktop rules say
+// that a program writing there creates the folder (for its owner alone) when it is missing.
+void MakeUserDataFolder() { g_mkdir_with_parents(g_get_user_data_dir(), 0700); }
+
 int ChosenFilterIndex(GtkFileChooser* chooser, int previous) {
   GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
   GSList* filters = gtk_file_chooser_list_filters(chooser);
@@ -62,6 +67,7 @@ bool TFileDialog::Execute() { return DialogService().ExecuteFileDialog(request_)
 
 bool RunGtkFileDialog(TFileDialogRequest& request) {
   InitializeWidgetSet();
+  MakeUserDataFolder();
   GtkWidget* dialog = NewChooser(request);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   AddFilters(chooser, request);

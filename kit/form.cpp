@@ -189,6 +189,10 @@ void TForm::SetVisible(bool visible) {
   if (visible == visible_ && (!visible || HandleAllocated())) return;
   if (visible) {
     DoShow();
+    // A window manager places a window anew each time it is mapped unless the window asks for
+    // its place: a form shown again comes back where it was (or where it was put meanwhile).
+    if (IsTopLevel() && HandleAllocated() && !gtk_widget_get_visible(Widget()))
+      gtk_window_move(GTK_WINDOW(Widget()), left_, top_);
     TControl::SetVisible(true);
     HandleNeeded();
     if (IsTopLevel() && gtk_widget_get_realized(Widget())) gdk_window_raise(gtk_widget_get_window(Widget()));

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "kit/application.h"
@@ -149,30 +150,45 @@ void PutKey(GdkWindow* window, GdkEventType type, unsigned keyval, guint state) 
   Put(event);
 }
 
-// A window that the program has just resized takes its new size, and its controls their new
-// places, only when the X server's answer arrives. A user clicks what the window shows by then,
-// so the driver waits for the size the program asked for; briefly, since a window that keeps
-// another size for its own reasons is used as it is.
-void AwaitWindowSize(TControl& control) {
+TForm* ShownFormOf(TControl& control) {
   TControl* top = &control;
   while (top->Parent() != nullptr) top = top->Parent();
   auto* form = dynamic_cast<TForm*>(top);
-  if (form == nullptr || !form->HandleAllocated() || !gtk_widget_get_mapped(form->Handle())) return;
-  GdkWindow* window = gtk_widget_get_window(form->Handle());
-  if (window == nullptr) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  for (;;) {
-    gint width = 0, height = 0;
-    gdk_drawable_get_size(window, &width, &height);
-    if ((width == form->Width() && height == form->Height()) || std::chrono::steady_clock::now() > deadline) break;
+  if (form == nullptr || !form->HandleAllocated() || !gtk_widget_get_mapped(form->Handle())) return nullptr;
+  return form;
+}
+
+// Runs the main loop until done holds or the time is up.
+void AwaitWithin(std::chrono::milliseconds bound, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done() && std::chrono::steady_clock::now() <= deadline) {
     gdk_display_sync(gdk_display_get_default());
     Application().ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
+// A user acts on what the screen shows. A window that GTK has just shown is on the screen only
+// once the X server maps it, under a window manager after the manager has framed and placed it,
+// so the driver waits for that (moments; the bound is against hanging). A window that the
+// program has just resized takes its new size, and its controls their new places, only when the
+// X server answers; the driver waits for the size asked for too, briefly, since a window that
+// keeps another size for its own reasons is used as it is.
+void AwaitWindowOnScreen(TControl& control) {
+  TForm* form = ShownFormOf(control);
+  if (form == nullptr) return;
+  GdkWindow* window = gtk_widget_get_window(form->Handle());
+  if (window == nullptr) return;
+  AwaitWithin(std::chrono::seconds(20), [&] { return ShownOnScreen(window); });
+  AwaitWithin(std::chrono::milliseconds(500), [&] {
+    gint width = 0, height = 0;
+    gdk_drawable_get_size(window, &width, &height);
+    return width == form->Width() && height == form->Height();
+  });
+}
+
 TPoint ScreenPointOf(TControl& control, int x, int y) {
-  AwaitWindowSize(control);
+  AwaitWindowOnScreen(control);
   ShownHandle(control);
   return control.ClientToScreen(TPoint{x, y});
 }
@@ -366,6 +382,7 @@ void TInputDriver::ChooseLine(TComboBox& box, const std::string& text) {
 void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
   GtkWidget* line = group.LineWidget(index);
   ShownHandle(group);
+  AwaitWindowOnScreen(group);
   GtkAllocation allocation;
   gtk_widget_get_allocation(line, &allocation);
   // A radio button has no window of its own: its allocation lies in the group's.

@@ -40,23 +40,59 @@ GdkWindow* FindWindowAtScreenPoint(GdkWindow* root, TPoint screen) {
   return DeepestWindowAt(root, screen.X - x, screen.Y - y);
 }
 
-GdkWindow* FindWindowAtScreenPoint(TPoint screen) {
-  // The X server keeps the top-level windows in stacking order, bottom first; the topmost of
-  // the program's own that holds the point is the one the pointer would be in.
-  GdkWindow* rootWindow = gdk_get_default_root_window();
-  Display* display = GDK_WINDOW_XDISPLAY(rootWindow);
+namespace {
+
+// One of the program's own windows, not the root and not a window of another client that GDK
+// was told about.
+GdkWindow* OwnWindowOf(Window window) {
+  GdkWindow* known = gdk_window_lookup(window);
+  if (known == nullptr) return nullptr;
+  const GdkWindowType type = gdk_window_get_window_type(known);
+  return type == GDK_WINDOW_FOREIGN || type == GDK_WINDOW_ROOT ? nullptr : known;
+}
+
+// Whether a viewable child holds the point (x, y) of its parent; local is the point in the
+// child's own coordinates then.
+bool ViewableChildHolds(Display* display, Window child, int x, int y, TPoint& local) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, child, &attributes) || attributes.map_state != IsViewable) return false;
+  local = TPoint{x - attributes.x - attributes.border_width, y - attributes.y - attributes.border_width};
+  return local.X >= 0 && local.Y >= 0 && local.X < attributes.width && local.Y < attributes.height;
+}
+
+// The topmost of the program's windows under the point (x, y) of window, among its descendants.
+// Windows of other clients are looked through: under a reparenting window manager the
+// program's top-level windows sit inside the manager's frames.
+GdkWindow* OwnToplevelAt(Display* display, Window window, int x, int y, TPoint screen) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, GDK_WINDOW_XID(rootWindow), &root, &parent, &children, &count)) return nullptr;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return nullptr;
   GdkWindow* found = nullptr;
+  // The X server lists the children in stacking order, bottom first.
   for (unsigned i = count; i-- > 0 && found == nullptr;) {
-    GdkWindow* toplevel = gdk_window_lookup(children[i]);
-    if (toplevel != nullptr && gdk_window_get_window_type(toplevel) != GDK_WINDOW_FOREIGN)
-      found = FindWindowAtScreenPoint(toplevel, screen);
+    TPoint local;
+    if (!ViewableChildHolds(display, children[i], x, y, local)) continue;
+    if (GdkWindow* own = OwnWindowOf(children[i]))
+      found = FindWindowAtScreenPoint(own, screen);
+    else
+      found = OwnToplevelAt(display, children[i], local.X, local.Y, screen);
   }
   if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+GdkWindow* FindWindowAtScreenPoint(TPoint screen) {
+  GdkWindow* rootWindow = gdk_get_default_root_window();
+  // Windows may go away while they are looked at; such a window holds no point.
+  gdk_error_trap_push();
+  GdkWindow* found =
+      OwnToplevelAt(GDK_WINDOW_XDISPLAY(rootWindow), GDK_WINDOW_XID(rootWindow), screen.X, screen.Y, screen);
+  gdk_flush();
+  gdk_error_trap_pop();
   return found;
 }
 
@@ -65,6 +101,16 @@ TControl* ControlOfWindow(GdkWindow* window) {
   gpointer widget = nullptr;
   gdk_window_get_user_data(window, &widget);
   return widget != nullptr ? TControl::ControlOfWidget(GTK_WIDGET(widget)) : nullptr;
+}
+
+bool ShownOnScreen(GdkWindow* window) {
+  if (window == nullptr || gdk_window_is_destroyed(window)) return false;
+  gdk_error_trap_push();
+  XWindowAttributes attributes;
+  const bool viewable = XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+                        attributes.map_state == IsViewable;
+  gdk_error_trap_pop();
+  return viewable;
 }
 
 TControl* FindControlAtScreenPoint(TPoint screen) { return ControlOfWindow(FindWindowAtScreenPoint(screen)); }

@@ -5,28 +5,27 @@
 
 namespace tsq {
 
+namespace {
+
+// Moves over plain text up to what ends it (a line end, a token, a brace or a semicolon) and
+// returns that end.
+std::string SkipToTextEnd(TengParseArgs& aParseArgs) {
+  for (;; aParseArgs.NextChar()) {
+    if (aParseArgs.IsEOL()) return "\n";
+    std::string name;
+    if (aParseArgs.PeekTokenName(name)) return name;
+    const char c = aParseArgs.CurrentChar();
+    if (c == ';' || c == '{' || c == '}') return std::string(1, c);
+  }
+}
+
+}  // namespace
+
 std::string TengShaderPartText::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
   Text.clear();
   const std::string& line = aParseArgs.CurrentLine();
-  int32_t start = aParseArgs.Col();
-  std::string result;
-  while (true) {
-    std::string name;
-    if (aParseArgs.IsEOL()) {
-      result = "\n";
-      break;
-    }
-    if (aParseArgs.PeekTokenName(name)) {
-      result = name;
-      break;
-    }
-    char c = aParseArgs.CurrentChar();
-    if (c == ';' || c == '{' || c == '}') {
-      result = std::string(1, c);
-      break;
-    }
-    aParseArgs.NextChar();
-  }
+  const int32_t start = aParseArgs.Col();
+  std::string result = SkipToTextEnd(aParseArgs);
   Text = line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(aParseArgs.Col() - start));
   return result;
 }

@@ -1,7 +1,7 @@
 // Loads each hostile picture of the bad-input report with the reader it was made for and prints
 // how long the refusal took and what it said; /usr/bin/time -v around it gives the peak memory.
 // The tests assert the refusals and a memory bound; the times are measured here, not there.
-//   tsq_hostile_pictures [folder for the sparse BMP file, default /tmp]
+//   tsq_bench_hostile_pictures [folder for the sparse BMP file, default /tmp]
 #include <chrono>
 #include <cstdio>
 #include <functional>

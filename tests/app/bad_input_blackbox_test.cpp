@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/own_display.h"
 #include "black_box_keys.h"
 #include "program_run.h"
 #include "window_close.h"
@@ -81,8 +82,8 @@ class BadInputBlackBoxTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
-    server_ = std::make_unique<TPrivateXServer>();
-    ASSERT_TRUE(server_->Running()) << "Xvfb did not start";
+    desktop_ = std::make_unique<TOwnDisplay>(TDesktopManager::kOpenbox);
+    ASSERT_TRUE(desktop_->Running()) << desktop_->Failure();
     copy_ = std::make_unique<TProgramCopy>(TArchiveKind::kReal);
     // A home of the run's own, whose file chooser shows its location entry from the start.
     const fs::path home = copy_->Folder() / "home";
@@ -136,7 +137,7 @@ protected:
     EXPECT_TRUE(run_->WaitForWindow(title, 20).empty()) << what << ": a second message";
   }
 
-  std::unique_ptr<TPrivateXServer> server_;
+  std::unique_ptr<TOwnDisplay> desktop_;
   std::unique_ptr<TProgramCopy> copy_;
   std::unique_ptr<TProgramRun> run_;
   std::string window_;

@@ -1,8 +1,6 @@
 #pragma once
 // What the black-box tests use to drive the real program from outside: real key presses through
-// xdotool, an X server of the test's own, and small waits that poll instead of sleeping blind.
-#include <sys/types.h>
-
+// xdotool and small waits that poll instead of sleeping blind.
 #include <functional>
 #include <string>
 
@@ -21,22 +19,5 @@ bool Keys(const std::string& window, const std::string& keys);
 // Types into the focused entry of a file chooser. The chooser completes folder names as they are
 // typed, looking each folder up in its own time: each "/" gets a moment before the next part.
 bool TypePath(const std::string& window, const std::string& path);
-
-// An X server of the test's own: keystrokes go where the keyboard focus is, and the windows of
-// tests running beside this one on the shared display would take it. DISPLAY points to it while
-// the object lives.
-class TPrivateXServer {
-public:
-  TPrivateXServer();
-  ~TPrivateXServer();
-  TPrivateXServer(const TPrivateXServer&) = delete;
-  TPrivateXServer& operator=(const TPrivateXServer&) = delete;
-  bool Running() const { return !display_.empty(); }
-
-private:
-  pid_t pid_ = -1;
-  std::string display_;
-  std::string previous_;
-};
 
 }  // namespace tsq::test

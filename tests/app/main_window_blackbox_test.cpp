@@ -12,6 +12,7 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "tests/gl/bitmap_test_util.h"
+#include "tests/support/own_display.h"
 #include "black_box_keys.h"
 #include "program_run.h"
 
@@ -50,8 +51,8 @@ private:
 
 TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
-  TPrivateXServer server;
-  ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+  const TOwnDisplay desktop(TDesktopManager::kOpenbox);
+  ASSERT_TRUE(desktop.Running()) << desktop.Failure();
   TProgramCopy copy(TArchiveKind::kReal);
   const std::string picture = (copy.Folder() / "picture.png").string();
   {

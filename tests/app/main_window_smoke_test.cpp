@@ -5,6 +5,7 @@
 #include <string>
 
 #include "program_run.h"
+#include "window_close.h"
 
 namespace tsq::test {
 namespace {
@@ -38,7 +39,8 @@ TEST_F(MainWindowSmokeTest, TheMainWindowShowsAtItsStoredSizeSurvivesStrayKeysAn
   ASSERT_TRUE(Xdotool("key --window " + window + " Escape Tab space Return ctrl+z alt+x"));
   EXPECT_TRUE(run.HasWindow("Tessolit")) << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
-  ASSERT_TRUE(Xdotool("windowclose " + window));
+  // As the window manager's close button does.
+  ASSERT_TRUE(CloseWindow(window));
   EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
 }
 

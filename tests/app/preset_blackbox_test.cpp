@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/own_display.h"
 #include "black_box_keys.h"
 #include "program_run.h"
 
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(PresetBlackBoxTest, TheHeightmapPresetOpensFromTheMenuAndSavesAsAProjectThatTarLists) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
-  TPrivateXServer server;
-  ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+  const TOwnDisplay desktop(TDesktopManager::kOpenbox);
+  ASSERT_TRUE(desktop.Running()) << desktop.Failure();
   TProgramCopy copy(TArchiveKind::kReal);
   TProgramRun run(copy.Executable(), copy.Folder());
   const std::string window = run.WaitForWindow("Tessolit");

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/glib_log_check.h"
 
 namespace tsq::test {
 namespace fs = std::filesystem;
@@ -68,6 +72,8 @@ TProgramRun::~TProgramRun() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
+  const std::string warnings = GlibWarningsIn(ErrorOutput());
+  EXPECT_TRUE(warnings.empty()) << "the program printed:\n" << warnings;
 }
 
 bool TProgramRun::Running() {

@@ -28,6 +28,8 @@ class TProgramRun {
 public:
   // Starts the executable with workingDirectory as its current directory.
   TProgramRun(const std::filesystem::path& executable, const std::filesystem::path& workingDirectory);
+  // Ends the program if it still runs. A warning or critical that GLib or GTK printed during
+  // the run fails the test.
   ~TProgramRun();
 
   // The id of the program's visible window with exactly this title; empty when none appeared

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/menu_driver.h"
+#include "tests/support/own_display.h"
 #include "ui/main_form.h"
 #include "black_box_keys.h"
 #include "every_item_project.h"
@@ -109,8 +110,8 @@ TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProg
   ResetProject();
 
   {
-    TPrivateXServer server;
-    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+    const TOwnDisplay desktop(TDesktopManager::kOpenbox);
+    ASSERT_TRUE(desktop.Running()) << desktop.Failure();
     TProgramCopy copy(TArchiveKind::kReal);
     SeedRecentProject(copy.Folder() / "home", first);
     const THome home(copy.Folder() / "home");

@@ -6,6 +6,7 @@
 #include "kit/application.h"
 #include "kit/input_driver.h"
 #include "kit/menu_driver.h"
+#include "kit/window_at_point.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
@@ -16,7 +17,9 @@ namespace {
 
 using M = TMenuDriver;
 
-// Where the window stands on the screen and whether it is there at all.
+// Where the window stands on the screen and whether it is there at all. Under a window manager
+// a window's place is that of its frame, which the program positions; its size is that of the
+// window inside.
 struct TOnScreen {
   bool mapped = false;
   int left = 0, top = 0, width = 0, height = 0;
@@ -25,10 +28,13 @@ struct TOnScreen {
 TOnScreen OnScreen(TForm& form) {
   TOnScreen seen;
   GtkWidget* widget = form.Handle();
-  seen.mapped = gtk_widget_get_mapped(widget);
-  if (!seen.mapped) return seen;
   GdkWindow* window = gtk_widget_get_window(widget);
-  gdk_window_get_origin(window, &seen.left, &seen.top);
+  seen.mapped = gtk_widget_get_mapped(widget) && ShownOnScreen(window);
+  if (!seen.mapped) return seen;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  seen.left = frame.x;
+  seen.top = frame.y;
   gdk_drawable_get_size(GDK_DRAWABLE(window), &seen.width, &seen.height);
   return seen;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "program_run.h"
+#include "window_close.h"
 
 namespace tsq::test {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(StartupTest, WithItsArchiveTheMainWindowRunsUntilClosedAndEachStartRecrea
     std::string window = run.WaitForWindow("Tessolit");
     ASSERT_FALSE(window.empty()) << "start " << start << ": no main window\n" << run.ErrorOutput();
     EXPECT_FALSE(run.HasWindow("Error"));
-    ASSERT_TRUE(Xdotool("windowclose " + window));
+    // As the window manager's close button does.
+  ASSERT_TRUE(CloseWindow(window));
     EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
     EXPECT_TRUE(IsGreeting(FirstLine(copy.LogFile()))) << FirstLine(copy.LogFile());
     EXPECT_TRUE(fs::is_empty(OtherDirectory(copy))) << "the log belongs beside the executable";

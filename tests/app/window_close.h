@@ -1,6 +1,5 @@
 #pragma once
-// Closes a window as a window manager's close button does, for black-box tests on an X server
-// without a window manager.
+// Closes a window as a window manager's close button does, for black-box tests.
 #include <string>
 
 namespace tsq::test {

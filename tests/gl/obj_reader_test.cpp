@@ -77,7 +77,9 @@ TEST(ObjImport, TableOfGoodFiles) {
     EXPECT_EQ(mesh->VertexFlags(), c.flags);
     EXPECT_EQ(mesh->Vertices().size(), c.uniqueVertices);
     EXPECT_EQ(mesh->Indices().size(), c.indexCount);
-    if (!c.indices.empty()) EXPECT_EQ(mesh->Indices(), c.indices);
+    if (!c.indices.empty()) {
+      EXPECT_EQ(mesh->Indices(), c.indices);
+    }
   }
 }
 

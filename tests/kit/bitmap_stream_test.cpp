@@ -7,6 +7,7 @@
 
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_file_type.h"
+#include "gl/bitmap_format.h"
 #include "kit/bitmap.h"
 #include "kit/picture_format.h"
 #include "tests/gl/bitmap_test_util.h"
@@ -61,7 +62,10 @@ TEST_P(BmpFromWriter, LoadsEveryPixelAsWritten) {
 INSTANTIATE_TEST_SUITE_P(Formats, BmpFromWriter,
                          ::testing::Values(tfRGB8ub3, tfBGR8ub3, tfRGBA8ub4, tfBGRA8ub4, tfLuminance8ub1, tfAlpha8ub1,
                                            tfR3G3B2ub1, tfR5G6B5us1, tfLuminance8Alpha8ub2, tfRGB10A2ui1,
-                                           tfXRGB8ui1));
+                                           tfXRGB8ui1),
+                         [](const ::testing::TestParamInfo<TglBitmapFormat>& info) {
+                           return std::string(BitmapFormatName(info.param));
+                         });
 
 TEST(BitmapStream, PngFromTheWriterKeepsAlpha) {
   const auto data = testing_bitmap::MakeImage(tfRGBA8ub4, 4, 2);

@@ -9,6 +9,7 @@
 #include "kit/application.h"
 #include "kit/form.h"
 #include "kit/form_layout.h"
+#include "tests/support/glib_log_check.h"
 
 namespace tsq::test {
 namespace {
@@ -106,6 +107,8 @@ TEST_F(FormTest, WindowDestroyedFromOutsideIsACloseRequest) {
   });
   form.Show();
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
+  // GDK says so when a window of its own goes away behind its back.
+  const TExpectedLogMessage destroyed("unexpectedly destroyed");
   GdkWindow* window = gtk_widget_get_window(form.Handle());
   XDestroyWindow(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window));
   XFlush(GDK_WINDOW_XDISPLAY(window));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shaderfile/code_part.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a"}},
         TLayoutCase{"blank-only pieces append nothing",
                     {kBreak, {K::cptText, "   "}, kBreak, {K::cptToken, "$X"}, kBreak, kBegin, kBreak, kEnd},
-                    {}}));
+                    {}}),
+    test::NamedBy(&TLayoutCase::name));
 
 TEST(CodeLayout, AppendsToTheCodeAndLeavesThePieces) {
   TCodeStackItem item = ItemOf({{K::cptText, "a"}, kBreak, {K::cptText, "b"}});

@@ -2,6 +2,7 @@
 
 #include "shader_test_util.h"
 #include "shaderfile/text_parts.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"TengShaderPartText", " b"}, kLineBreak}},
         TCntrCase{"x = 1;\n{$END}\ny", {{"TengShaderPartText", "x = 1"}, {"TengShaderPartCommandEnd", ";"}, kLineBreak},
                   "$END"},
-        TCntrCase{"{$FOO bar}", {}, "$FOO"}));
+        TCntrCase{"{$FOO bar}", {}, "$FOO"}),
+    test::NamedBy(&TCntrCase::source));
 
 TEST(Container, GetTextGivesTheSourceWithLineFeeds) {
   auto root = ParseSource("a;\r\nb {. c } d\r\n\r\n{x}");

@@ -5,6 +5,7 @@
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/search_walker.h"
 #include "shaderfile/shader_generator.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "uniform float uScale;", "", "void main(void)", "{", "    gl_FragColor = vec4(halve(PI * uScale));",
                      "}"}},
         TGoldenCase{"nothing but a main", "{$MAIN}\n  gl_Position = vec4(0.0);\n{$END}\n", {},
-                    MainOf("gl_Position = vec4(0.0);"), "vert"}));
+                    MainOf("gl_Position = vec4(0.0);"), "vert"}),
+    test::NamedBy(&TGoldenCase::name));
 
 TEST(Generator, RunsTwiceAlikeAndAFailedRunLeavesTheCodeUnchanged) {
   auto generator = GeneratorOf(

@@ -6,6 +6,7 @@
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/shader_file.h"
 #include "shaderfile/text_parts.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"{$STATIC Count '4'}{$PROPERTY N Count}", "TengShaderPartProperty N <Count> 4",
                    "{$STATIC Count '4'}{$PROPERTY N Count}\n"},
         TParseCase{"{$PROPERTY 2nd 'x'}{$ECHO 2nd}", "echo 2nd of TengShaderPartProperty",
-                   "{$PROPERTY 2nd 'x'}{$ECHO 2nd}\n"}));
+                   "{$PROPERTY 2nd 'x'}{$ECHO 2nd}\n"}),
+    test::NamedBy(&TParseCase::source));
 
 TEST(PartsWriteBack, PropertyValueSetFromOutsideIsSavedUnlessItHoldsAQuote) {
   auto root = ParseSource<TengShaderFile>("{$PROPERTY HasAlpha}{$PROPERTY Name 'plain'}{$STATIC S 'v'}{$PROPERTY T S}");
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "$UNIFORM(expected 3parameter)"},
         TErrorCase{"{$CONST float PI}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
-                   "$CONST(expected 4parameter)"}));
+                   "$CONST(expected 4parameter)"}),
+    test::NamedBy(&TErrorCase::source));
 
 TEST(PartsNesting, DeepBodiesEndInOnePositionedError) {
   std::string source;

@@ -120,8 +120,8 @@ TEST(SearchWalker, CheckSearchResultWarnsWithTheLastFirst) {
 }
 
 TEST(SearchWalker, IdentifiersAsTheNameRuleSays) {
-  for (const std::string& good : {"_", "2nd", "", "HasAlpha_1"}) EXPECT_TRUE(IsValidIdentifier(good)) << good;
-  for (const std::string& bad : {"Max-Value", "a.b", "$IF", "caf\xc3\xa9", "my name"})
+  for (const char* good : {"_", "2nd", "", "HasAlpha_1"}) EXPECT_TRUE(IsValidIdentifier(good)) << good;
+  for (const char* bad : {"Max-Value", "a.b", "$IF", "caf\xc3\xa9", "my name"})
     EXPECT_FALSE(IsValidIdentifier(bad)) << bad;
 }
 

@@ -5,6 +5,7 @@
 #include "shader_test_util.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/shader_file.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"void Base_light(vec3 n)", "{", "    gl_FragColor.rgb = n;", "}", "", "void Phong_light(vec3 n)",
                     "{", "    Base_light(n * 0.5);", "}", "", "void Base_main(void)", "{",
                     "    gl_FragColor = vec4(0.0);", "}", "", "void main(void)", "{", "    Base_main();",
-                    "      gl_FragColor.a = 1.0;", "    Phong_light(vec3(1.0));", "}"}}));
+                    "      gl_FragColor.a = 1.0;", "    Phong_light(vec3(1.0));", "}"}}),
+    test::NamedBy(&TClassCase::name));
 
 TEST(ShaderFile, ClassesByNameAndIndex) {
   TLoaded loaded("{$CLASS Z}{$END}{$CLASS A}{$END}");

@@ -5,6 +5,7 @@
 
 #include "shaderfile/parse_args.h"
 #include "shaderfile/shader_exceptions.h"
+#include "tests/support/case_name.h"
 
 namespace tsq {
 namespace {
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTokenCase{std::string("{$IF a\0b}", 9), {{"$IF", false, 0, 2}, {"a", false, 0, 6}, {"b", false, 0, 8}}},
         TTokenCase{std::string("{$IF '\0'}", 9), {{"$IF", false, 0, 2}, {std::string("\0", 1), true, 0, 6}}},
         TTokenCase{"{$X '{}'}", {{"$X", false, 0, 2}, {"{}", true, 0, 5}}},
-        TTokenCase{"{$IF\tx\r\n}", {{"$IF", false, 0, 2}, {"x", false, 0, 6}}}));
+        TTokenCase{"{$IF\tx\r\n}", {{"$IF", false, 0, 2}, {"x", false, 0, 6}}}),
+    test::NamedBy(&TTokenCase::source));
 
 TEST(Tokenizer, CursorStandsAfterTheClosingBrace) {
   TengParseArgs args("ab{$X}c\n{$Y}\nz", "a.shdr");
@@ -100,7 +102,9 @@ TEST(Tokenizer, PeekFindsKeywordsWithoutMoving) {
     EXPECT_EQ(name, c.name) << c.source;
     EXPECT_EQ(args.Col(), 1);
     TengTokenParameterList params("a.shdr");
-    if (!c.found) EXPECT_FALSE(args.ExtractToken(nullptr, params)) << c.source;
+    if (!c.found) {
+      EXPECT_FALSE(args.ExtractToken(nullptr, params)) << c.source;
+    }
     EXPECT_EQ(args.Col(), 1);
   }
 }

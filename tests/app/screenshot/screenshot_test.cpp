@@ -14,11 +14,13 @@
 
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
+#include "gl/render_control.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
 #include "kit/input_driver.h"
 #include "kit/menu_driver.h"
 #include "kit/paint_box.h"
+#include "ui/context_surface.h"
 #include "ui/item_3d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -26,7 +28,6 @@
 #include "ui/render_form.h"
 #include "ui/render_panel.h"
 #include "ui/renderer_3d.h"
-#include "../black_box_keys.h"
 #include "../program_forms_fixture.h"
 
 namespace tsq::test {
@@ -128,8 +129,11 @@ TEST_F(ScreenshotTest, TheHeightmapExtendedPresetWithItsPreviewIsCapturedAsPng) 
   RenderForm->SetBounds(RenderForm->Left(), top, RenderForm->Width(), kTallHeight);
   ASSERT_TRUE(ProcessUntil([] { return AreaOf(*MainForm).Height == kTallHeight && AreaOf(*RenderForm).Height == kTallHeight; }));
 
+  // The preview draws only when what it shows changed; the frames of the resize may have been
+  // drawn already, so a frame of the finished picture is asked for, as an uncovered window does.
   int frames = 0;
   RenderForm->SetOnFrameDrawn([&frames] { ++frames; });
+  ContextSurface(*RenderForm->Context())->Invalidate();
   ASSERT_TRUE(ProcessUntil([&] { return frames > 0 && !RenderForm->FramePending() && AllComputed(); }));
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(errors_.empty());
@@ -163,13 +167,3 @@ TEST_F(ScreenshotTest, TheHeightmapExtendedPresetWithItsPreviewIsCapturedAsPng) 
 
 }  // namespace
 }  // namespace tsq::test
-
-// The X server of the test's own starts before the widget set opens the display and ends after
-// the forms are gone. Listing the tests needs none.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  const bool listing = ::testing::GTEST_FLAG(list_tests);
-  std::unique_ptr<tsq::test::TPrivateXServer> server;
-  if (!listing) server = std::make_unique<tsq::test::TPrivateXServer>();
-  return RUN_ALL_TESTS();
-}
