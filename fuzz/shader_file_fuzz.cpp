@@ -1,6 +1,8 @@
 // The shader-file parser on any bytes: loading, generating the code of every class and writing
 // the file back may refuse the input with the engine's own errors, but never crash, hang or
-// throw anything else. Included files are looked up in memory, where only the input itself lives.
+// throw anything else. Included files are looked up in memory, where the input lives beside a
+// small library, "lib.shdr", so that an $INCLUDE of it brings classes, procedures, statics and
+// properties of another file into play.
 // fuzz-links: tsq_shaderfile
 #include <map>
 #include <memory>
@@ -28,12 +30,32 @@ public:
   std::map<std::string, std::string> files;
 };
 
+// What an input can include: a class to extend and call into, a static and a property.
+constexpr const char* kLibrary =
+    "{$STATIC Gain '2.0'}\n"
+    "{$PROPERTY LibMode 'a'}\n"
+    "{$CLASS Lib}\n"
+    "{$UNIFORM vec4 uLib}\n"
+    "{$PROC scale vec4 c}\n"
+    "  gl_FragColor = c * {$ECHO Gain};\n"
+    "{$END}\n"
+    "{$FUNC float square $INLINE float v}\n"
+    "  return v * v;\n"
+    "{$END}\n"
+    "{$IF LibMode = 'a'}\n"
+    "{$MAIN}\n"
+    "  {$CALL scale 'uLib'};\n"
+    "{$END}\n"
+    "{$END}\n"
+    "{$END}\n";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tsq;
   auto files = std::make_shared<TMemoryFiles>();
   files->files["fuzz.shdr"] = std::string(reinterpret_cast<const char*>(data), size);
+  files->files["lib.shdr"] = kLibrary;
   TengShaderFile file;
   bool loaded = false;
   fuzz::Refusable([&] {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "gl/bitmap_format_exceptions.h"
@@ -17,8 +18,6 @@
 namespace tsq {
 
 namespace {
-
-constexpr int32_t kMaxDimension = 65535;
 
 bool FileExists(const std::string& fileName) {
   struct stat info {};
@@ -41,7 +40,9 @@ TglBitmapData::TglBitmapData() : format_(GetDefaultTextureFormat()) {}
 TglBitmapData::~TglBitmapData() = default;
 
 void TglBitmapData::SetData(TglBitmapBuffer data, TglBitmapFormat format, int32_t width, int32_t height) {
-  if (width < -1 || width > kMaxDimension || height < -1 || height > kMaxDimension) {
+  // The dimension holds each side in 16 bits.
+  constexpr int32_t kLargestSide = std::numeric_limits<uint16_t>::max();
+  if (width < -1 || width > kLargestSide || height < -1 || height > kLargestSide) {
     throw EglBitmap("invalid image size");
   }
   data_ = std::move(data);

@@ -1,12 +1,16 @@
 #pragma once
-// Little-endian fields of the hand-written image file headers, and stream checks that keep a
-// lying header from making the readers allocate or read more than the stream holds.
+// Little-endian fields of the hand-written image file headers, and the checks that keep a lying
+// header from making the readers allocate or read more than the stream holds or the program's
+// picture limits allow.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/picture_limits.h"
 #include "foundation/stream.h"
+#include "gl/bitmap_format_exceptions.h"
+#include "gl/format_descriptor.h"
 
 namespace tsq {
 
@@ -84,11 +88,10 @@ inline bool ReadFully(TStream& stream, void* buffer, int64_t count) {
 
 inline int64_t RemainingBytes(TStream& stream) { return stream.Size() - stream.Position(); }
 
-// The most pixels a reader decodes: 16384 squared, the largest texture of common GL drivers
-// (Mesa's included). A compressed file can claim gigabytes of pixels before its data proves
-// anything, so a larger picture is refused before its buffer is allocated.
-constexpr int64_t kMaxDecodedPixels = int64_t{1} << 28;
-
-inline bool PixelCountAllowed(int64_t width, int64_t height) { return width * height <= kMaxDecodedPixels; }
+// Raises EglBitmapSizeToLarge ("picture too large: ...") unless a width x height picture of
+// format d fits the program's picture limits; every reader asks before it allocates.
+inline void CheckDecodedSize(int64_t width, int64_t height, const TFormatDescriptor& d) {
+  CheckPictureSize<EglBitmapSizeToLarge>(width, height, d.BitsPerPixel());
+}
 
 }  // namespace tsq

@@ -154,14 +154,14 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   if (format == tfEmpty) throw EglBitmap("LoadBMP - No suitable format found");
 
   const int64_t height = std::llabs(int64_t{info.height});
-  if (info.width < 1 || info.width > 65535 || height < 1 || height > 65535 || !PixelCountAllowed(info.width, height)) {
-    throw EglBitmap("LoadBMP - invalid image size");
-  }
+  if (info.width < 1 || height < 1) throw EglBitmap("LoadBMP - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
   const int32_t width = info.width;
   const int64_t memoryRow = static_cast<int64_t>(width * d.BytesPerPixel());
   const int64_t fileRow = (int64_t{width} * info.bitCount + 7) / 8;
   const int64_t padding = BmpRowStride(width, info.bitCount) - fileRow;
+  // Before the data check, which a 1-bit file passes with 1/24 of the bytes its picture takes.
+  CheckDecodedSize(width, height, d);
   if ((fileRow + padding) * (height - 1) + fileRow > RemainingBytes(stream)) {
     throw EglBitmap("LoadBMP - image data is incomplete");
   }
@@ -169,8 +169,8 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
                                                 : bitfield.get();
   if (!special && fileRow != memoryRow) throw EglBitmap("LoadBMP - No suitable format found");
 
+  // Every row is read whole and written whole, so the buffer needs no filling first.
   TglBitmapBuffer buffer = AllocateBitmapBuffer(d.GetSize(width, static_cast<int32_t>(height)));
-  std::memset(buffer.get(), 0xFF, d.GetSize(width, static_cast<int32_t>(height)));
   std::vector<uint8_t> rowBuffer(static_cast<size_t>(fileRow + padding));
   for (int64_t fileY = 0; fileY < height; ++fileY) {
     const int64_t y = info.height > 0 ? height - 1 - fileY : fileY;  // positive height: bottom-up

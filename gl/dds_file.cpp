@@ -107,9 +107,7 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
   std::unique_ptr<TbmpBitfieldFormat> bitfield;
   const TglBitmapFormat format = DdsGetFormat(h, bitfield);
   if (format == tfEmpty) throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
-  if (h.width < 1 || h.width > 65535 || h.height < 1 || h.height > 65535 || !PixelCountAllowed(h.width, h.height)) {
-    throw EglBitmap("LoadDDS - invalid image size");
-  }
+  if (h.width < 1 || h.height < 1) throw EglBitmap("LoadDDS - invalid image size");
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
   const auto width = static_cast<int32_t>(h.width), height = static_cast<int32_t>(h.height);
   const uint32_t flags = h.pixelFormat.flags;
@@ -123,6 +121,7 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
              (!(flags & (kDdpfRGB | kDdpfAlphaPixels | kDdpfLuminance)) || fileRow != memoryRow)) {
     throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
   }
+  CheckDecodedSize(h.width, h.height, d);
   // Block data is read whole: 4 x 4 blocks, however many pixel rows the last block row has.
   const int64_t needed = d.IsCompressed() ? d.GetImageSize(width, height) : fileRow * height;
   if (needed > RemainingBytes(stream)) throw EglBitmap("LoadDDS - image data is incomplete");

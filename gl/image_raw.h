@@ -3,7 +3,7 @@
 // decode into and encode from. Rows may be padded; channels are bit fields of a pixel value that
 // is stored least significant byte first.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "gl/bitmap_format.h"
 
@@ -25,18 +25,20 @@ struct TglRawImageDescription {
 class TglRawImage {
 public:
   const TglRawImageDescription& Description() const { return description_; }
-  // Sets the description and allocates zeroed pixel memory for it.
+  // Sets the description and allocates pixel memory for it, not initialised: the codecs write
+  // every byte of it (a picture of hundreds of megabytes is not cleared first for nothing).
   void SetDescription(const TglRawImageDescription& description);
 
-  uint8_t* Pixels() { return pixels_.data(); }
-  const uint8_t* Pixels() const { return pixels_.data(); }
-  int64_t PixelBytes() const { return static_cast<int64_t>(pixels_.size()); }
-  uint8_t* Row(int32_t y) { return pixels_.data() + y * description_.bytesPerLine; }
-  const uint8_t* Row(int32_t y) const { return pixels_.data() + y * description_.bytesPerLine; }
+  uint8_t* Pixels() { return pixels_.get(); }
+  const uint8_t* Pixels() const { return pixels_.get(); }
+  int64_t PixelBytes() const { return pixelBytes_; }
+  uint8_t* Row(int32_t y) { return pixels_.get() + y * description_.bytesPerLine; }
+  const uint8_t* Row(int32_t y) const { return pixels_.get() + y * description_.bytesPerLine; }
 
 private:
   TglRawImageDescription description_;
-  std::vector<uint8_t> pixels_;
+  std::unique_ptr<uint8_t[]> pixels_;
+  int64_t pixelBytes_ = 0;
 };
 
 }  // namespace tsq

@@ -28,7 +28,6 @@ namespace tsq {
 namespace {
 
 constexpr size_t kIoBufferSize = 4096;
-constexpr JDIMENSION kMaxDimension = 65535;
 // libjpeg keeps whole progressive images in memory; more than this is refused, not swapped.
 constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
 
@@ -144,6 +143,7 @@ void TermDest(j_compress_ptr info) {
 struct JpegHeader {
   JDIMENSION width, height;
   int components;
+  bool tooLarge;  // beyond the picture limits; decompression was not started
 };
 
 bool StartDecode(jpeg_decompress_struct* info, JpegError* error) {
@@ -165,6 +165,12 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* head
   } else {
     return false;  // CMYK and other separations are no picture we can show
   }
+  // Before libjpeg allocates its buffers, which for a progressive file hold the whole picture.
+  header->width = info->image_width;
+  header->height = info->image_height;
+  header->components = info->num_components;
+  header->tooLarge = !PictureFits(header->width, header->height, 8 * header->components);
+  if (header->tooLarge) return false;
   jpeg_start_decompress(info);
   header->width = info->output_width;
   header->height = info->output_height;
@@ -219,8 +225,9 @@ TglRawImageDescription DescribeJpeg(const JpegHeader& header) {
   return d;
 }
 
-// Decodes the JPEG at the stream's position into image; false on any error.
-bool DecodeJpeg(TStream& stream, TglRawImage& image) {
+// Decodes the JPEG at the stream's position into image; false on any error, with tooLarge set
+// when the picture exceeds the picture limits.
+bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = JumpingErrorManager(error);
@@ -239,9 +246,8 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image) {
   info.src = &source->manager;
 
   bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
-            header.width <= kMaxDimension && header.height <= kMaxDimension &&
-            PixelCountAllowed(header.width, header.height) &&
             (header.components == 1 || header.components == 3);
+  if (header.tooLarge) tooLarge = PictureTooLargeMessage(header.width, header.height, 8 * header.components);
   if (ok) {
     // Rows are kept as they arrive, so memory grows only with data that really decoded.
     const TglRawImageDescription description = DescribeJpeg(header);
@@ -269,13 +275,16 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   const int64_t read = stream.Read(magic, sizeof magic);
   stream.SetPosition(start);
   if (read != 2 || magic[0] != 0xFF || magic[1] != 0xD8) return false;
+  std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodeJpeg(stream, image) && data.AssignFromRawImage(&image)) return true;
+    if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(&image)) return true;
   } catch (...) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
   }
   stream.SetPosition(start);
+  // A picture too large is no broken file: the user hears why it is refused.
+  if (!tooLarge.empty()) throw EglBitmapSizeToLarge(tooLarge);
   return false;
 }
 

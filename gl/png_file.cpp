@@ -21,7 +21,6 @@ namespace tsq {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-constexpr uint32_t kMaxDimension = 65535;
 // Deflate never expands more than about 1032:1, which bounds what honest image data can decode to.
 constexpr int64_t kMaxDeflateRatio = 1032;
 
@@ -126,8 +125,9 @@ TglRawImageDescription DescribePng(const PngHeader& header) {
   return d;
 }
 
-// Decodes the PNG at the stream's position into image; false on any error.
-bool DecodePng(TStream& stream, TglRawImage& image) {
+// Decodes the PNG at the stream's position into image; false on any error, with tooLarge set
+// when the picture exceeds the picture limits.
+bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
   PngIo io;
   io.stream = &stream;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
@@ -139,11 +139,15 @@ bool DecodePng(TStream& stream, TglRawImage& image) {
   }
   png_set_read_fn(png, &io, ReadFromStream);
   PngHeader header;
-  bool ok = ReadPngHeader(png, info, &header);
+  bool ok = ReadPngHeader(png, info, &header) && header.width >= 1 && header.height >= 1 &&
+            (header.bitDepth == 8 || header.bitDepth == 16);
+  const int64_t bitsPerPixel = int64_t{header.channels} * header.bitDepth;
+  if (ok && !PictureFits(header.width, header.height, bitsPerPixel)) {
+    tooLarge = PictureTooLargeMessage(header.width, header.height, bitsPerPixel);
+    ok = false;
+  }
   const int64_t remaining = stream.Size() - stream.Position();
-  ok = ok && header.width >= 1 && header.height >= 1 && header.width <= kMaxDimension &&
-       header.height <= kMaxDimension && PixelCountAllowed(header.width, header.height) && (header.bitDepth == 8 || header.bitDepth == 16) &&
-       static_cast<int64_t>(header.rowBytes + 1) * header.height <= (remaining + 64) * kMaxDeflateRatio;
+  ok = ok && static_cast<int64_t>(header.rowBytes + 1) * header.height <= (remaining + 64) * kMaxDeflateRatio;
   if (ok) {
     image.SetDescription(DescribePng(header));
     std::vector<png_bytep> rows(header.height);
@@ -162,13 +166,16 @@ bool LoadPngFile(TglBitmapData& data, TStream& stream) {
   const int64_t read = stream.Read(signature, sizeof signature);
   stream.SetPosition(start);
   if (read != sizeof signature || std::memcmp(signature, kPngSignature, sizeof signature) != 0) return false;
+  std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodePng(stream, image) && data.AssignFromRawImage(&image)) return true;
+    if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(&image)) return true;
   } catch (...) {
     // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
   }
   stream.SetPosition(start);
+  // A picture too large is no broken file: the user hears why it is refused.
+  if (!tooLarge.empty()) throw EglBitmapSizeToLarge(tooLarge);
   return false;
 }
 

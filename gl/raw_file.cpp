@@ -1,5 +1,6 @@
 #include "gl/raw_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -73,8 +74,10 @@ bool LoadRawFile(TglBitmapData& data, TStream& stream) {
   TglBitmapDimension dimension;
   if (ValidDimension(width) && width != -1) dimension.SetWidth(static_cast<uint16_t>(width));
   if (ValidDimension(height) && height != -1) dimension.SetHeight(static_cast<uint16_t>(height));
-  if (!ValidDimension(width) || !ValidDimension(height) || dataSize != d.GetImageSize(dimension) ||
-      dataSize > RemainingBytes(stream)) {
+  if (!ValidDimension(width) || !ValidDimension(height)) throw EglBitmap("LoadRAW - invalid data size");
+  // A dimension that is not set counts as one pixel, as it does for the data size.
+  CheckDecodedSize(std::max(width, 1), std::max(height, 1), d);
+  if (dataSize != d.GetImageSize(dimension) || dataSize > RemainingBytes(stream)) {
     throw EglBitmap("LoadRAW - invalid data size");
   }
   TglBitmapBuffer buffer = AllocateBitmapBuffer(dataSize);

@@ -106,9 +106,12 @@ int64_t TTarFileReader::CopyData(const std::string& name, int64_t size, TStream&
     memory->SetPosition(at + total);
     return total;
   }
+  // Like the path above it stops at the member's size: the padding after the data may be
+  // missing from a cut archive without costing a member that is whole.
   std::vector<uint8_t> block(kReadBlock);
-  for (;;) {
-    const la_ssize_t n = archive_read_data(archive_, block.data(), block.size());
+  while (total < size) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(kReadBlock, size - total));
+    const la_ssize_t n = archive_read_data(archive_, block.data(), want);
     if (n == 0) break;
     if (n < 0) Fail("member \"" + name + "\"");
     stream.WriteBuffer(block.data(), n);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "foundation/picture_limits.h"
 #include "kit/graphic.h"
 
 namespace tsq {
@@ -133,13 +134,13 @@ void ReadBmpBody(TStream& stream, int64_t start, uint32_t pixelOffset, TPixelIma
   layout.compression = Le(info + 16, 4);
   const uint32_t colorsUsed = Le(info + 32, 4);
   const int64_t height = std::abs(int64_t{layout.height});
-  if (layout.width < 1 || layout.width > kMaxBitmapSide || height < 1 || height > kMaxBitmapSide) {
-    throw EInvalidGraphic("Bitmap: invalid image size");
-  }
+  if (layout.width < 1 || height < 1) throw EInvalidGraphic("Bitmap: invalid image size");
   const int b = layout.bits;
   if (b != 1 && b != 2 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
     throw EInvalidGraphic("Bitmap: unsupported bit count");
   }
+  // Every pixel becomes a 32-bit word, whatever the file's bit count (1-bit rows grow 32 times).
+  CheckPictureImageSize(layout.width, height);
   const bool bitfields = layout.compression == kBiBitfields || layout.compression == kBiAlphaBitfields;
   if ((layout.compression != kBiRgb && !bitfields) || (bitfields && b != 16 && b != 32)) {
     throw EInvalidGraphic("Bitmap: unsupported compression");
@@ -152,6 +153,10 @@ void ReadBmpBody(TStream& stream, int64_t start, uint32_t pixelOffset, TPixelIma
 }
 
 }  // namespace
+
+void CheckPictureImageSize(int64_t width, int64_t height) {
+  CheckPictureSize<EInvalidGraphic>(width, height, 8 * sizeof(uint32_t), kMaxBitmapSide);
+}
 
 bool ReadBmpImage(TStream& stream, TPixelImage& image) {
   const int64_t start = stream.Position();

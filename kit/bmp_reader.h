@@ -16,6 +16,10 @@ struct TPixelImage {
 // The largest side a bitmap may have (cairo's limit).
 constexpr int kMaxBitmapSide = 32767;
 
+// Raises EInvalidGraphic ("picture too large: ...") unless a width x height image of 32-bit
+// pixels fits the program's picture limits and a cairo surface; asked before decoding.
+void CheckPictureImageSize(int64_t width, int64_t height);
+
 // False, with the position restored, when the stream holds no BMP; raises on a broken one.
 bool ReadBmpImage(TStream& stream, TPixelImage& image);
 // False, with the position restored, when the stream holds no PNG; raises on a broken one.

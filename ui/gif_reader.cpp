@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+#include "foundation/picture_limits.h"
 
 namespace tsq {
 
@@ -123,18 +126,22 @@ TDecodeEnd DecodeImage(GifFileType* gif, TGifFrame& frame, int transparentIndex,
   return TDecodeEnd::deComplete;
 }
 
-// False when the stream ended inside the image.
+// False when the stream ended inside the image. decodedBytes counts what the file's images
+// decode to, 4 bytes a pixel, whether the pixels land on the screen or not: decoding costs
+// their time all the same.
 bool ReadImage(GifFileType* gif, TGifContents& contents, const TControlValues& control,
-               const std::vector<TMemPixel>& globalPalette, int64_t& framePixels, TGifSource& source) {
+               const std::vector<TMemPixel>& globalPalette, int64_t& decodedBytes, TGifSource& source) {
   if (DGifGetImageHeader(gif) == GIF_ERROR) return false;
   const GifImageDesc& desc = gif->Image;
+  // A GIF's sides are 16-bit; only the bytes are limited.
+  constexpr int64_t kNoSideLimit = std::numeric_limits<uint16_t>::max();
+  CheckPictureSize<EOutOfMemory>(desc.Width, desc.Height, 8 * sizeof(TMemPixel), kNoSideLimit, decodedBytes);
+  decodedBytes += int64_t{std::max(desc.Width, 0)} * std::max(desc.Height, 0) * int64_t{sizeof(TMemPixel)};
   const std::vector<TMemPixel> palette = desc.ColorMap ? Palette(desc.ColorMap) : globalPalette;
   // The frame is the part of the image that lies on the logical screen.
   const int left = std::clamp(desc.Left, 0, contents.Width), top = std::clamp(desc.Top, 0, contents.Height);
   const int right = static_cast<int>(std::clamp<int64_t>(int64_t{desc.Left} + desc.Width, left, contents.Width));
   const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t{desc.Top} + desc.Height, top, contents.Height));
-  framePixels += int64_t{right - left} * (bottom - top);
-  if (framePixels > kMaxGifFramePixels) throw EOutOfMemory("Image too big");
   TGifFrame frame;
   frame.Bitmap = TMemBitmapRef::Adopt(new TMemBitmap(right - left, bottom - top));
   frame.Left = left;
@@ -170,7 +177,7 @@ TGifContents ReadGifFile(TStream& stream) {
     contents.Background = PixelToColor(globalPalette[gif->SBackGroundColor]);
   }
   TControlValues control;
-  int64_t framePixels = 0;
+  int64_t decodedBytes = 0;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
@@ -180,7 +187,7 @@ TGifContents ReadGifFile(TStream& stream) {
     if (type == TERMINATE_RECORD_TYPE) break;
     const bool more = type == EXTENSION_RECORD_TYPE
                           ? ReadExtension(gif.get(), control)
-                          : ReadImage(gif.get(), contents, control, globalPalette, framePixels, source);
+                          : ReadImage(gif.get(), contents, control, globalPalette, decodedBytes, source);
     if (!more) break;
   }
   return contents;

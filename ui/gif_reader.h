@@ -26,12 +26,13 @@ struct TGifContents {
   std::vector<TGifFrame> Frames;
 };
 
-// The largest logical screen, and the most frame pixels of one file, that reading accepts:
-// an animation needs several images of the screen's size at once.
+// The largest logical screen that reading accepts: an animation needs several images of the
+// screen's size at once. The images of one file together decode to no more than the program's
+// picture limit (foundation/picture_limits.h).
 constexpr int64_t kMaxGifScreenPixels = int64_t{1} << 24;
-constexpr int64_t kMaxGifFramePixels = int64_t{1} << 26;
 
-// Raises "TAnimatedGif: invalid header", "TAnimatedGif: unexpected block type" or "Image too big".
+// Raises "TAnimatedGif: invalid header", "TAnimatedGif: unexpected block type", "Image too big"
+// (a screen larger than the above) or "picture too large: ..." (images beyond the limit).
 TGifContents ReadGifFile(TStream& stream);
 
 // Whether the stream starts with "GIF"; the position stays where it was.

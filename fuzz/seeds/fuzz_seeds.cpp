@@ -1,12 +1,17 @@
 // Writes seed inputs for the image reader targets with the program's own writers: a small image
-// in every pixel format each writer takes, one file per format, in <out>/<target>/. The files
-// ImageMagick and other programs write live beside the targets, in fuzz/corpus/.
+// in every pixel format each writer takes, one file per format, in <out>/<target>/. Besides, the
+// heads of the hostile pictures (headers claiming gigabytes of pixels), so that the readers'
+// refusal of them stays in place. The files ImageMagick and other programs write live beside the
+// targets, in fuzz/corpus/.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "gl/bitmap_data.h"
+#include "tests/support/hostile_pictures.h"
 
 namespace {
 
@@ -51,6 +56,33 @@ bool WriteSeed(const FileKind& kind, TglBitmapFormat format, const std::filesyst
   return std::fclose(out) == 0;
 }
 
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+// The first bytes are all a reader needs to refuse these files, and what mutations start from.
+constexpr size_t kHostileHead = 4096;
+
+void WriteHostileSeeds(const std::filesystem::path& root) {
+  struct THostileSeed {
+    test::THostilePicture picture;
+    std::vector<const char*> targets;
+  };
+  const THostileSeed seeds[] = {{test::RunLengthTga(), {"tga", "image"}},
+                                {test::ZeroPng(), {"png", "image", "kit_bitmap"}},
+                                {test::WideGif(), {"gif_reader"}},
+                                {test::OneBitBmp(), {"bmp", "image", "kit_bitmap"}}};
+  for (const THostileSeed& seed : seeds) {
+    const std::vector<uint8_t>& bytes = seed.picture.bytes;
+    const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + std::min(bytes.size(), kHostileHead));
+    for (const char* target : seed.targets) WriteFile(root / target / ("hostile-" + seed.picture.name), head);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,5 +103,6 @@ int main(int argc, char** argv) {
       if (std::string(target) != "image") std::printf("%s: %d seeds\n", target, written);
     }
   }
+  WriteHostileSeeds(root);
   return 0;
 }

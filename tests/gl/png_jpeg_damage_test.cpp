@@ -2,7 +2,6 @@
 // reader answers false, leaves nothing loaded and sets the stream back to where it started, so
 // that the next reader gets its chance.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/bitmap_file_io.h"
+#include "tests/support/hostile_pictures.h"
 #include "tests/foundation/temp_dir.h"
 
 namespace tsq {
@@ -39,59 +39,8 @@ Bytes Flipped(Bytes bytes, size_t at) {
   return bytes;
 }
 
-void AppendU32(Bytes& bytes, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
-  AppendU32(png, static_cast<uint32_t>(data.size()));
-  Bytes typed(type, type + 4);
-  typed.insert(typed.end(), data.begin(), data.end());
-  png.insert(png.end(), typed.begin(), typed.end());
-  AppendU32(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-}
-
-// An 8-bit grey PNG whose image data is size bytes of zeros (filter bytes included), deflated
-// without deflating all of them: once the window holds only zeros, the blocks for every further
-// megabyte are the same bytes.
-Bytes ZeroPng(uint32_t width, uint32_t height) {
-  const uint64_t size = (uint64_t{width} + 1) * height;
-  const size_t kPiece = 1 << 20;
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  const Bytes zeros(kPiece, 0);
-  auto deflatePiece = [&](size_t count, int flush) {
-    Bytes out(deflateBound(&z, count) + 64);
-    z.next_in = const_cast<Bytef*>(zeros.data());
-    z.avail_in = static_cast<uInt>(count);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, flush);
-    out.resize(out.size() - z.avail_out);
-    return out;
-  };
-  Bytes stream = {0x78, 0xDA};
-  Bytes repeated;
-  uint64_t done = 0;
-  for (int piece = 0; size - done > kPiece; ++piece, done += kPiece) {
-    if (piece < 2) repeated = deflatePiece(kPiece, Z_SYNC_FLUSH);
-    stream.insert(stream.end(), repeated.begin(), repeated.end());
-  }
-  const Bytes last = deflatePiece(static_cast<size_t>(size - done), Z_FINISH);
-  deflateEnd(&z);
-  stream.insert(stream.end(), last.begin(), last.end());
-  AppendU32(stream, static_cast<uint32_t>((size % 65521) << 16 | 1));  // Adler-32 of zeros
-
-  Bytes png = {137, 80, 78, 71, 13, 10, 26, 10};
-  Bytes header;
-  AppendU32(header, width);
-  AppendU32(header, height);
-  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, deflate, no filter, no interlace
-  AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IDAT", stream);
-  AppendChunk(png, "IEND", {});
-  return png;
-}
+// An 8-bit grey PNG of zeros.
+Bytes ZeroPng(uint32_t width, uint32_t height) { return test::PngOfZeros(width, height, 0, 8); }
 
 Bytes CmykJpeg() {
   test::TempDir dir;
@@ -155,8 +104,8 @@ TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
   }
 }
 
-// A quarter of a megabyte of deflated zeros claims 16385 x 16385 pixels, one row and column more
-// than the largest picture decoded: refused without decoding it.
+// Less than a megabyte of deflated zeros claims 16385 x 16385 pixels, one row and column more
+// than the widest picture decoded: refused for its size without decoding it.
 TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
   Bytes png = ZeroPng(16385, 16385);
   png.resize(png.size() + 64 * 1024, 0);  // room enough that only the pixel count can refuse it
@@ -164,7 +113,12 @@ TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
   stream.WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
   stream.SetPosition(0);
   TglBitmapData data;
-  EXPECT_FALSE(data.LoadPNG(stream)) << data.GetWidth() << " x " << data.GetHeight() << " decoded";
+  try {
+    data.LoadPNG(stream);
+    ADD_FAILURE() << data.GetWidth() << " x " << data.GetHeight() << " decoded";
+  } catch (const EglBitmapSizeToLarge& e) {
+    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes");
+  }
   EXPECT_EQ(stream.Position(), 0);
   EXPECT_EQ(data.Data(), nullptr);
   // The same construction at a small size is a valid picture, so the refusal is the size's.

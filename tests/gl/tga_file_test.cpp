@@ -112,7 +112,7 @@ TEST(TgaFile, LyingAndTruncatedDataFailCleanly) {
 }
 
 // 4 MB of run packets describe 16385 x 16385 grey pixels, one more row and column than the
-// largest picture decoded: the reader refuses before allocating a quarter gigabyte.
+// widest picture decoded: the reader refuses before allocating a quarter gigabyte.
 TEST(TgaFile, ARunLengthPictureAboveThePixelLimitIsRefused) {
   const uint16_t side = 16385;
   const int64_t packets = (int64_t{side} * side + 127) / 128;
@@ -126,7 +126,7 @@ TEST(TgaFile, ARunLengthPictureAboveThePixelLimitIsRefused) {
     data.LoadTga(stream);
     FAIL() << "a picture of " << data.GetWidth() << " x " << data.GetHeight() << " was decoded";
   } catch (const EglBitmap& e) {
-    EXPECT_EQ(e.Message(), "LoadTga - invalid image size");
+    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes");
   }
   EXPECT_EQ(stream.Position(), 0);
   EXPECT_EQ(data.Data(), nullptr);

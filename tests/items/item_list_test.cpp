@@ -375,6 +375,27 @@ TEST_F(ItemListTest, ArchiveReaderCopiesEachMemberWholeWhereTheStreamStands) {
   EXPECT_FALSE(reader.LoadStream("missing", memory));
 }
 
+// An archive cut right after a member's data (its padding and the end blocks missing) still
+// yields the whole member, into any kind of stream.
+TEST_F(ItemListTest, ArchiveReaderTakesAWholeMemberOfACutArchive) {
+  const std::string whole = test::ReadWholeFile(Archive("whole.tsqp", "", {{"first", "12345"}, {"last", "abc"}}));
+  const size_t lastHeader = whole.find("last");
+  ASSERT_NE(lastHeader, std::string::npos);
+  const std::string file = dir_.File("cut.tsqp");
+  test::WriteWholeFile(file, whole.substr(0, lastHeader + 512 + 3));
+  TFileStream archive(file, fmOpenRead);
+  TTarFileReader reader(archive);
+  TMemoryStream memory;
+  ASSERT_TRUE(reader.LoadStream("last", memory));
+  EXPECT_EQ(memory.ToString(), "abc");
+  const std::string onDisk = dir_.File("last.out");
+  {
+    TFileStream out(onDisk, fmCreate);
+    ASSERT_TRUE(reader.LoadStream("last", out));
+  }
+  EXPECT_EQ(test::ReadWholeFile(onDisk), "abc");
+}
+
 // A save that fails must cost nothing: the old file stays byte for byte, with its permissions.
 TEST_F(ItemListTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   BuildProject();

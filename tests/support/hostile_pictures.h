@@ -1,0 +1,36 @@
+#pragma once
+// Picture files that are valid in form and absurd in size: a few megabytes that claim gigabytes
+// of pixels. The readers must refuse each of them before they allocate or decode. Made here, in
+// a moment, rather than kept as large files; the tests load them whole, the fuzz seeds take
+// their first bytes (the headers, which is all a reader needs to refuse them).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsq::test {
+
+struct THostilePicture {
+  std::string name;            // also the seed file's name
+  std::vector<uint8_t> bytes;  // the file, or its head when fileSize is larger
+  int64_t fileSize = 0;        // the whole file: the bytes, then zeros up to this size
+};
+
+// 16384 x 16384 pixels of 32-bit colour in 10 MB of run-length packets (1 GiB decoded).
+THostilePicture RunLengthTga();
+// 16384 x 16384 pixels of 16-bit RGBA, all zero, in about 2 MB of deflate data (2 GiB decoded).
+THostilePicture ZeroPng();
+// A 1 x 1 screen with one 65535 x 65535 image of one colour in 1.6 MB of LZW codes: 4.3 billion
+// pixels to decode, all but one of them off the screen.
+THostilePicture WideGif();
+// A 32767 x 32767 Windows bitmap of 1 bit per pixel: 134 MB of zero rows, which grow 32 times
+// into 32-bit pixels. Only the headers are held; the rows are the zeros up to fileSize.
+THostilePicture OneBitBmp();
+
+// Writes the picture as a file, its zeros as a hole that takes no disk space.
+void WriteSparseFile(const THostilePicture& picture, const std::string& path);
+
+// The bytes of a PNG of zeros of the given size and layout (colour type 6, 16 bits, for
+// example), made as fast as the rows repeat.
+std::vector<uint8_t> PngOfZeros(uint32_t width, uint32_t height, int colorType, int bitDepth);
+
+}  // namespace tsq::test
