@@ -1,8 +1,5 @@
 #include "items/blend_generator.h"
 
-#include "foundation/exceptions.h"
-#include "foundation/format.h"
-#include "foundation/mcf_section.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
 
@@ -43,12 +40,11 @@ bool IsEmpty(const TItem2D& source) { return source.GetWidth() <= 0 || source.Ge
 
 }  // namespace
 
-TBlendGenerator::~TBlendGenerator() = default;
+TBlendGenerator::TBlendGenerator()
+    : blendItems_("blend item", TBlendItem::TEvent(this, &TBlendGenerator::BlendItemSourceChanged),
+                  TBlendItem::TEvent(this, &TBlendGenerator::BlendItemChanged), [this] { PublishLayers(); }) {}
 
-TBlendItem* TBlendGenerator::GetBlendItem(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetBlendItemCount()) throw EOutOfRange(aIndex, 0, GetBlendItemCount() - 1);
-  return blendItems_[static_cast<size_t>(aIndex)].get();
-}
+TBlendGenerator::~TBlendGenerator() = default;
 
 int32_t TBlendGenerator::AddBlendItem() {
   const int32_t index = GetBlendItemCount();
@@ -56,66 +52,29 @@ int32_t TBlendGenerator::AddBlendItem() {
   return index;
 }
 
-TBlendItem& TBlendGenerator::CreateBlendItem() {
-  auto item = std::make_unique<TBlendItem>();
-  item->OnSourceChanged = TBlendItem::TEvent(this, &TBlendGenerator::BlendItemSourceChanged);
-  item->OnChange = TBlendItem::TEvent(this, &TBlendGenerator::BlendItemChanged);
-  blendItems_.push_back(std::move(item));
-  PublishLayers();
-  return *blendItems_.back();
-}
+TBlendItem& TBlendGenerator::CreateBlendItem() { return blendItems_.Create(); }
 
 void TBlendGenerator::DeleteBlendItem(int32_t aIndex) {
-  TBlendItem* item = GetBlendItem(aIndex);
-  item->SetSource(nullptr);
+  GetBlendItem(aIndex)->SetSource(nullptr);
   // The later layers move down one slot: the base's slots move with them, so a later layer's
   // source is unlinked from its own slot when it goes.
   RemoveSource(aIndex);
-  blendItems_.erase(blendItems_.begin() + aIndex);
-  PublishLayers();
-}
-
-TItem2D* TBlendGenerator::GetFirstSource() const {
-  for (const auto& item : blendItems_)
-    if (item->Source()) return item->Source();
-  return nullptr;
+  blendItems_.Erase(aIndex);
 }
 
 std::string TBlendGenerator::GetDescription() const { return "Blend; " + TGeneratorItem::GetDescription(); }
 
-void TBlendGenerator::CheckSlot(int32_t index) const {
-  if (index < 0 || index > GetBlendItemCount()) throw EOutOfRange(index, 0, GetBlendItemCount());
-}
+std::string TBlendGenerator::GetSourceName(int32_t index) const { return blendItems_.SlotName(index); }
 
-std::string TBlendGenerator::GetSourceName(int32_t index) const {
-  CheckSlot(index);
-  if (index == GetBlendItemCount()) return "new Source";
-  return Format("Source %d", index + 1);
-}
-
-TItem2D* TBlendGenerator::GetSource(int32_t index) {
-  CheckSlot(index);
-  if (index == GetBlendItemCount()) return nullptr;
-  return blendItems_[static_cast<size_t>(index)]->Source();
-}
+TItem2D* TBlendGenerator::GetSource(int32_t index) { return blendItems_.SlotSource(index); }
 
 void TBlendGenerator::SetSource(int32_t index, TItem2D* item) {
   TBufferedShaderItem::SetSource(index, item);
-  CheckSlot(index);
-  if (index == GetBlendItemCount())
-    CreateBlendItem().SetSource(item);
-  else
-    blendItems_[static_cast<size_t>(index)]->SetSource(item);
-}
-
-int32_t TBlendGenerator::IndexOf(const TBlendItem* aItem) const {
-  for (size_t i = 0; i < blendItems_.size(); ++i)
-    if (blendItems_[i].get() == aItem) return static_cast<int32_t>(i);
-  throw EInvalidOperation("blend item of another generator");
+  blendItems_.SetSlotSource(index, item);
 }
 
 void TBlendGenerator::BlendItemSourceChanged(TBlendItem* aSender) {
-  TBufferedShaderItem::SetSource(IndexOf(aSender), aSender->Source());
+  TBufferedShaderItem::SetSource(blendItems_.IndexOf(aSender), aSender->Source());
   PublishLayers();
   WithUpdate(ipSettings, [&] {
     // Without any layer source nothing is recomputed: the last result stays.
@@ -144,16 +103,13 @@ void TBlendGenerator::SourcesChanged(TItemProperties properties) {
 
 void TBlendGenerator::SaveSettings(TutlMCFSection& section) {
   TGeneratorItem::SaveSettings(section);
-  for (int32_t i = 0; i < GetBlendItemCount(); ++i)
-    blendItems_[static_cast<size_t>(i)]->SaveSettings(section.Section(Format("Items.Item%.4d", i)));
+  blendItems_.SaveSettings(section);
 }
 
 void TBlendGenerator::LoadSettings(TutlMCFSection& section) {
   WithUpdate(TItemProperties(), [&] {
     TGeneratorItem::LoadSettings(section);
-    if (!section.SectionExists("Items")) return;
-    TutlMCFSection& items = section.Section("Items");
-    for (int32_t i = 0; i < items.GetSectionCount(); ++i) CreateBlendItem().LoadSettings(items.GetSectionByIndex(i));
+    blendItems_.LoadSettings(section);
   });
 }
 

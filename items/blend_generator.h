@@ -11,6 +11,7 @@
 
 #include "items/blend_item.h"
 #include "items/generator_item.h"
+#include "items/source_entry_list.h"
 
 namespace tsq {
 
@@ -19,18 +20,19 @@ public:
   static constexpr const char* kClassName = "TBlendGenerator";
   const char* ClassName() const override { return kClassName; }
 
+  TBlendGenerator();
   ~TBlendGenerator() override;
 
-  int32_t GetBlendItemCount() const { return static_cast<int32_t>(blendItems_.size()); }
+  int32_t GetBlendItemCount() const { return blendItems_.Count(); }
   // EOutOfRange outside the list.
-  TBlendItem* GetBlendItem(int32_t aIndex) const;
+  TBlendItem* GetBlendItem(int32_t aIndex) const { return blendItems_.Get(aIndex); }
   // Appends a layer with the defaults; its index. Starts no update by itself.
   int32_t AddBlendItem();
   TBlendItem& CreateBlendItem();
   // Unlinks the layer's source, then removes the layer and its slot.
   void DeleteBlendItem(int32_t aIndex);
   // The source of the first layer that has one.
-  TItem2D* GetFirstSource() const;
+  TItem2D* GetFirstSource() const { return blendItems_.FirstSource(); }
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;
@@ -56,12 +58,10 @@ private:
 
   void BlendItemSourceChanged(TBlendItem* aSender);
   void BlendItemChanged(TBlendItem* aSender);
-  int32_t IndexOf(const TBlendItem* aItem) const;
-  void CheckSlot(int32_t index) const;
   void PublishLayers();
   std::vector<TLayer> PublishedLayers() const;
 
-  std::vector<std::unique_ptr<TBlendItem>> blendItems_;
+  TSourceEntryList<TBlendItem> blendItems_;
   mutable std::mutex layersMutex_;
   std::vector<TLayer> layers_;
 };

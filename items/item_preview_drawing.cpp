@@ -1,4 +1,7 @@
 // The parts of the items that draw on a node window's canvas or make its preview picture.
+#include <algorithm>
+#include <initializer_list>
+
 #include "foundation/stream.h"
 #include "items/item.h"
 #include "items/item_2d.h"
@@ -9,14 +12,33 @@ namespace tsq {
 namespace {
 
 constexpr int kPreviewAreaWidth = 100;
+constexpr int kFontHeight = 20;
+constexpr int kSmallestFontHeight = 8;
+// Room left at each side, so that no letter touches the window's frame.
+constexpr int kTextMargin = 2;
+
+// The node window's frame takes a few pixels of its 100: the text is centred in what the canvas
+// shows, and its font shrinks from its full height until the wider line fits there (its width
+// depends on the fonts of the desktop).
+int FitFontHeight(TCanvas& canvas, int areaWidth, std::initializer_list<const char*> texts) {
+  int height = kFontHeight;
+  for (; height > kSmallestFontHeight; --height) {
+    canvas.Font().Height = height;
+    int widest = 0;
+    for (const char* text : texts) widest = std::max(widest, canvas.TextWidth(text));
+    if (widest <= areaWidth - 2 * kTextMargin) break;
+  }
+  return height;
+}
 
 }  // namespace
 
 void TItem::DrawPreview(TCanvas& canvas) {
-  canvas.Font().Height = 20;
+  const int area = canvas.Width() > 0 ? std::min(canvas.Width(), kPreviewAreaWidth) : kPreviewAreaWidth;
   canvas.Font().Color = clBlack;
+  canvas.Font().Height = FitFontHeight(canvas, area, {"No preview", "available"});
   for (const auto& [text, y] : {std::pair{"No preview", 17}, std::pair{"available", 37}})
-    canvas.TextOut((kPreviewAreaWidth - canvas.TextWidth(text)) / 2, y, text);
+    canvas.TextOut((area - canvas.TextWidth(text)) / 2, y, text);
 }
 
 void TItem2D::DrawPreview(TCanvas& canvas) {

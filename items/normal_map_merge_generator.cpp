@@ -33,14 +33,12 @@ void TMergeItem::LoadSettings(TutlMCFSection& section) {
 
 // The render context's own limit: asked from it, not from whatever context is current here (a
 // project load or a test may have none).
-TNormalMapMergeGenerator::TNormalMapMergeGenerator() : maxSourceCount_(RenderMaxTextureUnits()) {}
+TNormalMapMergeGenerator::TNormalMapMergeGenerator()
+    : maxSourceCount_(RenderMaxTextureUnits()),
+      mergeItems_("merge item", TMergeItem::TEvent(this, &TNormalMapMergeGenerator::MergeItemSourceChanged),
+                  TMergeItem::TEvent(this, &TNormalMapMergeGenerator::MergeItemChanged), [this] { PublishMaps(); }) {}
 
 TNormalMapMergeGenerator::~TNormalMapMergeGenerator() = default;
-
-TMergeItem* TNormalMapMergeGenerator::GetMergeItem(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetMergeItemCount()) throw EOutOfRange(aIndex, 0, GetMergeItemCount() - 1);
-  return mergeItems_[static_cast<size_t>(aIndex)].get();
-}
 
 int32_t TNormalMapMergeGenerator::AddMergeItem() {
   if (GetMergeItemCount() >= maxSourceCount_) return -1;
@@ -49,32 +47,17 @@ int32_t TNormalMapMergeGenerator::AddMergeItem() {
   return index;
 }
 
-TMergeItem& TNormalMapMergeGenerator::CreateMergeItem() {
-  auto item = std::make_unique<TMergeItem>();
-  item->OnSourceChanged = TMergeItem::TEvent(this, &TNormalMapMergeGenerator::MergeItemSourceChanged);
-  item->OnChange = TMergeItem::TEvent(this, &TNormalMapMergeGenerator::MergeItemChanged);
-  mergeItems_.push_back(std::move(item));
-  PublishMaps();
-  return *mergeItems_.back();
-}
+TMergeItem& TNormalMapMergeGenerator::CreateMergeItem() { return mergeItems_.Create(); }
 
 void TNormalMapMergeGenerator::DeleteMergeItem(int32_t aIndex) {
-  TMergeItem* item = GetMergeItem(aIndex);
-  item->SetSource(nullptr);
+  GetMergeItem(aIndex)->SetSource(nullptr);
   WithUpdate(ipSettings, [&] {
     // The later items move down one slot: the base's slots move with them, so a later item's
     // source is unlinked from its own slot when it goes.
     RemoveSource(aIndex);
-    mergeItems_.erase(mergeItems_.begin() + aIndex);
-    PublishMaps();
+    mergeItems_.Erase(aIndex);
     InvalidateShader();
   });
-}
-
-TItem2D* TNormalMapMergeGenerator::GetFirstSource() const {
-  for (const auto& item : mergeItems_)
-    if (item->Source()) return item->Source();
-  return nullptr;
 }
 
 std::string TNormalMapMergeGenerator::GetDescription() const {
@@ -88,39 +71,17 @@ int32_t TNormalMapMergeGenerator::GetSourceCount() const {
   return count >= maxSourceCount_ ? count : count + 1;
 }
 
-void TNormalMapMergeGenerator::CheckSlot(int32_t index) const {
-  if (index < 0 || index > GetMergeItemCount()) throw EOutOfRange(index, 0, GetMergeItemCount());
-}
+std::string TNormalMapMergeGenerator::GetSourceName(int32_t index) const { return mergeItems_.SlotName(index); }
 
-std::string TNormalMapMergeGenerator::GetSourceName(int32_t index) const {
-  CheckSlot(index);
-  if (index == GetMergeItemCount()) return "new Source";
-  return Format("Source %d", index + 1);
-}
-
-TItem2D* TNormalMapMergeGenerator::GetSource(int32_t index) {
-  CheckSlot(index);
-  if (index == GetMergeItemCount()) return nullptr;
-  return mergeItems_[static_cast<size_t>(index)]->Source();
-}
+TItem2D* TNormalMapMergeGenerator::GetSource(int32_t index) { return mergeItems_.SlotSource(index); }
 
 void TNormalMapMergeGenerator::SetSource(int32_t index, TItem2D* item) {
   TBufferedShaderItem::SetSource(index, item);
-  CheckSlot(index);
-  if (index == GetMergeItemCount())
-    CreateMergeItem().SetSource(item);
-  else
-    mergeItems_[static_cast<size_t>(index)]->SetSource(item);
-}
-
-int32_t TNormalMapMergeGenerator::IndexOf(const TMergeItem* aItem) const {
-  for (size_t i = 0; i < mergeItems_.size(); ++i)
-    if (mergeItems_[i].get() == aItem) return static_cast<int32_t>(i);
-  throw EInvalidOperation("merge item of another generator");
+  mergeItems_.SetSlotSource(index, item);
 }
 
 void TNormalMapMergeGenerator::MergeItemSourceChanged(TMergeItem* aSender) {
-  TBufferedShaderItem::SetSource(IndexOf(aSender), aSender->Source());
+  TBufferedShaderItem::SetSource(mergeItems_.IndexOf(aSender), aSender->Source());
   PublishMaps();
   WithUpdate(ipSettings, [&] {
     if (TItem2D* first = GetFirstSource()) {
@@ -193,16 +154,13 @@ void TNormalMapMergeGenerator::DoRender() {
 
 void TNormalMapMergeGenerator::SaveSettings(TutlMCFSection& section) {
   TGeneratorItem::SaveSettings(section);
-  for (int32_t i = 0; i < GetMergeItemCount(); ++i)
-    mergeItems_[static_cast<size_t>(i)]->SaveSettings(section.Section(Format("Items.Item%.4d", i)));
+  mergeItems_.SaveSettings(section);
 }
 
 void TNormalMapMergeGenerator::LoadSettings(TutlMCFSection& section) {
   WithUpdate(TItemProperties(), [&] {
     TGeneratorItem::LoadSettings(section);
-    if (!section.SectionExists("Items")) return;
-    TutlMCFSection& items = section.Section("Items");
-    for (int32_t i = 0; i < items.GetSectionCount(); ++i) CreateMergeItem().LoadSettings(items.GetSectionByIndex(i));
+    mergeItems_.LoadSettings(section);
   });
 }
 

@@ -15,6 +15,7 @@
 
 #include "items/generator_item.h"
 #include "items/method_event.h"
+#include "items/source_entry_list.h"
 
 namespace tsq {
 
@@ -52,15 +53,15 @@ public:
   // Another limit than the machine's, for a settings form or a test of a smaller machine.
   void SetMaxSourceCount(int32_t aValue) { maxSourceCount_ = std::max(aValue, 1); }
 
-  int32_t GetMergeItemCount() const { return static_cast<int32_t>(mergeItems_.size()); }
+  int32_t GetMergeItemCount() const { return mergeItems_.Count(); }
   // EOutOfRange outside the list.
-  TMergeItem* GetMergeItem(int32_t aIndex) const;
+  TMergeItem* GetMergeItem(int32_t aIndex) const { return mergeItems_.Get(aIndex); }
   // -1 at the limit; else a new item's index. Starts no update by itself.
   int32_t AddMergeItem();
   // Checks no limit.
   TMergeItem& CreateMergeItem();
   void DeleteMergeItem(int32_t aIndex);
-  TItem2D* GetFirstSource() const;
+  TItem2D* GetFirstSource() const { return mergeItems_.FirstSource(); }
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;
@@ -91,13 +92,11 @@ private:
 
   void MergeItemSourceChanged(TMergeItem* aSender);
   void MergeItemChanged(TMergeItem* aSender);
-  int32_t IndexOf(const TMergeItem* aItem) const;
-  void CheckSlot(int32_t index) const;
   void PublishMaps();
   std::vector<TMap> PublishedMaps() const;
 
   int32_t maxSourceCount_ = 1;
-  std::vector<std::unique_ptr<TMergeItem>> mergeItems_;
+  TSourceEntryList<TMergeItem> mergeItems_;
   mutable std::mutex mapsMutex_;
   std::vector<TMap> maps_;
 };

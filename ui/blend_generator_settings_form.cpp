@@ -2,13 +2,9 @@
 
 #include "gl/gl_enum_names.h"
 #include "items/blend_generator.h"
-#include "kit/button.h"
 #include "kit/combo_box.h"
-#include "kit/edit.h"
 #include "kit/form_layout.h"
-#include "kit/list_box.h"
 #include "kit/panel.h"
-#include "ui/list_entry_lines.h"
 #include "ui/settings_form_controls.h"
 
 namespace tsq {
@@ -20,9 +16,6 @@ namespace {
 using namespace settings_layout;
 
 const TFormLayoutRegistration<TBlendGeneratorSettingsForm> kLayout(&TBlendGeneratorSettingsForm::BuildLayout);
-
-constexpr int kListHeight = 100;
-constexpr int kButtonRowWidth = 100;
 
 void FillFactors(TComboBox& box) {
   std::vector<std::string> names;
@@ -50,30 +43,13 @@ void TBlendGeneratorSettingsForm::BuildLayout(TBlendGeneratorSettingsForm& form)
   TGeneratorSettingsForm::BuildLayout(form);
   form.SetName("BlendGeneratorSettingsForm");
   form.SetCaption("BlendGeneratorSettingsForm");
-  const int width = kFormWidth - 2 * kMargin;
-  int top = TGeneratorSettingsForm::ContentTop;
-  PlaceLabel(form, &form, "ItemsLab", "Items:", top);
-  form.blendItemsLB_ = PlaceControl<TListBox>(form, "BlendItemsLB", &form, kMargin, top + kLabelHeight, width, kListHeight);
-  form.blendItemsLB_->SetOnSelectionChange(Bind(form, &TBlendGeneratorSettingsForm::BlendItemsLBSelectionChange));
-  top += kLabelHeight + kListHeight + 4;
-  auto* addItemBt = PlaceControl<TButton>(form, "AddItemBt", &form, kMargin, top, kButtonRowWidth, kControlHeight);
-  addItemBt->SetCaption("Add Item");
-  addItemBt->SetOnClick(Bind(form, &TBlendGeneratorSettingsForm::AddItemBtClick));
-  form.deleteItemBt_ = PlaceControl<TButton>(form, "DeleteItemBt", &form, 2 * kMargin + kButtonRowWidth, top,
-                                             kButtonRowWidth, kControlHeight);
-  form.deleteItemBt_->SetCaption("Delete Item");
-  form.deleteItemBt_->SetOnClick(Bind(form, &TBlendGeneratorSettingsForm::DeleteItemBtClick));
-  top += kLineHeight;
-
-  const int panelHeight = 4 * kRowHeight;
-  form.itemCtrlPanel_ = PlaceControl<TPanel>(form, "ItemCtrlPanel", &form, 0, top, kFormWidth, panelHeight);
-  form.itemCtrlPanel_->SetBevelOuter(TPanelBevel::bvNone);
-  TPanel* panel = form.itemCtrlPanel_;
-  int row = 0;
-  form.sourceEd_ = PlaceSourceRow(form, panel, "SourceEd", "SourceBt", "SourceLab", "Source:", 0, row,
-                                  Bind(form, &TBlendGeneratorSettingsForm::SourceBtClick))
-                       .Edit;
-  row += kRowHeight;
+  const int bottom = form.entries_.Build("BlendItemsLB", TGeneratorSettingsForm::ContentTop, 4,
+                                         {Bind(form, &TBlendGeneratorSettingsForm::BlendItemsLBSelectionChange),
+                                          Bind(form, &TBlendGeneratorSettingsForm::AddItemBtClick),
+                                          Bind(form, &TBlendGeneratorSettingsForm::DeleteItemBtClick),
+                                          Bind(form, &TBlendGeneratorSettingsForm::SourceBtClick)});
+  TPanel* panel = &form.entries_.ItemCtrlPanel();
+  int row = kRowHeight;  // under the source row
   const THandler onFactor = Bind(form, &TBlendGeneratorSettingsForm::DestFactorCBChange);
   form.sourceFactorCB_ =
       PlaceComboBox(form, panel, "SourceFactorCB", "SourceFactorLab", "Source Factor:", 0, row, true, onFactor);
@@ -83,7 +59,7 @@ void TBlendGeneratorSettingsForm::BuildLayout(TBlendGeneratorSettingsForm& form)
   row += kRowHeight;
   form.scaleCB_ = PlaceComboBox(form, panel, "ScaleCB", "ScaleLab", "Scale:", 0, row, true,
                                 Bind(form, &TBlendGeneratorSettingsForm::ScaleCBChange));
-  form.SetBounds(form.Left(), form.Top(), kFormWidth, top + panelHeight + kMargin);
+  form.SetBounds(form.Left(), form.Top(), kFormWidth, bottom + kMargin);
 }
 
 void TBlendGeneratorSettingsForm::DoCreate() {
@@ -91,88 +67,57 @@ void TBlendGeneratorSettingsForm::DoCreate() {
   FillFactors(*sourceFactorCB_);
   FillFactors(*destFactorCB_);
   FillScales(*scaleCB_);
-  ForgetEntry();
-}
-
-void TBlendGeneratorSettingsForm::ForgetEntry() {
-  currentIndex_ = -1;
-  currentBlendItem_ = nullptr;
-  itemCtrlPanel_->SetVisible(false);
-  deleteItemBt_->SetEnabled(false);
+  entries_.ForgetEntry();
 }
 
 void TBlendGeneratorSettingsForm::SetItem(TItem* aItem) {
-  if (aItem == nullptr) ForgetEntry();
+  if (aItem == nullptr) entries_.ForgetEntry();
   TGeneratorSettingsForm::SetItem(aItem);
 }
 
 void TBlendGeneratorSettingsForm::UpdateControls() {
   TGeneratorSettingsForm::UpdateControls();
   if (Item() == nullptr) return;
-  auto& blend = ItemAs<TBlendGenerator>();
-  int32_t selected = blendItemsLB_->ItemIndex();
-  TStrings& lines = blendItemsLB_->Items();
-  lines.BeginUpdate();
-  lines.Clear();
-  // The generator's extra "new Source" slot gets no line.
-  for (int32_t i = 0; i < blend.GetBlendItemCount(); ++i)
-    lines.Add(EntryLine(blend.GetSourceName(i), blend.GetBlendItem(i)->Source()));
-  lines.EndUpdate();
-  if (selected >= lines.Count()) selected = lines.Count() - 1;
-  SelectEntry(selected);
+  ItemAs<TBlendGenerator>();
+  entries_.Refill();
 }
 
-void TBlendGeneratorSettingsForm::SelectEntry(int32_t aIndex) {
-  auto& blend = ItemAs<TBlendGenerator>();
+int32_t TBlendGeneratorSettingsForm::EntryCount() { return ItemAs<TBlendGenerator>().GetBlendItemCount(); }
+
+std::string TBlendGeneratorSettingsForm::EntrySlotName(int32_t aIndex) {
+  return ItemAs<TBlendGenerator>().GetSourceName(aIndex);
+}
+
+TItem2D* TBlendGeneratorSettingsForm::EntrySource(int32_t aIndex) {
+  return ItemAs<TBlendGenerator>().GetBlendItem(aIndex)->Source();
+}
+
+void TBlendGeneratorSettingsForm::SetEntrySource(int32_t aIndex, TItem2D* aSource) {
+  ItemAs<TBlendGenerator>().GetBlendItem(aIndex)->SetSource(aSource);
+}
+
+int32_t TBlendGeneratorSettingsForm::AddEntry() { return ItemAs<TBlendGenerator>().AddBlendItem(); }
+
+void TBlendGeneratorSettingsForm::DeleteEntry(int32_t aIndex) { ItemAs<TBlendGenerator>().DeleteBlendItem(aIndex); }
+
+void TBlendGeneratorSettingsForm::ShowEntry(int32_t aIndex) {
   if (aIndex < 0) {
-    ForgetEntry();
-    blendItemsLB_->SetItemIndex(-1);
+    currentBlendItem_ = nullptr;
     return;
   }
-  TBlendItem* entry = blend.GetBlendItem(aIndex);
-  currentIndex_ = aIndex;
-  currentBlendItem_ = entry;
-  blendItemsLB_->SetItemIndex(aIndex);
-  sourceEd_->SetText(SourceCaption(entry->Source()));
-  SelectObject(*sourceFactorCB_, static_cast<TStrings::TObject>(entry->SrcFactor()));
-  SelectObject(*destFactorCB_, static_cast<TStrings::TObject>(entry->DstFactor()));
-  SelectObject(*scaleCB_, entry->Scale());
-  itemCtrlPanel_->SetVisible(true);
-  deleteItemBt_->SetEnabled(true);
+  currentBlendItem_ = ItemAs<TBlendGenerator>().GetBlendItem(aIndex);
+  SelectObject(*sourceFactorCB_, static_cast<TStrings::TObject>(currentBlendItem_->SrcFactor()));
+  SelectObject(*destFactorCB_, static_cast<TStrings::TObject>(currentBlendItem_->DstFactor()));
+  SelectObject(*scaleCB_, currentBlendItem_->Scale());
 }
 
-void TBlendGeneratorSettingsForm::BlendItemsLBSelectionChange(TComponent*) {
-  SelectEntry(blendItemsLB_->ItemIndex());
-}
+void TBlendGeneratorSettingsForm::BlendItemsLBSelectionChange(TComponent*) { entries_.SelectionChanged(); }
 
-void TBlendGeneratorSettingsForm::AddItemBtClick(TComponent*) {
-  auto& blend = ItemAs<TBlendGenerator>();
-  const int32_t index = blend.AddBlendItem();
-  UpdateControls();
-  SelectEntry(index);
-}
+void TBlendGeneratorSettingsForm::AddItemBtClick(TComponent*) { entries_.AddItem(); }
 
-void TBlendGeneratorSettingsForm::DeleteItemBtClick(TComponent*) {
-  auto& blend = ItemAs<TBlendGenerator>();
-  try {
-    blend.DeleteBlendItem(currentIndex_);
-  } catch (...) {
-    // The entries may have changed under the form: it shows them as they are before the error
-    // goes on, so that it keeps no entry that is gone.
-    UpdateControls();
-    throw;
-  }
-  UpdateControls();
-}
+void TBlendGeneratorSettingsForm::DeleteItemBtClick(TComponent*) { entries_.DeleteItem(); }
 
-void TBlendGeneratorSettingsForm::SourceBtClick(TComponent*) {
-  auto& blend = ItemAs<TBlendGenerator>();
-  if (currentBlendItem_ == nullptr) return;
-  TItem2D* chosen = nullptr;
-  if (!PickSource(currentBlendItem_->Source(), &blend, true, chosen)) return;
-  currentBlendItem_->SetSource(chosen);
-  UpdateControls();
-}
+void TBlendGeneratorSettingsForm::SourceBtClick(TComponent*) { entries_.PickSource(); }
 
 void TBlendGeneratorSettingsForm::DestFactorCBChange(TComponent* sender) {
   ItemAs<TBlendGenerator>();

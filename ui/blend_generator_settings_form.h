@@ -1,31 +1,30 @@
 #pragma once
 // The settings form of the blend generator: the list of its layers, one line each, and below it
 // the controls of the chosen layer (source, blend factors, placement), hidden while no layer is
-// chosen. The chosen layer is remembered by index and entry; both follow the list's selection,
-// are recomputed at every refresh and are dropped when the form is unbound, so that a hidden
-// form keeps nothing of a generator that may be freed.
+// chosen. The list and the chosen layer's source are the part the list forms share.
 #include <cstdint>
 
 #include "ui/generator_settings_form.h"
+#include "ui/source_entry_list_part.h"
 
 namespace tsq {
 
 class TBlendItem;
 class TButton;
 class TComboBox;
-class TEdit;
 class TListBox;
 class TPanel;
 
-class TBlendGeneratorSettingsForm : public TGeneratorSettingsForm {
+class TBlendGeneratorSettingsForm : public TGeneratorSettingsForm, private ISourceEntries {
 public:
-  explicit TBlendGeneratorSettingsForm(TComponent* owner) : TGeneratorSettingsForm(owner) {}
+  explicit TBlendGeneratorSettingsForm(TComponent* owner)
+      : TGeneratorSettingsForm(owner), entries_(*this, *this, true) {}
 
   void SetItem(TItem* aItem) override;
   // Refills the list and chooses the same line again, or the last one when the list got shorter.
   void UpdateControls() override;
   // Makes layer aIndex the chosen one and shows its controls; -1 chooses none.
-  void SelectEntry(int32_t aIndex);
+  void SelectEntry(int32_t aIndex) { entries_.SelectEntry(aIndex); }
 
   void BlendItemsLBSelectionChange(TComponent* sender);
   void AddItemBtClick(TComponent* sender);
@@ -35,12 +34,12 @@ public:
   void DestFactorCBChange(TComponent* sender);
   void ScaleCBChange(TComponent* sender);
 
-  int32_t CurrentIndex() const { return currentIndex_; }
+  int32_t CurrentIndex() const { return entries_.CurrentIndex(); }
   TBlendItem* CurrentBlendItem() const { return currentBlendItem_; }
 
-  TListBox& BlendItemsLB() const { return *blendItemsLB_; }
-  TPanel& ItemCtrlPanel() const { return *itemCtrlPanel_; }
-  TButton& DeleteItemBt() const { return *deleteItemBt_; }
+  TListBox& BlendItemsLB() const { return entries_.List(); }
+  TPanel& ItemCtrlPanel() const { return entries_.ItemCtrlPanel(); }
+  TButton& DeleteItemBt() const { return entries_.DeleteItemBt(); }
 
   static void BuildLayout(TBlendGeneratorSettingsForm& form);
 
@@ -48,16 +47,19 @@ protected:
   void DoCreate() override;
 
 private:
-  void ForgetEntry();
+  int32_t EntryCount() override;
+  std::string EntrySlotName(int32_t aIndex) override;
+  TItem2D* EntrySource(int32_t aIndex) override;
+  void SetEntrySource(int32_t aIndex, TItem2D* aSource) override;
+  int32_t AddEntry() override;
+  void DeleteEntry(int32_t aIndex) override;
+  bool CanAddEntry() override { return true; }
+  void ShowEntry(int32_t aIndex) override;
 
-  int32_t currentIndex_ = -1;
+  TSourceEntryListPart entries_;
   TBlendItem* currentBlendItem_ = nullptr;  // owned by the generator
 
-  TListBox* blendItemsLB_ = nullptr;  // owned by the form, as are the other controls
-  TButton* deleteItemBt_ = nullptr;
-  TPanel* itemCtrlPanel_ = nullptr;
-  TEdit* sourceEd_ = nullptr;
-  TComboBox* sourceFactorCB_ = nullptr;
+  TComboBox* sourceFactorCB_ = nullptr;  // owned by the form
   TComboBox* destFactorCB_ = nullptr;
   TComboBox* scaleCB_ = nullptr;
 };

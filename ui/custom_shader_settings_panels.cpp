@@ -153,10 +153,11 @@ void TCustomShaderSettingsForm::ShowShaderPanel(unsigned steps) {
 
 void TCustomShaderSettingsForm::ShowUniformPanel(unsigned steps) {
   const bool current = currentUniform_ != nullptr;
+  // Also when a stage is chosen and shows its uniforms without choosing one: nothing to delete.
+  delUniformBt_->SetEnabled(current);
   if (steps & ssVisibility) {
     HideEditPanels({sourcePanel_, uniformPanel_, propertyPanel_, shaderPanel_});
     uniformPanel_->SetVisible(current);
-    delUniformBt_->SetEnabled(current);
     uniformTransposeCB_->SetVisible(current && IsMatrix(currentUniform_->Value().UniformType));
   }
   if ((steps & ssValues) && current) {

@@ -1,11 +1,12 @@
 #include "ui/ext_float_track_bar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tsq {
 namespace {
 
-constexpr int kSpinEditWidth = 60;
+constexpr int kSpinEditWidth = 60;  // at least
 
 }  // namespace
 
@@ -53,11 +54,13 @@ TCustomExtFloatTrackBar::~TCustomExtFloatTrackBar() {
 void TCustomExtFloatTrackBar::SetMinValue(double value) {
   if (spinEdit_ != nullptr) spinEdit_->SetMinValue(value);
   if (value != MinValue()) SetMin(RoundHalfEven(multiplier_ * value));
+  SpinEditWidthMayChange();
 }
 
 void TCustomExtFloatTrackBar::SetMaxValue(double value) {
   if (spinEdit_ != nullptr) spinEdit_->SetMaxValue(value);
   if (value != MaxValue()) SetMax(RoundHalfEven(multiplier_ * value));
+  SpinEditWidthMayChange();
 }
 
 void TCustomExtFloatTrackBar::SetValue(double value) {
@@ -81,6 +84,22 @@ void TCustomExtFloatTrackBar::ConfigureSpinEdit() {
   if (spinEdit_ == nullptr) return;
   spinEdit_->SetIncrement(1.0 / multiplier_);
   spinEdit_->SetDecimalPlaces(DecimalPlacesOf(multiplier_));
+  SpinEditWidthMayChange();
+}
+
+// The range and the decimals decide the spin edit's width; one that is placed already follows.
+void TCustomExtFloatTrackBar::SpinEditWidthMayChange() {
+  if (spinEdit_ != nullptr && Parent() != nullptr) PlaceSpinEdit();
+}
+
+// Two-digit values with three decimals ("20.000", "-20.000") need more than 60 pixels.
+int TCustomExtFloatTrackBar::SpinEditWidth() const {
+  if (spinEdit_ == nullptr) return kSpinEditWidth;
+  return std::max(kSpinEditWidth, spinEdit_->NaturalWidth());
+}
+
+void TCustomExtFloatTrackBar::SetBoundsWithSpinEdit(int left, int top, int width, int height) {
+  SetBounds(left, top, std::max(width - SpinEditWidth(), 0), height);
 }
 
 void TCustomExtFloatTrackBar::SetParent(TControl* parent) {
@@ -108,7 +127,7 @@ void TCustomExtFloatTrackBar::PlaceSpinEdit() {
   if (spinEdit_ == nullptr) return;
   spinEdit_->SetParent(Parent());
   spinEdit_->SetVisible(Visible());
-  spinEdit_->SetBounds(Left() + Width(), Top(), kSpinEditWidth, Height());
+  spinEdit_->SetBounds(Left() + Width(), Top(), SpinEditWidth(), Height());
 }
 
 void TCustomExtFloatTrackBar::Changed() {

@@ -44,6 +44,11 @@ public:
 
   // nullptr once the spin edit has been freed.
   TAttachedFloatSpinEdit* SpinEdit() const { return spinEdit_; }
+  // The spin edit's width: 60 pixels, or what its range's longest value needs to show whole.
+  int SpinEditWidth() const;
+  // Places the track bar so that it and its spin edit take width together; set the range and
+  // the multiplier first, as they decide the spin edit's width.
+  void SetBoundsWithSpinEdit(int left, int top, int width, int height);
 
   void SetParent(TControl* parent) override;
   void SetVisible(bool visible) override;
@@ -60,6 +65,7 @@ protected:
 
 private:
   void PlaceSpinEdit();
+  void SpinEditWidthMayChange();
   void ConfigureSpinEdit();
 
   int32_t multiplier_ = 1;

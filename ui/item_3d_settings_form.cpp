@@ -171,13 +171,14 @@ void TItem3DSettingsForm::BuildMaterialGroup(TItem3DSettingsForm& form, int left
   form.matSwatches_[3] = PlaceSwatch(form, group, "MatEmissionLab", "Emission:", "MatEmissionPB", kMatEmission, 3);
   const int shininessTop = kMargin / 2 + 4 * kSwatchRow;
   PlaceLabel(form, "ShininessLab", group, "Shininess:", kMargin, shininessTop);
-  // The attached spin edit takes its 60 pixels to the right of the track.
+  // The attached spin edit takes its room to the right of the track, as wide as the range needs.
   auto* bar = PlaceControl<TExtFloatTrackBar>(form, "ShininessTB", group, kMargin, shininessTop + kLabelHeight,
                                               width - 2 * kMargin - 4 - 60, kEditHeight);
   bar->SetTickStyle(TTickStyle::tsNone);
   bar->SetMultiplier(10);
   bar->SetMinValue(0.1);
   bar->SetMaxValue(500);
+  bar->SetBoundsWithSpinEdit(kMargin, shininessTop + kLabelHeight, width - 2 * kMargin - 4, kEditHeight);
   bar->SetOnChange(Bind(form, &TItem3DSettingsForm::ShininessTBChange));
   form.shininessTB_ = bar;
 }

@@ -1,31 +1,31 @@
 #pragma once
 // The settings form of the normal map merge generator: the list of its merged maps, one line
 // each, and below it the chosen map's source and weight, hidden while no map is chosen. "Add
-// Item" is enabled only while the generator can take another map. The chosen map is remembered
-// by index and entry; both follow the list's selection, are recomputed at every refresh and are
-// dropped when the form is unbound.
+// Item" is enabled only while the generator can take another map. The list and the chosen
+// map's source are the part the list forms share.
 #include <cstdint>
 
 #include "ui/generator_settings_form.h"
+#include "ui/source_entry_list_part.h"
 
 namespace tsq {
 
 class TButton;
-class TEdit;
 class TExtFloatTrackBar;
 class TListBox;
 class TMergeItem;
 class TPanel;
 
-class TNormalMapMergeGenSettingsForm : public TGeneratorSettingsForm {
+class TNormalMapMergeGenSettingsForm : public TGeneratorSettingsForm, private ISourceEntries {
 public:
-  explicit TNormalMapMergeGenSettingsForm(TComponent* owner) : TGeneratorSettingsForm(owner) {}
+  explicit TNormalMapMergeGenSettingsForm(TComponent* owner)
+      : TGeneratorSettingsForm(owner), entries_(*this, *this, false) {}
 
   void SetItem(TItem* aItem) override;
   // Refills the list and chooses the same line again, or the last one when the list got shorter.
   void UpdateControls() override;
   // Makes map aIndex the chosen one and shows its controls; -1 chooses none.
-  void SelectEntry(int32_t aIndex);
+  void SelectEntry(int32_t aIndex) { entries_.SelectEntry(aIndex); }
 
   void MergeItemsLBSelectionChange(TComponent* sender);
   void AddItemBtClick(TComponent* sender);
@@ -34,13 +34,13 @@ public:
   void SourceBtClick(TComponent* sender);
   void LevelTBChange(TComponent* sender);
 
-  int32_t CurrentIndex() const { return currentIndex_; }
+  int32_t CurrentIndex() const { return entries_.CurrentIndex(); }
   TMergeItem* CurrentMergeItem() const { return currentMergeItem_; }
 
-  TListBox& MergeItemsLB() const { return *mergeItemsLB_; }
-  TPanel& ItemCtrlPanel() const { return *itemCtrlPanel_; }
-  TButton& AddItemBt() const { return *addItemBt_; }
-  TButton& DeleteItemBt() const { return *deleteItemBt_; }
+  TListBox& MergeItemsLB() const { return entries_.List(); }
+  TPanel& ItemCtrlPanel() const { return entries_.ItemCtrlPanel(); }
+  TButton& AddItemBt() const { return entries_.AddItemBt(); }
+  TButton& DeleteItemBt() const { return entries_.DeleteItemBt(); }
 
   static void BuildLayout(TNormalMapMergeGenSettingsForm& form);
 
@@ -48,17 +48,19 @@ protected:
   void DoCreate() override;
 
 private:
-  void ForgetEntry();
+  int32_t EntryCount() override;
+  std::string EntrySlotName(int32_t aIndex) override;
+  TItem2D* EntrySource(int32_t aIndex) override;
+  void SetEntrySource(int32_t aIndex, TItem2D* aSource) override;
+  int32_t AddEntry() override;
+  void DeleteEntry(int32_t aIndex) override;
+  bool CanAddEntry() override;
+  void ShowEntry(int32_t aIndex) override;
 
-  int32_t currentIndex_ = -1;
+  TSourceEntryListPart entries_;
   TMergeItem* currentMergeItem_ = nullptr;  // owned by the generator
 
-  TListBox* mergeItemsLB_ = nullptr;  // owned by the form, as are the other controls
-  TButton* addItemBt_ = nullptr;
-  TButton* deleteItemBt_ = nullptr;
-  TPanel* itemCtrlPanel_ = nullptr;
-  TEdit* sourceEd_ = nullptr;
-  TExtFloatTrackBar* levelTB_ = nullptr;
+  TExtFloatTrackBar* levelTB_ = nullptr;  // owned by the form
 };
 
 extern TNormalMapMergeGenSettingsForm* NormalMapMergeGenSettingsForm;

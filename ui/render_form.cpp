@@ -35,6 +35,7 @@ constexpr int kHeight = 475;
 constexpr int kTopPanelHeight = 56;
 constexpr int kColorMaskLeft = 150;
 constexpr int kMaskButtonSize = 25;
+constexpr int kLockViewLeft = 236;
 // How soon a frame that waited for the render thread's work is tried again: the work's end
 // sends no event, so it is asked for.
 constexpr uint32_t kFrameRetryMs = 8;
@@ -88,13 +89,15 @@ void TRenderForm::BuildLayout(TRenderForm& form) {
   form.blendingCB_ = Place<TComboBox>(form, "BlendingCB", top, 8, 22, 134, 26);
   form.blendingCB_->SetStyle(TComboBoxStyle::csDropDownList);
   form.blendingCB_->SetOnChange([&form](TComponent* sender) { form.BlendingCBChange(sender); });
-  form.colorMaskLabel_ = Place<TLabel>(form, "Label2", top, kColorMaskLeft, 4, 100, 16);
+  form.colorMaskLabel_ = Place<TLabel>(form, "Label2", top, kColorMaskLeft, 4, kLockViewLeft - kColorMaskLeft - 4, 16);
   form.colorMaskLabel_->SetCaption("ColorMask:");
   form.maskRedSB_ = PlaceMaskButton(form, "MaskRedSB", top, 1, TMaskChannel::mcRed);
   form.maskGreenSB_ = PlaceMaskButton(form, "MaskGreenSB", top, 2, TMaskChannel::mcGreen);
   form.maskBlueSB_ = PlaceMaskButton(form, "MaskBlueSB", top, 3, TMaskChannel::mcBlue);
   form.maskAlphaSB_ = PlaceMaskButton(form, "MaskAlphaSB", top, 4, TMaskChannel::mcAlpha);
-  form.lockViewCb_ = Place<TCheckBox>(form, "LockViewCb", top, 262, 24, 190, 24);
+  // Its caption needs more room than is left beside the mask buttons: it sits above them, in
+  // the labels' row, across the rest of the panel.
+  form.lockViewCb_ = Place<TCheckBox>(form, "LockViewCb", top, kLockViewLeft, 0, kWidth - kLockViewLeft - 4, 22);
   form.lockViewCb_->SetCaption("Lock View on current Item");
   form.lockViewCb_->SetChecked(false);
 

@@ -37,6 +37,8 @@ TExtFloatTrackBar* PlaceFloatTrackBar(TForm& form, TControl* parent, const std::
   // upper one would drag that along.
   bar->SetMaxValue(maxValue);
   bar->SetMinValue(minValue);
+  // The range decides how wide the spin edit is; the track takes the rest of the row.
+  bar->SetBoundsWithSpinEdit(kMargin, top + kLabelHeight, width, kControlHeight);
   bar->SetTag(tag);
   bar->SetOnChange(std::move(onChange));
   return bar;

@@ -32,7 +32,7 @@ constexpr int kRowHeight = kLabelHeight + kControlHeight + 4;
 // A control without a label of its own (a check box).
 constexpr int kLineHeight = kControlHeight + 4;
 constexpr int kButtonWidth = 28;
-// What a float track bar leaves for the spin edit at its right.
+// What a float track bar leaves for the spin edit at its right, at least.
 constexpr int kSpinEditWidth = 60;
 
 using THandler = std::function<void(TComponent* sender)>;

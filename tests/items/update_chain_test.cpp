@@ -177,15 +177,17 @@ TEST_F(UpdateChain, DrawPreviewPaintsThePreviewOrThePlaceholder) {
   placeholder.Canvas().Brush().Color = clWhite;
   placeholder.Canvas().FillRect(Rect(0, 0, 100, 75));
   item->DrawPreview(placeholder.Canvas());
-  int dark = 0, darkOutsideText = 0;
+  int dark = 0, darkOutsideText = 0, darkAtTheSides = 0;
   for (int y = 0; y < 75; ++y)
     for (int x = 0; x < 100; ++x)
       if ((placeholder.GetPixel(x, y) & 0xFFFFFF) < 0x808080) {
         ++dark;
         if (y < 17 || y > 37 + 25) ++darkOutsideText;
+        if (x < 2 || x >= 98) ++darkAtTheSides;
       }
   EXPECT_GT(dark, 50) << "the two lines of text";
   EXPECT_EQ(darkOutsideText, 0) << "text from y 17 down, 20 pixels high per line";
+  EXPECT_EQ(darkAtTheSides, 0) << "both lines fit the window whole";
 
   item->WithUpdate(TItemProperties(), [&] {
     item->SetFormat(tfRGBA8ub4);

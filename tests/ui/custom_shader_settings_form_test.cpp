@@ -75,6 +75,37 @@ TEST_F(CustomShaderSettingsForm, ANewItemShowsNoSourcesAndItsFirstStageIsANewSha
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 
+// A delete button is enabled exactly while an entry of its list is current; a stage that is
+// chosen shows its uniforms without choosing one.
+TEST_F(CustomShaderSettingsForm, EachDeleteButtonIsEnabledOnlyWhileAnEntryOfItsListIsCurrent) {
+  BoundItem();
+  Click("AddShaderBt");
+  EXPECT_FALSE(Find<TButton>("DelUniformBt").Enabled()) << "a new stage has no uniform";
+  struct Case {
+    const char* add;
+    const char* del;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"AddUniformBt", "DelUniformBt", "UniformsLB"},
+      {"AddSourceBt", "DelSourceBt", "SourcesLB"},
+      {"AddShaderBt", "DelShaderBt", "ShadersLB"},
+  };
+  for (const Case& c : cases) {
+    Click(c.add);
+    EXPECT_TRUE(Find<TButton>(c.del).Enabled()) << c.del << " after " << c.add;
+    while (!Lines(c.list).empty()) Click(c.del);
+    EXPECT_FALSE(Find<TButton>(c.del).Enabled()) << c.del << " with " << c.list << " empty";
+  }
+  // A stage chosen after another stage's uniform was current has none of its own chosen.
+  Click("AddShaderBt");
+  Click("AddUniformBt");
+  Click("AddShaderBt");
+  EXPECT_TRUE(Lines("UniformsLB").empty());
+  EXPECT_FALSE(Find<TButton>("DelUniformBt").Enabled());
+  EXPECT_TRUE(exceptions_.Messages().empty());
+}
+
 TEST_F(CustomShaderSettingsForm, ValueEditsFollowTheUniformsType) {
   TCustomShaderItem* item = BoundItem();
   Click("AddShaderBt");
