@@ -166,7 +166,7 @@ TEST_F(CaptionsWholeTest, TheListFormsShowTheirEntriesLinesWhole) {
     MainForm->ActivateItemControl(window);
     TSettingsForm* form = MainForm->ActiveSettingsForm();
     auto& list = D::Find<TListBox>(*form, c.list);
-    D::Click(list);
+    D::Click(*form);  // waits for the docked form's new size
     ASSERT_EQ(list.Items().Count(), 1);
     const std::string line = list.Items()[0];
     EXPECT_NE(line.find("Fine Normals of the Old Wall (NormalMap; "), std::string::npos) << line;
