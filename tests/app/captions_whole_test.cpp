@@ -166,14 +166,16 @@ TEST_F(CaptionsWholeTest, TheListFormsShowTheirEntriesLinesWhole) {
     MainForm->ActivateItemControl(window);
     TSettingsForm* form = MainForm->ActiveSettingsForm();
     auto& list = D::Find<TListBox>(*form, c.list);
-    D::Click(*form);  // waits for the docked form's new size
     ASSERT_EQ(list.Items().Count(), 1);
     const std::string line = list.Items()[0];
     EXPECT_NE(line.find("Fine Normals of the Old Wall (NormalMap; "), std::string::npos) << line;
     PangoLayout* layout = gtk_widget_create_pango_layout(list.Handle(), line.c_str());
     const int textWidth = LayoutWidth(layout);
     g_object_unref(layout);
-    EXPECT_GE(list.ItemRect(0).Right - list.ItemRect(0).Left, textWidth + 4) << line;
+    // The docked form gets its width from the window manager's placing of the main window.
+    const auto lineRoom = [&] { return list.ItemRect(0).Right - list.ItemRect(0).Left; };
+    EXPECT_TRUE(ProcessUntil([&] { return lineRoom() >= textWidth + 4; }, 5000))
+        << line << ": " << textWidth << " pixels of text in a line of " << lineRoom();
     EXPECT_LE(list.Left() + list.Width(), form->ClientWidth());
   }
   EXPECT_TRUE(errors_.empty());
