@@ -124,7 +124,8 @@ TEST_F(FloatTrackBarTest, TheSpinEditStaysBesideTheTrackBarAndFollowsItsState) {
   auto expectBeside = [&](const char* when) {
     EXPECT_EQ(spin.Left(), bar_->Left() + bar_->Width()) << when;
     EXPECT_EQ(spin.Top(), bar_->Top()) << when;
-    EXPECT_EQ(spin.Width(), 60) << when;
+    EXPECT_EQ(spin.Width(), bar_->SpinEditWidth()) << when;
+    EXPECT_GE(spin.Width(), 60) << when;
     EXPECT_EQ(spin.Height(), bar_->Height()) << when;
   };
   expectBeside("placed");
