@@ -504,6 +504,7 @@ void TControl::HandleSizeAllocate(const GdkRectangle& allocation) {
   // A hidden widget is allocated whatever GTK finds convenient (1 x 1 for a realised window
   // that was never shown); only a shown one has the size that the layout gave it.
   if (!gtk_widget_get_visible(widget_)) return;
+  if (!AllocationSettled()) return;
   StoreAllocatedSize(allocation.width, allocation.height);
 }
 

@@ -201,6 +201,9 @@ protected:
   virtual void Resize();
   // Updates the stored size from an allocation; the form overrides it for the window's frame.
   void StoreAllocatedSize(int width, int height);
+  // False while an allocation may be one that the control no longer wants (a window waiting for
+  // the answer to its latest size request): such an allocation does not change the stored size.
+  virtual bool AllocationSettled() const { return true; }
   void ConnectInputSignals(GtkWidget* widget);
   GtkWidget* Widget() const { return widget_; }
   // Called after the widget exists and the stored state has been applied to it.

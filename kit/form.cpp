@@ -1,6 +1,7 @@
 #include "kit/form.h"
 
 #include <gtk/gtk.h>
+#include <algorithm>
 
 #include "foundation/exception.h"
 #include "foundation/exceptions.h"
@@ -157,6 +158,53 @@ void TForm::ApplyBounds() {
   gtk_window_move(window, left_, top_);
   gtk_window_set_default_size(window, std::max(width_, 1), std::max(height_, 1));
   gtk_window_resize(window, std::max(width_, 1), std::max(height_, 1));
+  AwaitSize(std::max(width_, 1), std::max(height_, 1));
+  // GTK would send the request from an idle handler, where an answer to an earlier request that
+  // arrives first makes it drop this one; sent now, it is counted as pending from here on.
+  if (gtk_widget_get_visible(GTK_WIDGET(window))) gtk_container_check_resize(GTK_CONTAINER(window));
+}
+
+// A window manager may answer a request first with the size the window had (openbox does) and
+// resize it afterwards, so GTK's count of answers runs out before the window has its size: a
+// request is answered when the window has the size asked for and no earlier request is still
+// being answered. A size the settled window has already needs no answer.
+void TForm::AwaitSize(int width, int height) {
+  GdkWindow* window = gtk_widget_get_window(Widget());
+  if (window == nullptr || !gtk_widget_get_visible(Widget())) {
+    awaitedWidth_ = -1;
+    awaitedHeight_ = -1;
+    return;
+  }
+  gint currentWidth = 0;
+  gint currentHeight = 0;
+  gdk_drawable_get_size(window, &currentWidth, &currentHeight);
+  const bool settled = !SizeRequestPending() && currentWidth == width && currentHeight == height;
+  awaitedWidth_ = settled ? -1 : width;
+  awaitedHeight_ = settled ? -1 : height;
+}
+
+bool TForm::SizeRequestPending() const {
+  if (!IsTopLevel() || !HandleAllocated()) return false;
+  return awaitedWidth_ >= 0 || GTK_WINDOW(Widget())->configure_request_count > 0;
+}
+
+int TForm::MenuBarHeight() const {
+  if (menu_ == nullptr || !IsTopLevel() || !HandleAllocated()) return 0;
+  GtkRequisition requisition{};
+  gtk_widget_size_request(menu_->Handle(), &requisition);
+  return requisition.height;
+}
+
+int TForm::FrameHeight() const {
+  if (!IsTopLevel() || !HandleAllocated()) return 0;
+  GdkWindow* window = gtk_widget_get_window(Widget());
+  if (window == nullptr || !gdk_window_is_viewable(window)) return 0;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  gint width = 0;
+  gint height = 0;
+  gdk_drawable_get_size(window, &width, &height);
+  return std::max(frame.height - height, 0);
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -165,7 +213,8 @@ void TForm::SetCaption(std::string caption) {
 }
 
 int TForm::ClientWidth() const { return clientWidth_ >= 0 ? clientWidth_ : width_; }
-int TForm::ClientHeight() const { return clientHeight_ >= 0 ? clientHeight_ : height_; }
+// Until the window's allocation reports its client area, the window less its menu bar.
+int TForm::ClientHeight() const { return clientHeight_ >= 0 ? clientHeight_ : std::max(height_ - MenuBarHeight(), 0); }
 
 void TForm::HandleClientAllocate(int width, int height) {
   // A window realised while hidden is allocated 1 x 1; the client area is the size set until
@@ -178,6 +227,12 @@ void TForm::HandleClientAllocate(int width, int height) {
 }
 
 void TForm::HandleConfigure(GdkEventConfigure* event) {
+  // Runs before GTK counts this answer: a count above one means answers to later requests follow.
+  if (event->width == awaitedWidth_ && event->height == awaitedHeight_ &&
+      GTK_WINDOW(Widget())->configure_request_count <= 1) {
+    awaitedWidth_ = -1;
+    awaitedHeight_ = -1;
+  }
   gint x = 0;
   gint y = 0;
   gtk_window_get_position(GTK_WINDOW(Widget()), &x, &y);

@@ -74,6 +74,15 @@ public:
   bool Active() const { return active_; }
 
   bool IsTopLevel() const { return Parent() == nullptr; }
+  // True while a top-level window waits for the X server's (under a window manager, the
+  // manager's) answer to a size it asked for. The sizes that arrive meanwhile answer requests
+  // that a later one has superseded; the form keeps the size it asked for until the last answer.
+  bool SizeRequestPending() const;
+  // The height the window shows above its client area: its menu bar, if any.
+  int MenuBarHeight() const;
+  // The height that the window manager's frame (title bar and borders) adds to the window on
+  // the screen; 0 without a manager or before the window is framed.
+  int FrameHeight() const;
 
   // The menu bar shown above the client area while the form is a top-level window.
   TMainMenu* Menu() const { return menu_; }
@@ -91,6 +100,7 @@ protected:
   GtkWidget* CreateWidget() override;
   void ConnectSignals() override;
   void ApplyBounds() override;
+  bool AllocationSettled() const override { return !SizeRequestPending(); }
   void HandleCreated() override;
   virtual void DoCreate();
   virtual void DoShow();
@@ -101,11 +111,15 @@ protected:
 
 private:
   void CancelRelease();
+  // Remembers a size asked of the window manager until the window has it.
+  void AwaitSize(int width, int height);
 
   std::string caption_;
   TMainMenu* menu_ = nullptr;  // not owned
   int clientWidth_ = -1;
   int clientHeight_ = -1;
+  int awaitedWidth_ = -1;  // the size asked for and not yet had; -1 for none
+  int awaitedHeight_ = -1;
   bool modal_ = false;
   TModalResult modalResult_ = mrNone;
   unsigned releaseSource_ = 0;

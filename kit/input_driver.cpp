@@ -172,19 +172,15 @@ void AwaitWithin(std::chrono::milliseconds bound, const std::function<bool()>& d
 // once the X server maps it, under a window manager after the manager has framed and placed it,
 // so the driver waits for that (moments; the bound is against hanging). A window that the
 // program has just resized takes its new size, and its controls their new places, only when the
-// X server answers; the driver waits for the size asked for too, briefly, since a window that
-// keeps another size for its own reasons is used as it is.
+// X server (or the window manager) has answered every size it asked for; the driver waits for
+// the last answer, whatever size it gives, as a user waits for the window to settle.
 void AwaitWindowOnScreen(TControl& control) {
   TForm* form = ShownFormOf(control);
   if (form == nullptr) return;
   GdkWindow* window = gtk_widget_get_window(form->Handle());
   if (window == nullptr) return;
   AwaitWithin(std::chrono::seconds(20), [&] { return ShownOnScreen(window); });
-  AwaitWithin(std::chrono::milliseconds(500), [&] {
-    gint width = 0, height = 0;
-    gdk_drawable_get_size(window, &width, &height);
-    return width == form->Width() && height == form->Height();
-  });
+  AwaitWithin(std::chrono::seconds(20), [&] { return !form->SizeRequestPending(); });
 }
 
 TPoint ScreenPointOf(TControl& control, int x, int y) {

@@ -36,4 +36,13 @@ void TScrollBox::SetScrollPosition(TPoint position) {
   gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(scrolled), position.Y);
 }
 
+int TScrollBox::VerticalScrollBarRoom() {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
+  GtkRequisition bar{};
+  gtk_widget_size_request(gtk_scrolled_window_get_vscrollbar(scrolled), &bar);
+  gint spacing = 0;
+  gtk_widget_style_get(GTK_WIDGET(scrolled), "scrollbar-spacing", &spacing, nullptr);
+  return bar.width + spacing;
+}
+
 }  // namespace tsq

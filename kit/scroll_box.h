@@ -14,6 +14,8 @@ public:
   // The scroll position: the point of the scrolled area shown at the top-left.
   TPoint ScrollPosition();
   void SetScrollPosition(TPoint position);
+  // The width that the vertical scroll bar takes from the scrolled area while it shows.
+  int VerticalScrollBarRoom();
 
   // The canvas of the scrolled area, valid while PaintCanvas runs.
   TCanvas& Canvas() { return canvas_.Canvas(); }

@@ -1,5 +1,6 @@
 #include "ui/filter_settings_form.h"
 
+#include "items/color_channel.h"
 #include "items/filter_item.h"
 #include "kit/check_box.h"
 #include "kit/edit.h"
@@ -46,17 +47,59 @@ void TFilterSettingsForm::DoCreate() {
   }
 }
 
+TFilterSettingsForm::~TFilterSettingsForm() { Watch(nullptr); }
+
+void TFilterSettingsForm::SetItem(TItem* aItem) {
+  Watch(dynamic_cast<TFilterItem*>(aItem));
+  TItem2DSettingsForm::SetItem(aItem);
+}
+
+void TFilterSettingsForm::Watch(TFilterItem* filter) {
+  if (filter == watched_) return;
+  const TSourceChangedEvent sources(this, &TFilterSettingsForm::FilterSourceChanged);
+  const TStatusChangedEvent status(this, &TFilterSettingsForm::FilterStatusChanged);
+  if (watched_ != nullptr) {
+    watched_->RemoveSourceChangedHandler(sources);
+    watched_->RemoveStatusChangedHandler(status);
+  }
+  watched_ = filter;
+  if (watched_ != nullptr) {
+    watched_->AddSourceChangedHandler(sources);
+    watched_->AddStatusChangedHandler(status);
+  }
+}
+
+void TFilterSettingsForm::FilterSourceChanged(TItem*, int32_t) {
+  if (watched_ != nullptr && Item() == watched_) ShowSource(*watched_);
+}
+
+// A source whose format changed reaches the filter through its recomputation, which ends with
+// the filter's return to normal.
+void TFilterSettingsForm::FilterStatusChanged(TItem*, TItemStatus newStatus, TItemStatus) {
+  if (newStatus == isDestroy) {
+    Watch(nullptr);
+    return;
+  }
+  if (newStatus == isNormal && watched_ != nullptr && Item() == watched_) ShowSource(*watched_);
+}
+
 void TFilterSettingsForm::UpdateControls() {
   TItem2DSettingsForm::UpdateControls();
   if (Item() == nullptr) return;
-  auto& filter = ItemAs<TFilterItem>();
-  const TColorChannels available = filter.AvailableChannels();
+  ShowSource(ItemAs<TFilterItem>());
+}
+
+// The filter keeps its channel choice when its source goes, but only a source's format has
+// channels to offer: without a source every box is disabled.
+void TFilterSettingsForm::ShowSource(TFilterItem& filter) {
+  TItem2D* source = filter.GetSource(0);
+  const TColorChannels available = source != nullptr ? ChannelsOfFormat(source->GetFormat()) : TColorChannels();
   const TColorChannels enabled = filter.EnabledChannels();
   for (TColorChannel channel : kColorChannels) {
     channelBoxes_[channel]->SetEnabled(available.Contains(channel));
     channelBoxes_[channel]->SetChecked(enabled.Contains(channel));
   }
-  sourceEd_->SetText(SourceCaption(filter.GetSource(0)));
+  sourceEd_->SetText(SourceCaption(source));
 }
 
 void TFilterSettingsForm::rChannelCBChange(TComponent* sender) {

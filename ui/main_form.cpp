@@ -9,6 +9,7 @@
 #include "kit/menu_item.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
+#include "kit/scroll_box.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "ui/item_info.h"
@@ -134,17 +135,15 @@ void TMainForm::BuildLayout(TMainForm& form) {
 
   form.settingsWrapperPanel_ = NewNamed<TPanel>(form, "SettingsWrapperPanel");
   form.settingsWrapperPanel_->SetAlign(TAlign::alBottom);
-  form.settingsWrapperPanel_->SetAutoSize(true);
   form.settingsWrapperPanel_->SetBorderStyle(TBorderStyle::bsSingle);
   form.settingsWrapperPanel_->SetBevelOuter(TPanelBevel::bvNone);
   form.settingsWrapperPanel_->SetBevelInner(TPanelBevel::bvNone);
   form.settingsWrapperPanel_->SetParent(&form);
-  form.settingsPanel_ = NewNamed<TPanel>(form, "SettingsPanel");
+  // Its height, and the wrapper's around it, is the room the docked form gets (FitSettingsForm).
+  form.settingsPanel_ = NewNamed<TScrollBox>(form, "SettingsPanel");
+  form.settingsPanel_->SetBounds(0, 0, kWidth, 0);
   form.settingsPanel_->SetAlign(TAlign::alClient);
   form.settingsPanel_->SetBorderSpacing(kSettingsMargin);
-  form.settingsPanel_->SetAutoSize(true);
-  form.settingsPanel_->SetBevelOuter(TPanelBevel::bvNone);
-  form.settingsPanel_->SetBevelInner(TPanelBevel::bvNone);
   form.settingsPanel_->SetParent(form.settingsWrapperPanel_);
 
   form.applicationProperties_ = NewNamed<TApplicationProperties>(form, "ApplicationProperties");

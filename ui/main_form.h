@@ -24,6 +24,7 @@ class TOpenDialog;
 class TPaintBox;
 class TPanel;
 class TSaveDialog;
+class TScrollBox;
 class TSettingsForm;
 class TToolBar;
 class TToolButton;
@@ -63,7 +64,8 @@ public:
   TItemControlPanel* ItemControlPanel() const { return itemControlPanel_; }
   TItemControl* ActiveItemControl() const { return activeItemControl_; }
   TSettingsForm* ActiveSettingsForm() const { return activeSettingsForm_; }
-  TPanel* SettingsPanel() const { return settingsPanel_; }
+  // Where the active settings form is docked; it scrolls a form taller than the room it has.
+  TScrollBox* SettingsPanel() const { return settingsPanel_; }
   TToolBar* ToolBar() const { return toolBar_; }
 
   // Handlers bound by the stored layout.
@@ -108,6 +110,8 @@ private:
   void UpdateCommands();
   // Gives the docked settings form the room it needs; see the definition.
   void FitSettingsForm();
+  // Gives the settings panel the height room and places the docked form in it.
+  void PlaceSettingsForm(int room);
   void CreateItemControls();
   // Empties the list after a preset failed to load.
   void DropHalfLoadedItems() noexcept;
@@ -135,7 +139,7 @@ private:
   TToolBar* toolBar_ = nullptr;
   TPaintBox* donateImg_ = nullptr;
   TPanel* settingsWrapperPanel_ = nullptr;
-  TPanel* settingsPanel_ = nullptr;
+  TScrollBox* settingsPanel_ = nullptr;
   TApplicationProperties* applicationProperties_ = nullptr;
   TOpenDialog* openPictureDialog_ = nullptr;
   TSaveDialog* savePictureDialog_ = nullptr;

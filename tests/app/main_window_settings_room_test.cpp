@@ -1,15 +1,20 @@
-// The room the main window gives the docked settings form: a form taller than the room below
-// the canvas makes the window grow so that the form shows whole with the node windows above it,
-// and the window takes its height back when the form goes.
+// The room the main window gives the docked settings form, under a window manager: a form taller
+// than the room below the canvas makes the window grow so that the form shows whole with a row
+// of node windows above it; where the monitor is too small the form scrolls instead; and the
+// window takes its height back when the form goes. Sizes are read once the window manager has
+// answered every size the program asked for, as a user sees them once the window settled.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+
+#include <string>
 
 #include "kit/input_driver.h"
 #include "kit/menu_driver.h"
 #include "kit/screen.h"
+#include "kit/scroll_box.h"
 #include "program_forms_fixture.h"
-#include "scenario_steps.h"
 #include "ui/item_control.h"
+#include "ui/item_control_panel.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
@@ -18,40 +23,94 @@ namespace {
 
 using MainWindowSettingsRoomTest = ProgramFormsTest;
 
-// The control's rectangle on the screen, once its window has its size.
+// A node window: caption bar, preview and info line.
+constexpr int kNodeWindowHeight = 107;
+
+// Waits until the window manager has answered the main window's last size request.
+void AwaitSettledWindow() {
+  ASSERT_TRUE(ProcessUntil([] { return !MainForm->SizeRequestPending(); }));
+  // GTK moves the controls to their new places from its own idle step.
+  TInputDriver::ProcessEvents();
+}
+
+// The main window's height as the X server has it.
+int HeightOnScreen() {
+  gint width = 0;
+  gint height = 0;
+  gdk_drawable_get_size(gtk_widget_get_window(MainForm->Handle()), &width, &height);
+  return height;
+}
+
+// The control's rectangle on the screen.
 TRect OnScreen(TControl& control) {
   const TPoint origin = control.ClientToScreen(TPoint{0, 0});
   return TRect{origin.X, origin.Y, origin.X + control.Width(), origin.Y + control.Height()};
 }
 
-TEST_F(MainWindowSettingsRoomTest, ATallFormGrowsTheWindowUntilItGoes) {
+// How far the settings panel can scroll its form down.
+int ScrollRange(TScrollBox& panel) {
+  GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(panel.Handle()));
+  return static_cast<int>(gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+}
+
+class EveryDockedForm : public MainWindowSettingsRoomTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every add entry whose item docks a form of its own class (the texture items dock the form of
+// the noise detection generator).
+const char* const kAddEntries[] = {
+    "&Filter/&Hue / Saturation",      "&Filter/&Brightness / Contrast", "&Filter/&Levels",
+    "&Generator/&Monochromatic",      "&Generator/&Noise Detection",     "&Generator/&Blur",
+    "&Generator/B&lend",              "&Generator/M&erge",               "&Generator/N&ormal Map",
+    "&Generator/N&ormal Map Merge",   "Custom",                          "&Preview",
+};
+
+TEST_P(EveryDockedForm, ShowsWholeOrScrollsBelowARowOfNodeWindowsUntilItGoes) {
+  AwaitSettledWindow();
   const int height = MainForm->Height();
-  for (const char* entry : {"&Items/&Add Item/&Filter/&Levels", "&Items/&Add Item/Custom"}) {
-    SCOPED_TRACE(entry);
-    TMenuDriver::Choose(*MainForm, std::string(entry));
-    TSettingsForm* form = MainForm->ActiveSettingsForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_GT(form->Height(), height / 2);
-    EXPECT_GT(MainForm->Height(), height);
-    EXPECT_LE(MainForm->Height(), PrimaryMonitor().Height);
-    // Clicking the form waits for the window's new size, as a user would; then the form and the
-    // node window above it lie inside the window, one above the other.
-    TInputDriver::Click(*form);
-    const TRect window = OnScreen(*MainForm);
-    const TRect shown = OnScreen(*form);
-    const TRect node = OnScreen(*MainForm->ActiveItemControl());
-    EXPECT_GE(node.Top, window.Top);
-    EXPECT_LE(node.Bottom, shown.Top);
-    EXPECT_LE(shown.Bottom, window.Top + MainForm->ClientHeight());
-    TMenuDriver::Choose(*MainForm, "&Items/&Delete Item");
-    EXPECT_EQ(MainForm->ActiveSettingsForm(), nullptr);
-    EXPECT_EQ(MainForm->Height(), height);
+  ASSERT_EQ(HeightOnScreen(), height);
+  TMenuDriver::Choose(*MainForm, std::string("&Items/&Add Item/") + GetParam());
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  ASSERT_NE(form, nullptr);
+  AwaitSettledWindow();
+  EXPECT_EQ(HeightOnScreen(), MainForm->Height());
+  EXPECT_GE(MainForm->Height(), height);
+
+  // The window with its frame stays on the monitor.
+  const TMonitorGeometry monitor = PrimaryMonitor();
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gtk_widget_get_window(MainForm->Handle()), &frame);
+  EXPECT_GE(frame.y, monitor.Top);
+  EXPECT_LE(frame.y + frame.height, monitor.Top + monitor.Height);
+
+  // Room for a row of node windows on the canvas, above the settings.
+  const TRect canvas = OnScreen(*MainForm->ItemControlPanel());
+  // The settings as the panel around the scrolled area holds them.
+  const TRect panel = OnScreen(*MainForm->SettingsPanel()->Parent());
+  EXPECT_EQ(MainForm->ActiveItemControl()->Height(), kNodeWindowHeight);
+  EXPECT_GE(canvas.Bottom - canvas.Top, kNodeWindowHeight);
+  EXPECT_LE(canvas.Bottom, panel.Top);
+  EXPECT_LE(panel.Bottom, OnScreen(*MainForm).Top + MainForm->ClientHeight());
+
+  // The form shows whole, or the panel scrolls to its bottom.
+  const int hidden = form->Height() - MainForm->SettingsPanel()->Height();
+  if (hidden <= 0) {
+    EXPECT_EQ(ScrollRange(*MainForm->SettingsPanel()), 0);
+  } else {
+    EXPECT_GE(ScrollRange(*MainForm->SettingsPanel()), hidden);
+    EXPECT_EQ(MainForm->Height(), monitor.Height - MainForm->FrameHeight()) << "scrolls only on a full window";
   }
-  // A form that fits leaves the window as it is.
-  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/&Generator/&Noise Detection");
+  EXPECT_GT(form->Width(), 0);
+  EXPECT_LE(form->Width(), MainForm->SettingsPanel()->Width());
+
+  TMenuDriver::Choose(*MainForm, "&Items/&Delete Item");
+  EXPECT_EQ(MainForm->ActiveSettingsForm(), nullptr);
+  AwaitSettledWindow();
   EXPECT_EQ(MainForm->Height(), height);
+  EXPECT_EQ(HeightOnScreen(), height);
   EXPECT_TRUE(errors_.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(AddEntries, EveryDockedForm, ::testing::ValuesIn(kAddEntries));
 
 }  // namespace
 }  // namespace tsq::test

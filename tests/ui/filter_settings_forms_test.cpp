@@ -113,6 +113,55 @@ TEST_F(FilterFormTest, TheSourceButtonSetsOrClearsTheSourceThroughThePicker) {
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 
+// The boxes follow the source while the form is shown and when it is shown again: a source that
+// is deleted leaves no channel to choose (the filter keeps its choice), a source whose format
+// changes offers the channels of its new format.
+TEST_F(FilterFormTest, ChannelBoxesFollowEveryChangeOfTheSource) {
+  enum class TChange { DeletedWhileShown, DeletedWhileHidden, FormatChangedWhileShown, FormatChangedWhileHidden };
+  struct Case {
+    const char* name;
+    TChange change;
+    bool enabled[4];
+    bool ticked[4];
+  };
+  const Case cases[] = {
+      {"deleted while shown", TChange::DeletedWhileShown, {false, false, false, false}, {true, true, true, false}},
+      {"deleted while hidden", TChange::DeletedWhileHidden, {false, false, false, false}, {true, true, true, false}},
+      {"RGB to RGBA while shown", TChange::FormatChangedWhileShown, {true, true, true, true}, {true, true, true, false}},
+      {"RGB to RGBA while hidden", TChange::FormatChangedWhileHidden, {true, true, true, true}, {true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* texture = ListTexture(tfRGB8ub3);
+    auto* filter = dynamic_cast<TLevelFilter*>(ItemList().AddItem(ItemClassOf<TLevelFilter>()));
+    filter->SetSource(0, texture);
+    Bind(*filter);
+    const bool shown = c.change == TChange::DeletedWhileShown || c.change == TChange::FormatChangedWhileShown;
+    if (!shown) form_->SetItem(nullptr);
+    if (c.change == TChange::DeletedWhileShown || c.change == TChange::DeletedWhileHidden) {
+      ItemList().Remove(texture);
+    } else {
+      Load(*texture, tfRGBA8ub4);
+    }
+    ASSERT_TRUE(WaitIdle(*filter));
+    D::ProcessEvents();
+    if (!shown) Bind(*filter);
+    const bool deleted = c.change == TChange::DeletedWhileShown || c.change == TChange::DeletedWhileHidden;
+    EXPECT_EQ(form_->SourceEd().Text(), deleted ? "" : texture->Caption());
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(form_->ChannelBoxes()[i]->Enabled(), c.enabled[i]) << "channel " << i;
+      EXPECT_EQ(form_->ChannelBoxes()[i]->Checked(), c.ticked[i]) << "channel " << i;
+    }
+    form_->SetItem(nullptr);
+    ItemList().Clear();
+  }
+  // A new filter has no source and thus nothing to offer, as a filter whose source went.
+  auto* fresh = ItemList().AddItem(ItemClassOf<TLevelFilter>());
+  Bind(*dynamic_cast<TLevelFilter*>(fresh));
+  for (TCheckBox* box : form_->ChannelBoxes()) EXPECT_FALSE(box->Enabled());
+  EXPECT_TRUE(exceptions_.Messages().empty());
+}
+
 TEST_F(FilterFormTest, AnItemOfAnotherClassIsRefused) {
   auto texture = Texture(tfRGBA8ub4);
   try {

@@ -122,8 +122,8 @@ protected:
   std::unique_ptr<TForm> host_;
   TempDir dir_;
 
-private:
-  void Load(TTextureItem& texture, TglBitmapFormat format, int32_t width) {
+  // Loads a picture of width x 1 pixels in format into the texture and waits for it.
+  void Load(TTextureItem& texture, TglBitmapFormat format, int32_t width = 3) {
     std::vector<TRgba> pixels;
     for (int32_t i = 0; i < width; ++i)
       pixels.push_back({static_cast<uint8_t>(40 * i), 100, 200, static_cast<uint8_t>(255 - 30 * i)});
@@ -137,6 +137,7 @@ private:
     ForgetJobs();
   }
 
+private:
   std::function<void()> pick_;
   int files_ = 0;
 };
