@@ -47,6 +47,7 @@ void TBufferedItem::SetSize(int32_t width, int32_t height) {
     width_.store(width);
     height_.store(height);
     pending_ |= pjSize | pjContent;
+    SizeChanged();
   });
 }
 

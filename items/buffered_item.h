@@ -53,6 +53,9 @@ protected:
   bool CanFinishUpdate() override;
   // Render thread: draws the content into the bound result framebuffer.
   virtual void DoRender() {}
+  // Inside the bracket of SetSize when the size changed: whatever the item derives from its
+  // size (uniforms measured in texels) is to be computed anew.
+  virtual void SizeChanged() {}
   // What the sources announced since they last became ready. Overrides adopt format and size
   // inside a bracket of their own and call this, which recomputes on a content change.
   virtual void SourcesChanged(TItemProperties properties);

@@ -42,6 +42,9 @@ protected:
 
   bool CanFinishUpdate() override;
   void Render() override;
+  // Uniforms may be measured in texels of the result or of a source of its size: every one is
+  // set again, after the size job, so that none keeps the value of the former size.
+  void SizeChanged() override { InvalidateUniforms(); }
 
   // Render thread: the item's program; nullptr outside InitGL ... FinishGL.
   TShader* Shader() const { return shader_.get(); }

@@ -13,9 +13,10 @@ void TNoiseDetectionGenerator::SourcesChanged(TItemProperties properties) { Take
 void TNoiseDetectionGenerator::ApplyUniforms() {
   TGeneratorItem::ApplyUniforms();
   TShader* shader = Shader();
-  const TItem2D* source = RenderSource();
-  if (!shader || !source) return;
-  const int32_t width = source->GetWidth(), height = source->GetHeight();
+  if (!shader) return;
+  // The result has the source's size, which it took in the same update; the source's own
+  // fields may already hold a size that this update has not reached yet.
+  const int32_t width = GetWidth(), height = GetHeight();
   if (width < 1 || height < 1) return;
   shader->Uniform2f("uShift", static_cast<float>(1.0 / width), static_cast<float>(1.0 / height));
 }

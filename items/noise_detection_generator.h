@@ -14,7 +14,8 @@ public:
   std::string GetDescription() const override;
   // A source brings its format and size and a new program; an empty slot keeps the last result.
   void SetSource(int32_t index, TItem2D* item) override;
-  // Render thread: "uShift" is one texel of the source, left as it was for a source without size.
+  // Render thread: "uShift" is one texel of the source (whose size the result has); set again
+  // whenever that size changes, and left as it was while there is no size (nothing is drawn then).
   void ApplyUniforms() override;
 
 protected:

@@ -25,11 +25,6 @@ void TNormalMapGenerator::SetExponential(bool aValue) {
   });
 }
 
-void TNormalMapGenerator::BeginUpdate(TItemProperties properties) {
-  TGeneratorItem::BeginUpdate(properties);
-  if (properties.Contains(ipSize)) InvalidateUniforms();
-}
-
 std::string TNormalMapGenerator::GetDescription() const { return "NormalMap; " + TGeneratorItem::GetDescription(); }
 
 std::string TNormalMapGenerator::GetSourceName(int32_t index) const {

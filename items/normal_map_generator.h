@@ -19,9 +19,6 @@ public:
   void SetLevel(float aValue);
   void SetExponential(bool aValue);
 
-  // A size change sets the uniforms again: "uShift" is one texel.
-  void BeginUpdate(TItemProperties properties) override;
-
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;
   void LoadSettings(TutlMCFSection& section) override;

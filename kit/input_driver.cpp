@@ -100,11 +100,16 @@ void PutCrossing(GdkWindow* window, GdkEventType type, TPoint screen, guint stat
 }
 
 // Moves the pointer's notion of "inside" to the window under the point, with the leave and
-// enter events that X sends for such a move.
-void Enter(GdkWindow* window, TPoint screen, guint state) {
+// enter events that X sends for such a move. Pressing, the window hears that the pointer is in
+// it even when the driver had it there already: a leave that GDK made meanwhile (for a window
+// hidden and shown again) would otherwise keep a button from taking the click.
+void Enter(GdkWindow* window, TPoint screen, guint state, bool pressing = false) {
   TPointerState& pointer = Pointer();
   pointer.position = screen;
-  if (window == pointer.inside) return;
+  if (window == pointer.inside) {
+    if (pressing) PutCrossing(window, GDK_ENTER_NOTIFY, screen, state);
+    return;
+  }
   if (pointer.inside != nullptr) {
     PutCrossing(pointer.inside, GDK_LEAVE_NOTIFY, screen, state);
     g_object_unref(pointer.inside);
@@ -183,9 +188,34 @@ void AwaitWindowOnScreen(TControl& control) {
   AwaitWithin(std::chrono::seconds(20), [&] { return !form->SizeRequestPending(); });
 }
 
+// The X server's own pointer never moves for the driver, but wherever it stands GDK tracks it:
+// a window that is shown, moved or laid out under it gets enter and leave events of its own,
+// which reach the same widgets as the driver's made-up ones. A button whose window GDK sees the
+// real pointer leave between the driver's press and release takes the release for one outside
+// it and is not clicked (a radio line of a dialog shown in the middle of the screen, where the
+// real pointer starts, loses its choice so). So the real pointer is kept where none of the
+// program's windows lies, and the crossing events of moving it there are handled before the
+// driver's own.
+void ParkRealPointer() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkScreen* screen = nullptr;
+  gint x = 0, y = 0;
+  gdk_display_get_pointer(display, &screen, &x, &y, nullptr);
+  if (FindWindowAtScreenPoint(TPoint{x, y}) == nullptr) return;
+  const gint right = gdk_screen_get_width(screen) - 1, bottom = gdk_screen_get_height(screen) - 1;
+  for (const TPoint corner : {TPoint{right, bottom}, TPoint{0, bottom}, TPoint{right, 0}, TPoint{0, 0}}) {
+    if (FindWindowAtScreenPoint(corner) != nullptr) continue;
+    gdk_display_warp_pointer(display, screen, corner.X, corner.Y);
+    gdk_display_sync(display);
+    Application().ProcessMessages();
+    return;
+  }
+}
+
 TPoint ScreenPointOf(TControl& control, int x, int y) {
   AwaitWindowOnScreen(control);
   ShownHandle(control);
+  ParkRealPointer();
   return control.ClientToScreen(TPoint{x, y});
 }
 
@@ -213,7 +243,7 @@ void TInputDriver::MouseDown(TControl& control, int x, int y, TMouseButton butto
   TPointerState& pointer = Pointer();
   GdkWindow* window = pointer.grab != nullptr ? pointer.grab : WindowAt(control, screen);
   guint state = ModifierMask(shift) | pointer.buttons;
-  if (pointer.grab == nullptr) Enter(window, screen, state);
+  if (pointer.grab == nullptr) Enter(window, screen, state, true);
   guint gdkButton = GdkButtonOf(button);
   PutButton(window, GDK_BUTTON_PRESS, screen, gdkButton, state);
   if (pointer.grab == nullptr) pointer.grab = GDK_WINDOW(g_object_ref(window));
@@ -267,7 +297,7 @@ void TInputDriver::DoubleClickAt(TControl& control, int x, int y) {
   // As GDK reports a double click: press, release, press, double press, release.
   TPoint screen = ScreenPointOf(control, x, y);
   GdkWindow* window = WindowAt(control, screen);
-  Enter(window, screen, 0);
+  Enter(window, screen, 0, true);
   PutButton(window, GDK_BUTTON_PRESS, screen, 1, 0);
   PutButton(window, GDK_BUTTON_RELEASE, screen, 1, GDK_BUTTON1_MASK);
   PutButton(window, GDK_BUTTON_PRESS, screen, 1, 0);
@@ -386,6 +416,9 @@ void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
   TPoint screen{origin.X + allocation.x + 8, origin.Y + allocation.y + allocation.height / 2};
   TPoint local = group.ScreenToClient(screen);
   ClickAt(group, local.X, local.Y);
+  // A click that chose nothing would leave the former line chosen without a trace.
+  if (group.ItemIndex() != index)
+    throw EInputDriver("the click did not choose line " + std::to_string(index) + " of \"" + group.Name() + "\"");
 }
 
 void TInputDriver::MoveTrackBar(TTrackBar& bar, int position) {

@@ -7,7 +7,8 @@
 // it returns.
 //
 // Events are put into GDK's queue instead of moving the real pointer, so that tests sharing one
-// X display cannot click into each other's windows.
+// X display cannot click into each other's windows; the real pointer is only kept off the
+// program's windows, where its own crossing events cannot undo the driver's.
 #include <string>
 #include <typeinfo>
 
@@ -64,7 +65,8 @@ public:
   // entry for the line is activated. By index or by the line's text.
   static void ChooseLine(TComboBox& box, int index);
   static void ChooseLine(TComboBox& box, const std::string& text);
-  // Clicks the radio button of a line of a radio group.
+  // Clicks the radio button of a line of a radio group; EInputDriver when the line is not chosen
+  // then.
   static void ChooseRadio(TRadioGroup& group, int index);
   // Moves a track bar's slider to a position, as a drag of the slider does (GTK's change of the
   // range's value by the user).

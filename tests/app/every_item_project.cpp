@@ -271,6 +271,11 @@ void EveryItemProjectTest::Drop(const std::string& source, const std::string& co
   D::DragAndDrop(D::Find<TPaintBox>(WindowOf(source), "PreviewPB"),
                  D::Find<TPaintBox>(WindowOf(consumer), "PreviewPB"));
   EXPECT_TRUE(answer.Answered()) << "dropping " << source << " on " << consumer << " asked for no slot";
+  // A drop that took another slot replaces the source there: the graph would lose a link.
+  auto* slots = dynamic_cast<IItemConsumer*>(WindowOf(consumer).Item());
+  TItem2D* linked = slots != nullptr && slot < slots->GetSourceCount() ? slots->GetSource(slot) : nullptr;
+  EXPECT_TRUE(linked != nullptr && linked->Caption() == source)
+      << "dropping " << source << " on " << consumer << " did not fill slot " << slot;
 }
 
 void EveryItemProjectTest::BuildCustomShader() {

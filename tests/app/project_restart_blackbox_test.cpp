@@ -102,6 +102,10 @@ TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProg
   BuildEveryItemProject();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitAllComputed());
+  // What the reopened project must hold is the project as built and saved: a link that the
+  // building missed is the building's fault, and is not to be taken for one the opening lost.
+  const TGraph built = ProjectGraph();
+  EXPECT_EQ(built, EveryItemGraph()) << "the building did not make the planned graph";
   const auto pixels = Pixels();
   const fs::path first = dir_.Path() / "every-item.tsqp";
   const fs::path second = dir_.Path() / "saved-again.tsqp";
@@ -145,7 +149,7 @@ TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProg
     }
 
   Open(second.string());
-  EXPECT_EQ(ProjectGraph(), EveryItemGraph());
+  EXPECT_EQ(ProjectGraph(), built) << "opened in this process";
   ASSERT_TRUE(WaitAllComputed());
   ExpectSamePixels(pixels, "saved by the program started again");
   EXPECT_TRUE(errors_.empty()) << errors_.front();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "items/blur_generator.h"
+#include "items/level_filter.h"
 #include "items/monochromatic_generator.h"
 #include "items/noise_detection_generator.h"
 #include "tests/items/generator_reference.h"
@@ -115,6 +116,53 @@ TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfA
       return TColor{detail, detail, detail, source.At(x, y)[3]};
     });
     ExpectImage(*noise, want, repeat ? "repeat" : "clamp");
+  }
+}
+
+// "uShift" is one texel of the source: a noise detection whose source changed its size computes
+// what one freshly linked to the source as it is now computes, whichever way the size came:
+// a Levels filter that had no source and gets a 13 x 7 texture, or a texture loaded again at
+// another size.
+TEST_F(GeneratorPixels, NoiseDetectionFollowsTheSizeOfItsSourceWhenItChanges) {
+  const auto random = [](int32_t x, int32_t y) {
+    return TRgba{static_cast<uint8_t>(x * 37 + y * 91), static_cast<uint8_t>(x * x * 13 + y * 7),
+                 static_cast<uint8_t>((x ^ y) * 29), 255};
+  };
+  const auto expectLikeFreshlyLinked = [&](TNoiseDetectionGenerator& noise, TItem2D& source, const char* what) {
+    ASSERT_TRUE(WaitIdle(source));
+    ASSERT_TRUE(WaitIdle(noise));
+    auto fresh = CreateItem<TNoiseDetectionGenerator>();
+    fresh->SetSource(0, &source);
+    ASSERT_TRUE(WaitIdle(*fresh));
+    ASSERT_EQ(noise.GetWidth(), source.GetWidth()) << what;
+    ASSERT_EQ(noise.GetHeight(), source.GetHeight()) << what;
+    const auto want = ReadBack(*fresh);
+    // Not a flat picture: a wrong shift shows.
+    ASSERT_NE(test::ImageOf(*want).At(3, 3)[0], 0.0) << what;
+    testing_bitmap::ExpectSamePixels(*want, *ReadBack(noise), what);
+  };
+
+  {
+    auto levels = CreateItem<TLevelFilter>();
+    auto noise = CreateItem<TNoiseDetectionGenerator>();
+    noise->SetSource(0, levels.get());
+    ASSERT_TRUE(WaitIdle(*noise));
+    auto texture = Picture(13, 7, random);
+    levels->SetSource(0, texture.get());
+    expectLikeFreshlyLinked(*noise, *levels, "behind a levels filter that got a 13 x 7 source");
+  }
+  {
+    auto texture = Picture(6, 5, random);
+    auto noise = CreateItem<TNoiseDetectionGenerator>();
+    noise->SetSource(0, texture.get());
+    ASSERT_TRUE(WaitIdle(*noise));
+    auto larger = Picture(13, 7, random);
+    TMemoryStream stream;
+    larger->SaveToStream(stream, ftRAW);
+    const std::string file = dir_.File("reloaded.raw");
+    test::WriteWholeFile(file, stream.ToString());
+    texture->LoadFromFile(file, tfRGBA8ub4);
+    expectLikeFreshlyLinked(*noise, *texture, "on a texture loaded again at 13 x 7");
   }
 }
 
