@@ -1,5 +1,7 @@
 #include "kit/form_placement.h"
 
+#include <gtk/gtk.h>
+
 #include "kit/application.h"
 #include "kit/dialog_service.h"
 #include "kit/form.h"
@@ -7,25 +9,42 @@
 
 namespace tsq {
 
+namespace {
+
+struct TArea {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// Where the main window stands now. A window manager may have moved or clamped it since the
+// program last sized it (a taller docked form, the screen's edge) and told the program so only
+// by an event not handled yet: the X server's word is taken. Its place is that of its frame,
+// which is what a dialog's Left and Top place too.
+TArea MainWindowArea(TForm& main) {
+  TArea area{main.Left(), main.Top(), main.Width(), main.Height()};
+  GdkWindow* window = main.HandleAllocated() ? gtk_widget_get_window(main.Handle()) : nullptr;
+  if (window == nullptr || !gdk_window_is_visible(window)) return area;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  area.Left = frame.x;
+  area.Top = frame.y;
+  gdk_drawable_get_size(GDK_DRAWABLE(window), &area.Width, &area.Height);
+  return area;
+}
+
+}  // namespace
+
 void CentreOverMainForm(TForm& form) {
-  // Under a window manager a form's Left and Top are those of its frame, which the manager then
-  // keeps where the program put it; without a position of its own the dialog would stand at
-  // the screen's corner.
-  const TForm* main = Application().MainForm();
-  int left = 0, top = 0, width = 0, height = 0;
+  // Under a window manager a form without a place of its own would stand at the screen's corner.
+  TForm* main = Application().MainForm();
+  TArea area;
   if (main != nullptr && main != &form && main->IsTopLevel()) {
-    left = main->Left();
-    top = main->Top();
-    width = main->Width();
-    height = main->Height();
+    area = MainWindowArea(*main);
   } else {
     const TMonitorGeometry monitor = PrimaryMonitor();
-    left = monitor.Left;
-    top = monitor.Top;
-    width = monitor.Width;
-    height = monitor.Height;
+    area = TArea{monitor.Left, monitor.Top, monitor.Width, monitor.Height};
   }
-  form.SetBounds(left + (width - form.Width()) / 2, top + (height - form.Height()) / 2, form.Width(), form.Height());
+  form.SetBounds(area.Left + (area.Width - form.Width()) / 2, area.Top + (area.Height - form.Height()) / 2,
+                 form.Width(), form.Height());
 }
 
 TModalResult ShowModalOverMainForm(TForm& form) {

@@ -33,6 +33,11 @@ GdkRectangle FrameOf(TForm& form) {
   return frame;
 }
 
+std::string Describe(const GdkRectangle& r) {
+  return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" + std::to_string(r.x) + ", " +
+         std::to_string(r.y) + ")";
+}
+
 struct TPlaces {
   GdkRectangle dialog{};
   GdkRectangle main{};
@@ -40,6 +45,15 @@ struct TPlaces {
 
 class DialogPlacesScenarioTest : public UserScenarioTest {
 protected:
+  // The user opens a dialog once the main window has grown or shrunk to the form docked in it.
+  static void WaitForTheMainWindowsSize() {
+    EXPECT_TRUE(ProcessUntil([] {
+      int width = 0, height = 0;
+      gdk_drawable_get_size(GDK_DRAWABLE(gtk_widget_get_window(MainForm->Handle())), &width, &height);
+      return width == MainForm->Width() && height == MainForm->Height();
+    }, 10000));
+  }
+
   // Where the dialog that open brings up stands, and the main window with it, once the window
   // manager has framed and shown it; the user then aborts it.
   TPlaces PlacesOf(TForm& dialog, const std::function<void()>& open) {
@@ -51,6 +65,7 @@ protected:
       places.main = FrameOf(*MainForm);
       D::Click(D::Find<TButton>(form, "AbortBt"));
     });
+    WaitForTheMainWindowsSize();
     open();
     return places;
   }
@@ -67,8 +82,9 @@ TEST_F(DialogPlacesScenarioTest, TheItemPickerAndTheColourDialogOpenCentredOverT
   for (const auto& [caption, places] : {std::pair{"Select Item", picker}, std::pair{"Color Selector", colour}}) {
     const GdkRectangle& dialog = places.dialog;
     const GdkRectangle& main = places.main;
-    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 2) << caption;
-    EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 2) << caption;
+    const std::string seen = Describe(dialog) + " over the main window at " + Describe(main);
+    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 2) << caption << ": " << seen;
+    EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 2) << caption << ": " << seen;
   }
   // Both were asked through the dialog service, as every other dialog is.
   ASSERT_EQ(dialogs_.Questions().size(), 2u);

@@ -54,7 +54,13 @@ TEST_F(FormPlacementTest, ADialogOpensCentredOverTheMainWindowThroughTheDialogSe
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(main->Handle()); }));
   script.AnswerForm(answer);
   EXPECT_EQ(ShowModalOverMainForm(dialog), mrAbort);
+  // The user moves the main window; the dialog follows it.
   main->SetBounds(300, 200, 400, 300);
+  ASSERT_TRUE(WaitUntil([&] {
+    int width = 0, height = 0;
+    gdk_drawable_get_size(GDK_DRAWABLE(gtk_widget_get_window(main->Handle())), &width, &height);
+    return OnScreen(*main) == TPoint{300, 200} && width == 400 && height == 300;
+  }));
   script.AnswerForm(answer);
   EXPECT_EQ(ShowModalOverMainForm(dialog), mrAbort);
 
