@@ -34,16 +34,71 @@ void AddFilters(GtkFileChooser* chooser, const TFileDialogRequest& request) {
   }
 }
 
-void SetStart(GtkFileChooser* chooser, const TFileDialogRequest& request) {
+// The folder of the file chosen last in any of the choosers; empty before the first choice.
+std::filesystem::path& LastUsedFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// Where a chooser opens: the folder of the request's file name, its initial folder, the folder
+// used last, the working folder, the first of them that exists. Without a folder GTK opens an
+// open dialog on "Recently Used", where it ignores a path the user types.
+std::filesystem::path StartFolder(const TFileDialogRequest& request) {
   namespace fs = std::filesystem;
-  fs::path name(request.FileName);
-  fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(request.InitialDir);
+  std::error_code error;
+  const fs::path working = fs::current_path(error);
+  for (const fs::path& folder :
+       {fs::path(request.FileName).parent_path(), fs::path(request.InitialDir), LastUsedFolder(), working})
+    if (!folder.empty() && fs::is_directory(folder, error)) return folder;
+  return {};
+}
+
+void SetStart(GtkFileChooser* chooser, const TFileDialogRequest& request) {
+  const std::filesystem::path folder = StartFolder(request);
   if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-  if (!name.has_filename()) return;
+  const std::filesystem::path name = std::filesystem::path(request.FileName).filename();
+  if (name.empty()) return;
   if (request.Kind == TFileDialogKind::fdSave)
-    gtk_file_chooser_set_current_name(chooser, name.filename().c_str());
+    gtk_file_chooser_set_current_name(chooser, name.c_str());
   else if (!folder.empty())
-    gtk_file_chooser_select_filename(chooser, (folder / name.filename()).c_str());
+    gtk_file_chooser_select_filename(chooser, (folder / name).c_str());
+}
+
+// GTK's location entry of an open dialog completes a typed path from the files of the folder it
+// has read. While the folder of a newly typed "dir/" is still being read, its completion has no
+// model, and GTK 2 then completes against the missing model (a Gtk-CRITICAL per key). An empty
+// model stands in for the missing one until GTK puts the folder's files in again.
+constexpr const char* kStandInModel = "tsq-stand-in-model";
+
+void StandInForMissingModel(GObject* object, GParamSpec*, gpointer) {
+  auto* completion = GTK_ENTRY_COMPLETION(object);
+  if (gtk_entry_completion_get_model(completion) != nullptr) return;
+  auto* empty = static_cast<GtkTreeModel*>(g_object_get_data(object, kStandInModel));
+  if (empty == nullptr) {
+    empty = GTK_TREE_MODEL(gtk_list_store_new(1, G_TYPE_STRING));
+    g_object_set_data_full(object, kStandInModel, empty, g_object_unref);
+  }
+  gtk_entry_completion_set_model(completion, empty);
+}
+
+void GuardLocationCompletion(GtkWidget* widget, gpointer = nullptr) {
+  if (GTK_IS_ENTRY(widget))
+    if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(widget));
+        completion != nullptr && g_object_get_data(G_OBJECT(completion), kStandInModel) == nullptr) {
+      g_signal_connect(completion, "notify::model", G_CALLBACK(StandInForMissingModel), nullptr);
+      StandInForMissingModel(G_OBJECT(completion), nullptr, nullptr);
+    }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), GuardLocationCompletion, nullptr);
+}
+
+// The location entry comes and goes with the chooser's location mode and takes the focus when
+// it comes, before the key that brought it is inserted.
+void WatchLocationEntries(GtkWidget* dialog) {
+  g_signal_connect(dialog, "map", G_CALLBACK(+[](GtkWidget* window, gpointer) { GuardLocationCompletion(window); }),
+                   nullptr);
+  g_signal_connect(dialog, "set-focus",
+                   G_CALLBACK(+[](GtkWindow* window, GtkWidget*, gpointer) { GuardLocationCompletion(GTK_WIDGET(window)); }),
+                   nullptr);
 }
 
 // GTK keeps the list of recently used files in the user's data folder and, when a dialog is
@@ -72,11 +127,13 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   AddFilters(chooser, request);
   SetStart(chooser, request);
+  WatchLocationEntries(dialog);
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
   gchar* fileName = accepted ? gtk_file_chooser_get_filename(chooser) : nullptr;
   accepted = fileName != nullptr;
   if (accepted) {
     request.FileName = fileName;
+    LastUsedFolder() = std::filesystem::path(request.FileName).parent_path();
     request.FilterIndex = ChosenFilterIndex(chooser, request.FilterIndex);
   }
   g_free(fileName);

@@ -1,6 +1,8 @@
 #pragma once
 // The open and save dialogs: a filter list, the filter chosen (1-based, in and out), a starting
 // folder and file name. The file name comes back exactly as chosen: no dialog adds an extension.
+// A dialog given no folder opens in the folder of the file chosen last in any dialog, and before
+// the first choice in the working folder.
 #include <string>
 
 #include "kit/component.h"

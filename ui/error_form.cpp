@@ -1,9 +1,8 @@
 #include "ui/error_form.h"
 
-#include "kit/dialog_service.h"
 #include "kit/form_layout.h"
+#include "kit/form_placement.h"
 #include "kit/memo.h"
-#include "ui/main_form.h"
 
 namespace tsq {
 
@@ -31,14 +30,7 @@ void TErrorForm::BuildLayout(TErrorForm& form) {
 
 void TErrorForm::ShowText(const std::string& aText) {
   errorMemo_->SetText(aText);
-  CentreOnMainWindow();
-  DialogService().ShowModalForm(*this);
-}
-
-void TErrorForm::CentreOnMainWindow() {
-  if (MainForm == nullptr) return;
-  SetBounds(MainForm->Left() + (MainForm->Width() - Width()) / 2, MainForm->Top() + (MainForm->Height() - Height()) / 2,
-            Width(), Height());
+  ShowModalOverMainForm(*this);
 }
 
 }  // namespace tsq

@@ -21,8 +21,6 @@ public:
   static void BuildLayout(TErrorForm& form);
 
 private:
-  void CentreOnMainWindow();
-
   TMemo* errorMemo_ = nullptr;  // owned by the form
 };
 

@@ -13,6 +13,7 @@
 #include "kit/edit.h"
 #include "kit/file_dialog.h"
 #include "kit/form_layout.h"
+#include "kit/form_placement.h"
 #include "kit/group_box.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
@@ -375,7 +376,7 @@ void TItem3DSettingsForm::MatDiffusePBClick(TComponent* sender) {
   if (!ReadSwatch(tag, old)) return;
   if (ColorForm == nullptr) throw Exception("the colour dialog does not exist");
   ColorForm->SetColor(old);
-  if (ColorForm->ShowModal() != mrOk) return;
+  if (ShowModalOverMainForm(*ColorForm) != mrOk) return;
   TGLVectorf4 color;
   ColorForm->GetColor(color);
   StoreSwatch(tag, color);

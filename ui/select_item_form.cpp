@@ -5,6 +5,7 @@
 #include "items/item_list.h"
 #include "kit/button.h"
 #include "kit/form_layout.h"
+#include "kit/form_placement.h"
 #include "kit/list_box.h"
 #include "kit/panel.h"
 
@@ -59,7 +60,7 @@ TModalResult TSelectItemForm::ShowSelect(TItem* aCurrent, TItem* aConsumer, bool
   // An empty list (no item can be chosen, none is not offered) has no line to select.
   if (current < 0) current = itemsLB_->Items().Count() > 0 ? 0 : -1;
   itemsLB_->SetItemIndex(current);
-  return ShowModal();
+  return ShowModalOverMainForm(*this);
 }
 
 void TSelectItemForm::FillList(TItem* aConsumer, bool aAllowNone) {

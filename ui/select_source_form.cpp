@@ -3,12 +3,11 @@
 #include "foundation/exceptions.h"
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
-#include "kit/application.h"
 #include "kit/button.h"
 #include "kit/form_layout.h"
+#include "kit/form_placement.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
-#include "kit/screen.h"
 
 namespace tsq {
 
@@ -82,8 +81,7 @@ TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* aConsumer) {
   } release{consumer_};
   ListSlots();
   SetClientHeight(buttonPanel_->Height() + kLineHeight * sourceRBG_->Items().Count() + kFrameHeight);
-  CentreOnMainWindow();
-  return ShowModal();
+  return ShowModalOverMainForm(*this);
 }
 
 void TSelectSourceForm::ListSlots() {
@@ -93,18 +91,6 @@ void TSelectSourceForm::ListSlots() {
   for (int32_t i = 0; i < count; ++i) lines.Add(SlotLine(*consumer_, i));
   selectedIndex_ = count > 0 ? 0 : -1;
   sourceRBG_->SetItemIndex(selectedIndex_);
-}
-
-void TSelectSourceForm::CentreOnMainWindow() {
-  TForm* main = Application().MainForm();
-  if (main != nullptr && main != this) {
-    SetBounds(main->Left() + (main->Width() - Width()) / 2, main->Top() + (main->Height() - Height()) / 2, Width(),
-              Height());
-    return;
-  }
-  const TMonitorGeometry monitor = PrimaryMonitor();
-  SetBounds(monitor.Left + (monitor.Width - Width()) / 2, monitor.Top + (monitor.Height - Height()) / 2, Width(),
-            Height());
 }
 
 void TSelectSourceForm::SourceRBGSelectionChanged(TComponent*) { selectedIndex_ = sourceRBG_->ItemIndex(); }

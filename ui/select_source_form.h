@@ -28,7 +28,6 @@ public:
 
 private:
   void ListSlots();
-  void CentreOnMainWindow();
 
   TRadioGroup* sourceRBG_ = nullptr;
   TPanel* buttonPanel_ = nullptr;

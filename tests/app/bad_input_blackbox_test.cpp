@@ -109,22 +109,11 @@ protected:
       chooser = run_->WaitForWindow("Open", 100);
     }
     ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();
-    // The chooser opens on "Recently Used", where GTK ignores a typed file name: the path's
-    // folder is entered first, then the name. Typed at once, before the entry's completion can
-    // swallow part of it.
-    bool taken = false;
-    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-      ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
-      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.parent_path().string() + "/'"));
-      ASSERT_TRUE(Keys(chooser, "Return"));
-      ::usleep(500'000);
-      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.filename().string() + "'"));
-      ASSERT_TRUE(Keys(chooser, "Return"));
-      for (int round = 0; round < 30 && !taken; ++round) {
-        taken = !run_->HasWindow("Open");
-        if (!taken) ::usleep(100'000);
-      }
-    }
+    // The chooser opens in a folder, where GTK takes the path the user types.
+    ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
+    ASSERT_TRUE(TypePath(chooser, file.string()));
+    ASSERT_TRUE(Keys(chooser, "Return"));
+    const bool taken = WaitUntil([&] { return !run_->HasWindow("Open"); });
     ASSERT_TRUE(taken) << what << ": the chooser stays";
   }
 

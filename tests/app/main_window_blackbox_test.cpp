@@ -1,6 +1,6 @@
 // The real program driven by keystrokes alone: a texture item is added through the menu's
-// mnemonics and the GTK file chooser, the project is saved with Ctrl+S, and GNU tar reads the
-// saved file.
+// mnemonics and a path typed into the GTK file chooser, the project is saved with Ctrl+S, and
+// GNU tar reads the saved file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,36 +19,6 @@
 namespace tsq::test {
 namespace {
 
-// The picture chooser lists the picture as the one recently used file of a home folder of the
-// test's own, so that choosing it takes two keys, whichever folder the chooser opens in.
-void SeedRecentFiles(const std::filesystem::path& home, const std::string& picture) {
-  std::filesystem::create_directories(home / ".local/share");
-  std::ofstream(home / ".local/share/recently-used.xbel")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
-         "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "<bookmark href=\"file://" << picture << "\" added=\"2020-01-01T00:00:00Z\" "
-         "modified=\"2020-01-01T00:00:00Z\" visited=\"2020-01-01T00:00:00Z\"><info>"
-         "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"image/png\"/>"
-         "<bookmark:applications><bookmark:application name=\"tessolit\" exec=\"tessolit %u\" "
-         "modified=\"2020-01-01T00:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
-         "</bookmark>\n</xbel>\n";
-}
-
-// Sets an environment variable while the object lives.
-class TScopedEnv {
-public:
-  TScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~TScopedEnv() { ::setenv(name_, previous_.c_str(), 1); }
-
-private:
-  const char* name_;
-  std::string previous_;
-};
-
 TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
   const TOwnDisplay desktop(TDesktopManager::kOpenbox);
@@ -60,9 +30,6 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
     testing_bitmap::MakeImage(tfRGB8ub3, 8, 8)->SaveToStream(stream, ftPNG);
     std::ofstream(picture, std::ios::binary) << stream.ToString();
   }
-  const std::filesystem::path home = copy.Folder() / "home";
-  SeedRecentFiles(home, picture);
-  const TScopedEnv homeEnv("HOME", home.string());
   const std::string project = (copy.Folder() / "scene.tsqp").string();
   TProgramRun run(copy.Executable(), copy.Folder());
   const std::string window = run.WaitForWindow("Tessolit");
@@ -76,8 +43,12 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
     chooser = run.WaitForWindow("Open");
   }
   ASSERT_FALSE(chooser.empty()) << "no picture chooser\n" << run.ErrorOutput();
-  ASSERT_TRUE(Keys(chooser, "Down Return"));
-  ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow("Open"); })) << "the picture was not taken";
+  // The user types the picture's path and presses Return: the chooser opens in a folder (the
+  // working folder), where GTK takes a typed path, and not in "Recently Used", where it ignores
+  // it (and complains about its completion, which the check of the program's output catches).
+  ASSERT_TRUE(TypePath(chooser, picture));
+  ASSERT_TRUE(Keys(chooser, "Return"));
+  ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow("Open"); })) << "the typed path was not taken";
 
   ASSERT_TRUE(Keys(window, "ctrl+s"));
   const std::string saver = run.WaitForWindow("Save");

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,35 +39,6 @@ std::map<std::string, std::string> Members(const fs::path& project, const fs::pa
   return members;
 }
 
-// A home folder of the test's own whose recently used files list the project alone, so that
-// the open dialog offers it whichever folder it opens in.
-void SeedRecentProject(const fs::path& home, const fs::path& project) {
-  fs::create_directories(home / ".local/share");
-  std::ofstream(home / ".local/share/recently-used.xbel")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
-         "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "<bookmark href=\"file://" << project.string() << "\" added=\"2020-01-01T00:00:00Z\" "
-         "modified=\"2020-01-01T00:00:00Z\" visited=\"2020-01-01T00:00:00Z\"><info>"
-         "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-tar\"/>"
-         "<bookmark:applications><bookmark:application name=\"tessolit\" exec=\"tessolit %u\" "
-         "modified=\"2020-01-01T00:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
-         "</bookmark>\n</xbel>\n";
-}
-
-// Sets HOME while the object lives.
-class THome {
-public:
-  explicit THome(const fs::path& home) {
-    if (const char* previous = std::getenv("HOME")) previous_ = previous;
-    ::setenv("HOME", home.c_str(), 1);
-  }
-  ~THome() { ::setenv("HOME", previous_.c_str(), 1); }
-
-private:
-  std::string previous_;
-};
-
 // Opens the project in the running program through the file chooser and saves it as another.
 void OpenAndSaveAs(TProgramRun& run, const std::string& window, const fs::path& from, const fs::path& to) {
   std::string chooser;
@@ -77,8 +47,8 @@ void OpenAndSaveAs(TProgramRun& run, const std::string& window, const fs::path& 
     chooser = run.WaitForWindow("Open", 100);
   }
   ASSERT_FALSE(chooser.empty()) << "Ctrl+O showed no chooser\n" << run.ErrorOutput();
-  // The project is the one recently used file, so that choosing it takes two keys.
-  ASSERT_TRUE(Keys(chooser, "Down Return"));
+  ASSERT_TRUE(TypePath(chooser, from.string()));
+  ASSERT_TRUE(Keys(chooser, "Return"));
   ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow("Open"); })) << "the project was not taken";
   // While the project loads, the program keeps input out of its windows: a key pressed then is
   // lost, and goes again until the save dialog comes.
@@ -117,8 +87,6 @@ TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProg
     const TOwnDisplay desktop(TDesktopManager::kOpenbox);
     ASSERT_TRUE(desktop.Running()) << desktop.Failure();
     TProgramCopy copy(TArchiveKind::kReal);
-    SeedRecentProject(copy.Folder() / "home", first);
-    const THome home(copy.Folder() / "home");
     TProgramRun run(copy.Executable(), copy.Folder());
     const std::string window = run.WaitForWindow("Tessolit");
     ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();

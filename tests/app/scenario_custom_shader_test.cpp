@@ -107,7 +107,7 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
   // The two sources, each picked and named as the example's samplers.
   for (auto [caption, sampler] : {std::pair{redCaption, "uSource0"}, std::pair{blueCaption, "uSource1"}}) {
     Click("AddSourceBt");
-    PickInItemPicker(caption);
+    PickInItemPicker(dialogs_, caption);
     Click("SourceBt");
     EXPECT_EQ(Find<TEdit>("SourceEd").Text(), caption);
     Retype(Find<TEdit>("SourceUniformNameEd"), sampler);

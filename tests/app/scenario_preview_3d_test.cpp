@@ -26,7 +26,6 @@
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
 #include "tests/foundation/temp_dir.h"
-#include "tests/ui/modal_action.h"
 #include "ui/color_form.h"
 #include "ui/color_selector.h"
 #include "ui/context_surface.h"
@@ -76,7 +75,8 @@ protected:
   // Clicks a colour swatch; in the colour dialog the user drags the track bars of the channels
   // given to their positions (0 .. 1000) and presses OK.
   void PickColor(const char* swatch, std::vector<std::pair<TColorIdent, int>> moves) {
-    WhenModal(*ColorForm, [&] {
+    dialogs_.AnswerForm([&](TForm& form) {
+      ASSERT_EQ(&form, ColorForm) << form.Name() << " in place of the colour dialog";
       for (auto [channel, position] : moves) D::MoveTrackBar(ColorForm->ColorSelector().TrackBars(channel), position);
       D::Click(D::Find<TButton>(*ColorForm, "OkBt"));
     });
@@ -141,7 +141,7 @@ TEST_F(ScenarioPreview3DTest, MeshesLightsColoursAndTheMouseShowInThePreview) {
   EXPECT_GT(Brightness(plain.Centre()), Brightness(below.Centre()) + 200);
 
   // The picture as colour map, picked in the item picker.
-  PickInItemPicker(WindowCaption(*windows[0]));
+  PickInItemPicker(dialogs_, WindowCaption(*windows[0]));
   D::Click(Find<TButton>("ColorMapBt"));
   EXPECT_EQ(Form().ColorMapEd().Text(), WindowCaption(*windows[0]));
   const TRgba mapped = Shown().Centre();

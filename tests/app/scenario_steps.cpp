@@ -15,6 +15,7 @@
 #include "kit/button.h"
 #include "kit/color.h"
 #include "kit/edit.h"
+#include "kit/form.h"
 #include "kit/input_driver.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
@@ -22,7 +23,6 @@
 #include "kit/scripted_dialog_service.h"
 #include "program_forms_fixture.h"
 #include "tests/foundation/temp_dir.h"
-#include "tests/ui/modal_action.h"
 #include "tests/ui/ui_form_fixtures.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -76,8 +76,9 @@ void Retype(TEdit& edit, const std::string& text) {
   TInputDriver::Type(edit, text);
 }
 
-void PickInItemPicker(const std::string& caption) {
-  WhenModal(*SelectItemForm, [caption] {
+void PickInItemPicker(TScriptedDialogService& dialogs, const std::string& caption) {
+  dialogs.AnswerForm([caption](TForm& form) {
+    ASSERT_EQ(&form, SelectItemForm) << form.Name() << " in place of the item picker";
     TListBox& lines = SelectItemForm->ItemsLB();
     int line = -1;
     for (int i = 0; i < lines.Items().Count(); ++i)

@@ -39,7 +39,7 @@ void Retype(TEdit& edit, const std::string& text);
 
 // Answers the item picker that the next click opens: the line of the item with that caption,
 // then OK.
-void PickInItemPicker(const std::string& caption);
+void PickInItemPicker(TScriptedDialogService& dialogs, const std::string& caption);
 
 // The caption a node window shows.
 std::string WindowCaption(TItemControl& window);

@@ -32,16 +32,12 @@
 namespace tsq::test {
 
 struct UserScenarioTest::TPendingAct {
-  UserScenarioTest* test;
   TForm* form;
-  std::function<void(TForm&)> act;
-  guint source = 0;
 };
 
 void UserScenarioTest::TearDown() {
   for (TPendingAct* pending : pendingActs_) {
     ADD_FAILURE() << pending->form->Name() << " was never shown";
-    g_source_remove(pending->source);
     delete pending;
   }
   pendingActs_.clear();
@@ -180,28 +176,22 @@ std::string UserScenarioTest::WritePicture(const std::string& name, int width, i
   return file;
 }
 
-int UserScenarioTest::RunWhenShown(void* data) {
-  auto* pending = static_cast<TPendingAct*>(data);
-  GtkWidget* widget = pending->form->Handle();
-  if (widget == nullptr || !gtk_widget_get_mapped(widget)) return TRUE;
-  std::unique_ptr<TPendingAct> owned(pending);
-  auto& acts = owned->test->pendingActs_;
-  acts.erase(std::find(acts.begin(), acts.end(), pending));
-  try {
-    owned->act(*owned->form);
-    // An act that failed before it chose leaves the form to be cancelled, not open for ever.
-    if (owned->form->ModalResult() == mrNone) owned->form->SetModalResult(mrCancel);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "in " << owned->form->Name() << ": " << e.what();
-    owned->form->SetModalResult(mrCancel);
-  }
-  return FALSE;
-}
-
 void UserScenarioTest::WhenShown(TForm& form, std::function<void(TForm&)> act) {
-  auto* pending = new TPendingAct{this, &form, std::move(act)};
-  pending->source = g_timeout_add(5, &RunWhenShown, pending);
+  auto* pending = new TPendingAct{&form};
   pendingActs_.push_back(pending);
+  dialogs_.AnswerForm([this, pending, act = std::move(act)](TForm& shown) {
+    pendingActs_.erase(std::find(pendingActs_.begin(), pendingActs_.end(), pending));
+    const std::unique_ptr<TPendingAct> owned(pending);
+    if (&shown != owned->form) {
+      ADD_FAILURE() << shown.Name() << " came where " << owned->form->Name() << " was expected";
+      return;
+    }
+    try {
+      act(shown);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "in " << shown.Name() << ": " << e.what();
+    }
+  });
 }
 
 }  // namespace tsq::test

@@ -66,16 +66,16 @@ protected:
   std::string WritePicture(const std::string& name, int width, int height,
                            const std::function<TRgba(int x, int y)>& colour, TglBitmapFileType type);
 
-  // Runs act on the form once it is shown modally (the item pickers and the source dialog are the
-  // program's own forms); act ends it with one of its buttons. A form that the test expected but
-  // that never came fails the test at its end.
+  // Answers the next dialog, which must be this form shown modally (the item pickers and the
+  // source dialog are the program's own forms), with act once it is on the screen; act ends it
+  // with one of its buttons (the dialog service closes a form that act leaves open). A form that
+  // the test expected but that never came fails the test at its end.
   void WhenShown(TForm& form, std::function<void(TForm&)> act);
 
   TempDir dir_;
 
 private:
   struct TPendingAct;
-  static int RunWhenShown(void* data);
 
   std::vector<TPendingAct*> pendingActs_;
   int savedTop_ = -1;

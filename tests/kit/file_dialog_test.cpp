@@ -196,5 +196,54 @@ TEST_F(FileDialogTest, ASaveDialogAddsNoExtensionAndCancelChangesNothing) {
   EXPECT_EQ(dialog.FilterIndex(), 4);
 }
 
+// The folder a chooser shows once it is on screen, then the user's answer. GTK reports the folder
+// once it has begun to read it; on "Recently Used" it reports none, also after a second of looks.
+std::string ShownFolderThen(TFileDialog& dialog, const std::function<bool(GtkFileChooser*)>& answer) {
+  std::string folder;
+  ChooserProbe probe;
+  probe.act = [&](GtkFileChooser* chooser) {
+    if (folder.empty()) {
+      gchar* shown = gtk_file_chooser_get_current_folder(chooser);
+      if (shown != nullptr) folder = shown;
+      g_free(shown);
+      if (folder.empty() && probe.looks < 100) return false;
+      if (folder.empty()) folder = "(none: Recently Used)";
+    }
+    return answer(chooser);
+  };
+  ProbeWatch watch(probe);
+  dialog.Execute();
+  return folder;
+}
+
+TEST_F(FileDialogTest, ADialogWithoutAFolderOpensInTheWorkingFolderThenInTheFolderUsedLast) {
+  TempDir working, pictures;
+  WriteWholeFile(pictures.File("bricks.png"), "x");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(working.Path());
+  const auto cancel = [](GtkFileChooser* chooser) {
+    gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(GTK_WIDGET(chooser))), GTK_RESPONSE_CANCEL);
+    return true;
+  };
+  const auto choose = [&](GtkFileChooser* chooser) {
+    gtk_file_chooser_select_filename(chooser, pictures.File("bricks.png").c_str());
+    gchar* chosen = gtk_file_chooser_get_filename(chooser);  // once the folder has been read
+    const bool ready = chosen != nullptr;
+    g_free(chosen);
+    if (ready) gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(GTK_WIDGET(chooser))), GTK_RESPONSE_ACCEPT);
+    return ready;
+  };
+  TOpenDialog first, second;
+  TSaveDialog third;
+  EXPECT_EQ(ShownFolderThen(first, cancel), working.Path().string()) << "not \"Recently Used\"";
+  EXPECT_EQ(ShownFolderThen(first, choose), working.Path().string());
+  EXPECT_EQ(first.FileName(), pictures.File("bricks.png"));
+  EXPECT_EQ(ShownFolderThen(second, cancel), pictures.Path().string()) << "another dialog: the folder used last";
+  EXPECT_EQ(ShownFolderThen(third, cancel), pictures.Path().string());
+  third.SetInitialDir(working.Path().string());
+  EXPECT_EQ(ShownFolderThen(third, cancel), working.Path().string()) << "a dialog's own folder comes first";
+  std::filesystem::current_path(before);
+}
+
 }  // namespace
 }  // namespace tsq::test

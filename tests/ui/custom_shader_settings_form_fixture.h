@@ -142,22 +142,16 @@ protected:
 
   // Answers the item picker once it is shown: the line with the text, then OK.
   void AnswerPicker(const std::string& line) {
-    pickerLine_ = line;
-    g_timeout_add(
-        10,
-        [](gpointer data) -> gboolean {
-          auto* test = static_cast<CustomShaderFormTest*>(data);
-          if (!gtk_widget_get_mapped(SelectItemForm->Handle())) return TRUE;
-          TListBox& list = SelectItemForm->ItemsLB();
-          const int index = list.Items().IndexOf(test->pickerLine_);
-          if (index >= 0) {
-            const TRect rect = list.ItemRect(index);
-            D::ClickAt(list, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-          }
-          D::Click(D::Find<TButton>(*SelectItemForm, "OkBt"));
-          return FALSE;
-        },
-        this);
+    script_.AnswerForm([line](TForm& form) {
+      ASSERT_EQ(&form, SelectItemForm);
+      TListBox& list = SelectItemForm->ItemsLB();
+      const int index = list.Items().IndexOf(line);
+      if (index >= 0) {
+        const TRect rect = list.ItemRect(index);
+        D::ClickAt(list, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
+      }
+      D::Click(D::Find<TButton>(*SelectItemForm, "OkBt"));
+    });
   }
   static std::string PickerLine(TItem* item) { return item->Caption() + ": " + item->GetDescription(); }
 
@@ -180,7 +174,6 @@ protected:
   std::unique_ptr<TDialogServiceOverride> dialogs_;
   std::unique_ptr<TForm> host_;
   std::unique_ptr<TCustomShaderSettingsForm> form_;
-  std::string pickerLine_;
 };
 
 }  // namespace tsq::test

@@ -29,7 +29,6 @@
 #include "kit/scripted_dialog_service.h"
 #include "tests/foundation/temp_dir.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/modal_action.h"
 #include "tests/ui/ui_form_fixtures.h"
 #include "ui/color_form.h"
 #include "ui/color_selector.h"
@@ -108,7 +107,8 @@ protected:
   // Returns the colour the dialog showed when it opened.
   TGLVectorf4 PickColor(const char* swatch, int red, const char* button) {
     TGLVectorf4 shown;
-    WhenModal(*colorForm_, [&] {
+    dialogs_.AnswerForm([&](TForm& form) {
+      ASSERT_EQ(&form, colorForm_.get());
       colorForm_->GetColor(shown);
       D::MoveTrackBar(colorForm_->ColorSelector().TrackBars(ciRed), red);
       D::Click(D::Find<TButton>(*colorForm_, button));
@@ -365,7 +365,7 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> offered;
-    WhenModal(*selectForm_, [&] {
+    dialogs_.AnswerForm([&](TForm&) {
       const TStrings& lines = selectForm_->ItemsLB().Items();
       for (int i = 0; i < lines.Count(); ++i) offered.push_back(lines[i]);
       ClickLine(selectForm_->ItemsLB(), c.line);
@@ -380,7 +380,7 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
   }
 
   // Abort keeps the map.
-  WhenModal(*selectForm_, [&] {
+  dialogs_.AnswerForm([&](TForm&) {
     ClickLine(selectForm_->ItemsLB(), 0);
     D::Click(D::Find<TButton>(*selectForm_, "AbortBt"));
   });

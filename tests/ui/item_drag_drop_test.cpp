@@ -41,16 +41,10 @@ protected:
 
   // Answers the source dialog once it is shown modally: what it showed, then a choice.
   void AnswerSourceDialog(std::function<void(TSelectSourceForm&)> answer) {
-    struct TPending {
-      std::function<void(TSelectSourceForm&)> answer;
-    };
-    g_timeout_add(5, [](gpointer data) -> gboolean {
-      auto* pending = static_cast<TPending*>(data);
-      if (!gtk_widget_get_mapped(SelectSourceForm->Handle())) return TRUE;
-      pending->answer(*SelectSourceForm);
-      delete pending;
-      return FALSE;
-    }, new TPending{std::move(answer)});
+    script_.AnswerForm([answer = std::move(answer)](TForm& form) {
+      ASSERT_EQ(&form, SelectSourceForm);
+      answer(*SelectSourceForm);
+    });
   }
 
   void Drop(TItemControl* from, TItemControl* to) { D::DragAndDrop(Preview(from), Preview(to)); }
