@@ -81,7 +81,7 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   const bool met = bench.goal == 0 || (bench.goalIsRatio ? ratio > 0 && ratio <= bench.goal : f.ours <= bench.goal);
   char goal[48] = "—";
   if (bench.goal > 0 && bench.goalIsRatio) {
-    std::snprintf(goal, sizeof goal, "≤ %.2g × %s", bench.goal, met ? "" : "(missed)");
+    std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
   } else if (bench.goal > 0) {
     std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
   }
@@ -137,7 +137,7 @@ int Main(int argc, char** argv) {
       const bool met = bench.goal == 0 || r.ratio <= bench.goal;
       missed = missed || !met;
       char goal[32] = "—";
-      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %.2g × %s", bench.goal, met ? "" : "(missed)");
+      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
       std::printf("| %s | %s | %.2f | %s | %.2f | %.2f × | %.2f–%.2f | %s |\n", bench.name.c_str(),
                   bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
                   r.ratioMax, goal);
