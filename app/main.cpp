@@ -14,7 +14,9 @@
 #include "kit/widget_set.h"
 #include "ui/animated_gif.h"
 #include "ui/form_creation.h"
+#include "ui/main_form.h"
 #include "ui/startup.h"
+#include "ui/startup_timeline.h"
 
 namespace tsq {
 
@@ -41,6 +43,7 @@ int RunProgram() {
   try {
     Logger().RegisterConsumer(FileLogger.get(), kAllLogLevels);
     registered = true;
+    LogStartupStep("log file opened");
     SetRequireFormLayouts(true);
     DataArchiveFile = DataArchiveFileName(executable);
     if (!DataArchiveExists(DataArchiveFile)) {
@@ -49,11 +52,15 @@ int RunProgram() {
       exitCode = kExitStartupFailed;
     } else {
       MountDataArchive(DataArchiveFile);
+      LogStartupStep("data archive mounted");
       RegisterItemClasses();
       // Called by name: the linker leaves out an initialiser that nothing else refers to.
       RegisterAnimatedGifFormats();
+      LogStartupStep("item classes registered");
       Application().Initialize();
+      LogStartupStep("application initialised");
       CreateProgramForms(Application());
+      LogStartupStepWhenMapped(*MainForm, "main window mapped");
       Application().Run();
       // Items and the render thread go before the forms that show them, the forms before
       // the process-wide objects they use.
@@ -87,6 +94,7 @@ int RunProgram() {
 int main() {
   // For the whole run: GL drivers and our image maths expect quiet NaNs and infinities.
   tsq::MaskFloatingPointExceptions();
+  tsq::StartStartupTimeline();
   try {
     tsq::InitializeWidgetSet();
     return tsq::RunProgram();

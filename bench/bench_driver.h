@@ -30,6 +30,9 @@ struct TBenchCase {
   // goal bounds its own figure, in unit.
   std::function<TBenchFigures()> figures = nullptr;
   const char* unit = "ms";
+  // For a case with figures of its own: the goal bounds the ratio of its figure to the
+  // baseline's (a start-up against a bare program's) instead of its figure.
+  bool goalIsRatio = false;
 };
 
 // The benchmark files each add their cases from a registrar; GL cases ask for a context first.

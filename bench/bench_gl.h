@@ -1,7 +1,11 @@
 #pragma once
 // The GL context of the GL benchmarks: made once, the way the program makes its contexts (a
 // double-buffered context on a hidden GTK window), and current on the main thread from then on.
-// Raises when there is no X display (run the benchmarks under xvfb-run, as tools/bench does).
+// It is activated once, when it is built: an activation re-resolves every GL entry point (several
+// milliseconds), which the program pays only when it builds a context, so a baseline that paid
+// it per round would flatter the program. The render thread's hand-over makes it current again
+// when it is done. Raises when there is no X display (run the benchmarks under xvfb-run, as
+// tools/bench does).
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -17,7 +21,6 @@ class TBenchGL {
 public:
   static TglcContext& Context() {
     static TBenchGL instance;
-    instance.context_->Activate();
     return *instance.context_;
   }
 

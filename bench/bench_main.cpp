@@ -77,13 +77,19 @@ TResult Measure(const TBenchCase& bench, int rounds, double roundSeconds) {
 // misses the goal. Its note goes below the table with the others.
 bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   const TBenchFigures f = bench.figures();
-  const bool met = bench.goal == 0 || f.ours <= bench.goal;
+  const double ratio = f.baseline > 0 ? f.ours / f.baseline : 0;
+  const bool met = bench.goal == 0 || (bench.goalIsRatio ? ratio > 0 && ratio <= bench.goal : f.ours <= bench.goal);
   char goal[48] = "—";
-  if (bench.goal > 0)
+  if (bench.goal > 0 && bench.goalIsRatio) {
+    std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
+  } else if (bench.goal > 0) {
     std::snprintf(goal, sizeof goal, "≤ %g %s %s", bench.goal, bench.unit, met ? "" : "(missed)");
-  std::printf("| %s | %s | %.2f %s | %s | %.2f %s | — | %.2f–%.2f %s | %s |\n", bench.name.c_str(), bench.size.c_str(),
-              f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, f.oursMin, f.oursMax, bench.unit,
-              goal);
+  }
+  char ratioText[24] = "—";
+  if (bench.goalIsRatio && ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f ×", ratio);
+  std::printf("| %s | %s | %.2f %s | %s | %.2f %s | %s | %.2f–%.2f %s | %s |\n", bench.name.c_str(),
+              bench.size.c_str(), f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, ratioText,
+              f.oursMin, f.oursMax, bench.unit, goal);
   std::fflush(stdout);
   if (bench.note) {
     const std::string note = bench.note();
@@ -131,7 +137,7 @@ int Main(int argc, char** argv) {
       const bool met = bench.goal == 0 || r.ratio <= bench.goal;
       missed = missed || !met;
       char goal[32] = "—";
-      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %.2g × %s", bench.goal, met ? "" : "(missed)");
+      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
       std::printf("| %s | %s | %.2f | %s | %.2f | %.2f × | %.2f–%.2f | %s |\n", bench.name.c_str(),
                   bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
                   r.ratioMax, goal);

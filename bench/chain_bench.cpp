@@ -144,7 +144,7 @@ const TBenchRegistrar chain("chain recompute", [](std::vector<TBenchCase>& cases
     c->raw = std::make_unique<TRawChain>(size, kChainLength + 1);
     cases.push_back({"chain recompute, 10 items", SizeName(size), [c] { c->items->Change(c->items->First()); },
                      [c] { c->raw->Run(c->gain = c->gain == 1 ? 0.5f : 1); },
-                     "11 raw GL passes + previews, one context", 1.5});
+                     "11 raw GL passes + previews, one context", 1.15});
   }
 });
 
@@ -157,7 +157,7 @@ const TBenchRegistrar single("single change", [](std::vector<TBenchCase>& cases)
     c->raw->Run(1);
     cases.push_back({"single value change", SizeName(size), [c] { c->items->Change(c->items->Last()); },
                      [c] { c->raw->Run(c->gain = c->gain == 1 ? 0.5f : 1, 1); },
-                     "1 raw GL pass + preview", 2.0});
+                     "1 raw GL pass + preview", 1.1});
   }
 });
 

@@ -104,7 +104,7 @@ const TBenchRegistrar registrar("image decode", [](std::vector<TBenchCase>& case
   for (int size : kBenchSizes) {
     auto jpeg = Encode(size, ftJPEG);
     cases.push_back({"JPEG decode", SizeName(size), [jpeg] { OursDecode(*jpeg); },
-                     [jpeg] { LibjpegDecode(*jpeg); }, "libjpeg alone", 1.2});
+                     [jpeg] { LibjpegDecode(*jpeg); }, "libjpeg alone", 1.15});
   }
 });
 

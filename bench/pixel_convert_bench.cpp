@@ -64,12 +64,12 @@ const TBenchRegistrar registrar("pixel convert", [](std::vector<TBenchCase>& cas
   for (int size : kBenchSizes) {
     auto rgb = Source(size, tfRGB8ub3);
     cases.push_back({"convert RGB8 → RGBA8", SizeName(size), [rgb] { OursConvert(*rgb, tfRGBA8ub4); },
-                     [rgb] { LoopRgbToRgba(*rgb); }, "plain loop", 0});
+                     [rgb] { LoopRgbToRgba(*rgb); }, "plain loop", 2.0});
   }
   for (int size : kBenchSizes) {
     auto bgra = Source(size, tfBGRA8ub4);
     cases.push_back({"convert BGRA8 → RGBA8", SizeName(size), [bgra] { OursConvert(*bgra, tfRGBA8ub4); },
-                     [bgra] { LoopBgraToRgba(*bgra); }, "plain loop", 0});
+                     [bgra] { LoopBgraToRgba(*bgra); }, "plain loop", 2.0});
   }
 });
 

@@ -1,8 +1,11 @@
-// Start-up: from starting the program's process to its main window being mapped on the X
-// server, against an empty GTK2 window program started the same way. Each run watches the root
-// window for the first top-level window that gets mapped after the start, then kills the process
-// and reaps it; the ratio covers the whole run, the note gives start-to-map alone.
+// Start-up: from starting the program's process to its main window ("Tessolit") being mapped on
+// the X server, against an empty GTK2 window program that also makes a GLX context current (the
+// driver load any GL program pays), and an empty GTK2 window without GL. Each run watches the
+// root window for top-level maps after the start, notes the first one (the preview window, made
+// while the other forms are still being built) and the one of the window with the awaited
+// title, then kills the process and reaps it. The three programs take turns round by round.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +35,16 @@ std::string BenchDir() {
   return dir.substr(0, dir.rfind('/') + 1);
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 class TStartWatch {
 public:
-  explicit TStartWatch(std::string program) : program_(std::move(program)) {
+  TStartWatch(std::string program, std::string title) : program_(std::move(program)), title_(std::move(title)) {
     if (access(program_.c_str(), X_OK) != 0) throw Exception("not built: " + program_);
     display_ = XOpenDisplay(nullptr);
     if (!display_) throw Exception("start-up benchmark: no X display");
@@ -42,7 +54,7 @@ public:
     if (display_) XCloseDisplay(display_);
   }
 
-  // One start: fork, exec, wait for the first top-level map, kill, reap.
+  // One start: fork, exec, wait for the titled window's map, kill, reap.
   void Run() {
     Drain();
     const auto start = Clock::now();
@@ -52,28 +64,26 @@ public:
       execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    const bool mapped = WaitForMap(pid);
+    double firstMs = -1;
+    const bool mapped = WaitForTitledMap(pid, start, firstMs);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     kill(pid, SIGKILL);
     rusage usage{};
     wait4(pid, nullptr, 0, &usage);
-    if (!mapped) throw Exception("start-up benchmark: no window mapped by " + program_);
-    startToMap_.push_back(ms);
-    cpu_.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+    if (!mapped) throw Exception("start-up benchmark: no window \"" + title_ + "\" mapped by " + program_);
+    titledMs_.push_back(ms);
+    firstMs_.push_back(firstMs);
+    cpuMs_.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
   }
 
-  double MedianMs() const { return Median(startToMap_); }
+  const std::vector<double>& TitledMs() const { return titledMs_; }
+  double MedianTitledMs() const { return Median(titledMs_); }
+  double MedianFirstMs() const { return Median(firstMs_); }
   // The processor time the process used until it was killed, which a busy machine stretches less.
-  double MedianCpuMs() const { return Median(cpu_); }
+  double MedianCpuMs() const { return Median(cpuMs_); }
 
 private:
-  static double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  }
-
   // Events of an earlier run's windows must not count for this one.
   void Drain() {
     XSync(display_, False);
@@ -81,11 +91,31 @@ private:
     while (XPending(display_)) XNextEvent(display_, &event);
   }
 
-  bool WaitForMap(pid_t pid) {
+  bool HasTitle(Window window) {
+    char* name = nullptr;
+    const bool same = XFetchName(display_, window, &name) && name && title_ == name;
+    if (name) XFree(name);
+    return same;
+  }
+
+  // The mapped window, or under a window manager the client inside the frame it mapped.
+  bool MapsTitle(Window window) {
+    if (HasTitle(window)) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) found = HasTitle(children[i]);
+      if (children) XFree(children);
+    }
+    return found;
+  }
+
+  bool WaitForTitledMap(pid_t pid, Clock::time_point start, double& firstMs) {
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     XEvent event;
     while (Clock::now() < deadline) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return false;  // ended before showing a window
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return false;  // ended before showing the window
       if (!XPending(display_)) {
         // Wakes on the X connection, or every few milliseconds to look at the child.
         fd_set readable;
@@ -96,29 +126,68 @@ private:
         continue;
       }
       XNextEvent(display_, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
+      if (event.type != MapNotify || event.xmap.override_redirect) continue;
+      if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (MapsTitle(event.xmap.window)) return true;
     }
     return false;
   }
 
   std::string program_;
+  std::string title_;
   Display* display_ = nullptr;
-  std::vector<double> startToMap_;
-  std::vector<double> cpu_;
+  std::vector<double> titledMs_, firstMs_, cpuMs_;
+};
+
+// The three programs' starts, round by round in turns, run once for both rows.
+struct TStartupRuns {
+  TStartWatch program, glWindow, gtkWindow;
+  bool ran = false;
+
+  explicit TStartupRuns(const std::string& dir)
+      : program(dir + "tessolit", "Tessolit"),
+        glWindow(dir + "tsq_bench_empty_gl_window", "empty GL"),
+        gtkWindow(dir + "tsq_bench_empty_window", "empty") {}
+
+  void RunOnce() {
+    if (ran) return;
+    ran = true;
+    const char* roundsText = std::getenv("TSQ_BENCH_ROUNDS");
+    const int rounds = roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 7;
+    TStartWatch* order[] = {&program, &glWindow, &gtkWindow};
+    for (int round = 0; round < rounds; ++round) {
+      for (TStartWatch* watch : order) watch->Run();
+      std::rotate(std::begin(order), std::begin(order) + 1, std::end(order));
+    }
+  }
+
+  TBenchFigures Against(const TStartWatch& baseline) {
+    RunOnce();
+    const std::vector<double>& ours = program.TitledMs();
+    return {program.MedianTitledMs(), baseline.MedianTitledMs(), *std::min_element(ours.begin(), ours.end()),
+            *std::max_element(ours.begin(), ours.end())};
+  }
 };
 
 const TBenchRegistrar startup("start-up", [](std::vector<TBenchCase>& cases) {
-  const std::string dir = BenchDir();
-  auto ours = std::make_shared<TStartWatch>(dir + "tessolit");
-  auto baseline = std::make_shared<TStartWatch>(dir + "tsq_bench_empty_window");
-  cases.push_back({"start-up to main window mapped", "—", [ours] { ours->Run(); }, [baseline] { baseline->Run(); },
-                   "empty GTK2 window program", 1.5, [ours, baseline] {
-                     const double ms = ours->MedianMs();
-                     return Format("start to window mapped %.0f ms (goal under 300 ms%s; processor time %.0f ms), "
-                                   "empty GTK2 window %.0f ms (processor time %.0f ms)",
-                                   ms, ms < 300 ? "" : ", missed", ours->MedianCpuMs(), baseline->MedianMs(),
-                                   baseline->MedianCpuMs());
-                   }});
+  auto runs = std::make_shared<TStartupRuns>(BenchDir());
+  TBenchCase gl{"start-up to main window \"Tessolit\" mapped", "—", nullptr, nullptr,
+                "empty GTK2 window + GLX context current", 1.3};
+  gl.goalIsRatio = true;
+  gl.figures = [runs] { return runs->Against(runs->glWindow); };
+  gl.note = [runs] {
+    return Format("first window (\"Preview\") mapped at %.0f ms, main window at %.0f ms (processor time %.0f ms); "
+                  "GTK2 + GLX window %.0f ms (processor time %.0f ms); medians of %d starts each",
+                  runs->program.MedianFirstMs(), runs->program.MedianTitledMs(), runs->program.MedianCpuMs(),
+                  runs->glWindow.MedianTitledMs(), runs->glWindow.MedianCpuMs(),
+                  static_cast<int>(runs->program.TitledMs().size()));
+  };
+  cases.push_back(std::move(gl));
+  TBenchCase gtk{"start-up to main window \"Tessolit\" mapped", "—", nullptr, nullptr, "empty GTK2 window, no GL",
+                 0};
+  gtk.goalIsRatio = true;
+  gtk.figures = [runs] { return runs->Against(runs->gtkWindow); };
+  cases.push_back(std::move(gtk));
 });
 
 }  // namespace

@@ -88,6 +88,9 @@ public:
 
   // The exchange with the in-memory image of the PNG and JPEG codecs.
   bool AssignFromRawImage(const TglRawImage* image);
+  // The same, taking the image's pixels over instead of copying them when they already have the
+  // layout of the format (a decoder's image that is thrown away afterwards).
+  bool AssignFromRawImage(TglRawImage&& image);
   bool AssignToRawImage(TglRawImage* image) const;
 
 private:

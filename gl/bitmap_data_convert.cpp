@@ -4,6 +4,7 @@
 
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
+#include "gl/pixel_byte_shuffle.h"
 #include "gl/pixel_math.h"
 
 namespace tsq {
@@ -46,6 +47,21 @@ uint16_t ShiftCount(uint32_t sourceRange, uint32_t destRange) {
 
 bool RangesEqualOrOneEmpty(uint32_t source, uint32_t dest) { return source == dest || source == 0 || dest == 0; }
 bool SourceCoversOrOneEmpty(uint32_t source, uint32_t dest) { return source >= dest || source == 0 || dest == 0; }
+
+// The same result as ConvertPixels with the matching channel function, by moving bytes.
+bool ShuffleBytes(TglBitmapData& image, const TPixelByteShuffle& shuffle, TglBitmapFormat format) {
+  if (!image.Data() || (image.GetHeight() < 1 && image.GetWidth() < 1)) return false;
+  const int64_t pixels = int64_t{std::max(image.GetWidth(), 1)} * std::max(image.GetHeight(), 1);
+  if (shuffle.sourceBytes == shuffle.destBytes) {
+    ApplyPixelByteShuffle(shuffle, image.Data(), image.Data(), pixels);
+    image.SetFormat(format);
+    return true;
+  }
+  TglBitmapBuffer converted = AllocateBitmapBuffer(pixels * shuffle.destBytes);
+  ApplyPixelByteShuffle(shuffle, image.Data(), converted.get(), pixels);
+  image.SetData(std::move(converted), format, image.GetWidth(), image.GetHeight());
+  return true;
+}
 
 }  // namespace
 
@@ -122,6 +138,9 @@ bool TglBitmapData::ConvertTo(TglBitmapFormat format) {
     shift = shift && SourceCoversOrOneEmpty(from, to);
     counts[i] = ShiftCount(from, to);
   }
+  const TChannelCarry carry = copy ? TChannelCarry::Copy : shift ? TChannelCarry::Shift : TChannelCarry::Scale;
+  TPixelByteShuffle shuffle;
+  if (MakePixelByteShuffle(sourceD, destD, carry, shuffle)) return ShuffleBytes(*this, shuffle, format);
   if (copy) return ConvertPixels(*this, CopyChannels, false, format, nullptr);
   if (shift) return ConvertPixels(*this, ShiftChannels, false, format, &counts);
   return ConvertPixels(*this, ScaleChannels, false, format, nullptr);

@@ -69,6 +69,23 @@ bool TglBitmapData::AssignFromRawImage(const TglRawImage* image) {
   return true;
 }
 
+bool TglBitmapData::AssignFromRawImage(TglRawImage&& image) {
+  const TglRawImageDescription& description = image.Description();
+  if (description.bitsPerPixel % 8 != 0 || description.bitsPerPixel < 8 || description.bitsPerPixel > 64) {
+    return false;
+  }
+  const TglBitmapFormat format = FormatOfDescription(description);
+  if (format == tfEmpty) return false;
+  const TFormatDescriptor& d = TFormatDescriptor::Get(format);
+  const bool sameLayout = d.BitsPerPixel() == description.depth && d.BitsPerPixel() == description.bitsPerPixel;
+  if (!sameLayout || description.bytesPerLine != d.GetSize(description.width, 1) || !image.Pixels()) {
+    return AssignFromRawImage(&image);
+  }
+  const int32_t width = description.width, height = description.height;
+  SetData(image.TakePixels(), format, width, height);
+  return true;
+}
+
 bool TglBitmapData::AssignToRawImage(TglRawImage* image) const {
   if (!Data()) throw EglBitmap("no pixel data assigned. load data before save");
   const TFormatDescriptor& d = GetFormatDescriptor();

@@ -94,6 +94,10 @@ public:
   virtual bool MaskMatch(const TglBitmapChannelMasks& mask) const;
   // Zeroes the pixel, then data := range := this format's ranges.
   virtual void PreparePixel(TglBitmapPixel& pixel) const;
+  // True for the families whose Map and Unmap only move each channel's bits between the pixel
+  // value (least significant byte first) and the channel, at the table's shifts: no grey, depth
+  // or compressed packing. Conversions between such formats may then move bytes directly.
+  virtual bool MovesWholeBytes() const { return false; }
 
   static const TFormatDescriptor& Get(TglBitmapFormat format);
   // A format by its channel masks (bitCount 0: any size); of several the highest ordinal wins,

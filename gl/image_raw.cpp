@@ -9,4 +9,15 @@ void TglRawImage::SetDescription(const TglRawImageDescription& description) {
   description_ = description;
 }
 
+void TglRawImage::SetDescription(const TglRawImageDescription& description, std::unique_ptr<uint8_t[]> pixels) {
+  pixels_ = std::move(pixels);
+  pixelBytes_ = description.bytesPerLine * description.height;
+  description_ = description;
+}
+
+std::unique_ptr<uint8_t[]> TglRawImage::TakePixels() {
+  pixelBytes_ = 0;
+  return std::move(pixels_);
+}
+
 }  // namespace tsq

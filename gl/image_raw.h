@@ -28,6 +28,10 @@ public:
   // Sets the description and allocates pixel memory for it, not initialised: the codecs write
   // every byte of it (a picture of hundreds of megabytes is not cleared first for nothing).
   void SetDescription(const TglRawImageDescription& description);
+  // Sets the description with pixels already filled, at least bytesPerLine x height bytes.
+  void SetDescription(const TglRawImageDescription& description, std::unique_ptr<uint8_t[]> pixels);
+  // Hands the pixel memory over; the image is left without pixels.
+  std::unique_ptr<uint8_t[]> TakePixels();
 
   uint8_t* Pixels() { return pixels_.get(); }
   const uint8_t* Pixels() const { return pixels_.get(); }

@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace tsq {
 
 namespace {
 
-constexpr size_t kIoBufferSize = 4096;
+constexpr size_t kIoBufferSize = 64 * 1024;
 // libjpeg keeps whole progressive images in memory; more than this is refused, not swapped.
 constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
 
@@ -225,6 +226,44 @@ TglRawImageDescription DescribeJpeg(const JpegHeader& header) {
   return d;
 }
 
+// The rows of a picture being decoded, in one buffer that becomes the picture's. Memory grows
+// only with data that really decoded: a few bytes may claim a picture of any size within the
+// limits, and libjpeg makes up the rows that the data lacks. So the buffer starts at what the
+// compressed bytes left in the stream can plausibly decode to and doubles when rows need more.
+class TDecodedRows {
+public:
+  TDecodedRows(const TglRawImageDescription& description, int64_t compressedBytes)
+      : rowBytes_(description.bytesPerLine), fullBytes_(description.bytesPerLine * description.height) {
+    Grow(std::clamp(kPlausibleRatio * std::max<int64_t>(compressedBytes, 0), rowBytes_, fullBytes_));
+  }
+
+  // Room for the next row.
+  uint8_t* Next() {
+    if (used_ + rowBytes_ > capacity_) Grow(std::min(fullBytes_, std::max(2 * capacity_, used_ + rowBytes_)));
+    uint8_t* row = buffer_.get() + used_;
+    used_ += rowBytes_;
+    return row;
+  }
+
+  // The whole picture's rows, once every row was read.
+  std::unique_ptr<uint8_t[]> Take() { return std::move(buffer_); }
+
+private:
+  // Far above what a photograph compresses by; flat pictures that compress further grow.
+  static constexpr int64_t kPlausibleRatio = 32;
+
+  void Grow(int64_t capacity) {
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(capacity));
+    if (used_ > 0) std::memcpy(grown.get(), buffer_.get(), static_cast<size_t>(used_));
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  }
+
+  int64_t rowBytes_, fullBytes_;
+  int64_t used_ = 0, capacity_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;
+};
+
 // Decodes the JPEG at the stream's position into image; false on any error, with tooLarge set
 // when the picture exceeds the picture limits.
 bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
@@ -249,18 +288,18 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
             (header.components == 1 || header.components == 3);
   if (header.tooLarge) tooLarge = PictureTooLargeMessage(header.width, header.height, 8 * header.components);
   if (ok) {
-    // Rows are kept as they arrive, so memory grows only with data that really decoded.
     const TglRawImageDescription description = DescribeJpeg(header);
-    std::vector<uint8_t> pixels;
-    std::vector<uint8_t> row(static_cast<size_t>(description.bytesPerLine));
-    for (JDIMENSION y = 0; ok && y < header.height; ++y) {
-      ok = ReadRow(&info, &error, source.get(), row.data());
-      if (ok) pixels.insert(pixels.end(), row.begin(), row.end());
-    }
-    ok = ok && FinishDecode(&info, &error);
-    if (ok) {
-      image.SetDescription(description);
-      std::memcpy(image.Pixels(), pixels.data(), pixels.size());
+    // The compressed bytes still to come: those in the stream and those libjpeg holds already.
+    const int64_t compressed = stream.Size() - stream.Position() + int64_t(source->manager.bytes_in_buffer);
+    try {
+      TDecodedRows rows(description, compressed);
+      for (JDIMENSION y = 0; ok && y < header.height; ++y) {
+        ok = ReadRow(&info, &error, source.get(), rows.Next());
+      }
+      ok = ok && FinishDecode(&info, &error);
+      if (ok) image.SetDescription(description, rows.Take());
+    } catch (const std::bad_alloc&) {
+      ok = false;  // libjpeg's state is still released below
     }
   }
   jpeg_destroy_decompress(&info);
@@ -278,7 +317,7 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(&image)) return true;
+    if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (...) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
   }

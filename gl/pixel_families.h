@@ -8,11 +8,13 @@ namespace tsq {
 // One alpha value in a byte or 16-bit word.
 class TfdAlphaUB1 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdAlphaUS1 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
@@ -43,16 +45,19 @@ public:
 // Channels packed into one byte, 16-bit or 32-bit word by the table's shifts.
 class TfdUniversalUB1 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdUniversalUS1 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdUniversalUI1 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
@@ -60,21 +65,25 @@ public:
 // One unit per channel: red, green, blue (and alpha) or blue, green, red (and alpha).
 class TfdRGBub3 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdBGRub3 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdRGBus3 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 class TfdBGRus3 : public TFormatDescriptor {
 public:
+  bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };

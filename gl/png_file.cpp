@@ -169,7 +169,7 @@ bool LoadPngFile(TglBitmapData& data, TStream& stream) {
   std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(&image)) return true;
+    if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (...) {
     // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
   }

@@ -1,6 +1,7 @@
 #include "ui/form_creation.h"
 
 #include <array>
+#include <string>
 
 #include "kit/application.h"
 #include "ui/blend_generator_settings_form.h"
@@ -25,43 +26,55 @@
 #include "ui/select_source_form.h"
 #include "ui/settings_form.h"
 #include "ui/single_source_item_settings_form.h"
+#include "ui/startup_timeline.h"
 
 namespace tsq {
 namespace {
 
-using TFormCreation = void (*)(TApplication& application);
+template <auto& kFormVariable>
+void Create(TApplication& application) {
+  application.CreateForm(kFormVariable);
+}
+
+struct TFormCreation {
+  const char* name;
+  void (*create)(TApplication& application);
+};
 
 // In creation order; every form lives from here to the end of the process.
-constexpr std::array<TFormCreation, 22> kFormCreations{
-    [](TApplication& application) { application.CreateForm(MainForm); },
+constexpr std::array<TFormCreation, 22> kFormCreations{{
+    {"MainForm", Create<MainForm>},
     // Before any item exists: its context is the one the render thread shares.
-    [](TApplication& application) { application.CreateForm(RenderForm); },
-    [](TApplication& application) { application.CreateForm(SelectSourceForm); },
-    [](TApplication& application) { application.CreateForm(SettingsForm); },
-    [](TApplication& application) { application.CreateForm(Item2DSettingsForm); },
-    [](TApplication& application) { application.CreateForm(FilterSettingsForm); },
-    [](TApplication& application) { application.CreateForm(SelectItemForm); },
-    [](TApplication& application) { application.CreateForm(HueSatFilterSettingsForm); },
-    [](TApplication& application) { application.CreateForm(BrighContFilterSettingsForm); },
-    [](TApplication& application) { application.CreateForm(LevelFilterSettingsForm); },
-    [](TApplication& application) { application.CreateForm(MonoGenSettingsForm); },
-    [](TApplication& application) { application.CreateForm(GeneratorSettingsForm); },
-    [](TApplication& application) { application.CreateForm(SingleSourceItemSettingsForm); },
-    [](TApplication& application) { application.CreateForm(BlurGeneratorSettingsForm); },
-    [](TApplication& application) { application.CreateForm(BlendGeneratorSettingsForm); },
-    [](TApplication& application) { application.CreateForm(MergeGeneratorSettingsForm); },
-    [](TApplication& application) { application.CreateForm(NormalMapGenSettingsForm); },
-    [](TApplication& application) { application.CreateForm(NormalMapMergeGenSettingsForm); },
-    [](TApplication& application) { application.CreateForm(Item3DSettingsForm); },
-    [](TApplication& application) { application.CreateForm(ColorForm); },
-    [](TApplication& application) { application.CreateForm(CustomShaderSettingsForm); },
-    [](TApplication& application) { application.CreateForm(ErrorForm); },
-};
+    {"RenderForm", Create<RenderForm>},
+    {"SelectSourceForm", Create<SelectSourceForm>},
+    {"SettingsForm", Create<SettingsForm>},
+    {"Item2DSettingsForm", Create<Item2DSettingsForm>},
+    {"FilterSettingsForm", Create<FilterSettingsForm>},
+    {"SelectItemForm", Create<SelectItemForm>},
+    {"HueSatFilterSettingsForm", Create<HueSatFilterSettingsForm>},
+    {"BrighContFilterSettingsForm", Create<BrighContFilterSettingsForm>},
+    {"LevelFilterSettingsForm", Create<LevelFilterSettingsForm>},
+    {"MonoGenSettingsForm", Create<MonoGenSettingsForm>},
+    {"GeneratorSettingsForm", Create<GeneratorSettingsForm>},
+    {"SingleSourceItemSettingsForm", Create<SingleSourceItemSettingsForm>},
+    {"BlurGeneratorSettingsForm", Create<BlurGeneratorSettingsForm>},
+    {"BlendGeneratorSettingsForm", Create<BlendGeneratorSettingsForm>},
+    {"MergeGeneratorSettingsForm", Create<MergeGeneratorSettingsForm>},
+    {"NormalMapGenSettingsForm", Create<NormalMapGenSettingsForm>},
+    {"NormalMapMergeGenSettingsForm", Create<NormalMapMergeGenSettingsForm>},
+    {"Item3DSettingsForm", Create<Item3DSettingsForm>},
+    {"ColorForm", Create<ColorForm>},
+    {"CustomShaderSettingsForm", Create<CustomShaderSettingsForm>},
+    {"ErrorForm", Create<ErrorForm>},
+}};
 
 }  // namespace
 
 void CreateProgramForms(TApplication& application) {
-  for (TFormCreation create : kFormCreations) create(application);
+  for (const TFormCreation& form : kFormCreations) {
+    form.create(application);
+    LogStartupStep(std::string(form.name) + " created");
+  }
 }
 
 void FreeProgramForms(TApplication& application) {

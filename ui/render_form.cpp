@@ -23,6 +23,7 @@
 #include "ui/renderer.h"
 #include "ui/renderer_2d.h"
 #include "ui/renderer_3d.h"
+#include "ui/startup_timeline.h"
 
 namespace tsq {
 
@@ -123,7 +124,9 @@ void TRenderForm::FormCreate(TComponent*) {
     FrameChanged();
   });
   CreateContext();
+  LogStartupStep("preview GL context built");
   CreateRenderers();
+  LogStartupStep("preview renderers created");
   blendMode_ = TglcBlendMode::bmNone;
   colorMask_.set(1).set(2).set(3).set(4);
   FillBlendingCB();

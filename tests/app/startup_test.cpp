@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "window_close.h"
@@ -58,6 +60,49 @@ TEST_F(StartupTest, WithItsArchiveTheMainWindowRunsUntilClosedAndEachStartRecrea
   std::ifstream log(copy.LogFile());
   std::string content((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content.find("left from the first start"), std::string::npos) << content;
+}
+
+// The start-up's steps reach the log at debug level with their times, in the order they run,
+// up to the main window's map: the log of any slow start tells where its time went.
+TEST_F(StartupTest, TheLogHoldsTheStartupTimelineAtDebugLevel) {
+  TProgramCopy copy(TArchiveKind::kReal);
+  {
+    TProgramRun run(copy.Executable(), OtherDirectory(copy));
+    std::string window = run.WaitForWindow("Tessolit");
+    ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
+    ASSERT_TRUE(CloseWindow(window));
+    EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
+  }
+  std::ifstream log(copy.LogFile());
+  std::vector<std::string> steps;
+  const std::string prefix = " DEBUG     Startup: ";
+  for (std::string line; std::getline(log, line);) {
+    if (line.size() <= 12 + prefix.size() || line.compare(12, prefix.size(), prefix) != 0) continue;
+    const std::string text = line.substr(12 + prefix.size());
+    // "<step> at <milliseconds> ms"
+    const size_t at = text.rfind(" at ");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_GE(text.size(), at + 7) << line;
+    EXPECT_EQ(text.substr(text.size() - 3), " ms") << line;
+    const std::string ms = text.substr(at + 4, text.size() - 3 - at - 4);
+    EXPECT_EQ(ms.find_first_not_of("0123456789."), std::string::npos) << line;
+    steps.push_back(text.substr(0, at));
+  }
+  std::vector<std::string> expected = {"log file opened", "data archive mounted", "item classes registered",
+                                       "application initialised"};
+  for (const char* form : {"MainForm", "RenderForm", "SelectSourceForm", "SettingsForm", "Item2DSettingsForm",
+                           "FilterSettingsForm", "SelectItemForm", "HueSatFilterSettingsForm",
+                           "BrighContFilterSettingsForm", "LevelFilterSettingsForm", "MonoGenSettingsForm",
+                           "GeneratorSettingsForm", "SingleSourceItemSettingsForm", "BlurGeneratorSettingsForm",
+                           "BlendGeneratorSettingsForm", "MergeGeneratorSettingsForm", "NormalMapGenSettingsForm",
+                           "NormalMapMergeGenSettingsForm", "Item3DSettingsForm", "ColorForm",
+                           "CustomShaderSettingsForm", "ErrorForm"}) {
+    expected.push_back(std::string(form) + " created");
+  }
+  // The preview window's GL context and renderers are made while it is created.
+  expected.insert(expected.begin() + 5, {"preview GL context built", "preview renderers created"});
+  expected.push_back("main window mapped");
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(StartupTest, WithoutItsArchiveOnlyTheErrorDialogShowsAndTheExitCodeIsNonZero) {
