@@ -19,11 +19,11 @@
 #include "ui/startup_timeline.h"
 
 namespace tsq {
+namespace {
 
+// The program's log file and data archive, from start-up to shut-down.
 std::unique_ptr<TutlFileLogger> FileLogger;
 std::string DataArchiveFile;
-
-namespace {
 
 // The reverse of the start-up: the items first, each releasing its GL objects on the render
 // thread, then the class registry, then the render thread itself.

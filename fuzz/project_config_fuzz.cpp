@@ -6,7 +6,7 @@
 // archive itself). The world of items is project_fuzz_world.h's. With TSQ_PROJECT_SEEDS=<dir> it
 // writes its seed configurations (one item of every class, linked into one graph) there with the
 // program's own writer and ends.
-// fuzz-links: tsq_items PkgConfig::ARCHIVE
+// fuzz-links: tsq_items PkgConfig::ARCHIVE PkgConfig::GTK2
 #include <archive.h>
 #include <archive_entry.h>
 

@@ -4,7 +4,7 @@
 // end in the archive reader; project_config_fuzz.cpp puts mutations into the settings instead.
 // With TSQ_PROJECT_SEEDS=<dir> it writes its seed projects there with the program's own writer
 // and ends.
-// fuzz-links: tsq_items
+// fuzz-links: tsq_items PkgConfig::GTK2
 #include <cstdlib>
 #include <filesystem>
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/pumped_gui_dispatcher.h"
 #include "fuzz_input.h"
 #include "gl/bitmap_data.h"
 #include "gl/context.h"
@@ -27,7 +28,6 @@
 #include "items/item_list.h"
 #include "kit/dialog_service.h"
 #include "kit/form.h"
-#include "kit/gui_dispatch.h"
 #include "kit/widget_set.h"
 
 namespace tsq::fuzz {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "foundation/format.h"
+#include "foundation/gui_dispatch.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "kit/gui_dispatch.h"
 
 namespace tsq {
 

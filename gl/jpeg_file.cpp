@@ -23,6 +23,7 @@
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/image_codec_rows.h"
 #include "gl/image_raw.h"
+#include "gl/picture_decode_log.h"
 
 namespace tsq {
 
@@ -303,6 +304,7 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
     }
   }
   jpeg_destroy_decompress(&info);
+  if (!ok && tooLarge.empty()) LogUndecodedPicture("JPEG", error.message);
   return ok;
 }
 
@@ -318,8 +320,11 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   try {
     TglRawImage image;
     if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
+    LogUndecodedPicture("JPEG", e.what());
+  } catch (...) {
+    LogUndecodedPicture("JPEG", "");
   }
   stream.SetPosition(start);
   // A picture too large is no broken file: the user hears why it is refused.

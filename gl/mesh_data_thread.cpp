@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "foundation/exceptions.h"
-#include "kit/gui_dispatch.h"
+#include "foundation/gui_dispatch.h"
 
 namespace tsq {
 namespace {

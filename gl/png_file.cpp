@@ -15,6 +15,7 @@
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/image_codec_rows.h"
 #include "gl/image_raw.h"
+#include "gl/picture_decode_log.h"
 
 namespace tsq {
 
@@ -155,6 +156,7 @@ bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
     ok = ReadPngRows(png, info, rows.data());
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok && tooLarge.empty()) LogUndecodedPicture("PNG", io.message);
   return ok;
 }
 
@@ -170,8 +172,11 @@ bool LoadPngFile(TglBitmapData& data, TStream& stream) {
   try {
     TglRawImage image;
     if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
+    LogUndecodedPicture("PNG", e.what());
+  } catch (...) {
+    LogUndecodedPicture("PNG", "");
   }
   stream.SetPosition(start);
   // A picture too large is no broken file: the user hears why it is refused.

@@ -164,7 +164,7 @@ void TresStaticMesh::Render(uint32_t aFlags) {
   }
   if (Has(flags, kMeshVertexTexCoord)) {
     for (int unit = 0; unit < kTexCoordUnits; ++unit) {
-      if (!Has(aFlags, 1u << unit)) continue;
+      if (!Has(aFlags, RenderTexCoordUnit(unit))) continue;
       gl::glClientActiveTexture(GL_TEXTURE0 + unit);
       gl::glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       gl::glTexCoordPointer(2, GL_FLOAT, stride, BufferOffset(offset));
@@ -182,7 +182,7 @@ void TresStaticMesh::Render(uint32_t aFlags) {
   if (Has(aFlags, kRenderPositions)) gl::glDisableClientState(GL_VERTEX_ARRAY);
   if (aFlags & kRenderTexCoordUnits) {
     for (int unit = 0; unit < kTexCoordUnits; ++unit) {
-      if (!Has(aFlags, 1u << unit)) continue;
+      if (!Has(aFlags, RenderTexCoordUnit(unit))) continue;
       gl::glClientActiveTexture(GL_TEXTURE0 + unit);
       gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }

@@ -16,6 +16,8 @@ TSQ_DECLARE_EXCEPTION(EgeoMesh, Exception);
 
 // Bits of Render's flags: texture coordinates on units 0-7, normals, positions.
 constexpr uint32_t kRenderTexCoordUnits = 0xFF;
+// The texture-coordinate bit of one unit (0-7).
+constexpr uint32_t RenderTexCoordUnit(int unit) { return uint32_t{1} << unit; }
 constexpr uint32_t kRenderNormals = 0x100;
 constexpr uint32_t kRenderPositions = 0x200;
 

@@ -2,11 +2,11 @@
 
 #include "foundation/event.h"
 #include "foundation/exception.h"
+#include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
 #include "items/background_renderer.h"
-#include "items/sync_msg_wait.h"
-#include "kit/gui_dispatch.h"
+#include "kit/form.h"
 
 namespace tsq {
 namespace {
@@ -48,7 +48,7 @@ TBackgroundRenderThread::~TBackgroundRenderThread() {
   Terminate();
   // Joining at once would deadlock with a job that waits for the GUI thread; those calls are
   // run here until the thread has ended.
-  while (finished_.WaitFor(kShutdownPollMs) != TWaitResult::wrSignaled) ProcessPendingGuiEvents();
+  while (finished_.WaitFor(kShutdownPollMs) != TWaitResult::wrSignaled) GuiDispatcher().ProcessPending();
   pthread_join(thread_, nullptr);
   // The surface of the context is a GTK object: it goes here, on the GUI thread.
   context_.reset();

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "foundation/event.h"
-#include "kit/form.h"
 
 namespace tsq {
 
 class TBackgroundRenderer;
+class TForm;
 class TglcContext;
 
 class TBackgroundRenderThread {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "foundation/enum_helper.h"
+#include "foundation/method_event.h"
 #include "gl/gl_enum_names.h"
-#include "items/method_event.h"
 
 namespace tsq {
 

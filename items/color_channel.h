@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "foundation/enum_helper.h"
+#include "foundation/enum_set.h"
 #include "gl/bitmap_format.h"
-#include "kit/enum_set.h"
 
 namespace tsq {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/format.h"
+#include "foundation/logger.h"
 #include "foundation/mcf_section.h"
 #include "items/custom_shader_stage.h"
 
@@ -16,12 +17,17 @@ constexpr const char* kDoubleSection = "Value.Double";
 
 std::string ValueKey(int index) { return Format("%.3d", index); }
 
+void LogUnreadValue(const TutlMCFSection& section, const std::string& key, const std::exception& e) {
+  Logger().Debug(&section, "uniform value %s read as 0: %s", key, e.what());
+}
+
 // A stored value that is no number (a not-a-number value is written as the word "NAN") loads as
 // 0 instead of failing the whole project.
 double StoredFloat(const TutlMCFSection& section, const std::string& key) {
   try {
     return section.GetFloat(key, 0);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    LogUnreadValue(section, key, e);
     return 0;
   }
 }
@@ -30,7 +36,8 @@ int32_t StoredInteger(const TutlMCFSection& section, const std::string& key) {
   int64_t value = 0;
   try {
     value = section.GetInt(key, 0);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    LogUnreadValue(section, key, e);
     return 0;
   }
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/interface_no_ref_count.h"
+#include "foundation/method_event.h"
 #include "foundation/named_file.h"
 #include "items/item_status.h"
-#include "items/method_event.h"
 
 namespace tsq {
 

@@ -165,8 +165,9 @@ void TItem2D::RenderPreview() {
     data.SaveToStream(*bmp, ftBMP);
     bmp->SetPosition(0);
     newPreview_ = std::move(bmp);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A node window without a preview shows its placeholder; nothing else depends on it.
+    Logger().Debug(this, "no preview: %s", e.what());
     newPreview_.reset();
     newPreviewRect_ = TPreviewRect();
   }

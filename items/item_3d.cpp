@@ -26,7 +26,7 @@ const char* const TItem3D::kShaderClass = "Preview";
 namespace {
 
 // Texture coordinates on unit 0, normals and positions.
-constexpr uint32_t kMeshRenderFlags = 0x301;
+constexpr uint32_t kMeshRenderFlags = kRenderPositions | kRenderNormals | RenderTexCoordUnit(0);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "items/method_event.h"
+#include "foundation/method_event.h"
 
 namespace tsq {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/enum_helper.h"
+#include "foundation/method_event.h"
 #include "foundation/stream.h"
 #include "items/item.h"
-#include "items/method_event.h"
 
 namespace tsq {
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "foundation/exceptions.h"
+#include "foundation/file_replacement.h"
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
-#include "items/file_replacement.h"
 #include "items/item_2d.h"
 #include "items/item_class.h"
 #include "items/item_consumer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What an update of a 2D item changes, announced to its property handlers.
-#include "kit/enum_set.h"
-#include "items/method_event.h"
+#include "foundation/enum_set.h"
+#include "foundation/method_event.h"
 
 namespace tsq {
 

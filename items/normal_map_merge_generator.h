@@ -13,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/method_event.h"
 #include "items/generator_item.h"
-#include "items/method_event.h"
 #include "items/source_entry_list.h"
 
 namespace tsq {

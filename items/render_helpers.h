@@ -3,8 +3,8 @@
 // render thread, RenderScreenQuad also on the GUI thread (the quad buffer is shared).
 #include <cstddef>
 
+#include "foundation/gui_dispatch.h"
 #include "gl/gl_function_pointer.h"  // GL types and constants
-#include "kit/gui_dispatch.h"
 
 namespace tsq {
 

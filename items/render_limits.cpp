@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
 
+#include "foundation/logger.h"
 #include "gl/gl_loader.h"
 #include "items/background_renderer.h"
 #include "items/render_callback_msg.h"
@@ -14,6 +16,12 @@ namespace {
 
 std::atomic<int32_t> maxTextureSize{0};
 std::atomic<int32_t> maxTextureUnits{0};
+
+// The limit is unknown for now; the caller goes on without it, and a later call asks again.
+int32_t UnknownLimit(GLenum name, const std::string& reason) {
+  Logger().LogText(TutlLogLevel::llWarning, "RenderLimits", "GL limit 0x%.4x not known: %s", name, reason);
+  return 0;
+}
 
 // Asks the render context for a GL limit once and keeps a positive answer.
 int32_t RenderLimit(std::atomic<int32_t>& known, GLenum name) {
@@ -27,12 +35,15 @@ int32_t RenderLimit(std::atomic<int32_t>& known, GLenum name) {
   });
   BackgroundRenderer().PostMessage(message);
   try {
-    if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled) return 0;
-  } catch (const std::exception&) {
-    return 0;
+    if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled)
+      return UnknownLimit(name, "the render thread did not answer");
+  } catch (const std::exception& e) {
+    return UnknownLimit(name, e.what());
   }
-  if (answer->load() > 0) known.store(answer->load());
-  return std::max(answer->load(), 0);
+  const int32_t value = answer->load();
+  if (value <= 0) return UnknownLimit(name, "the render context gave none");
+  known.store(value);
+  return value;
 }
 
 }  // namespace

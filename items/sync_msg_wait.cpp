@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "kit/application.h"
-#include "kit/gui_dispatch.h"
+#include "foundation/gui_dispatch.h"
 
 namespace tsq {
-
-void ProcessPendingGuiEvents() {
-  // Model tests run the GUI side with a pumped dispatcher instead of the toolkit.
-  if (auto* pumped = dynamic_cast<TPumpedGuiDispatcher*>(&GuiDispatcher()))
-    pumped->Pump();
-  else
-    Application().ProcessMessages();
-}
-
 namespace {
 
 // How soon a waiting GUI thread takes up work that a worker handed it.
@@ -41,7 +31,7 @@ TWaitResult WaitServingGui(TutlSynchronousMessage& message, std::uint32_t timeou
 
 TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeoutMs, int tries,
                            const std::function<void()>& processGuiEvents) {
-  const std::function<void()> process = processGuiEvents ? processGuiEvents : [] { ProcessPendingGuiEvents(); };
+  const std::function<void()> process = processGuiEvents ? processGuiEvents : [] { GuiDispatcher().ProcessPending(); };
   for (;;) {
     const TWaitResult result = WaitServingGui(message, timeoutMs, process);
     if (result != TWaitResult::wrSignaled && result != TWaitResult::wrTimeout) return result;

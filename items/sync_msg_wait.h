@@ -14,17 +14,13 @@ constexpr std::uint32_t kSyncMsgWaitMs = 100;
 constexpr int kSyncMsgWaitTries = 100;
 
 // Waits at most timeoutMs at a time, tries + 1 times in all; signalled as soon as the job is done,
-// timeout after the last wait. processGuiEvents runs after every wait; empty: the GUI dispatcher's
-// pending jobs and the toolkit's events. A sender that gives up drops its reference to the shared
+// timeout after the last wait. processGuiEvents runs after every wait; empty: the GUI
+// dispatcher's ProcessPending. A sender that gives up drops its reference to the shared
 // message; the render thread keeps the message until its job is done.
 // A job that raised is done too, but its exception is raised here again, so that no caller can
 // mistake a failed job (a read-back, a load) for a successful one.
 TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeoutMs = kSyncMsgWaitMs,
                            int tries = kSyncMsgWaitTries,
                            const std::function<void()>& processGuiEvents = {});
-
-// Runs what waits for the GUI thread once: the pumped dispatcher's jobs in model tests, else the
-// toolkit's events with the calls queued from other threads. GUI thread only.
-void ProcessPendingGuiEvents();
 
 }  // namespace tsq

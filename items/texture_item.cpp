@@ -2,12 +2,13 @@
 
 #include "foundation/enum_helper.h"
 #include "foundation/exception.h"
+#include "foundation/gui_dispatch.h"
 #include "foundation/mcf_section.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
 #include "items/sync_msg_wait.h"
-#include "kit/message_dialog.h"
+#include "kit/dialog_service.h"
 
 namespace tsq {
 namespace {
@@ -118,7 +119,7 @@ void TTextureItem::FinishLoad() {
   loadError_.clear();
   try {
     if (!error.empty())
-      MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+      DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
   } catch (...) {
     EndUpdate();
     throw;
@@ -147,7 +148,7 @@ void TTextureItem::WaitForPendingLoad() {
     // The load job was posted before this one: once this one ran, the load's result is on its
     // way to this thread, and the wait's processing of GUI events takes it over.
     RunSyncJob("WaitForPendingLoad", [] {});
-    ProcessPendingGuiEvents();
+    GuiDispatcher().ProcessPending();
   }
 }
 

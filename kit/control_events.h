@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "kit/enum_set.h"
+#include "foundation/enum_set.h"
 
 namespace tsq {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/enum_set.h"
 #include "kit/color.h"
-#include "kit/enum_set.h"
 
 namespace tsq {
 

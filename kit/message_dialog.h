@@ -2,7 +2,7 @@
 // Modal message dialogs: a caption, a text, an icon for the kind of message and a row of buttons.
 #include <string>
 
-#include "kit/enum_set.h"
+#include "foundation/enum_set.h"
 #include "kit/modal_result.h"
 
 namespace tsq {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/thread_util.h"
+#include "kit/gtk_gui_dispatcher.h"
 
 namespace tsq {
 namespace {
@@ -49,6 +50,8 @@ void InitializeWidgetSet() {
   }
   gdkErrorHandler = XSetErrorHandler(XErrorHandlerTolerantOfVanishedWindows);
   SetMainThreadId();
+  // From now on this thread runs what other threads hand to the GUI thread.
+  SetStandardGuiDispatcher(&StandardGtkGuiDispatcher());
   initialized = true;
 }
 

@@ -2,7 +2,8 @@
 // Start of the GTK widget set. Runs once per process, before the first widget or dialog: Xlib is
 // made thread-safe (other threads use GLX on the same display), GTK is kept from switching the C
 // library to the user's locale (numbers are always written with "."), GTK is opened on the
-// display, and the calling thread becomes the GUI thread.
+// display, and the calling thread becomes the GUI thread, which runs the jobs that other threads
+// hand over through GuiDispatcher (foundation/gui_dispatch.h).
 #include "foundation/exception.h"
 
 namespace tsq {

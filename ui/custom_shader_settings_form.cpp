@@ -87,7 +87,8 @@ TPanel* Panel(TForm_& form, const std::string& name, int left, int top, int heig
   return panel;
 }
 
-// A list with its caption above and, unless addCaption is null, its two buttons below.
+// A list with its caption (label prefix + "Lab") above it; ownerDrawn lists draw their lines
+// themselves, marking entries with problems.
 TListBox* EntryList(TForm_& form, TControl* parent, const std::string& prefix, const char* caption, int tag,
                     int height, bool ownerDrawn) {
   PlaceCaption(form, prefix + "Lab", parent, 0, 0, caption);

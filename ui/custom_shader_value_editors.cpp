@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "foundation/format.h"
+#include "foundation/gui_dispatch.h"
 #include "items/custom_shader_uniform.h"
 #include "kit/check_box.h"
 #include "kit/edit.h"
-#include "kit/gui_dispatch.h"
 #include "kit/panel.h"
 #include "kit/track_bar.h"
 #include "ui/custom_shader_key_filters.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/exceptions.h"
+#include "foundation/file_replacement.h"
 #include "foundation/stream.h"
 #include "items/buffered_item.h"
 #include "items/busy_sources.h"
-#include "items/file_replacement.h"
 #include "items/item_2d.h"
 #include "items/texture_item.h"
 #include "kit/canvas.h"

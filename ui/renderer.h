@@ -3,8 +3,8 @@
 // turns the panel's mouse input into changes of its view. The form makes one current at a time.
 #include <functional>
 
+#include "foundation/enum_set.h"
 #include "kit/control_events.h"
-#include "kit/enum_set.h"
 
 namespace tsq {
 

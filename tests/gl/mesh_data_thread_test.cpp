@@ -11,8 +11,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
+#include "foundation/pumped_gui_dispatcher.h"
 #include "gl/mesh_data_thread.h"
-#include "kit/gui_dispatch.h"
 #include "tests/foundation/temp_dir.h"
 
 namespace tsq {

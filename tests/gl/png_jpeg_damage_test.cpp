@@ -1,6 +1,6 @@
 // Damaged PNG and JPEG files: a valid signature followed by broken, cut or refused data. Each
 // reader answers false, leaves nothing loaded and sets the stream back to where it started, so
-// that the next reader gets its chance.
+// that the next reader gets its chance; why the decoder gave up goes to the log.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +12,9 @@
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/bitmap_file_io.h"
-#include "tests/support/hostile_pictures.h"
+#include "tests/foundation/log_recorder.h"
 #include "tests/foundation/temp_dir.h"
+#include "tests/support/hostile_pictures.h"
 
 namespace tsq {
 namespace {
@@ -64,6 +65,7 @@ struct DamagedFile {
   const char* what;
   Bytes bytes;
   bool (TglBitmapData::*load)(TStream&);
+  const char* reason = "";  // what the log gives as the decoder's reason, in part
 };
 
 TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
@@ -80,7 +82,7 @@ TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
       {"PNG cut inside the header", Cut(png, 20), loadPng},
       {"PNG cut inside the image data", Cut(png, png.size() / 2), loadPng},
       {"PNG without its end", Cut(png, png.size() - 12), loadPng},
-      {"PNG header checksum wrong", Flipped(png, 29), loadPng},
+      {"PNG header checksum wrong", Flipped(png, 29), loadPng, "IHDR: CRC error"},
       {"PNG image data broken", Flipped(png, 45), loadPng},
       {"PNG of width 0", ZeroPng(0, 4), loadPng},
       {"JPEG start marker only", Cut(jpeg, 2), loadJpeg},
@@ -96,7 +98,15 @@ TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
     stream.WriteBuffer(file.bytes.data(), static_cast<int64_t>(file.bytes.size()));
     stream.SetPosition(3);
     TglBitmapData data;
-    EXPECT_FALSE((data.*file.load)(stream)) << file.what;
+    {
+      test::TLogRecorder log(TutlLogLevel::llWarning);
+      EXPECT_FALSE((data.*file.load)(stream)) << file.what;
+      const std::vector<std::string> warnings = log.Messages(TutlLogLevel::llWarning);
+      ASSERT_EQ(warnings.size(), 1u) << file.what;
+      const std::string prefix = file.load == loadPng ? "PNG data not decoded: " : "JPEG data not decoded: ";
+      EXPECT_EQ(warnings[0].rfind(prefix, 0), 0u) << file.what << ": " << warnings[0];
+      EXPECT_NE(warnings[0].find(file.reason, prefix.size()), std::string::npos) << file.what << ": " << warnings[0];
+    }
     EXPECT_EQ(stream.Position(), 3) << file.what;
     EXPECT_EQ(data.Data(), nullptr) << file.what;
     stream.SetPosition(3);

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
-#include "kit/gui_dispatch.h"
 #include "tests/gl/gl_test_fixture.h"
 
 namespace tsq {

@@ -8,8 +8,10 @@
 #include "gl/bitmap_data.h"
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"
+#include "tests/foundation/log_recorder.h"
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
+#include "tests/gl/fake_entry_point.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
 
@@ -202,6 +204,30 @@ TEST_F(BufferedItem, ResultHoldsWhatDoRenderDrewAtEverySize) {
       }
     }
   }
+}
+
+// A driver that reads back no format of a texture, which Mesa never does.
+void (*realGetTexLevelParameteriv)(GLenum, GLint, GLenum, GLint*) = nullptr;
+void GetTexLevelParameterWithoutFormat(GLenum target, GLint level, GLenum name, GLint* value) {
+  realGetTexLevelParameteriv(target, level, name, value);
+  if (name == GL_TEXTURE_INTERNAL_FORMAT) *value = 0;
+}
+
+// A preview that cannot be read back leaves the node window its placeholder and the item its
+// result; the item ends its update all the same, and the log says why.
+TEST_F(BufferedItem, APreviewThatFailsShowsThePlaceholderAndIsLogged) {
+  auto item = ReadyItem<TTestItem>();
+  ASSERT_NE(item->Preview(), nullptr);
+  test::TLogRecorder log(TutlLogLevel::llDebug);
+  {
+    TScopedFakeEntryPoint fake(gl::glGetTexLevelParameteriv, &GetTexLevelParameterWithoutFormat);
+    realGetTexLevelParameteriv = fake.Saved();
+    item->SetSize(4, 3);
+    ASSERT_TRUE(WaitIdle(*item));
+  }
+  EXPECT_EQ(item->Preview(), nullptr);
+  EXPECT_EQ(item->GetWidth(), 4);
+  EXPECT_EQ(log.Matching("no preview: ", TutlLogLevel::llDebug).size(), 1u);
 }
 
 // An item without a size has no result: no texture for its consumers and the preview window,

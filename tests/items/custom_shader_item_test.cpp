@@ -2,6 +2,7 @@
 // sizes and formats, source entries and their slots, and every problem kept as text.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 
@@ -9,6 +10,8 @@
 #include "items/custom_shader_property.h"
 #include "items/render_limits.h"
 #include "shaderfile/shader_file.h"
+#include "tests/foundation/log_recorder.h"
+#include "tests/gl/fake_entry_point.h"
 #include "tests/items/custom_shader_fixture.h"
 
 namespace tsq {
@@ -144,6 +147,30 @@ TEST_F(CustomShaderItem, OutputSizeStaysWithinOnePixelAndTheLargestTexture) {
   EXPECT_EQ(item->OutputWidth(), largest);
   EXPECT_EQ(item->OutputHeight(), 7);
   ASSERT_TRUE(WaitIdle(*item));
+}
+
+// A driver that answers no texture size, which Mesa never does.
+std::atomic<int> textureSizeQueries{0};
+void (*realGetIntegerv)(GLenum, GLint*) = nullptr;
+void GetIntegerWithoutTextureSize(GLenum name, GLint* value) {
+  if (name != GL_MAX_TEXTURE_SIZE) return realGetIntegerv(name, value);
+  ++textureSizeQueries;
+  *value = 0;
+}
+
+TEST_F(CustomShaderItem, ATextureLimitTheDriverDoesNotGiveIsLoggedAndAskedForAgain) {
+  OnRenderThread([] {});  // the render thread is up before the driver changes
+  test::TLogRecorder log(TutlLogLevel::llWarning);
+  {
+    TScopedFakeEntryPoint fake(gl::glGetIntegerv, &GetIntegerWithoutTextureSize);
+    realGetIntegerv = fake.Saved();
+    const int32_t size = RenderMaxTextureSize();
+    if (textureSizeQueries == 0) GTEST_SKIP() << "the limit was known before this test";
+    EXPECT_EQ(size, 0);
+  }
+  EXPECT_EQ(log.Matching("GL limit 0x0d33 not known: the render context gave none", TutlLogLevel::llWarning).size(),
+            1u);
+  EXPECT_GT(RenderMaxTextureSize(), 0) << "asked again";
 }
 
 TEST_F(CustomShaderItem, DeletingASourceEntryMovesTheLaterSlotsDown) {

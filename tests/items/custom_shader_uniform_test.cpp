@@ -4,6 +4,7 @@
 
 #include "foundation/mcf_file.h"
 #include "gl/gl_loader.h"
+#include "tests/foundation/log_recorder.h"
 #include "tests/items/custom_shader_fixture.h"
 
 namespace tsq {
@@ -148,7 +149,12 @@ TEST_F(CustomShaderUniforms, ValuesAreSavedByGroupAndLoadedWithDefaults) {
   old.Section("Value.Float").SetFloat("001", 4);
   file.Section("Odd").SetString("Type", "utQuaternion");
   TUniform& loaded = AddUniform(stage, "x", utFloat, {9});
-  loaded.LoadSettings(old);
+  {
+    test::TLogRecorder log(TutlLogLevel::llDebug);
+    loaded.LoadSettings(old);
+    EXPECT_EQ(log.Matching("uniform value 000 read as 0: ", TutlLogLevel::llDebug).size(), 1u)
+        << "the value that is no number is named in the log";
+  }
   EXPECT_EQ(loaded.Name(), "uOld");
   EXPECT_EQ(TUniformType{loaded.Value().UniformType}, utVec2);
   EXPECT_FALSE(loaded.Value().Transpose);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/pumped_gui_dispatcher.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "items/background_renderer.h"
 #include "items/item.h"
 #include "items/item_2d.h"
 #include "items/render_job_hook.h"
-#include "kit/gui_dispatch.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/item_read_back.h"
 

@@ -15,6 +15,7 @@
 #include "gl/bitmap_data.h"
 #include "gl/format_descriptor.h"
 #include "items/texture_item.h"
+#include "tests/foundation/log_recorder.h"
 #include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
@@ -28,35 +29,6 @@ inline void MountBuiltDataArchive() {
     VfsManager().AddOverlay(100, "", std::make_unique<TvfsTarArchive>(std::string(TSQ_BINARY_DIR) + "/bin/tsq.data", ""));
   });
 }
-
-// Keeps every entry of the chosen levels while it exists.
-class TLogRecorder : public IutlLogConsumer {
-public:
-  explicit TLogRecorder(TutlLogLevels levels = kAllLogLevels) : levels_(levels) {
-    Logger().RegisterConsumer(this, levels_);
-  }
-  ~TLogRecorder() override { Logger().UnregisterConsumer(this, levels_); }
-
-  void WriteLog(TutlLogger&, TutlLogLevel level, const std::string&, const std::string& message, TDateTime) override {
-    if (message == "Attached to Logger") return;  // the greeting of every debug consumer
-    std::lock_guard lock(mutex_);
-    entries_.push_back({level, message});
-  }
-  // The entries whose message holds text.
-  std::vector<std::string> Matching(const std::string& text, TutlLogLevel level) {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> found;
-    for (const auto& [l, message] : entries_)
-      if (l == level && message.find(text) != std::string::npos) found.push_back(message);
-    return found;
-  }
-  std::vector<std::string> Messages(TutlLogLevel level) { return Matching("", level); }
-
-private:
-  TutlLogLevels levels_;
-  std::mutex mutex_;
-  std::vector<std::pair<TutlLogLevel, std::string>> entries_;
-};
 
 using TRgba = std::array<uint8_t, 4>;
 // A channel value in 0 .. 1 per channel; channels a format lacks read as 1 (alpha) or as red

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "kit/gui_dispatch.h"
+#include "foundation/pumped_gui_dispatcher.h"
 
 namespace tsq {
 namespace {

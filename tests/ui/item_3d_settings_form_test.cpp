@@ -21,7 +21,7 @@
 #include "kit/edit.h"
 #include "kit/form_layout.h"
 #include "kit/group_box.h"
-#include "kit/gui_dispatch.h"
+#include "kit/gtk_gui_dispatcher.h"
 #include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/paint_box.h"

@@ -1,7 +1,7 @@
 // Replacing a saved file (projects and textures alike): through symbolic links to the file they
 // point to, keeping its permissions, and with the permissions that the program's start allowed
 // for a new file.
-#include "items/file_replacement.h"
+#include "foundation/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "items/file_replacement.h"
+#include "foundation/file_replacement.h"
 
 #include <fcntl.h>
 #include <limits.h>
