@@ -102,10 +102,13 @@ protected:
   void ChooseFile(const std::string& keys, const fs::path& file, const std::string& what) {
     std::string chooser;
     for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
-      if (!keys.empty()) ASSERT_TRUE(Keys(window_, keys));
+      if (!keys.empty()) {
+        ASSERT_TRUE(Keys(window_, keys));
+      }
       // What a failed load left behind counts as a change: dropping it is asked about first.
-      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes."))
+      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes.")) {
         ASSERT_TRUE(Keys(run_->WaitForWindow("Save Changes."), "alt+n"));
+      }
       chooser = run_->WaitForWindow("Open", 100);
     }
     ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();

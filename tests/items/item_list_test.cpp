@@ -335,7 +335,9 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
       List().LoadFromFile(c.file);
       ADD_FAILURE() << c.file << " loaded";
     } catch (const Exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(e.Message(), c.message) << c.file;
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.Message(), c.message) << c.file;
+      }
     }
     EXPECT_EQ(List().GetCount(), c.itemsLeft) << c.file;
     EXPECT_TRUE(AllIdle()) << c.file << ": every item released";
