@@ -45,11 +45,11 @@ int WindowHeight(const std::string& window) {
 }
 
 // A click at a point of a window given from its bottom edge, once the window has stopped
-// changing its height (it grows or shrinks as settings forms are docked).
+// changing its height (it grows or shrinks as settings forms are docked): two readings, one
+// poll apart, agree.
 bool ClickFromBottom(const std::string& window, int x, int up) {
   int height = WindowHeight(window);
   WaitUntil([&] {
-    usleep(150000);
     const int now = WindowHeight(window);
     const bool settled = now == height && now > 0;
     height = now;
@@ -85,10 +85,13 @@ protected:
     desktop_ = std::make_unique<TOwnDisplay>(TDesktopManager::kOpenbox);
     ASSERT_TRUE(desktop_->Running()) << desktop_->Failure();
     copy_ = std::make_unique<TProgramCopy>(TArchiveKind::kReal);
-    // A home of the run's own, whose file chooser shows its location entry from the start.
+    // A home of the run's own, whose file chooser shows its location entry from the start and
+    // opens in the program's working folder, where the bad files lie, instead of in the list of
+    // recently used files (where GTK ignores a typed name).
     const fs::path home = copy_->Folder() / "home";
     fs::create_directories(home / ".config/gtk-2.0");
-    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini", "[Filechooser Settings]\nLocationMode=filename-entry\n");
+    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini",
+              "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
     if (const char* previous = std::getenv("HOME")) home_ = previous;
     ::setenv("HOME", home.c_str(), 1);
   }
@@ -112,21 +115,16 @@ protected:
       chooser = run_->WaitForWindow("Open", 100);
     }
     ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();
-    // The chooser opens on "Recently Used", where GTK ignores a typed file name: the path's
-    // folder is entered first, then the name. Typed at once, before the entry's completion can
-    // swallow part of it.
+    // The chooser opens in the working folder (or in that of the file chosen last): the name
+    // alone is typed, in place of what the entry holds. Typed at once, before the entry's
+    // completion can swallow part of it.
+    ASSERT_EQ(file.parent_path(), copy_->Folder());
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
       ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
-      ASSERT_TRUE(Xdotool("type --delay 1 '" + file.parent_path().string() + "/'"));
-      ASSERT_TRUE(Keys(chooser, "Return"));
-      ::usleep(500'000);
       ASSERT_TRUE(Xdotool("type --delay 1 '" + file.filename().string() + "'"));
       ASSERT_TRUE(Keys(chooser, "Return"));
-      for (int round = 0; round < 30 && !taken; ++round) {
-        taken = !run_->HasWindow("Open");
-        if (!taken) ::usleep(100'000);
-      }
+      taken = WaitUntil([&] { return !run_->HasWindow("Open"); }, 3000);
     }
     ASSERT_TRUE(taken) << what << ": the chooser stays";
   }

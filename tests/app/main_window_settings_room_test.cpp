@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
 #include "kit/screen.h"
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"

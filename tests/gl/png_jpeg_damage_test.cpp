@@ -10,10 +10,10 @@
 
 #include "bitmap_test_util.h"
 #include "gl/bitmap_data.h"
-#include "gl/bitmap_format_exceptions.h"
 #include "gl/bitmap_file_io.h"
+#include "gl/bitmap_format_exceptions.h"
 #include "tests/support/hostile_pictures.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {
