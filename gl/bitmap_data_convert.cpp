@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/scope_exit.h"
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/pixel_byte_shuffle.h"
@@ -93,9 +94,13 @@ bool TglBitmapData::ConvertPixels(TglBitmapData& source, const TglBitmapPixelFun
   step.args = args;
   sourceD.PreparePixel(step.source);
   destD.PreparePixel(step.dest);
-  TglMappingData sourceMap = sourceD.CreateMappingData();
-  TglMappingData destMap = destD.CreateMappingData();
-  try {
+  {
+    TglMappingData sourceMap = sourceD.CreateMappingData();
+    TglMappingData destMap = destD.CreateMappingData();
+    const TScopeExit freeMappings([&] {
+      sourceD.FreeMappingData(sourceMap);
+      destD.FreeMappingData(destMap);
+    });
     for (int32_t y = 0; y < height; ++y) {
       step.position.height = static_cast<uint16_t>(y);
       for (int32_t x = 0; x < width; ++x) {
@@ -105,13 +110,7 @@ bool TglBitmapData::ConvertPixels(TglBitmapData& source, const TglBitmapPixelFun
         destD.Map(step.dest, dest, destMap);
       }
     }
-  } catch (...) {
-    sourceD.FreeMappingData(sourceMap);
-    destD.FreeMappingData(destMap);
-    throw;
   }
-  sourceD.FreeMappingData(sourceMap);
-  destD.FreeMappingData(destMap);
 
   if (newBuffer) {
     SetData(std::move(newBuffer), format, source.GetWidth(), source.GetHeight());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/scope_exit.h"
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_file_type.h"
@@ -195,13 +196,8 @@ bool LoadTgaFile(TglBitmapData& data, TStream& stream) {
     stream.SetPosition(start);
     return false;
   }
-  try {
-    ReadTga(data, stream, h);
-  } catch (...) {
-    stream.SetPosition(start);
-    throw;
-  }
-  stream.SetPosition(start);
+  const TScopeExit rewind([&] { stream.SetPosition(start); });
+  ReadTga(data, stream, h);
   return true;
 }
 

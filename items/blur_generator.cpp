@@ -1,6 +1,7 @@
 #include "items/blur_generator.h"
 
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "gl/format_descriptor.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
@@ -111,13 +112,8 @@ bool TBlurGenerator::SetupPassBuffer() {
 }
 
 void TBlurGenerator::UpdateBufferSize() {
-  try {
-    SetupPassBuffer();
-  } catch (...) {
-    TGeneratorItem::UpdateBufferSize();
-    throw;
-  }
-  TGeneratorItem::UpdateBufferSize();
+  const TScopeExit resizeBuffer([this] { TGeneratorItem::UpdateBufferSize(); });
+  SetupPassBuffer();
 }
 
 void TBlurGenerator::UpdateBufferFormat() {
@@ -136,20 +132,16 @@ void TBlurGenerator::FinishGL() {
 }
 
 void TBlurGenerator::Render() {
-  try {
-    TItem2D* source = RenderSource();
-    TShader* shader = Shader();
-    if (source && shader && SetupPassBuffer()) {
-      TShaderEnabled enabled(*shader);
-      shader->Uniform2f("uShift", UniformValue(StepSize(), 0) / passFrameBuffer_->Width(), 0.0f);
-      TPassBinding bound(*passFrameBuffer_);
-      DrawPass(*source, nullptr);
-    }
-  } catch (...) {
-    TGeneratorItem::Render();
-    throw;
+  // The generator's own render follows the first pass also when that pass fails.
+  const TScopeExit secondPass([this] { TGeneratorItem::Render(); });
+  TItem2D* source = RenderSource();
+  TShader* shader = Shader();
+  if (source && shader && SetupPassBuffer()) {
+    TShaderEnabled enabled(*shader);
+    shader->Uniform2f("uShift", UniformValue(StepSize(), 0) / passFrameBuffer_->Width(), 0.0f);
+    TPassBinding bound(*passFrameBuffer_);
+    DrawPass(*source, nullptr);
   }
-  TGeneratorItem::Render();
 }
 
 void TBlurGenerator::DoRender() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/exceptions.h"
+#include "foundation/scope_exit.h"
 #include "gl/format_descriptor.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
@@ -70,13 +71,8 @@ bool TBufferedItem::CanFinishUpdate() {
     StartJob(pjSize, ipSize, "UpdateBufferSize", [this] { UpdateBufferSize(); }, [this] { EndUpdate(); });
   } else if (pending_ & pjContent) {
     StartJob(pjContent, ipContent, "Render", [this] { Render(); }, [this] {
-      try {
-        UpdatePreview();
-      } catch (...) {
-        EndUpdate();
-        throw;
-      }
-      EndUpdate();
+      const TScopeExit endUpdate([this] { EndUpdate(); });
+      UpdatePreview();
     });
   } else {
     return TItem2D::CanFinishUpdate();

@@ -1,6 +1,7 @@
 #include "items/buffered_shader_item.h"
 
 #include "foundation/logger.h"
+#include "foundation/scope_exit.h"
 #include "items/item_shader_loader.h"
 
 namespace tsq {
@@ -55,13 +56,8 @@ bool TBufferedShaderItem::CanFinishUpdate() {
 }
 
 void TBufferedShaderItem::FinishShaderJob() {
-  try {
-    Invalidate();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const TScopeExit endUpdate([this] { EndUpdate(); });
+  Invalidate();
 }
 
 void TBufferedShaderItem::ReloadShaderGL() {

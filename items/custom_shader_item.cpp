@@ -8,6 +8,7 @@
 #include "foundation/file_writer_proxy.h"
 #include "foundation/format.h"
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/custom_shader_program_gl.h"
 #include "items/custom_shader_source.h"
@@ -249,14 +250,9 @@ void TCustomShaderItem::PostProgramJob(bool relink) {
 }
 
 void TCustomShaderItem::ProgramJobDone(const TProgramResult& result) {
-  try {
-    TakeResults(result);
-    Invalidate();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const TScopeExit endUpdate([this] { EndUpdate(); });
+  TakeResults(result);
+  Invalidate();
 }
 
 void TCustomShaderItem::TakeResults(const TProgramResult& result) {
@@ -283,13 +279,8 @@ std::vector<TItem2D*> TCustomShaderItem::PublishedSources() const {
 
 void TCustomShaderItem::Render() {
   programGL_->Use();
-  try {
-    TBufferedItem::Render();
-  } catch (...) {
-    programGL_->Unuse();
-    throw;
-  }
-  programGL_->Unuse();
+  const TScopeExit unuse([this] { programGL_->Unuse(); });
+  TBufferedItem::Render();
 }
 
 void TCustomShaderItem::DoRender() {

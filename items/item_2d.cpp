@@ -3,6 +3,7 @@
 #include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
@@ -174,15 +175,11 @@ void TItem2D::RenderPreview() {
 }
 
 void TItem2D::FinishPreview() {
-  try {
-    TakeNewPreview();
-  } catch (...) {
+  const TScopeExit done([this] {
     newPreview_.reset();
     EndUpdate();
-    throw;
-  }
-  newPreview_.reset();
-  EndUpdate();
+  });
+  TakeNewPreview();
 }
 
 void TItem2D::SaveToStream(TStream& stream, TglBitmapFileType fileType) {
@@ -238,10 +235,7 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
   // Closed when this call returns: a job that the render thread takes only after a timeout must
   // not touch the caller's objects any more.
   auto callGate = std::make_shared<TJobGate>();
-  struct TCloseAtEnd {
-    TJobGate& gate;
-    ~TCloseAtEnd() { gate.Close(); }
-  } closeAtEnd{*callGate};
+  const TScopeExit closeAtEnd([&callGate] { callGate->Close(); });
   auto message = std::make_shared<TSyncRenderCallbackMsg>(
       [callGate, itemGate = jobGate_, work = std::move(work)] {
         callGate->RunIfOpen([&] { itemGate->RunIfOpen(work); });

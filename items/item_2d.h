@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/scope_exit.h"
 #include "gl/bitmap_file_type.h"
 #include "gl/bitmap_format.h"
 #include "gl/gl_function_pointer.h"
@@ -99,13 +100,8 @@ protected:
   template <class Change>
   void WithUpdate(TItemProperties properties, Change&& change) {
     BeginUpdate(properties);
-    try {
-      change();
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    const TScopeExit endUpdate([this] { EndUpdate(); });
+    change();
   }
 
   // How a job's continuation reaches the GUI thread: the render thread waits for a synchronised

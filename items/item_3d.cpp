@@ -5,6 +5,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "foundation/stream.h"
 #include "gl/gl_loader.h"
 #include "gl/mesh_data_reader.h"
@@ -317,7 +318,7 @@ void TItem3D::Render(const TMeshArray& aMeshes) {
   if (ShaderInvalid()) BuildShader();
   shader_->Enable();
   int32_t boundUnits = 0;
-  const auto unbind = [&] {
+  const TScopeExit unbind([&] {
     while (boundUnits > 0) {
       --boundUnits;
       gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(boundUnits));
@@ -326,14 +327,8 @@ void TItem3D::Render(const TMeshArray& aMeshes) {
     gl::glActiveTexture(GL_TEXTURE0);
     shader_->Disable();
     gl::glDisable(GL_LIGHTING);
-  };
-  try {
-    DrawScene(aMeshes, boundUnits);
-  } catch (...) {
-    unbind();
-    throw;
-  }
-  unbind();
+  });
+  DrawScene(aMeshes, boundUnits);
 }
 
 }  // namespace tsq

@@ -1,6 +1,7 @@
 #include "items/merge_generator.h"
 
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
 #include "items/source_quad.h"
@@ -101,21 +102,13 @@ void TMergeGenerator::DoRender() {
     BindItemTexture(source1);
     gl::glActiveTexture(GL_TEXTURE0);
   }
-  try {
-    RenderProgramQuad(source0);
-  } catch (...) {
-    if (source1) {
-      gl::glActiveTexture(GL_TEXTURE1);
-      UnbindItemTexture();
-      gl::glActiveTexture(GL_TEXTURE0);
-    }
-    throw;
-  }
-  if (source1) {
+  const TScopeExit unbind([&] {
+    if (!source1) return;
     gl::glActiveTexture(GL_TEXTURE1);
     UnbindItemTexture();
     gl::glActiveTexture(GL_TEXTURE0);
-  }
+  });
+  RenderProgramQuad(source0);
 }
 
 void TMergeGenerator::SaveSettings(TutlMCFSection& section) {

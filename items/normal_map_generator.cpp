@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
 #include "shaderfile/shader_generator.h"
@@ -74,19 +75,13 @@ void TNormalMapGenerator::DoRender() {
     BindItemTexture(mask);
     gl::glActiveTexture(GL_TEXTURE0);
   }
-  auto unbindMask = [&] {
+  const TScopeExit unbindMask([&] {
     if (!mask) return;
     gl::glActiveTexture(GL_TEXTURE1);
     UnbindItemTexture();
     gl::glActiveTexture(GL_TEXTURE0);
-  };
-  try {
-    TGeneratorItem::DoRender();
-  } catch (...) {
-    unbindMask();
-    throw;
-  }
-  unbindMask();
+  });
+  TGeneratorItem::DoRender();
 }
 
 void TNormalMapGenerator::SaveSettings(TutlMCFSection& section) {

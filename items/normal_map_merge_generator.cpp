@@ -5,6 +5,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
 #include "items/render_limits.h"
@@ -134,22 +135,16 @@ void TNormalMapMergeGenerator::DoRender() {
     BindItemTexture(maps[i].source);
   }
   gl::glActiveTexture(GL_TEXTURE0);
-  auto unbind = [&] {
+  const TScopeExit unbind([&] {
     for (size_t i = 0; i < units; ++i) {
       gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       UnbindItemTexture();
     }
     gl::glActiveTexture(GL_TEXTURE0);
-  };
-  try {
-    // Every pixel comes from the program; the draw needs no source on unit 0.
-    if (std::any_of(maps.begin(), maps.end(), [](const TMap& map) { return map.source != nullptr; }))
-      RenderProgramQuad(nullptr);
-  } catch (...) {
-    unbind();
-    throw;
-  }
-  unbind();
+  });
+  // Every pixel comes from the program; the draw needs no source on unit 0.
+  if (std::any_of(maps.begin(), maps.end(), [](const TMap& map) { return map.source != nullptr; }))
+    RenderProgramQuad(nullptr);
 }
 
 void TNormalMapMergeGenerator::SaveSettings(TutlMCFSection& section) {

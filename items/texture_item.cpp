@@ -4,6 +4,7 @@
 #include "foundation/exception.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/mcf_section.h"
+#include "foundation/scope_exit.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
@@ -117,14 +118,9 @@ void TTextureItem::FinishLoad() {
   }
   const std::string error = std::move(loadError_);
   loadError_.clear();
-  try {
-    if (!error.empty())
-      DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const TScopeExit endUpdate([this] { EndUpdate(); });
+  if (!error.empty())
+    DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 std::string TTextureItem::GetDescription() const { return "Texture; " + TItem2D::GetDescription(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
@@ -94,13 +95,8 @@ void TengShaderPartClass::GenerateWithParents(TengShaderGeneratorArgs& aArgs,
   for (TengShaderPartClass* parent : Parents)
     if (aDone.insert(parent).second) parent->GenerateWithParents(aArgs, aDone);
   aArgs.BeginBlock(kNoIndent);
-  try {
-    TengShaderPartScope::GenerateCodeIntern(aArgs);
-  } catch (...) {
-    aArgs.EndBlock();
-    throw;
-  }
-  aArgs.EndBlock();
+  const TScopeExit endBlock([&] { aArgs.EndBlock(); });
+  TengShaderPartScope::GenerateCodeIntern(aArgs);
 }
 
 }  // namespace tsq

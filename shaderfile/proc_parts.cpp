@@ -1,5 +1,6 @@
 #include "shaderfile/proc_parts.h"
 
+#include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/reg_expr.h"
 #include "shaderfile/search_walker.h"
@@ -102,13 +103,11 @@ void TengShaderPartProc::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
     if (dynamic_cast<TengShaderPartFunc*>(this) == nullptr) aArgs.IgnoreNextCommandEnd();
   } else if (code) {
     aArgs.AddLineBreak().AddText(GetHeader(aArgs)).AddLineBreak().AddCommandEnd("{").AddLineBreak().BeginBlock(4);
-    try {
+    {
+      const TScopeExit endBlock([&] { aArgs.EndBlock(); });
       TengShaderPartScope::GenerateCodeIntern(aArgs);
-    } catch (...) {
-      aArgs.EndBlock();
-      throw;
     }
-    aArgs.EndBlock().AddCommandEnd("}").AddLineBreak();
+    aArgs.AddCommandEnd("}").AddLineBreak();
   } else if (call) {
     std::string arguments;
     for (const std::string& a : aArgs.ProcParams()) arguments += (arguments.empty() ? "" : ", ") + a;
@@ -162,13 +161,10 @@ void TengShaderPartFunc::GenerateInlineCode(TengShaderGeneratorArgs& aArgs) {
   int32_t indent = aArgs.ExtractCurrentCommand(&command);
   TengCodeGuard item(aArgs, {TengPopCodeFlag::pcfAppend});
   aArgs.BeginBlock(kNoIndent);
-  try {
+  {
+    const TScopeExit endBlock([&] { aArgs.EndBlock(); });
     TengShaderPartProc::GenerateInlineCode(aArgs);
-  } catch (...) {
-    aArgs.EndBlock();
-    throw;
   }
-  aArgs.EndBlock();
   aArgs.AddText(std::string(static_cast<size_t>(indent), ' '));
   aArgs.ReplaceReturns(command, ReturnType, Name);
 }

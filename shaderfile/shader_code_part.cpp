@@ -1,6 +1,7 @@
 #include "shaderfile/shader_code_part.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/text_parts.h"
@@ -101,26 +102,16 @@ std::string TengShaderPartCntr::HandleToken(const std::string& aToken, TengParse
 void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& aArgs) {
   std::string token = GetTokenName();
   aArgs.AddToken(token.empty() ? std::string(ClassName()) : token);
-  try {
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->GenerateCodeIntern(aArgs);
-  } catch (...) {
-    aArgs.AddToken("$END");
-    throw;
-  }
-  aArgs.AddToken("$END");
+  const TScopeExit endToken([&] { aArgs.AddToken("$END"); });
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->GenerateCodeIntern(aArgs);
 }
 
 void TengShaderPartCntr::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) { GenerateChildren(aArgs); }
 
 void TengShaderPartScope::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
   aArgs.BeginBlock(kNoIndent);
-  try {
-    TengShaderPartCntr::GenerateCodeIntern(aArgs);
-  } catch (...) {
-    aArgs.EndBlock();
-    throw;
-  }
-  aArgs.EndBlock();
+  const TScopeExit endBlock([&] { aArgs.EndBlock(); });
+  TengShaderPartCntr::GenerateCodeIntern(aArgs);
 }
 
 }  // namespace tsq

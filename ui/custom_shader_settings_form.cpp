@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "gl/gl_enum_names.h"
+#include "foundation/scope_exit.h"
 #include "gl/bitmap_format.h"
+#include "gl/gl_enum_names.h"
 #include "kit/button.h"
 #include "kit/check_box.h"
 #include "kit/combo_box.h"
@@ -312,13 +313,10 @@ void TCustomShaderSettingsForm::UnhookItemList() {
 void TCustomShaderSettingsForm::ItemListChanged(TItem* item, TChangeAction action) {
   if (action != caDestroy || item != Item()) return;
   inListChange_ = true;
-  try {
+  {
+    const TScopeExit listChangeDone([this] { inListChange_ = false; });
     SetItem(nullptr);
-  } catch (...) {
-    inListChange_ = false;
-    throw;
   }
-  inListChange_ = false;
   for (int tag : {ltSources, ltShaders}) ShowEntryPanel(tag, ssVisibility);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/scope_exit.h"
 #include "items/custom_shader_property.h"
 #include "items/custom_shader_source.h"
 #include "items/custom_shader_stage.h"
@@ -18,14 +19,9 @@ namespace {
 template <class Fill>
 void Refill(TStrings& lines, Fill fill) {
   lines.BeginUpdate();
-  try {
-    lines.Clear();
-    fill(lines);
-  } catch (...) {
-    lines.EndUpdate();
-    throw;
-  }
-  lines.EndUpdate();
+  const TScopeExit endUpdate([&lines] { lines.EndUpdate(); });
+  lines.Clear();
+  fill(lines);
 }
 
 }  // namespace

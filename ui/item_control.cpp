@@ -4,6 +4,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/file_replacement.h"
+#include "foundation/scope_exit.h"
 #include "foundation/stream.h"
 #include "items/buffered_item.h"
 #include "items/busy_sources.h"
@@ -399,15 +400,11 @@ void TItemControl::DoClose(TCloseAction& action) {
   }
   closing_ = true;
   action = TCloseAction::caFree;
-  try {
-    TForm::DoClose(action);
-  } catch (...) {
+  const TScopeExit letGo([this] {
     SetItem(nullptr);
     SetAnimating(false);
-    throw;
-  }
-  SetItem(nullptr);
-  SetAnimating(false);
+  });
+  TForm::DoClose(action);
 }
 
 }  // namespace tsq

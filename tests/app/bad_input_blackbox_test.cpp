@@ -45,11 +45,11 @@ int WindowHeight(const std::string& window) {
 }
 
 // A click at a point of a window given from its bottom edge, once the window has stopped
-// changing its height (it grows or shrinks as settings forms are docked).
+// changing its height (it grows or shrinks as settings forms are docked): two readings, one
+// poll apart, agree.
 bool ClickFromBottom(const std::string& window, int x, int up) {
   int height = WindowHeight(window);
   WaitUntil([&] {
-    usleep(150000);
     const int now = WindowHeight(window);
     const bool settled = now == height && now > 0;
     height = now;
@@ -85,10 +85,13 @@ protected:
     desktop_ = std::make_unique<TOwnDisplay>(TDesktopManager::kOpenbox);
     ASSERT_TRUE(desktop_->Running()) << desktop_->Failure();
     copy_ = std::make_unique<TProgramCopy>(TArchiveKind::kReal);
-    // A home of the run's own, whose file chooser shows its location entry from the start.
+    // A home of the run's own, whose file chooser shows its location entry from the start and
+    // opens in the program's working folder, where the bad files lie, instead of in the list of
+    // recently used files (where GTK ignores a typed name).
     const fs::path home = copy_->Folder() / "home";
     fs::create_directories(home / ".config/gtk-2.0");
-    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini", "[Filechooser Settings]\nLocationMode=filename-entry\n");
+    WriteFile(home / ".config/gtk-2.0/gtkfilechooser.ini",
+              "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
     if (const char* previous = std::getenv("HOME")) home_ = previous;
     ::setenv("HOME", home.c_str(), 1);
   }
@@ -102,10 +105,13 @@ protected:
   void ChooseFile(const std::string& keys, const fs::path& file, const std::string& what) {
     std::string chooser;
     for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
-      if (!keys.empty()) ASSERT_TRUE(Keys(window_, keys));
+      if (!keys.empty()) {
+        ASSERT_TRUE(Keys(window_, keys));
+      }
       // What a failed load left behind counts as a change: dropping it is asked about first.
-      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes."))
+      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes.")) {
         ASSERT_TRUE(Keys(run_->WaitForWindow("Save Changes."), "alt+n"));
+      }
       chooser = run_->WaitForWindow("Open", 100);
     }
     ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();

@@ -19,29 +19,20 @@ std::string CommandOutput(const std::string& command) {
   return output;
 }
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 600; ++i) {
-    if (condition()) return true;
-    ::usleep(100'000);
-  }
-  return condition();
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  return PollUntil(condition, [] { ::usleep(100'000); }, timeoutMs);
 }
 
 bool Keys(const std::string& window, const std::string& keys) {
-  return Xdotool("windowfocus --sync " + window) && Xdotool("key --delay 300 " + keys);
+  // GTK takes the keys in the order pressed and hands each one to the menu or dialog that holds
+  // its grab by then, so they need no pause between them.
+  return Xdotool("windowfocus --sync " + window) && Xdotool("key " + keys);
 }
 
 bool TypePath(const std::string& window, const std::string& path) {
-  for (size_t start = 0; start < path.size();) {
-    size_t end = path.find('/', start);
-    end = end == std::string::npos ? path.size() : end + 1;
-    if (!Xdotool("windowfocus --sync " + window) ||
-        !Xdotool("type --delay 60 '" + path.substr(start, end - start) + "'"))
-      return false;
-    ::usleep(300'000);
-    start = end;
-  }
-  return true;
+  // A name completed by the entry is selected, and the next typed character replaces the
+  // selection: the whole path can be typed in one go.
+  return Xdotool("windowfocus --sync " + window) && Xdotool("type --delay 20 '" + path + "'");
 }
 
 }  // namespace tsq::test

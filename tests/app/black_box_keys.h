@@ -4,20 +4,21 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/poll_until.h"
+
 namespace tsq::test {
 
 // Standard output of a shell command (the tests' own fixed commands only).
 std::string CommandOutput(const std::string& command);
 
-// Polls until condition holds, at most a generous bound against hanging.
-bool WaitUntil(const std::function<bool()>& condition);
+// Polls until condition holds, at most timeoutMs (by default a generous bound against hanging).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kPollBoundMs);
 
 // Real key presses (XTEST) go to the window with the keyboard focus, and GTK hands them on to
 // the menu or modal dialog that holds its grab, in the order they were pressed.
 bool Keys(const std::string& window, const std::string& keys);
 
-// Types into the focused entry of a file chooser. The chooser completes folder names as they are
-// typed, looking each folder up in its own time: each "/" gets a moment before the next part.
+// Types into the focused entry of a file chooser.
 bool TypePath(const std::string& window, const std::string& path);
 
 }  // namespace tsq::test

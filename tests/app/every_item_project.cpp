@@ -19,15 +19,15 @@
 #include "kit/button.h"
 #include "kit/combo_box.h"
 #include "kit/edit.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
-#include "kit/menu_driver.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
 #include "kit/track_bar.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_read_back.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
@@ -116,7 +116,7 @@ template <class T>
 T& OnForm(const std::string& name) {
   TSettingsForm* form = MainForm->ActiveSettingsForm();
   if (form == nullptr) throw EInputDriver("no settings form is docked");
-  if (!ProcessUntil(&SettingsFormPlaced, 20000)) throw EInputDriver(form->Name() + " was not laid out in the window");
+  if (!ProcessWithIdleUntil(&SettingsFormPlaced, 20000)) throw EInputDriver(form->Name() + " was not laid out in the window");
   return D::Find<T>(*form, name);
 }
 
@@ -187,7 +187,7 @@ void EveryItemProjectTest::SetUp() {
   RenderForm->Hide();
   MainForm->SetBounds(0, 0, 1270, 1000);
   // The X server takes its time to resize the window, and the pointer's events need its size.
-  ASSERT_TRUE(ProcessUntil([] { return WindowSize(*MainForm) == TPoint{1270, 1000}; }))
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return WindowSize(*MainForm) == TPoint{1270, 1000}; }))
       << WindowSize(*MainForm).X << " x " << WindowSize(*MainForm).Y;
 }
 
@@ -372,7 +372,7 @@ void EveryItemProjectTest::BuildEveryItemProject() {
 
 bool EveryItemProjectTest::WaitAllComputed() {
   bool failed = false;
-  const bool done = ProcessUntil([&] {
+  const bool done = ProcessWithIdleUntil([&] {
     for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
       auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i));
       if (item == nullptr) continue;

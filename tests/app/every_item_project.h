@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gl/bitmap_data.h"
-#include "tests/foundation/temp_dir.h"
 #include "program_forms_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 class TButton;

@@ -15,7 +15,7 @@
 #include "kit/file_dialog.h"
 #include "kit/widget_set.h"
 #include "program_run.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 namespace {

@@ -71,7 +71,9 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
   // ("alt+n", the stock button's mnemonic) ends the program, which must go down cleanly.
   ASSERT_TRUE(Keys(window, "ctrl+q"));
   const std::string question = run.WaitForWindow("Save Changes.", 50);
-  if (!question.empty()) ASSERT_TRUE(Keys(question, "alt+n"));
+  if (!question.empty()) {
+    ASSERT_TRUE(Keys(question, "alt+n"));
+  }
   EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
 }
 

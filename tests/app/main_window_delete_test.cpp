@@ -4,11 +4,11 @@
 #include <string>
 
 #include "items/item_list.h"
-#include "kit/menu_driver.h"
-#include "kit/scripted_dialog_service.h"
-#include "tests/foundation/temp_dir.h"
-#include "ui/main_form.h"
 #include "program_forms_fixture.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main_form.h"
 
 namespace tsq::test {
 namespace {

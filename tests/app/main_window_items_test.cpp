@@ -26,15 +26,16 @@
 #include "kit/dialog_service.h"
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
-#include "kit/menu_driver.h"
 #include "kit/menu_item.h"
 #include "kit/panel.h"
-#include "kit/scripted_dialog_service.h"
 #include "kit/speed_button.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
+#include "program_forms_fixture.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/item_read_back.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 #include "ui/animated_gif.h"
 #include "ui/blend_generator_settings_form.h"
 #include "ui/blur_generator_settings_form.h"
@@ -54,7 +55,6 @@
 #include "ui/normal_map_gen_settings_form.h"
 #include "ui/normal_map_merge_gen_settings_form.h"
 #include "ui/startup.h"
-#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEnt
     EXPECT_EQ(b.Style(), TToolButtonStyle::tbsDropDown) << button;
     EXPECT_EQ(b.MenuItem(), &Entry(std::string("&Items/&Add Item/") + subMenu)) << button;
     M::ClickToolButton(b);
-    EXPECT_TRUE(ProcessUntil([&] { return M::ToolButtonMenuShown(b); })) << button;
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return M::ToolButtonMenuShown(b); })) << button;
     M::ChooseToolButtonMenu(b, b.MenuItem()->Items(0)->Caption());
   }
   ASSERT_EQ(ItemList().GetCount(), 2);
@@ -326,7 +326,7 @@ TEST_F(MainWindowItemsTest, EachPresetLoadsItsPlannedGraphAndComputesEveryItem) 
       EXPECT_STREQ(item.ClassName(), planned->second.ClassName) << item.Caption();
       EXPECT_EQ(SourceCaptions(item), planned->second.Sources) << item.Caption();
     }
-    ASSERT_TRUE(ProcessUntil([&] { return AllItemsSettled(); }));
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return AllItemsSettled(); }));
     for (int32_t i = 0; i < ItemList().GetCount(); ++i) {
       if (dynamic_cast<TItem2D*>(ItemList().GetItem(i)) != nullptr) {
         EXPECT_EQ(ItemList().GetItem(i)->Status(), isNormal) << ItemList().GetItem(i)->Caption();
@@ -375,7 +375,7 @@ double NormalSpread(TItem2D& item) {
 
 TEST_F(MainWindowItemsTest, TheHeightmapPresetsNormalMapShowsTheBricks) {
   M::Choose(*MainForm, "&File/Presets/Heightmap");
-  ASSERT_TRUE(ProcessUntil([&] { return AllItemsSettled(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return AllItemsSettled(); }));
   TItem2D* normals = ItemByCaption("Normal Map");
   ASSERT_NE(normals, nullptr);
   ASSERT_EQ(normals->Status(), isNormal);

@@ -15,17 +15,17 @@
 #include "gl/render_control.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
 #include "kit/paint_box.h"
+#include "program_forms_fixture.h"
 #include "tests/foundation/tar_builder.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/temp_dir.h"
 #include "ui/context_surface.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
-#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(MainWindowPresetsTest, EachPresetsPreviewItemDrawsAPictureInThePreviewWin
     SCOPED_TRACE(preset);
     ResetProject();
     M::Choose(*MainForm, std::string("&File/Presets/") + preset);
-    ASSERT_TRUE(ProcessUntil([] { return AllItemsSettled(); }));
+    ASSERT_TRUE(ProcessWithIdleUntil([] { return AllItemsSettled(); }));
     TItemControl* preview = nullptr;
     for (TItemControl* window : NodeWindows())
       if (window->Item() != nullptr && std::string(window->Item()->ClassName()) == "TItem3D") preview = window;
@@ -81,7 +81,7 @@ TEST_F(MainWindowPresetsTest, EachPresetsPreviewItemDrawsAPictureInThePreviewWin
     // colour map is dark but for the bricks' edges, so a part of the middle is enough.
     TInputDriver::Click(TInputDriver::Find<TPaintBox>(*preview, "PreviewPB"));
     EXPECT_EQ(RenderForm->Item(), preview->Item());
-    const bool drawn = ProcessUntil([&] { return middle.frames > 0 && middle.covered > 0.05; });
+    const bool drawn = ProcessWithIdleUntil([&] { return middle.frames > 0 && middle.covered > 0.05; });
     RenderForm->SetOnFrameDrawn(nullptr);
     EXPECT_TRUE(drawn) << middle.frames << " frames, the last covered " << middle.covered << " of the middle";
   }
@@ -121,7 +121,7 @@ TEST_F(MainWindowPresetsTest, APresetThatFailsToLoadShowsItsErrorOnceAndLeavesAn
     EXPECT_EQ(errors_, std::vector<std::string>{"invalid item class: TNoSuchItem"});
     EXPECT_EQ(dialogs_.Questions().size(), 1u) << "only whether to save the project it replaced";
     EXPECT_EQ(ItemList().GetCount(), 0);
-    EXPECT_TRUE(ProcessUntil([&] { return NodeWindows().empty(); }));
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().empty(); }));
     EXPECT_EQ(MainForm->ActiveItemControl(), nullptr);
     EXPECT_EQ(MainForm->ActiveSettingsForm(), nullptr);
     EXPECT_EQ(RenderForm->Item(), nullptr);
@@ -133,7 +133,7 @@ TEST_F(MainWindowPresetsTest, APresetThatFailsToLoadShowsItsErrorOnceAndLeavesAn
   M::Choose(*MainForm, "&File/Presets/Colormap");
   EXPECT_EQ(ItemList().GetCount(), 5);
   EXPECT_EQ(NodeWindows().size(), 5u);
-  EXPECT_TRUE(ProcessUntil([] { return AllItemsSettled(); }));
+  EXPECT_TRUE(ProcessWithIdleUntil([] { return AllItemsSettled(); }));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "every_item_project.h"
 #include "items/item_list.h"
-#include "kit/menu_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
-#include "every_item_project.h"
 
 namespace tsq::test {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(MainWindowRoundTripTest, EveryEntrysItemComesBackWithItsLinksSettingsAndP
   if (MainForm->Modified()) dialogs_.AnswerMessage(mrNo);
   TMenuDriver::Choose(*MainForm, "&File/&New Project");
   ASSERT_EQ(ItemList().GetCount(), 0);
-  ASSERT_TRUE(ProcessUntil([&] { return NodeWindows().empty(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().empty(); }));
 
   Open(first);
   EXPECT_EQ(MainForm->FileName(), first);

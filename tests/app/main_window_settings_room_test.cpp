@@ -8,11 +8,12 @@
 
 #include <string>
 
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
 #include "kit/screen.h"
 #include "kit/scroll_box.h"
 #include "program_forms_fixture.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/process_until.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"

@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "gl/gl_loader.h"
+#include "gl/render_control.h"
 #include "items/background_renderer.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
@@ -17,24 +20,22 @@
 #include "kit/application.h"
 #include "kit/dialog_service.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
 #include "kit/main_menu.h"
-#include "kit/menu_driver.h"
 #include "kit/menu_item.h"
 #include "kit/panel.h"
-#include "kit/scripted_dialog_service.h"
+#include "kit/screen.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
-#include "kit/screen.h"
-#include "gl/gl_loader.h"
-#include "gl/render_control.h"
-#include "gl/bitmap_data.h"
-#include "ui/context_surface.h"
-#include "tests/foundation/temp_dir.h"
+#include "program_forms_fixture.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/item_read_back.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/temp_dir.h"
 #include "ui/animated_gif.h"
+#include "ui/context_surface.h"
 #include "ui/form_creation.h"
 #include "ui/input_block.h"
 #include "ui/item_2d_settings_form.h"
@@ -44,7 +45,6 @@
 #include "ui/render_form.h"
 #include "ui/renderer_2d.h"
 #include "ui/startup.h"
-#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -69,7 +69,7 @@ protected:
     M::Choose(*MainForm, path);
     if (ItemList().GetCount() != before + 1) return nullptr;
     auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
-    EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
     return item;
   }
 
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ATextureItemFromAPictureGetsItsWindowItsSettingsFormAndTh
 
   M::Choose(*MainForm, "&Items/&Delete Item");
   EXPECT_EQ(ItemList().GetCount(), 0);
-  EXPECT_TRUE(ProcessUntil([&] { return NodeWindows().empty(); }));
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().empty(); }));
   EXPECT_EQ(RenderForm->Item(), nullptr);
   EXPECT_EQ(MainForm->ActiveSettingsForm(), nullptr);
   EXPECT_TRUE(errors_.empty());
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
   const TItemPosition position = item->Position();
   const int left = window.Left();
   const int top = window.Top();
-  ASSERT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
   const auto pixels = ReadBackResult(*item);
   const std::string project = dir_.File("scene.tsqp");
   dialogs_.AnswerFile(project);
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, ASavedProjectOpensAgainWithItsItemsAndWithoutChanges) {
   EXPECT_EQ(MainForm->ActiveItemControl(), nullptr);
   auto* loaded = dynamic_cast<TTextureItem*>(ItemList().GetItem(0));
   ASSERT_NE(loaded, nullptr);
-  EXPECT_TRUE(ProcessUntil([&] { return loaded->Status() == isNormal && loaded->UpdateCount() == 0; }));
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return loaded->Status() == isNormal && loaded->UpdateCount() == 0; }));
   EXPECT_EQ(loaded->GetWidth(), 6);
   EXPECT_EQ(loaded->GetFormat(), tfLuminance8ub1);
   EXPECT_EQ(loaded->TextureMagFilter(), static_cast<GLenum>(GL_NEAREST));
@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, ThePreviewWindowShowsTheAddedTexture) {
   });
   ASSERT_NE(AddTexture(), nullptr);
   // The idle handler draws while the GUI has nothing else to do.
-  const bool shown = ProcessUntil([&] { return frames > 0 && middle[0] == 230 && middle[1] == 40 && middle[2] == 10; });
+  const bool shown = ProcessWithIdleUntil([&] { return frames > 0 && middle[0] == 230 && middle[1] == 40 && middle[2] == 10; });
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(shown) << "middle pixel " << int(middle[0]) << "," << int(middle[1]) << "," << int(middle[2])
                      << " after " << frames << " frames";
@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, TheTargaFilterWritesATgaWhateverTheTypedExtension) {
   const std::string file = dir_.File("out.png");
   dialogs_.AnswerFile(file, 4);
   M::Choose(*MainForm, "&Items/&Save Texture");
-  ASSERT_TRUE(ProcessUntil([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 18; }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 18; }));
   const std::string content = ReadWholeFile(file);
   EXPECT_NE(content.substr(1, 3), std::string("PNG"));
   EXPECT_EQ(static_cast<uint8_t>(content[2]), 2u) << "uncompressed true-colour TGA";

@@ -59,7 +59,7 @@ TPreviewFrames::~TPreviewFrames() { RenderForm->SetOnFrameDrawn(nullptr); }
 
 TPreviewFrame TPreviewFrames::Next(const std::function<bool()>& settled) {
   const int before = frames_;
-  EXPECT_TRUE(ProcessUntil([&] { return frames_ > before && settled() && !RenderForm->FramePending(); }))
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return frames_ > before && settled() && !RenderForm->FramePending(); }))
       << "no new frame in the preview window";
   return last_;
 }

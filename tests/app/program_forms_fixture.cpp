@@ -9,8 +9,8 @@
 #include "items/item_list.h"
 #include "kit/application.h"
 #include "kit/form_layout.h"
-#include "kit/menu_driver.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/animated_gif.h"
 #include "ui/form_creation.h"
 #include "ui/item_control.h"
@@ -51,17 +51,6 @@ private:
 [[maybe_unused]] auto* const kProgramForms = ::testing::AddGlobalTestEnvironment(new TProgramForms);
 
 }  // namespace
-
-bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Application().ProcessMessages();
-    Application().RunIdleHandlers();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 void ProgramFormsTest::SetUp() {
   TSQ_SKIP_WITHOUT_DISPLAY();

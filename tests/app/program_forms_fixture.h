@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "kit/dialog_service.h"
-#include "kit/scripted_dialog_service.h"
+#include "tests/support/kit/process_until.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 
 namespace tsq {
 class TItemControl;
 }
 
 namespace tsq::test {
-
-// Runs GUI-thread work and idle handlers until condition holds; false when it does not within a
-// long grace (a guard against hanging, not a measure of speed).
-bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 120000);
 
 // The main window's node windows, without those on their way out.
 std::vector<TItemControl*> NodeWindows();

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "tests/support/glib_log_check.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 namespace fs = std::filesystem;
@@ -36,9 +37,8 @@ std::string Run(const std::string& command) {
 }  // namespace
 
 TProgramCopy::TProgramCopy(TArchiveKind archive) {
-  std::string pattern = (fs::temp_directory_path() / "tsq-app-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder_ = pattern;
+  folder_ = MakeTempFolder("tsq-app");
+  if (folder_.empty()) throw std::runtime_error("mkdtemp failed");
   fs::path built = fs::path(TSQ_BINARY_DIR) / "bin";
   fs::copy_file(built / "tessolit", Executable());
   fs::path archiveFile = folder_ / "tsq.data";

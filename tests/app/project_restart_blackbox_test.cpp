@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/menu_driver.h"
-#include "tests/support/own_display.h"
-#include "ui/main_form.h"
 #include "black_box_keys.h"
 #include "every_item_project.h"
 #include "program_run.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/own_display.h"
+#include "ui/main_form.h"
 
 namespace tsq::test {
 namespace {

@@ -17,17 +17,17 @@
 #include "kit/color.h"
 #include "kit/combo_box.h"
 #include "kit/edit.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/memo.h"
-#include "kit/menu_driver.h"
 #include "kit/panel.h"
 #include "kit/track_bar.h"
 #include "preview_frames.h"
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
-#include "tests/foundation/temp_dir.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
@@ -76,7 +76,7 @@ protected:
 
   // Every item computed and the forms up to date.
   void Settle() {
-    EXPECT_TRUE(ProcessUntil(EveryItemReady));
+    EXPECT_TRUE(ProcessWithIdleUntil(EveryItemReady));
     D::ProcessEvents();
   }
 

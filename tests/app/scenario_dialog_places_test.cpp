@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "kit/button.h"
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "kit/paint_box.h"
 #include "kit/window_at_point.h"
 #include "ui/color_form.h"

@@ -17,9 +17,7 @@
 #include "kit/check_box.h"
 #include "kit/combo_box.h"
 #include "kit/edit.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
-#include "kit/menu_driver.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/popup_menu.h"
@@ -27,6 +25,8 @@
 #include "kit/speed_button.h"
 #include "kit/tool_button.h"
 #include "kit/track_bar.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
@@ -127,7 +127,7 @@ protected:
     if (*c.toolButton != '\0') {
       TToolButton& button = Button(c.toolButton);
       M::ClickToolButton(button);
-      EXPECT_TRUE(ProcessUntil([&] { return M::ToolButtonMenuShown(button); }));
+      EXPECT_TRUE(ProcessWithIdleUntil([&] { return M::ToolButtonMenuShown(button); }));
       const std::string entry = c.entry;
       M::ChooseToolButtonMenu(button, entry.substr(entry.find('/') + 1));
     } else {
@@ -327,7 +327,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     } else {
       D::Click(D::Find<TSpeedButton>(*window, "CloseSpdBt"));
     }
-    ASSERT_TRUE(ProcessUntil([&] { return NodeWindows().size() == 2 + kept.size(); }));
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().size() == 2 + kept.size(); }));
   }
 
   // The pictures' own filter box: the nearest texel shows as steps in the preview; the other
@@ -361,7 +361,7 @@ TEST_F(FiltersScenarioTest, EveryFilterAndGeneratorLinkedMovedAndItsSourceDelete
     EXPECT_TRUE(consumer->Status() == isWaiting || consumer->Status() == isUpdating) << consumer->ClassName();
   }
   D::Click(D::Find<TSpeedButton>(*WindowOf(pictures[0]), "CloseSpdBt"));
-  ASSERT_TRUE(ProcessUntil([&] { return NodeWindows().size() == 1 + kept.size(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().size() == 1 + kept.size(); }));
   Settle();
   EXPECT_EQ(ItemList().IndexOf(pictures[0]), -1);
   for (TItem* item : kept) {

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "black_box_keys.h"
 #include "items/item.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
 #include "kit/application.h"
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
-#include "kit/scripted_dialog_service.h"
-#include "tests/foundation/temp_dir.h"
+#include "program_forms_fixture.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/temp_dir.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
-#include "black_box_keys.h"
-#include "program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -69,7 +69,7 @@ protected:
   void ExpectProject(Captions captions, const std::string& fileName, const std::string& step) {
     std::sort(captions.begin(), captions.end());
     EXPECT_EQ(ItemCaptions(), captions) << step;
-    EXPECT_TRUE(ProcessUntil([&] { return NodeWindowCaptions() == captions; }))
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return NodeWindowCaptions() == captions; }))
         << step << ": the canvas shows " << testing::PrintToString(NodeWindowCaptions());
     EXPECT_EQ(MainForm->ActiveItemControl(), nullptr) << step;
     EXPECT_EQ(MainForm->FileName(), fileName) << step;
@@ -79,8 +79,8 @@ protected:
 
   // Waits until the items are computed and the project reads as changed.
   void SettleChanged(const std::string& step) {
-    ASSERT_TRUE(ProcessUntil(AllItemsDone)) << step;
-    ASSERT_TRUE(ProcessUntil([] { return MainForm->Modified(); })) << step;
+    ASSERT_TRUE(ProcessWithIdleUntil(AllItemsDone)) << step;
+    ASSERT_TRUE(ProcessWithIdleUntil([] { return MainForm->Modified(); })) << step;
   }
 
   // The question just asked, by its caption and text.
@@ -183,7 +183,7 @@ TEST_F(ScenarioPresetsAndProjectsTest, PresetsThenSaveAsNewOpenAndExitWithEveryA
   TInputDriver::Click(*preview);
   ASSERT_EQ(MainForm->ActiveItemControl(), preview);
   M::Choose(*MainForm, "&Items/&Delete Item");
-  ASSERT_TRUE(ProcessUntil([&] { return NodeWindowCaptions() == withoutPreview; }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return NodeWindowCaptions() == withoutPreview; }));
   EXPECT_TRUE(MainForm->Modified());
   asked = dialogs_.Questions().size();
   dialogs_.AnswerMessage(mrCancel);

@@ -4,9 +4,9 @@
 
 #include "items/item_list.h"
 #include "kit/application.h"
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
 #include "kit/window_at_point.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
@@ -53,7 +53,7 @@ class StartScenarioTest : public UserScenarioTest {};
 
 TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroughtBack) {
   // The X server has the last word on where the windows stand: the test waits for its report.
-  ProcessUntil([] {
+  ProcessWithIdleUntil([] {
     return OnScreen(*MainForm).mapped && OnScreen(*RenderForm).mapped &&
            OnScreen(*RenderForm).height == OnScreen(*MainForm).height;
   }, 5000);
@@ -89,7 +89,7 @@ TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroug
   EXPECT_EQ(MainForm->ActiveSettingsForm(), Item2DSettingsForm);
 
   M::Choose(*MainForm, "&View/&Preview");
-  ProcessUntil([&] { return OnScreen(*RenderForm).mapped && OnScreen(*RenderForm).height == preview.height; }, 5000);
+  ProcessWithIdleUntil([&] { return OnScreen(*RenderForm).mapped && OnScreen(*RenderForm).height == preview.height; }, 5000);
   const TOnScreen back = OnScreen(*RenderForm);
   EXPECT_EQ(back.left, preview.left) << "back where it was";
   EXPECT_EQ(back.top, preview.top);

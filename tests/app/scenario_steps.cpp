@@ -16,14 +16,15 @@
 #include "kit/color.h"
 #include "kit/edit.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
-#include "kit/menu_driver.h"
-#include "kit/scripted_dialog_service.h"
 #include "program_forms_fixture.h"
-#include "tests/foundation/temp_dir.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui/modal_action.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
@@ -49,7 +50,7 @@ TTextureItem* AddTextureFromMenu(TScriptedDialogService& dialogs, const std::str
   if (ItemList().GetCount() != before + 1) return nullptr;
   auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(before));
   if (item == nullptr) return nullptr;
-  EXPECT_TRUE(ProcessUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
   return item;
 }
 

@@ -10,15 +10,15 @@
 #include "items/level_filter.h"
 #include "items/texture_item.h"
 #include "kit/button.h"
-#include "kit/input_driver.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
-#include "kit/menu_driver.h"
 #include "kit/menu_item.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/popup_menu.h"
 #include "kit/tool_button.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/level_filter_settings_form.h"
@@ -113,7 +113,7 @@ TEST_F(TexturesScenarioTest, FourFormatsFromOurPicturesRenamedLoadedSavedAndUpda
     dialogs_.AnswerFile(png);
     if (f.fromToolBar) {
       M::ClickToolButton(Button("NewTextureBt"));
-      ASSERT_TRUE(ProcessUntil([&] { return M::ToolButtonMenuShown(Button("NewTextureBt")); }));
+      ASSERT_TRUE(ProcessWithIdleUntil([&] { return M::ToolButtonMenuShown(Button("NewTextureBt")); }));
       M::ChooseToolButtonMenu(Button("NewTextureBt"), f.entry);
     } else {
       M::Choose(*MainForm, std::string("&Items/&Add Item/&Texture/") + f.entry);

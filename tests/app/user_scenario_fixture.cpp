@@ -15,13 +15,13 @@
 #include "items/item_list.h"
 #include "kit/combo_box.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
-#include "kit/paint_box.h"
-#include "kit/panel.h"
 #include "kit/main_menu.h"
 #include "kit/menu_item.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
+#include "tests/support/kit/input_driver.h"
 #include "ui/context_surface.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -81,7 +81,7 @@ void UserScenarioTest::Place(TItemControl& window, int left, int top) {
   const int dx = left - window.Left();
   const int dy = top - window.Top();
   // A new window is laid out by GTK before a press can find its bar.
-  ProcessUntil([&] { return gtk_widget_get_mapped(bar.Handle()) && bar.Handle()->allocation.width > 1; });
+  ProcessWithIdleUntil([&] { return gtk_widget_get_mapped(bar.Handle()) && bar.Handle()->allocation.width > 1; });
   TInputDriver::ProcessEvents();
   TInputDriver::MouseDown(bar, 30, 10);
   TInputDriver::MouseMove(bar, 30 + dx, 10 + dy);
@@ -90,7 +90,7 @@ void UserScenarioTest::Place(TItemControl& window, int left, int top) {
   EXPECT_EQ(window.Top(), top);
 }
 
-void UserScenarioTest::Settle() { ASSERT_TRUE(ProcessUntil(&AllItemsSettled)) << "the items never settled"; }
+void UserScenarioTest::Settle() { ASSERT_TRUE(ProcessWithIdleUntil(&AllItemsSettled)) << "the items never settled"; }
 
 std::vector<TRgba> UserScenarioTest::SeenInPreview(const std::vector<TPicturePoint>& points) {
   std::vector<TRgba> seen(points.size());
@@ -116,7 +116,7 @@ std::vector<TRgba> UserScenarioTest::SeenInPreview(const std::vector<TPicturePoi
   });
   // As when the window is uncovered: a frame of what is there now.
   surface->Invalidate();
-  const bool shown = ProcessUntil([&] { return drawn; });
+  const bool shown = ProcessWithIdleUntil([&] { return drawn; });
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(shown) << "the preview drew no frame";
   return seen;
@@ -139,7 +139,7 @@ TRgba UserScenarioTest::NodePreviewPixel(TItemControl& window, int x, int y) {
 }
 
 bool UserScenarioTest::ScreenShows(const std::function<bool()>& condition, int timeoutMs) {
-  return ProcessUntil([&] {
+  return ProcessWithIdleUntil([&] {
     GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
     gdk_window_raise(window);
     gdk_window_invalidate_rect(window, nullptr, TRUE);
@@ -154,7 +154,7 @@ bool UserScenarioTest::PreviewDraws(int timeoutMs) {
   bool drawn = false;
   RenderForm->SetOnFrameDrawn([&] { drawn = true; });
   surface->Invalidate();
-  const bool shown = ProcessUntil([&] { return drawn; }, timeoutMs);
+  const bool shown = ProcessWithIdleUntil([&] { return drawn; }, timeoutMs);
   RenderForm->SetOnFrameDrawn(nullptr);
   return shown;
 }

@@ -10,8 +10,8 @@
 
 #include "gl/bitmap_file_type.h"
 #include "gl/bitmap_format.h"
-#include "tests/foundation/temp_dir.h"
 #include "program_forms_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 class TForm;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "foundation/exception.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

@@ -9,8 +9,8 @@
 #include "foundation/file_reader_proxy.h"
 #include "foundation/file_writer.h"
 #include "foundation/file_writer_proxy.h"
-#include "temp_dir.h"
 #include "memory_stream_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

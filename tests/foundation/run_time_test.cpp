@@ -13,7 +13,7 @@
 #include "foundation/exception.h"
 #include "foundation/stream.h"
 #include "foundation/thread_util.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

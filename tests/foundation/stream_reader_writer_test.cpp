@@ -6,8 +6,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
-#include "temp_dir.h"
 #include "memory_stream_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/vfs_manager.h"
 #include "heap_bytes.h"
 #include "tar_builder.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

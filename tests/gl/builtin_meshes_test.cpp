@@ -44,7 +44,9 @@ void CheckMesh(const TresMeshData& mesh, bool closed) {
     low = {std::min(low.x, double(v.px)), std::min(low.y, double(v.py)), std::min(low.z, double(v.pz))};
     high = {std::max(high.x, double(v.px)), std::max(high.y, double(v.py)), std::max(high.z, double(v.pz))};
     // Every shape is centred on the origin: outward means away from it.
-    if (closed) EXPECT_GT(Dot(Normal(v), Position(v)), 0.1);
+    if (closed) {
+      EXPECT_GT(Dot(Normal(v), Position(v)), 0.1);
+    }
   }
   // The shapes reach from -1 to 1 along x and y, the plane along x and z.
   EXPECT_NEAR(low.x, -1, 1e-6);

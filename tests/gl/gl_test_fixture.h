@@ -18,7 +18,8 @@
 #include "kit/application.h"
 #include "kit/form.h"
 #include "kit/widget_set.h"
-#include "tests/kit/own_window_pixels.h"
+#include "tests/support/kit/own_window_pixels.h"
+#include "tests/support/kit/process_until.h"
 
 #include <gtk/gtk.h>
 
@@ -94,13 +95,7 @@ protected:
   // Handles GTK's events until condition holds; the X server answers in its own time, so this
   // waits (at most timeoutMs) instead of counting rounds. Returns whether condition came true.
   static bool ProcessMessagesUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test::ProcessUntil(condition, timeoutMs);
   }
 
   // The RGBA bytes at x, y of the buffer that glReadPixels reads now.

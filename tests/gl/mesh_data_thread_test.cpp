@@ -13,7 +13,9 @@
 #include "foundation/logger.h"
 #include "foundation/pumped_gui_dispatcher.h"
 #include "gl/mesh_data_thread.h"
-#include "tests/foundation/temp_dir.h"
+#include "foundation/gui_dispatch.h"
+#include "tests/support/poll_until.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {
@@ -25,9 +27,9 @@ protected:
 
   // Runs GUI jobs until the end handler has run (at most ten seconds, for a machine under load).
   bool PumpUntilEnded(const bool& ended) {
-    for (int i = 0; i < 1000 && !ended; ++i)
+    return test::PollUntil([&] { return ended; }, [this] {
       if (dispatcher_.WaitForJob(10)) dispatcher_.Pump();
-    return ended;
+    }, 10000);
   }
 
   // A loader whose end handler records what it sees.

@@ -12,7 +12,7 @@
 #include "gl/gl_function_pointer.h"
 #include "gl/mesh_data_reader.h"
 #include "tests/foundation/memory_stream_of.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "bitmap_test_util.h"
 #include "gl/bitmap_data.h"
-#include "gl/bitmap_format_exceptions.h"
 #include "gl/bitmap_file_io.h"
-#include "tests/foundation/log_recorder.h"
-#include "tests/foundation/temp_dir.h"
+#include "gl/bitmap_format_exceptions.h"
 #include "tests/support/hostile_pictures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/foundation/log_recorder.h"
 
 namespace tsq {
 namespace {

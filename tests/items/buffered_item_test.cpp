@@ -9,11 +9,12 @@
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"
 #include "tests/foundation/log_recorder.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/gl/fake_entry_point.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

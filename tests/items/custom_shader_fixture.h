@@ -15,9 +15,9 @@
 #include "items/render_callback_msg.h"
 #include "items/sync_msg_wait.h"
 #include "items/texture_item.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 

@@ -11,6 +11,7 @@
 #include "items/item_list.h"
 #include "items/level_filter.h"
 #include "tests/items/shader_test_support.h"
+#include "tests/support/items/item_idle.h"
 
 namespace tsq {
 namespace {
@@ -158,12 +159,7 @@ protected:
   }
   // Every item idle at the same moment: one that is idle may start again when its source ends.
   bool AllIdle() {
-    return PumpUntil([&] {
-      for (int32_t i = 0; i < list_->GetCount(); ++i)
-        if (auto* item = dynamic_cast<TItem2D*>(list_->GetItem(i)); item && (item->Status() != isNormal || item->UpdateCount() != 0))
-          return false;
-      return true;
-    });
+    return PumpUntil([&] { return test::AllIdle(*list_); });
   }
 
   std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();

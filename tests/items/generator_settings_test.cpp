@@ -13,6 +13,7 @@
 #include "items/monochromatic_generator.h"
 #include "items/noise_detection_generator.h"
 #include "tests/items/shader_test_support.h"
+#include "tests/support/items/item_idle.h"
 
 namespace tsq {
 namespace {
@@ -253,12 +254,7 @@ protected:
     return static_cast<T*>(list_->AddItem(ItemClassOf<T>()));
   }
   bool AllIdle() {
-    return PumpUntil([&] {
-      for (int32_t i = 0; i < list_->GetCount(); ++i)
-        if (auto* item = dynamic_cast<TItem2D*>(list_->GetItem(i)); item && (item->Status() != isNormal || item->UpdateCount() != 0))
-          return false;
-      return true;
-    });
+    return PumpUntil([&] { return test::AllIdle(*list_); });
   }
 
   std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();

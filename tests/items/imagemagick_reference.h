@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/temp_dir.h"
 #include "tests/items/shader_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 

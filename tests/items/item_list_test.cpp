@@ -15,10 +15,11 @@
 #include "items/tar_file_reader.h"
 #include "items/tar_file_writer.h"
 #include "items/texture_item.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/items/item_idle.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {
@@ -147,9 +148,7 @@ protected:
   }
 
   bool AllIdle() {
-    for (int32_t i = 0; i < List().GetCount(); ++i)
-      if (auto* item = dynamic_cast<TItem2D*>(List().GetItem(i)); item && !WaitIdle(*item)) return false;
-    return true;
+    return PumpUntil([&] { return test::AllIdle(List()); });
   }
 
   // A project archive of the given config and members, written by our own writer.
@@ -335,7 +334,9 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
       List().LoadFromFile(c.file);
       ADD_FAILURE() << c.file << " loaded";
     } catch (const Exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(e.Message(), c.message) << c.file;
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.Message(), c.message) << c.file;
+      }
     }
     EXPECT_EQ(List().GetCount(), c.itemsLeft) << c.file;
     EXPECT_TRUE(AllIdle()) << c.file << ": every item released";

@@ -19,6 +19,7 @@
 #include "items/render_job_hook.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/item_read_back.h"
+#include "tests/support/items/item_idle.h"
 
 namespace tsq {
 
@@ -45,17 +46,14 @@ protected:
   // Runs GUI-thread work until condition holds; false when it does not within a long grace
   // (a guard against hanging, not a measure of speed).
   bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    return test::PollUntil(condition, [this] {
       dispatcher_.WaitForJob(20);
       dispatcher_.Pump();
-    }
-    return true;
+    });
   }
 
   bool WaitIdle(const TItem2D& item) {
-    return PumpUntil([&] { return item.Status() == isNormal && item.UpdateCount() == 0; });
+    return PumpUntil([&] { return test::IsIdle(item); });
   }
 
   // The jobs posted for item, in posting order.

@@ -16,9 +16,10 @@
 #include "gl/format_descriptor.h"
 #include "items/texture_item.h"
 #include "tests/foundation/log_recorder.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 

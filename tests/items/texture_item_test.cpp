@@ -10,10 +10,10 @@
 #include "gl/bitmap_data.h"
 #include "items/format_short_name.h"
 #include "kit/dialog_service.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {

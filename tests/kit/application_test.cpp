@@ -91,7 +91,7 @@ TEST_F(ApplicationTest, TimerTicksWhileEnabledAndMayFreeItselfInItsHandler) {
     EXPECT_EQ(sender, &timer);
     if (++ticks == 3) timer.SetEnabled(false);
   });
-  ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; })) << "the timer did not tick";
+  ASSERT_TRUE(ProcessUntil([&] { return ticks >= 3; })) << "the timer did not tick";
   EXPECT_EQ(ticks, 3);
 
   auto* owned = new TTimer(nullptr);
@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, TimerTicksWhileEnabledAndMayFreeItselfInItsHandler) {
     delete owned;
     freed = true;
   });
-  ASSERT_TRUE(WaitUntil([&] { return freed; })) << "the self-freeing timer did not tick";
+  ASSERT_TRUE(ProcessUntil([&] { return freed; })) << "the self-freeing timer did not tick";
 }
 
 TEST_F(ApplicationTest, TheGuardKeepsAnExceptionFromCrossingTheCallback) {
@@ -113,10 +113,10 @@ TEST_F(ApplicationTest, TheGuardKeepsAnExceptionFromCrossingTheCallback) {
     throw std::runtime_error("resize failed");
   });
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return resizes == 1; })) << "OnResize was never called";
+  ASSERT_TRUE(ProcessUntil([&] { return resizes == 1; })) << "OnResize was never called";
   ASSERT_EQ(callbackExceptions_, std::vector<std::string>{"resize failed"});
   form.SetBounds(0, 0, 250, 100);
-  ASSERT_TRUE(WaitUntil([&] { return resizes == 2; })) << "the loop must go on after the exception";
+  ASSERT_TRUE(ProcessUntil([&] { return resizes == 2; })) << "the loop must go on after the exception";
 
   EXPECT_EQ(GuardCallbackOr(7, []() -> int { throw 42; }), 7);
   EXPECT_EQ(callbackExceptions_.back(), "unknown exception");

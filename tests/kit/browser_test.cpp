@@ -6,7 +6,7 @@
 
 #include "foundation/thread_util.h"
 #include "kit/browser.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 namespace {

@@ -11,9 +11,9 @@
 #include "kit/edit.h"
 #include "kit/float_spin_edit.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/track_bar.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(ChangeEventsTest, AValueSetFromCodeFiresNoChangeAndAUsersChangeFiresExact
     control->SetParent(&form);
     c.setFromCode(*control);  // before the widget exists
     form.Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(control->Handle()); }));
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(control->Handle()); }));
     c.setFromCode(*control);  // and while it is shown
     TInputDriver::ProcessEvents();
     EXPECT_EQ(changes, 0) << "a value set from code ran the change handler";

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/shown_color.h"
 #include "kit/track_bar.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {

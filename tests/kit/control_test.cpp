@@ -24,7 +24,7 @@ protected:
 
   void ShowAndWaitMapped() {
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(panel_->Handle()); })) << "the panel was never mapped";
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(panel_->Handle()); })) << "the panel was never mapped";
   }
 
   std::unique_ptr<TForm> form_;
@@ -54,11 +54,11 @@ TEST_F(ControlTest, SizeAllocateReachesOnResizeWithTheNewSize) {
     sizes.emplace_back(panel_->Width(), panel_->Height());
   });
   ShowAndWaitMapped();
-  ASSERT_TRUE(WaitUntil([&] { return !sizes.empty(); })) << "no OnResize after showing";
+  ASSERT_TRUE(ProcessUntil([&] { return !sizes.empty(); })) << "no OnResize after showing";
   EXPECT_EQ(sizes.back(), std::make_pair(120, 80));
 
   panel_->SetBounds(10, 20, 150, 60);
-  ASSERT_TRUE(WaitUntil([&] { return sizes.back() == std::make_pair(150, 60); })) << "no OnResize after SetBounds";
+  ASSERT_TRUE(ProcessUntil([&] { return sizes.back() == std::make_pair(150, 60); })) << "no OnResize after SetBounds";
   EXPECT_EQ(panel_->ClientWidth(), 150);
   EXPECT_EQ(panel_->ClientHeight(), 60);
 }
@@ -79,7 +79,7 @@ TEST_F(ControlTest, ClickReachesMouseDownUpAndClickInClientCoordinates) {
   ShowAndWaitMapped();
 
   SendClick(*panel_, 7, 9);
-  ASSERT_TRUE(WaitUntil([&] { return clicks == 1; })) << "the click never arrived";
+  ASSERT_TRUE(ProcessUntil([&] { return clicks == 1; })) << "the click never arrived";
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_EQ(downs[0].button, TMouseButton::mbLeft);
   EXPECT_TRUE(downs[0].shift.Contains(TShiftStateEnum::ssLeft));
@@ -90,12 +90,12 @@ TEST_F(ControlTest, ClickReachesMouseDownUpAndClickInClientCoordinates) {
   EXPECT_EQ(formDowns, 0) << "the panel's click must not reach its parent";
 
   SendClick(*panel_, 3, 4, 3);
-  ASSERT_TRUE(WaitUntil([&] { return downs.size() == 2; })) << "the right click never arrived";
+  ASSERT_TRUE(ProcessUntil([&] { return downs.size() == 2; })) << "the right click never arrived";
   EXPECT_EQ(downs[1].button, TMouseButton::mbRight);
   EXPECT_EQ(clicks, 1) << "only the left button clicks";
 
   SendClick(*form_, 200, 150);
-  ASSERT_TRUE(WaitUntil([&] { return formDowns == 1; })) << "the form's own click never arrived";
+  ASSERT_TRUE(ProcessUntil([&] { return formDowns == 1; })) << "the form's own click never arrived";
 }
 
 TEST_F(ControlTest, KeysReachTheFocusedControlFirstAndTheFormOtherwise) {
@@ -110,7 +110,7 @@ TEST_F(ControlTest, KeysReachTheFocusedControlFirstAndTheFormOtherwise) {
   ShowAndWaitMapped();
 
   SendKey(*panel_, GDK_a);
-  ASSERT_TRUE(WaitUntil([&] { return !formKeys.empty(); })) << "the key never reached the form";
+  ASSERT_TRUE(ProcessUntil([&] { return !formKeys.empty(); })) << "the key never reached the form";
   EXPECT_TRUE(panelKeys.empty()) << "a control without focus gets no keys";
   EXPECT_EQ(formKeys[0], static_cast<uint32_t>(GDK_a));
 
@@ -118,10 +118,10 @@ TEST_F(ControlTest, KeysReachTheFocusedControlFirstAndTheFormOtherwise) {
   panel_->SetFocus();
   SendKey(*panel_, GDK_b);
   SendKey(*panel_, GDK_Escape);
-  ASSERT_TRUE(WaitUntil([&] { return panelKeys.size() == 2; })) << "the keys never reached the focused panel";
+  ASSERT_TRUE(ProcessUntil([&] { return panelKeys.size() == 2; })) << "the keys never reached the focused panel";
   EXPECT_EQ(panelKeys[0], static_cast<uint32_t>(GDK_b));
   EXPECT_EQ(typed, "b");
-  ASSERT_TRUE(WaitUntil([&] { return formKeys.size() == 2; }));
+  ASSERT_TRUE(ProcessUntil([&] { return formKeys.size() == 2; }));
   EXPECT_EQ(formKeys[1], static_cast<uint32_t>(GDK_b)) << "an unhandled key goes on to the form, Escape does not";
 }
 
@@ -155,14 +155,14 @@ TEST_F(ControlTest, AlignedChildrenFillTheClientAreaAndAnchoredOnesFollowItsEdge
 
   form_->Show();
   form_->SetBounds(40, 50, 400, 300);
-  ASSERT_TRUE(WaitUntil([&] { return form_->ClientWidth() == 400 && rest->Width() == 370; }))
+  ASSERT_TRUE(ProcessUntil([&] { return form_->ClientWidth() == 400 && rest->Width() == 370; }))
       << "the layout did not follow the new size";
   EXPECT_EQ(bounds(bottom), (Bounds{0, 260, 400, 40}));
   EXPECT_EQ(bounds(rest), (Bounds{30, 26, 370, 234}));
   EXPECT_EQ(bounds(corner), (Bounds{350, 250, 40, 30}));
   EXPECT_EQ(bounds(stretched), (Bounds{5, 100, 380, 10}));
   GtkAllocation allocation;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(ProcessUntil([&] {
     gtk_widget_get_allocation(rest->Handle(), &allocation);
     return allocation.width == 370;
   })) << "the widget did not get the laid-out size";
@@ -183,7 +183,7 @@ TEST_F(ControlTest, FreeingAParentLeavesItsChildrenUsable) {
   parent.reset();
   EXPECT_EQ(child.Parent(), nullptr);
   child.SetParent(panel_);
-  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(child.Handle()); }));
+  EXPECT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(child.Handle()); }));
   child.SetParent(nullptr);
 }
 

@@ -10,9 +10,8 @@
 #include "kit/combo_box.h"
 #include "kit/edit.h"
 #include "kit/float_spin_edit.h"
-#include "kit/image_list.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
+#include "kit/image_list.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
 #include "kit/panel.h"
@@ -20,6 +19,7 @@
 #include "kit/speed_button.h"
 #include "kit/track_bar.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -45,7 +45,7 @@ protected:
 
   void Show() {
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form_->Handle()) && form_->ClientWidth() == 420; }));
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form_->Handle()) && form_->ClientWidth() == 420; }));
     TInputDriver::ProcessEvents();
   }
 

@@ -9,8 +9,8 @@
 #include "kit/file_dialog.h"
 #include "kit/input_box.h"
 #include "kit/message_dialog.h"
-#include "kit/scripted_dialog_service.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 
 namespace tsq::test {
 namespace {

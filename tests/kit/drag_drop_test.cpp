@@ -5,9 +5,9 @@
 
 #include "kit/drag_manager.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/paint_box.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -54,7 +54,7 @@ protected:
       ends_.push_back(target != nullptr ? target->Name() : "nothing");
     });
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(refusing_->Handle()); }));
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(refusing_->Handle()); }));
   }
 
   TPaintBox* Box(const std::string& name, int x, int tag) {

@@ -5,8 +5,8 @@
 
 #include "kit/edit.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -25,9 +25,9 @@ TEST_F(EditFocusTest, AnEditFreedWithTheFocusHearsNothingOfLosingIt) {
   int exits = 0;
   edit->SetOnExit([&](TComponent*) { ++exits; });
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(edit->Handle()) != 0; }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(edit->Handle()) != 0; }));
   TInputDriver::Focus(*edit);
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_has_focus(edit->Handle()) != 0; }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_has_focus(edit->Handle()) != 0; }));
   form.FreeComponent(edit);
   TInputDriver::ProcessEvents();
   EXPECT_EQ(exits, 0);

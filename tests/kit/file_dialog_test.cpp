@@ -8,7 +8,7 @@
 #include "kit/file_dialog.h"
 #include "kit/file_filter.h"
 #include "kit_test_support.h"
-#include "tests/foundation/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "kit/edit.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -28,12 +28,12 @@ TEST_F(FormDockingTest, AFormRealisedWhileHiddenKeepsItsClientSizeForAnchoredChi
   corner->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
   corner->SetParent(&form);
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(corner->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(corner->Handle()); }));
   TInputDriver::ProcessEvents();
   EXPECT_EQ(corner->Left(), 300) << "the anchored child stays where it was put";
   EXPECT_EQ(corner->Top(), 250);
   form.SetBounds(50, 50, 500, 320);
-  ASSERT_TRUE(WaitUntil([&] { return form.ClientWidth() == 500; }));
+  ASSERT_TRUE(ProcessUntil([&] { return form.ClientWidth() == 500; }));
   EXPECT_EQ(corner->Left(), 400) << "and follows the right edge";
   EXPECT_EQ(corner->Top(), 270);
 }
@@ -66,13 +66,13 @@ TEST_F(FormDockingTest, AFormMovesBetweenTopLevelAndDockedKeepingItsControlsAndS
   edit->SetOnChange([&](TComponent*) { ++changes; });
   settings.Show();  // first a window of its own
   host.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(edit->Handle()) && gtk_widget_get_mapped(host.Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(edit->Handle()) && gtk_widget_get_mapped(host.Handle()); }));
   TInputDriver::Type(*edit, "ab");
 
   settings.SetParent(dock);  // docking: a new widget inside the panel
   settings.SetAlign(TAlign::alClient);
   settings.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(edit->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(edit->Handle()); }));
   EXPECT_FALSE(GTK_IS_WINDOW(settings.Handle()));
   EXPECT_EQ(gtk_widget_get_toplevel(edit->Handle()), host.Handle());
   EXPECT_EQ(edit->Text(), "ab") << "the controls keep their state";
@@ -83,14 +83,14 @@ TEST_F(FormDockingTest, AFormMovesBetweenTopLevelAndDockedKeepingItsControlsAndS
   EXPECT_EQ(edit->Text(), "abc");
 
   host.SetBounds(40, 40, 600, 400);
-  ASSERT_TRUE(WaitUntil([&] { return host.ClientWidth() == 600; }));
+  ASSERT_TRUE(ProcessUntil([&] { return host.ClientWidth() == 600; }));
   EXPECT_EQ(settings.Width(), 600 - 16) << "and follows the panel's size";
 
   settings.SetParent(nullptr);  // out again: a window of its own
   settings.SetAlign(TAlign::alNone);
   settings.SetBounds(100, 100, 300, 120);
   settings.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(edit->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(edit->Handle()); }));
   EXPECT_TRUE(GTK_IS_WINDOW(settings.Handle()));
   EXPECT_EQ(gtk_widget_get_toplevel(edit->Handle()), settings.Handle());
   TInputDriver::Type(*edit, "d");
@@ -106,7 +106,7 @@ TEST_F(FormDockingTest, ActivationFollowsTheWindowsFocusAndThePrimaryMonitorIsTh
   form.SetOnActivate([&](TComponent*) { events.push_back("activate"); });
   form.SetOnDeactivate([&](TComponent*) { events.push_back("deactivate"); });
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
   for (bool in : {true, false}) {
     GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
     event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(form.Handle())));

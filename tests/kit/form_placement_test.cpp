@@ -9,7 +9,7 @@
 #include "kit/form.h"
 #include "kit/form_placement.h"
 #include "kit/control_events.h"
-#include "kit/scripted_dialog_service.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 #include "kit/screen.h"
 
 namespace tsq::test {

@@ -47,7 +47,7 @@ TEST_F(FormTest, ShowsAtExactlyThePositionAndSizeSet) {
   form.SetCaption("Exact");
   form.SetBounds(123, 77, 333, 222);
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form.Handle()) && form.ClientWidth() == 333; }))
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form.Handle()) && form.ClientWidth() == 333; }))
       << "the form was never mapped at its size";
   GdkWindow* window = gtk_widget_get_window(form.Handle());
   Window root, child;
@@ -94,7 +94,7 @@ TEST_F(FormTest, CloseWithCaFreeFreesTheFormFromTheLoop) {
   form->Show();
   form->Close();
   EXPECT_EQ(owner.ComponentCount(), 1) << "freed only after the callback returned";
-  ASSERT_TRUE(WaitUntil([&] { return owner.ComponentCount() == 0; })) << "the form was never freed";
+  ASSERT_TRUE(ProcessUntil([&] { return owner.ComponentCount() == 0; })) << "the form was never freed";
   EXPECT_TRUE(destroyed);
 }
 
@@ -106,13 +106,13 @@ TEST_F(FormTest, WindowDestroyedFromOutsideIsACloseRequest) {
     action = TCloseAction::caNone;
   });
   form.Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
   // GDK says so when a window of its own goes away behind its back.
   const TExpectedLogMessage destroyed("unexpectedly destroyed");
   GdkWindow* window = gtk_widget_get_window(form.Handle());
   XDestroyWindow(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window));
   XFlush(GDK_WINDOW_XDISPLAY(window));
-  ASSERT_TRUE(WaitUntil([&] { return closes == 1; })) << "the destroyed window did not ask to close";
+  ASSERT_TRUE(ProcessUntil([&] { return closes == 1; })) << "the destroyed window did not ask to close";
   for (int i = 0; i < 1000 && !gtk_widget_get_mapped(form.Handle()); ++i) g_main_context_iteration(nullptr, TRUE);
   EXPECT_TRUE(gtk_widget_get_mapped(form.Handle())) << "a form that refused to close must get a new window";
 }

@@ -1,4 +1,4 @@
-#include "kit/input_driver.h"
+#include "tests/support/kit/input_driver.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -34,7 +34,7 @@ protected:
 
   void ShowForm() {
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(inner_->Handle()); }));
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(inner_->Handle()); }));
   }
 
   std::unique_ptr<TForm> form_;

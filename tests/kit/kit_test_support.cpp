@@ -9,15 +9,12 @@
 
 #include "foundation/thread_util.h"
 #include "kit/application.h"
-#include "kit/synthetic_events.h"
 #include "kit/widget_set.h"
-#include "tests/kit/own_window_pixels.h"
+#include "tests/support/kit/own_window_pixels.h"
+#include "tests/support/kit/synthetic_events.h"
 
 namespace tsq::test {
 namespace {
-
-constexpr int kWaitRounds = 2000;
-constexpr int kWaitStepMs = 5;
 
 void SendKeyEvent(Display* display, Window window, int type, unsigned keycode) {
   XEvent event{};
@@ -43,15 +40,6 @@ void KitTest::SetUp() {
 }
 
 void KitTest::TearDown() { Application().SetOnException(nullptr); }
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int round = 0; round < kWaitRounds; ++round) {
-    Application().ProcessMessages();
-    if (condition()) return true;
-    SleepMs(kWaitStepMs);
-  }
-  return condition();
-}
 
 void SendClick(TControl& control, int x, int y, unsigned button) {
   // Queued as GDK events on the control's window: a real pointer (XTest) would hit whatever window

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/control.h"
+#include "tests/support/kit/process_until.h"
 
 namespace tsq::test {
 
@@ -19,9 +20,6 @@ protected:
 
   std::vector<std::string> callbackExceptions_;
 };
-
-// Runs the main loop until condition holds; false when it did not within a generous bound.
-bool WaitUntil(const std::function<bool()>& condition);
 
 // Queues a button press and release at (x, y) of the control.
 void SendClick(TControl& control, int x, int y, unsigned button = 1);

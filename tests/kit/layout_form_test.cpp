@@ -13,7 +13,6 @@
 #include "kit/form.h"
 #include "kit/form_layout.h"
 #include "kit/image_list.h"
-#include "kit/input_driver.h"
 #include "kit/label.h"
 #include "kit/list_box.h"
 #include "kit/paint_box.h"
@@ -23,6 +22,7 @@
 #include "kit/speed_button.h"
 #include "kit/track_bar.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -135,7 +135,7 @@ class LayoutFormTest : public KitTest {};
 TEST_F(LayoutFormTest, AFormFromItsStoredLayoutIsDrivenEntirelyThroughTheInputDriver) {
   std::unique_ptr<TEveryControlForm> form(NewForm<TEveryControlForm>(nullptr));
   form->Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form->Handle()) && form->ClientWidth() == 640; }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form->Handle()) && form->ClientWidth() == 640; }));
   TInputDriver::ProcessEvents();
   using D = TInputDriver;
   D::ChooseLine(D::Find<TComboBox>(*form, "BlendingCB"), "bmAdditiveBlend");

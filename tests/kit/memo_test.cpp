@@ -7,10 +7,10 @@
 #include "kit/button.h"
 #include "kit/dialog_service.h"
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/memo.h"
-#include "kit/scripted_dialog_service.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 
 namespace tsq::test {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(MemoTest, ShowsTheTextSetBeforeAndAfterItsWidgetExistsAndTakesTyping) {
   memo_->SetText("first\nsecond");
   memo_->SetReadOnly(true);
   form_->Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(memo_->Handle()) != 0; }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(memo_->Handle()) != 0; }));
   EXPECT_EQ(memo_->Text(), "first\nsecond");
   EXPECT_EQ(memo_->LineCount(), 2);
   D::Type(*memo_, "x");

@@ -10,7 +10,7 @@
 #include "kit/application.h"
 #include "kit/form.h"
 #include "kit/main_menu.h"
-#include "kit/menu_driver.h"
+#include "tests/support/kit/menu_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -38,7 +38,7 @@ protected:
     AddEntry(items, "Delete &All Items", "Ctrl+Delete");
     form_->SetMenu(menu_);
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); })) << "the menu bar never showed";
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); })) << "the menu bar never showed";
   }
 
   TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption, const std::string& shortCut = "") {
@@ -103,11 +103,11 @@ TEST_F(MenuTest, MnemonicsOpenTheMenuAndChooseTheEntry) {
   GtkWidget* fileMenu = menu_->FindPath("&File")->ShellHandle();
   for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
     TMenuDriver::PressShortCut(*form_, "Alt+F");
-    opened = WaitUntil([&] { return gtk_widget_get_mapped(fileMenu); });
+    opened = ProcessUntil([&] { return gtk_widget_get_mapped(fileMenu); });
   }
   ASSERT_TRUE(opened) << "Alt+F did not open the file menu";
   TMenuDriver::PressShortCut(*form_, "A");
-  ASSERT_TRUE(WaitUntil([&] { return !clicked_.empty(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return !clicked_.empty(); }));
   EXPECT_EQ(clicked_.back(), "S&ave Project As ...#0");
   EXPECT_EQ(std::count(clicked_.begin(), clicked_.end(), "&File#0"), static_cast<long>(clicked_.size()) - 1);
   EXPECT_FALSE(gtk_widget_get_mapped(fileMenu)) << "choosing closes the menu";
@@ -179,10 +179,10 @@ TEST_F(MenuTest, TheClientAreaStartsBelowTheMenuBar) {
   top->SetAlign(TAlign::alTop);
   top->SetHeight(20);
   top->SetParent(form_.get());
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(top->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(top->Handle()); }));
   int barHeight = menu_->Handle()->allocation.height;
   EXPECT_GT(barHeight, 0);
-  EXPECT_TRUE(WaitUntil([&] { return form_->ClientHeight() == 300 - barHeight; })) << form_->ClientHeight();
+  EXPECT_TRUE(ProcessUntil([&] { return form_->ClientHeight() == 300 - barHeight; })) << form_->ClientHeight();
   int x = -1, y = -1;
   gtk_widget_translate_coordinates(top->Handle(), form_->Handle(), 0, 0, &x, &y);
   EXPECT_EQ(x, 0);
@@ -196,12 +196,12 @@ TEST_F(MenuTest, MenuAndFormMayGoInEitherOrderAndAMenuMovesBetweenForms) {
   other->Show();
   other->SetMenu(menu_);
   EXPECT_EQ(form_->Menu(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
   TMenuDriver::PressShortCut(*other, "Ctrl+N");
   other.reset();
   EXPECT_EQ(menu_->Form(), nullptr);
   form_->SetMenu(menu_);
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
   TMenuDriver::PressShortCut(*form_, "Ctrl+N");
   EXPECT_EQ(clicked_, (std::vector<std::string>{"&New Project#0", "&New Project#0"}));
 
@@ -212,7 +212,7 @@ TEST_F(MenuTest, MenuAndFormMayGoInEitherOrderAndAMenuMovesBetweenForms) {
   EXPECT_EQ(form_->Menu(), nullptr);
   form_->Hide();
   form_->Show();
-  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form_->Handle()); }));
+  EXPECT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form_->Handle()); }));
 }
 
 TEST_F(MenuTest, AFormDockedAndUndockedAgainGetsItsMenuBack) {
@@ -222,7 +222,7 @@ TEST_F(MenuTest, AFormDockedAndUndockedAgainGetsItsMenuBack) {
   form_->SetParent(&host);
   form_->SetParent(nullptr);
   form_->Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(menu_->Handle()); }));
   TMenuDriver::PressShortCut(*form_, "Ctrl+N");
   EXPECT_EQ(clicked_, std::vector<std::string>{"&New Project#0"});
 }

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "kit/form.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/paint_box.h"
 #include "kit/scroll_box.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -75,12 +75,12 @@ TEST_F(PaintTest, APaintBoxDrawsOnItsCanvasInOnPaintAndOutsideIt) {
     canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
   });
   form_->Show();
-  ASSERT_TRUE(WaitUntil([&] { return paints > 0; })) << "no expose reached OnPaint";
-  EXPECT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(ProcessUntil([&] { return paints > 0; })) << "no expose reached OnPaint";
+  EXPECT_TRUE(ProcessUntil([&] {
     RaiseAndRepaint(*form_);
     return PixelOf(*box, 50, 40) == clRed;
   })) << "OnPaint's drawing never showed";
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(ProcessUntil([&] {
     RaiseAndRepaint(*form_);
     TCanvas& direct = box->Canvas();  // as an animation timer draws
     direct.Pen().Color = clBlue;
@@ -109,14 +109,14 @@ TEST_F(PaintTest, OwnerDrawnListBoxLinesAreDrawnByTheHandlerWithTheirState) {
     canvas.FillRect(rect);
   });
   form_->Show();
-  ASSERT_TRUE(WaitUntil([&] { return drawn.size() >= 3; }));
+  ASSERT_TRUE(ProcessUntil([&] { return drawn.size() >= 3; }));
   EXPECT_EQ(std::vector(drawn.begin(), drawn.begin() + 3),
             (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}}));
   EXPECT_EQ(rects[2].Top, 40);
   EXPECT_EQ(rects[2].Bottom, 60);
   GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list->Handle()));
   GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));  // the lines' area
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(ProcessUntil([&] {
     RaiseAndRepaint(*form_);
     return PixelOfWindow(window, 10, 10) == clRed;
   })) << "the handler's red line never showed";
@@ -130,7 +130,7 @@ TEST_F(PaintTest, AScrollBoxPaintsUnderItsChildrenAndScrollsToThoseBeyondItsEdge
   far->SetBounds(600, 500, 100, 75);
   far->SetParent(panel);
   form_->Show();
-  ASSERT_TRUE(WaitUntil([&] { return panel->paints_ > 0; }));
+  ASSERT_TRUE(ProcessUntil([&] { return panel->paints_ > 0; }));
   panel->SetScrollPosition(TPoint{300, 200});
   TInputDriver::ProcessEvents();
   TPoint position = panel->ScrollPosition();
@@ -138,7 +138,7 @@ TEST_F(PaintTest, AScrollBoxPaintsUnderItsChildrenAndScrollsToThoseBeyondItsEdge
   EXPECT_EQ(position.Y, 200);
   int before = panel->paints_;
   panel->Invalidate();
-  ASSERT_TRUE(WaitUntil([&] { return panel->paints_ > before; })) << "an invalidated scroll box paints again";
+  ASSERT_TRUE(ProcessUntil([&] { return panel->paints_ > before; })) << "an invalidated scroll box paints again";
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/form.h"
-#include "kit/menu_driver.h"
 #include "kit/popup_menu.h"
+#include "tests/support/kit/menu_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -42,7 +42,7 @@ protected:
     });
     preview_->SetPopupMenu(menu_);
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(preview_->Handle()); }));
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(preview_->Handle()); }));
   }
 
   std::unique_ptr<TForm> form_;
@@ -59,7 +59,7 @@ TEST_F(PopupMenuTest, ARightClickOpensTheMenuForTheControlAndAnEntryRunsWithItsT
   EXPECT_EQ(menu.PopupComponent(), preview_);
   EXPECT_GE(popups_, 1);
   TMenuDriver::ChoosePopup(menu, "&Delete");
-  EXPECT_TRUE(WaitUntil([&] { return !menu_->IsShown(); })) << "choosing closes the menu";
+  EXPECT_TRUE(ProcessUntil([&] { return !menu_->IsShown(); })) << "choosing closes the menu";
   EXPECT_EQ(chosen_, std::vector<intptr_t>{3});
   EXPECT_THROW(TMenuDriver::ChoosePopup(menu, "&Rename"), EInputDriver) << "the menu is closed";
   EXPECT_TRUE(callbackExceptions_.empty());

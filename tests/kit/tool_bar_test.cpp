@@ -9,9 +9,9 @@
 #include "kit/form.h"
 #include "kit/image_list.h"
 #include "kit/main_menu.h"
-#include "kit/menu_driver.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
+#include "tests/support/kit/menu_driver.h"
 
 namespace tsq::test {
 namespace {
@@ -51,7 +51,7 @@ protected:
     lock_ = Button("LockBt", TToolButtonStyle::tbsCheck, "Lock");
     lock_->SetOnClick([this](TComponent*) { clicked_.push_back(lock_->Down() ? "lock down" : "lock up"); });
     form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(lock_->Handle()); })) << "the tool bar never showed";
+    ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(lock_->Handle()); })) << "the tool bar never showed";
   }
 
   TMenuItem* Entry(TMenuItem* parent, const std::string& caption) {
@@ -163,7 +163,7 @@ TEST_F(ToolBarTest, ADropDownButtonOpensItsEntrysSubMenuAndItsOwnClickDropsItDow
   TMenuDriver::OpenToolButtonMenu(*addTexture_);
   EXPECT_THROW(TMenuDriver::ChooseToolButtonMenu(*addTexture_, "&Luminance"), EInputDriver) << "disabled";
   TMenuDriver::ChooseToolButtonMenu(*addTexture_, "RGB&A");
-  EXPECT_TRUE(WaitUntil([&] { return !TMenuDriver::ToolButtonMenuShown(*addTexture_); }));
+  EXPECT_TRUE(ProcessUntil([&] { return !TMenuDriver::ToolButtonMenuShown(*addTexture_); }));
   EXPECT_EQ(clicked_, std::vector<std::string>{"RGB&A"});
 
   // The copy follows the sub-menu as it is when it drops down.
@@ -172,7 +172,7 @@ TEST_F(ToolBarTest, ADropDownButtonOpensItsEntrysSubMenuAndItsOwnClickDropsItDow
   bool dropped = false;
   for (int attempt = 0; attempt < 5 && !dropped; ++attempt) {
     TMenuDriver::ClickToolButton(*addTexture_);
-    dropped = WaitUntil([&] { return TMenuDriver::ToolButtonMenuShown(*addTexture_); });
+    dropped = ProcessUntil([&] { return TMenuDriver::ToolButtonMenuShown(*addTexture_); });
   }
   ASSERT_TRUE(dropped) << "the button's own click did not drop the menu down";
   EXPECT_EQ(clicked_.front(), "NewTextureBtClick");

@@ -1,20 +1,18 @@
 #pragma once
 // Runs the reference GLSL compiler (glslangValidator) over generated lines; "" when it accepts
 // them, else its report.
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "shaderfile/meta_data.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 
 inline std::string GlslErrors(const TengShaderCode& aCode, const std::string& aStage) {
-  char dir[] = "/tmp/tsq_glsl_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return "no temporary folder";
-  std::string file = std::string(dir) + "/shader." + aStage;
+  const TempDir dir("tsq-glsl");
+  const std::string file = dir.File("shader." + aStage);
   {
     std::ofstream out(file);
     for (const std::string& line : aCode) out << line << "\n";
@@ -26,8 +24,6 @@ inline std::string GlslErrors(const TengShaderCode& aCode, const std::string& aS
   char buffer[512];
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) report += buffer;
   int status = pclose(pipe);
-  unlink(file.c_str());
-  rmdir(dir);
   return status == 0 ? std::string() : report.empty() ? "glslangValidator failed" : report;
 }
 

@@ -9,37 +9,24 @@
 #include "shaderfile/include_part.h"
 #include "shaderfile/meta_part.h"
 #include "shaderfile/shader_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace tsq {
 namespace {
 
 using test::ErrorOf;
 
-class TTempFolder {
+// A temporary folder with files in sub-folders of their own.
+class TTempFolder : public test::TempDir {
 public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tsq-shader-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  TTempFolder() : TempDir("tsq-shader") {}
   std::string Write(const std::string& aName, const std::string& aText) const {
-    std::filesystem::path file = path_ / aName;
+    std::filesystem::path file = Path() / aName;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << aText;
+    test::WriteWholeFile(file.string(), aText);
     return file.string();
   }
-  std::string Read(const std::string& aName) const {
-    std::ifstream in(path_ / aName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
+  std::string Read(const std::string& aName) const { return test::ReadWholeFile(File(aName)); }
 };
 
 struct TLogged {

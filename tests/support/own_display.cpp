@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace tsq::test {
 namespace fs = std::filesystem;
 namespace {
@@ -103,12 +105,12 @@ TOwnDisplay::TOwnDisplay(TDesktopManager manager) {
     previous_ = current;
     hadPrevious_ = true;
   }
-  std::string folder = (fs::temp_directory_path() / "tsq-display-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) {
+  const fs::path folder = MakeTempFolder("tsq-display");
+  if (folder.empty()) {
     failure_ = "no folder for the display's logs";
     return;
   }
-  managerLog_ = fs::path(folder) / "manager.log";
+  managerLog_ = folder / "manager.log";
   if (!StartServer() || (manager == TDesktopManager::kOpenbox && !StartManager())) Stop();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/own_display.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,9 +40,8 @@ bool ListsTests(int argc, char** argv) {
 // A home of the test's own, with the data folder that GTK's list of recently used files lives
 // in, so that nothing a test does lands in the home of whoever runs the tests.
 fs::path MakeHome() {
-  std::string pattern = (fs::temp_directory_path() / "tsq-home-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  const fs::path home = pattern;
+  const fs::path home = tsq::test::MakeTempFolder("tsq-home");
+  if (home.empty()) return {};
   std::error_code ignored;
   fs::create_directories(home / ".local/share", ignored);
   ::setenv("HOME", home.c_str(), 1);

@@ -6,9 +6,9 @@
 
 #include "kit/button.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
-#include "tests/ui/modal_action.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/ui/modal_action.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 #include "ui/color_selector.h"
 
 namespace tsq::test {

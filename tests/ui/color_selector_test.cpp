@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "kit/input_driver.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {

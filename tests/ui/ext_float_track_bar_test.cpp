@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "kit/input_driver.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {

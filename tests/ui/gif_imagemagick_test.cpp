@@ -2,12 +2,14 @@
 // own coalesced frames.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/ui/gif_builder.h"
 #include "ui/animated_gif.h"
 
@@ -18,12 +20,8 @@ class ImageMagickGif : public ::testing::Test {
 protected:
   void SetUp() override {
     if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is missing";
-    char pattern[] = "/tmp/tsq_gif_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    folder_ = std::make_unique<test::TempDir>("tsq-gif");
+    dir_ = folder_->Path().string();
   }
 
   std::string Convert(const std::string& arguments, const std::string& name) {
@@ -76,6 +74,7 @@ protected:
     return local;
   }
 
+  std::unique_ptr<test::TempDir> folder_;
   std::string dir_;
 };
 

@@ -8,13 +8,13 @@
 #include "items/texture_item.h"
 #include "kit/combo_box.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
 #include "kit/label.h"
 #include "kit/panel.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {

@@ -22,14 +22,16 @@
 #include "kit/form_layout.h"
 #include "kit/group_box.h"
 #include "kit/gtk_gui_dispatcher.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
-#include "kit/scripted_dialog_service.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/process_until.h"
+#include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui/modal_action.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 #include "ui/color_form.h"
 #include "ui/color_selector.h"
 #include "ui/ext_float_track_bar.h"
@@ -154,16 +156,6 @@ protected:
     D::ProcessEvents();
     exceptions_.Attach();
     SetGuiDispatcher(previous);
-  }
-
-  static bool ProcessUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Application().ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   // Whether the item told of a change to the stored scene since the last call.

@@ -13,13 +13,13 @@
 #include "kit/bitmap.h"
 #include "kit/drag_manager.h"
 #include "kit/label.h"
-#include "kit/menu_driver.h"
 #include "kit/menu_item.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/popup_menu.h"
 #include "kit/speed_button.h"
 #include "kit/timer.h"
+#include "tests/support/kit/menu_driver.h"
 #include "tests/ui/node_window_fixture.h"
 
 namespace tsq::test {

@@ -18,10 +18,11 @@
 #include "kit/dialog_service.h"
 #include "kit/file_dialog.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
-#include "kit/scripted_dialog_service.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/items/item_idle.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 #include "ui/item_control.h"
 #include "ui/item_control_host.h"
 #include "ui/item_control_panel.h"
@@ -151,9 +152,7 @@ protected:
 
   static void ProcessEvents() { TInputDriver::ProcessEvents(); }
 
-  bool WaitIdle(const TItem2D& item) {
-    return ProcessMessagesUntil([&] { return item.Status() == isNormal && item.UpdateCount() == 0; }, 60000);
-  }
+  bool WaitIdle(const TItem2D& item) { return ProcessUntilIdle(item); }
 
   // The node windows on the canvas now.
   int WindowCount() const {

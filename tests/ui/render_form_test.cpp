@@ -28,11 +28,13 @@
 #include "kit/application.h"
 #include "kit/check_box.h"
 #include "kit/combo_box.h"
-#include "kit/input_driver.h"
 #include "kit/speed_button.h"
-#include "tests/foundation/temp_dir.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/items/item_idle.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/process_until.h"
+#include "tests/support/temp_dir.h"
 #include "ui/context_surface.h"
 #include "ui/render_panel.h"
 #include "ui/renderer.h"
@@ -54,17 +56,7 @@ constexpr TRGBA kWhite{255, 255, 255, 255};
 constexpr int kPanelWidth = 455;
 constexpr int kPanelHeight = 419;
 
-// Handles GTK's events until condition holds; the X server and the render thread answer in their
-// own time, so this waits (at most a long grace, against hanging) instead of counting rounds.
-bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Application().ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test::ProcessUntil;
 
 struct TSample {
   int x, y;
@@ -181,10 +173,7 @@ protected:
       EXPECT_EQ(At(s.x, s.y), s.rgba) << what << " at " << s.x << ", " << s.y;
   }
 
-  static bool WaitIdle(const TItem2D& item) {
-    return ProcessUntil(
-        [&] { return item.Status() == isNormal && item.UpdateCount() == 0; });
-  }
+  static bool WaitIdle(const TItem2D& item) { return test::ProcessUntilIdle(item); }
 
   // A test item of four coloured quadrants at the size given, done rendering. Its texels are
   // drawn as sharp squares, so that every pixel of a quadrant has the quadrant's colour.

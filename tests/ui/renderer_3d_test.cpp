@@ -26,9 +26,11 @@
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
-#include "kit/input_driver.h"
 #include "tests/items/shader_test_support.h"
 #include "tests/items/test_item.h"
+#include "tests/support/items/item_idle.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/process_until.h"
 #include "ui/context_surface.h"
 #include "ui/render_form.h"
 #include "ui/render_panel.h"
@@ -44,15 +46,7 @@ constexpr int kCentreY = 209;
 
 using TRgb = std::array<double, 3>;
 
-bool ProcessUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Application().ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test::ProcessUntil;
 
 // Serves a preview shader that does not build while switched on; below it the real archive.
 class TBrokenShaderProvider : public TvfsProvider {
@@ -200,9 +194,7 @@ protected:
     return Keep(std::move(texture));
   }
 
-  static bool WaitIdle(const TItem2D& item) {
-    return ProcessUntil([&] { return item.Status() == isNormal && item.UpdateCount() == 0; });
-  }
+  static bool WaitIdle(const TItem2D& item) { return test::ProcessUntilIdle(item); }
 
   template <class T>
   T* Keep(TItemPtr<T> item) {

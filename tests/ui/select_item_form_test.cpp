@@ -12,10 +12,10 @@
 #include "items/texture_item.h"
 #include "kit/button.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "tests/items/test_item.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 
 namespace tsq::test {
 namespace {

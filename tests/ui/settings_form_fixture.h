@@ -15,11 +15,11 @@
 #include "items/texture_item.h"
 #include "kit/button.h"
 #include "kit/form_layout.h"
-#include "kit/input_driver.h"
 #include "kit/list_box.h"
 #include "kit/panel.h"
 #include "tests/items/shader_test_support.h"
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 #include "ui/ext_float_track_bar.h"
 #include "ui/select_item_form.h"
 

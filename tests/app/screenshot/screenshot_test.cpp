@@ -12,14 +12,15 @@
 #include <set>
 #include <string>
 
+#include "../program_forms_fixture.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "gl/render_control.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
-#include "kit/input_driver.h"
-#include "kit/menu_driver.h"
 #include "kit/paint_box.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
 #include "ui/context_surface.h"
 #include "ui/item_3d_settings_form.h"
 #include "ui/item_control.h"
@@ -28,7 +29,6 @@
 #include "ui/render_form.h"
 #include "ui/render_panel.h"
 #include "ui/renderer_3d.h"
-#include "../program_forms_fixture.h"
 
 namespace tsq::test {
 namespace {
@@ -112,7 +112,7 @@ protected:
 TEST_F(ScreenshotTest, TheHeightmapExtendedPresetWithItsPreviewIsCapturedAsPng) {
   TMenuDriver::Choose(*MainForm, "&File/Presets/Heightmap (extended)");
   ASSERT_EQ(ItemList().GetCount(), 11);
-  ASSERT_TRUE(ProcessUntil(AllComputed));
+  ASSERT_TRUE(ProcessWithIdleUntil(AllComputed));
 
   // The user clicks the 3D preview's node window: its settings dock, the preview window shows it.
   TItemControl* preview = NodeWindowOf("Preview");
@@ -127,14 +127,14 @@ TEST_F(ScreenshotTest, TheHeightmapExtendedPresetWithItsPreviewIsCapturedAsPng) 
   const int top = MainForm->Top() - (kTallHeight - MainForm->Height()) / 2;
   MainForm->SetBounds(MainForm->Left(), top, MainForm->Width(), kTallHeight);
   RenderForm->SetBounds(RenderForm->Left(), top, RenderForm->Width(), kTallHeight);
-  ASSERT_TRUE(ProcessUntil([] { return AreaOf(*MainForm).Height == kTallHeight && AreaOf(*RenderForm).Height == kTallHeight; }));
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return AreaOf(*MainForm).Height == kTallHeight && AreaOf(*RenderForm).Height == kTallHeight; }));
 
   // The preview draws only when what it shows changed; the frames of the resize may have been
   // drawn already, so a frame of the finished picture is asked for, as an uncovered window does.
   int frames = 0;
   RenderForm->SetOnFrameDrawn([&frames] { ++frames; });
   ContextSurface(*RenderForm->Context())->Invalidate();
-  ASSERT_TRUE(ProcessUntil([&] { return frames > 0 && !RenderForm->FramePending() && AllComputed(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return frames > 0 && !RenderForm->FramePending() && AllComputed(); }));
   RenderForm->SetOnFrameDrawn(nullptr);
   EXPECT_TRUE(errors_.empty());
 

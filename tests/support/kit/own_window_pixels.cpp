@@ -1,4 +1,4 @@
-#include "tests/kit/own_window_pixels.h"
+#include "tests/support/kit/own_window_pixels.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>

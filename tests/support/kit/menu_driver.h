@@ -6,7 +6,7 @@
 // EInputDriver.
 #include <string>
 
-#include "kit/input_driver.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq {
 

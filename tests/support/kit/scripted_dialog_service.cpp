@@ -1,4 +1,4 @@
-#include "kit/scripted_dialog_service.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 
 #include <gtk/gtk.h>
 

@@ -1,4 +1,4 @@
-#include "tests/ui/modal_action.h"
+#include "tests/support/ui/modal_action.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "kit/input_driver.h"
+#include "tests/support/kit/input_driver.h"
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -14,9 +14,9 @@
 #include "kit/drag_manager.h"
 #include "kit/form.h"
 #include "kit/radio_group.h"
-#include "kit/synthetic_events.h"
 #include "kit/track_bar.h"
 #include "kit/window_at_point.h"
+#include "tests/support/kit/synthetic_events.h"
 
 namespace tsq {
 namespace {

@@ -13,9 +13,9 @@
 #include "kit/color.h"
 #include "kit/form.h"
 #include "kit/list_box.h"
-#include "kit/scripted_dialog_service.h"
 #include "kit/widget_set.h"
 #include "tests/items/item_test_fixture.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 
 namespace tsq::test {
 

@@ -1,4 +1,4 @@
-#include "kit/synthetic_events.h"
+#include "tests/support/kit/synthetic_events.h"
 
 namespace tsq {
 

@@ -1,4 +1,4 @@
-#include "kit/menu_driver.h"
+#include "tests/support/kit/menu_driver.h"
 
 #include <gtk/gtk.h>
 
@@ -9,13 +9,13 @@
 #include "kit/application.h"
 #include "kit/control.h"
 #include "kit/form.h"
-#include "kit/menu.h"
 #include "kit/main_menu.h"
+#include "kit/menu.h"
 #include "kit/mnemonic.h"
 #include "kit/popup_menu.h"
 #include "kit/shortcut.h"
-#include "kit/synthetic_events.h"
 #include "kit/tool_button.h"
+#include "tests/support/kit/synthetic_events.h"
 
 namespace tsq {
 namespace {

@@ -1,12 +1,12 @@
-#include "tests/ui/ui_form_fixtures.h"
+#include "tests/support/ui/ui_form_fixtures.h"
 
 #include <gtk/gtk.h>
 
 #include <cstdlib>
 
-#include "kit/input_driver.h"
 #include "kit/memo.h"
 #include "kit/panel.h"
+#include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 
