@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "foundation/enum_helper.h"
 #include "foundation/mcf_file.h"
@@ -23,6 +24,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
+#include "kit/scripted_dialog_service.h"
 #include "kit/track_bar.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_read_back.h"
@@ -69,37 +71,40 @@ bool LaidOut(TControl& control) {
   return true;
 }
 
-// Takes a pending answer off the event loop unless it ran, so that no answer outlives its
-// question (or the forms it would drive).
+// Answers the next dialog, which must be the form, through the scripted dialog service once the
+// form is laid out on the screen (past a long grace the answer goes ahead, and the driver tells
+// what it cannot reach). An answer whose object has gone does nothing.
 class TPendingAnswer {
 public:
-  TPendingAnswer(TForm& form, std::function<void()> act) : form_(&form), act_(std::move(act)) {
-    source_ = g_timeout_add(10, &TPendingAnswer::Poll, this);
+  TPendingAnswer(TScriptedDialogService& dialogs, TForm& form, std::function<void()> act)
+      : state_(std::make_shared<TState>(TState{&form, std::move(act)})) {
+    std::weak_ptr<TState> weak = state_;
+    dialogs.AnswerForm([weak](TForm& shown) {
+      const std::shared_ptr<TState> state = weak.lock();
+      if (!state) return;
+      state->answered = true;
+      if (&shown != state->form) {
+        ADD_FAILURE() << shown.Name() << " came where " << state->form->Name() << " was expected";
+        return;
+      }
+      ProcessUntil([&] { return LaidOut(shown); }, 20000);
+      try {
+        state->act();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "in " << shown.Name() << ": " << e.what();
+        shown.SetModalResult(mrCancel);
+      }
+    });
   }
-  ~TPendingAnswer() {
-    if (source_ != 0) g_source_remove(source_);
-  }
-  bool Answered() const { return source_ == 0; }
+  bool Answered() const { return state_->answered; }
 
 private:
-  static gboolean Poll(gpointer data) {
-    auto* self = static_cast<TPendingAnswer*>(data);
-    // Past a long grace the answer goes ahead, and the driver tells what it cannot reach.
-    if (!LaidOut(*self->form_) && std::chrono::steady_clock::now() < self->deadline_) return TRUE;
-    self->source_ = 0;
-    try {
-      self->act_();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "in " << self->form_->Name() << ": " << e.what();
-      self->form_->SetModalResult(mrCancel);
-    }
-    return FALSE;
-  }
-
-  TForm* form_;
-  std::function<void()> act_;
-  guint source_ = 0;
-  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  struct TState {
+    TForm* form;
+    std::function<void()> act;
+    bool answered = false;
+  };
+  std::shared_ptr<TState> state_;
 };
 
 // The docked settings form is laid out in the main window's own time: its controls are where
@@ -235,7 +240,7 @@ void EveryItemProjectTest::Rename(const std::string& caption) {
 }
 
 void EveryItemProjectTest::Pick(TButton& button, const std::string& caption) {
-  TPendingAnswer answer(*SelectItemForm, [caption] {
+  TPendingAnswer answer(dialogs_, *SelectItemForm, [caption] {
     TListBox& list = SelectItemForm->ItemsLB();
     const TStrings& lines = list.Items();
     int line = -1;
@@ -264,7 +269,7 @@ void EveryItemProjectTest::Activate(const std::string& caption) {
 }
 
 void EveryItemProjectTest::Drop(const std::string& source, const std::string& consumer, int slot) {
-  TPendingAnswer answer(*SelectSourceForm, [slot] {
+  TPendingAnswer answer(dialogs_, *SelectSourceForm, [slot] {
     D::ChooseRadio(D::Find<TRadioGroup>(*SelectSourceForm, "SourceRBG"), slot);
     D::Click(D::Find<TButton>(*SelectSourceForm, "OkBt"));
   });

@@ -203,18 +203,20 @@ protected:
     preview.SetSource(1, &normalMerge);
   }
 
+  // Every item idle at the same moment: one that settled early starts again when a source behind
+  // it finishes later.
   bool AllSettled() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int32_t i = 0; i < list_->GetCount(); ++i) {
-      TItem& item = *list_->GetItem(i);
-      if (auto* item2D = dynamic_cast<TItem2D*>(&item)) {
-        if (!WaitIdle(*item2D)) return false;
-      } else if (auto* item3D = dynamic_cast<TItem3D*>(&item)) {
-        if (!PumpUntil([&] { return !item3D->MeshLoading() && item3D->Status() == isNormal; })) return false;
+    return PumpUntil([&] {
+      for (int32_t i = 0; i < list_->GetCount(); ++i) {
+        TItem& item = *list_->GetItem(i);
+        if (auto* item2D = dynamic_cast<TItem2D*>(&item)) {
+          if (item2D->Status() != isNormal || item2D->UpdateCount() != 0) return false;
+        } else if (auto* item3D = dynamic_cast<TItem3D*>(&item)) {
+          if (item3D->MeshLoading() || item3D->Status() != isNormal) return false;
+        }
       }
-      if (std::chrono::steady_clock::now() > deadline) return false;
-    }
-    return true;
+      return true;
+    });
   }
 
   std::map<std::string, std::unique_ptr<TglBitmapData>> Pixels() {
