@@ -174,7 +174,7 @@ TEST_F(CaptionsWholeTest, TheListFormsShowTheirEntriesLinesWhole) {
     g_object_unref(layout);
     // The docked form gets its width from the window manager's placing of the main window.
     const auto lineRoom = [&] { return list.ItemRect(0).Right - list.ItemRect(0).Left; };
-    EXPECT_TRUE(ProcessUntil([&] { return lineRoom() >= textWidth + 4; }, 5000))
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return lineRoom() >= textWidth + 4; }, 5000))
         << line << ": " << textWidth << " pixels of text in a line of " << lineRoom();
     EXPECT_LE(list.Left() + list.Width(), form->ClientWidth());
   }

@@ -24,7 +24,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/radio_group.h"
-#include "kit/scripted_dialog_service.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 #include "kit/track_bar.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_read_back.h"

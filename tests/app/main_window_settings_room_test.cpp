@@ -29,7 +29,7 @@ constexpr int kNodeWindowHeight = 107;
 
 // Waits until the window manager has answered the main window's last size request.
 void AwaitSettledWindow() {
-  ASSERT_TRUE(ProcessUntil([] { return !MainForm->SizeRequestPending(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return !MainForm->SizeRequestPending(); }));
   // GTK moves the controls to their new places from its own idle step.
   TInputDriver::ProcessEvents();
 }

@@ -47,7 +47,7 @@ class DialogPlacesScenarioTest : public UserScenarioTest {
 protected:
   // The user opens a dialog once the main window has grown or shrunk to the form docked in it.
   static void WaitForTheMainWindowsSize() {
-    EXPECT_TRUE(ProcessUntil([] {
+    EXPECT_TRUE(ProcessWithIdleUntil([] {
       int width = 0, height = 0;
       gdk_drawable_get_size(GDK_DRAWABLE(gtk_widget_get_window(MainForm->Handle())), &width, &height);
       return width == MainForm->Width() && height == MainForm->Height();
@@ -59,7 +59,7 @@ protected:
   TPlaces PlacesOf(TForm& dialog, const std::function<void()>& open) {
     TPlaces places;
     WhenShown(dialog, [&](TForm& form) {
-      ASSERT_TRUE(ProcessUntil([&] { return ShownOnScreen(gtk_widget_get_window(form.Handle())); }, 10000))
+      ASSERT_TRUE(ProcessWithIdleUntil([&] { return ShownOnScreen(gtk_widget_get_window(form.Handle())); }, 10000))
           << form.Name() << " is not shown by the window manager";
       places.dialog = FrameOf(form);
       places.main = FrameOf(*MainForm);

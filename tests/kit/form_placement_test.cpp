@@ -36,7 +36,7 @@ TEST_F(FormPlacementTest, ADialogOpensCentredOverTheMainWindowThroughTheDialogSe
   dialog.SetBounds(0, 0, 200, 100);
   std::vector<TPoint> seen;
   const auto answer = [&](TForm& form) {
-    EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
+    EXPECT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(form.Handle()); }));
     seen.push_back(OnScreen(form));
     form.SetModalResult(mrAbort);
   };
@@ -51,12 +51,12 @@ TEST_F(FormPlacementTest, ADialogOpensCentredOverTheMainWindowThroughTheDialogSe
   Application().CreateForm(main);
   main->SetBounds(100, 60, 600, 400);
   main->Show();
-  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(main->Handle()); }));
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(main->Handle()); }));
   script.AnswerForm(answer);
   EXPECT_EQ(ShowModalOverMainForm(dialog), mrAbort);
   // The user moves the main window; the dialog follows it.
   main->SetBounds(300, 200, 400, 300);
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(ProcessUntil([&] {
     int width = 0, height = 0;
     gdk_drawable_get_size(GDK_DRAWABLE(gtk_widget_get_window(main->Handle())), &width, &height);
     return OnScreen(*main) == TPoint{300, 200} && width == 400 && height == 300;
