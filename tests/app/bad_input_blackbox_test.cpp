@@ -101,6 +101,17 @@ protected:
 
   fs::path File(const std::string& name) const { return copy_->Folder() / name; }
 
+  // Docks a tall settings form by keys and waits until the window has grown or shrunk for it, so
+  // that points measured from its bottom edge are read off the form's final place.
+  void DockTallForm(const std::string& keys, const std::string& what) {
+    const int before = WindowHeight(window_);
+    ASSERT_TRUE(Keys(window_, keys));
+    ASSERT_TRUE(WaitUntil([&] {
+      const int now = WindowHeight(window_);
+      return now > 0 && now != before;
+    })) << what << ": the window keeps its height " << before;
+  }
+
   // Chooses a file in the GTK chooser that the keys open: the chooser comes, the path is typed.
   void ChooseFile(const std::string& keys, const fs::path& file, const std::string& what) {
     std::string chooser;
@@ -171,13 +182,13 @@ TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEnds
 
   // "&Items", "&Add Item", "&Preview": the 3D item's form is docked; its mesh list's last line
   // imports an OBJ file.
-  ASSERT_TRUE(Keys(window_, "Escape alt+i Right p"));
+  DockTallForm("Escape alt+i Right p", "preview");
   ASSERT_TRUE(ClickFromBottom(window_, kMeshTypeX, kMeshTypeUp));
   ChooseFile("End Return", File("bad.obj"), "mesh");
   CloseTheOneMessage("Error", "mesh");
 
   // "&Items", "&Add Item", up to "Custom"; a stage, its file, and the stage's errors.
-  ASSERT_TRUE(Keys(window_, "Escape alt+i Right Up Up Return"));
+  DockTallForm("Escape alt+i Right Up Up Return", "custom shader");
   ASSERT_TRUE(ClickFromBottom(window_, kAddShaderX, kAddShaderUp));
   ASSERT_TRUE(ClickFromBottom(window_, kShaderFileX, kShaderFileUp));
   // ChooseFile presses keys first; the chooser is already open.
