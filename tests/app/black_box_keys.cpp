@@ -9,16 +9,6 @@
 
 namespace tsq::test {
 
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
-
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   return PollUntil(condition, [] { ::usleep(100'000); }, timeoutMs);
 }

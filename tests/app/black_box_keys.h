@@ -4,12 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/command_output.h"
+
 #include "tests/support/poll_until.h"
 
 namespace tsq::test {
 
 // Standard output of a shell command (the tests' own fixed commands only).
-std::string CommandOutput(const std::string& command);
 
 // Polls until condition holds, at most timeoutMs (by default a generous bound against hanging).
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kPollBoundMs);

@@ -19,6 +19,7 @@
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
 #include "tests/support/items/item_idle.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq {
@@ -61,16 +62,6 @@ public:
   static constexpr const char* kClassName = "TPlainItem";
   const char* ClassName() const override { return kClassName; }
 };
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
 
 // Section names are addresses, which also decide the order of the sections: with every name
 // replaced by its item's caption and the sections sorted, two configurations compare.
@@ -202,7 +193,7 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   List().SaveToFile(first);
 
   // Data members in list order, the configuration last; GNU tar reads it.
-  const std::string listing = RunCommand("tar -tf " + first);
+  const std::string listing = test::CommandOutput("tar -tf " + first + " 2>&1");
   const std::string textureSection = ItemSectionName(List().GetItem(0));
   EXPECT_EQ(listing, textureSection + ".raw\nconfig.mcf\n");
   const std::string config = ConfigOf(first);
@@ -234,7 +225,7 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
 TEST_F(ItemListTest, EmptyListSavesOnlyTheConfigAndLoadsEmpty) {
   const std::string file = dir_.File("empty.tsqp");
   List().SaveToFile(file);
-  EXPECT_EQ(RunCommand("tar -tf " + file), "config.mcf\n");
+  EXPECT_EQ(test::CommandOutput("tar -tf " + file + " 2>&1"), "config.mcf\n");
   EXPECT_EQ(ConfigOf(file).find("Items"), std::string::npos);
   List().AddItem(ItemClassOf<TPlainItem>());
   List().LoadFromFile(file);
@@ -266,10 +257,10 @@ TEST_F(ItemListTest, ArchiveMadeByGnuTarFromOurMembersLoads) {
   List().SaveToFile(ours);
   const std::string unpacked = dir_.File("unpacked");
   std::filesystem::create_directory(unpacked);
-  ASSERT_EQ(RunCommand("tar -xf " + ours + " -C " + unpacked), "");
+  ASSERT_EQ(test::CommandOutput("tar -xf " + ours + " -C " + unpacked + " 2>&1"), "");
   const std::string section = ItemSectionName(List().GetItem(0));
   const std::string theirs = dir_.File("theirs.tsqp");
-  ASSERT_EQ(RunCommand("tar -cf " + theirs + " -C " + unpacked + " " + section + ".raw config.mcf"), "");
+  ASSERT_EQ(test::CommandOutput("tar -cf " + theirs + " -C " + unpacked + " " + section + ".raw config.mcf" + " 2>&1"), "");
   List().LoadFromFile(theirs);
   ASSERT_EQ(List().GetCount(), 2);
   ASSERT_TRUE(AllIdle());

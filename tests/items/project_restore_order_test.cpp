@@ -34,22 +34,13 @@
 #include "items/tar_file_reader.h"
 #include "items/tar_file_writer.h"
 #include "tests/items/custom_shader_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/items/shader_test_support.h"
 
 namespace tsq {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
 
 std::string ConfigOf(const std::string& projectFile) {
   TFileStream file(projectFile, fmOpenRead);
@@ -235,7 +226,7 @@ protected:
       renamed[names[order[rank]]] = Format("Item%.16d", static_cast<int32_t>(rank + 1));
     const fs::path unpacked = dir_.File(fileName + ".d");
     fs::create_directories(unpacked);
-    EXPECT_EQ(RunCommand("tar -xf '" + saved + "' -C '" + unpacked.string() + "' && echo ok"), "ok\n");
+    EXPECT_EQ(test::CommandOutput("tar -xf '" + saved + "' -C '" + unpacked.string() + "' 2>&1 && echo ok"), "ok\n");
     const std::string file = dir_.File(fileName);
     TTarFileWriter writer(file);
     auto add = [&](const std::string& member, std::string content) {
