@@ -281,16 +281,18 @@ void TRenderForm::Render() {
     RetryFrameSoon();
     return;
   }
+  // Mesa's software driver learns the window's size only at a swap, so the window's first frame
+  // and the first after a resize go into buffers of another size: they do not show what the
+  // window shows, and one more frame follows them.
+  const TPoint size{renderPanel_->ClientWidth(), renderPanel_->ClientHeight()};
+  const bool buffersFitWindow = size == lastFrameSize_;
   DrawFrame();
-  if (onFrameDrawn_) onFrameDrawn_();
+  if (onFrameDrawn_ && buffersFitWindow) onFrameDrawn_();
   gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::glDisable(GL_BLEND);
-  lastFrame_.Capture(renderPanel_->ClientWidth(), renderPanel_->ClientHeight());
+  lastFrame_.Capture(size.X, size.Y);
   context_->SwapBuffers();
-  // Mesa's software driver learns the window's new size only at a swap, so the first frame
-  // after a resize went into buffers of the old size: one more frame follows.
-  const TPoint size{renderPanel_->ClientWidth(), renderPanel_->ClientHeight()};
-  if (size != lastFrameSize_) {
+  if (!buffersFitWindow) {
     lastFrameSize_ = size;
     FrameChanged();
   }

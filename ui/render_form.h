@@ -71,7 +71,9 @@ public:
   TCheckBox* LockViewCb() const { return lockViewCb_; }
 
   // Runs after each frame is drawn, before the buffers are swapped, with the context current:
-  // what the frame drew can be read back from the back buffer then.
+  // what the frame drew can be read back from the back buffer then. A frame drawn into buffers
+  // that do not have the window's size yet (the first, and the first after a resize) is not
+  // reported: the frame that follows it is.
   void SetOnFrameDrawn(std::function<void()> handler) { onFrameDrawn_ = std::move(handler); }
 
   // Handlers bound by the stored layout.

@@ -544,7 +544,8 @@ TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {
 
   auto& blending = TInputDriver::Find<TComboBox>(*form_, "BlendingCB");
   auto& red = TInputDriver::Find<TSpeedButton>(*form_, "MaskRedSB");
-  // A new size takes two frames: GL's buffers follow the window at the first one's swap.
+  // A new size takes two frames: GL's buffers follow the window at the first one's swap, so only
+  // the second shows the window as it is and is reported.
   const struct {
     const char* what;
     std::function<void()> change;
@@ -557,7 +558,7 @@ TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {
          form_->SetBounds(form_->Left(), form_->Top(), 400, 475);
          ASSERT_TRUE(ProcessUntil([&] { return panel_->ClientWidth() == 400 && surface_->Width() == 400; }));
        },
-       2},
+       1},
       {"pan", [&] { Drag(100, 100, 110, 100); }, 1},
       {"zoom", [&] { TInputDriver::Wheel(*surface_, 50, 50, false); }, 1},
       {"expose",
