@@ -22,8 +22,15 @@ void TutlSynchronousMessage::SetError(std::exception_ptr error) {
   error_ = std::move(error);
 }
 
-void TutlSynchronousMessage::RaiseError() const {
-  if (std::exception_ptr error = Error()) std::rethrow_exception(error);
+void TutlSynchronousMessage::RaiseError() {
+  // The raising thread takes the exception over, so that it is also the one that frees it: the
+  // thread that ran the message drops its reference to the message at any time after Finish.
+  std::exception_ptr error;
+  {
+    std::lock_guard lock(errorLock_);
+    error = std::move(error_);
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace tsq

@@ -75,8 +75,8 @@ public:
   // result can tell a failure from success. Set before the sender is released.
   std::exception_ptr Error() const;
   void SetError(std::exception_ptr error);
-  // Raises the kept exception, if any, in the calling thread.
-  void RaiseError() const;
+  // Raises the kept exception, if any, in the calling thread, which takes it over.
+  void RaiseError();
 
 private:
   TEvent event_;
