@@ -10,12 +10,10 @@
 #include <memory>
 
 #include "foundation/enum_helper.h"
-#include "foundation/mcf_file.h"
 #include "foundation/stream.h"
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
 #include "items/item_list.h"
-#include "items/tar_file_reader.h"
 #include "kit/application.h"
 #include "kit/button.h"
 #include "kit/combo_box.h"
@@ -135,19 +133,6 @@ void Retype(TEdit& edit, const std::string& text) {
 void ClickLine(TListBox& box, int index) {
   const TRect rect = box.ItemRect(index);
   D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-}
-
-std::string ReadConfig(const std::string& projectFile) {
-  TFileStream file(projectFile, fmOpenRead);
-  TTarFileReader reader(file);
-  TMemoryStream config;
-  if (!reader.LoadStream("config.mcf", config)) return "";
-  return config.ToString();
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -442,53 +427,6 @@ void EveryItemProjectTest::Open(const std::string& fileName) {
   if (MainForm->Modified()) dialogs_.AnswerMessage(mrNo);
   dialogs_.AnswerFile(fileName);
   M::Choose(*MainForm, "&File/&Open Project ...");
-}
-
-std::map<std::string, std::string> NeutralNames(const std::string& config) {
-  TMemoryStream stream;
-  stream.WriteBuffer(config.data(), static_cast<int64_t>(config.size()));
-  stream.SetPosition(0);
-  TutlMCFFile file(&stream, 1);
-  TutlMCFSection& items = file.Section("Items");
-  std::vector<std::pair<std::string, std::string>> byCaption;  // caption, section name
-  for (int32_t i = 0; i < items.GetSectionCount(); ++i)
-    byCaption.emplace_back(items.GetSectionByIndex(i).GetString("Caption", ""), items.GetSectionName(i));
-  std::sort(byCaption.begin(), byCaption.end());
-  std::map<std::string, std::string> names;
-  for (size_t i = 0; i < byCaption.size(); ++i) {
-    const std::string neutral = "ItemN" + std::to_string(100 + i);
-    names[byCaption[i].second] = neutral;
-    TutlMCFSection& item = items.Section(byCaption[i].second);
-    if (!item.SectionExists("Shaders")) continue;
-    // A stored stage file is named after its shader file object's address.
-    TutlMCFSection& shaders = item.Section("Shaders");
-    for (int32_t s = 0; s < shaders.GetSectionCount(); ++s) {
-      const std::string saved = shaders.GetSectionByIndex(s).GetString("SaveFilename", "");
-      const size_t prefix = saved.find('_');
-      if (saved.rfind("SFPF", 0) == 0 && prefix != std::string::npos)
-        names[saved.substr(0, prefix)] = "SFPF_" + neutral + "_" + shaders.GetSectionName(s);
-    }
-  }
-  return names;
-}
-
-std::string Neutralised(std::string text, const std::map<std::string, std::string>& names) {
-  for (const auto& [name, neutral] : names) ReplaceAll(text, name, neutral);
-  return text;
-}
-
-std::string NormalisedConfig(const std::string& projectFile) {
-  const std::string config = ReadConfig(projectFile);
-  if (config.empty()) return "";
-  // Read again with the new names, the sections come out in the order of those.
-  TMemoryStream renamed;
-  const std::string text = Neutralised(config, NeutralNames(config));
-  renamed.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-  renamed.SetPosition(0);
-  TutlMCFFile file(&renamed, 1);
-  TMemoryStream out;
-  file.SaveToStream(out);
-  return out.ToString();
 }
 
 }  // namespace tsq::test

@@ -75,13 +75,4 @@ private:
   bool previewShown_ = true;
 };
 
-// A project file's "config.mcf" with the item section names (the items' addresses) and the
-// stored stage file names (also made of addresses) replaced by names that follow the captions,
-// in the MCF's own order of names; empty when the file holds no configuration.
-std::string NormalisedConfig(const std::string& projectFile);
-// The run-dependent names of a configuration text and their neutral replacements, and a text
-// (a configuration or a member name) with them replaced.
-std::map<std::string, std::string> NeutralNames(const std::string& config);
-std::string Neutralised(std::string text, const std::map<std::string, std::string>& names);
-
 }  // namespace tsq::test

@@ -7,6 +7,7 @@
 
 #include "every_item_project.h"
 #include "items/item_list.h"
+#include "tests/support/items/project_config.h"
 #include "tests/support/kit/menu_driver.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"

@@ -14,6 +14,7 @@
 #include "black_box_keys.h"
 #include "every_item_project.h"
 #include "program_run.h"
+#include "tests/support/items/project_config.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/own_display.h"
 #include "ui/main_form.h"

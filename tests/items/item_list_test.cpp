@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
-#include <regex>
 
 #include "foundation/exceptions.h"
 #include "foundation/mcf_file.h"
@@ -19,6 +17,7 @@
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
 #include "tests/support/items/item_idle.h"
+#include "tests/support/items/project_config.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,35 +61,6 @@ public:
   static constexpr const char* kClassName = "TPlainItem";
   const char* ClassName() const override { return kClassName; }
 };
-
-// Section names are addresses, which also decide the order of the sections: with every name
-// replaced by its item's caption and the sections sorted, two configurations compare.
-std::string Normalised(const std::string& config) {
-  static const std::regex block("  (Item[0-9A-F]{16}):\n((?:    .*\n)*)  end\n");
-  static const std::regex caption("    Caption = (.*)\n");
-  std::map<std::string, std::string> captions;
-  std::vector<std::string> blocks;
-  for (auto it = std::sregex_iterator(config.begin(), config.end(), block); it != std::sregex_iterator(); ++it) {
-    std::smatch found;
-    const std::string body = (*it)[2];
-    captions[(*it)[1]] = std::regex_search(body, found, caption) ? found[1].str() : "";
-    blocks.push_back(body);
-  }
-  for (auto& body : blocks)
-    for (const auto& [name, text] : captions) body = std::regex_replace(body, std::regex(name), "<" + text + ">");
-  std::sort(blocks.begin(), blocks.end());
-  std::string out;
-  for (const auto& body : blocks) out += body + "--\n";
-  return out;
-}
-
-std::string ConfigOf(const std::string& projectFile) {
-  TFileStream file(projectFile, fmOpenRead);
-  TTarFileReader reader(file);
-  TMemoryStream config;
-  EXPECT_TRUE(reader.LoadStream("config.mcf", config));
-  return config.ToString();
-}
 
 class ItemListTest : public ItemTest {
 protected:
@@ -196,7 +166,7 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   const std::string listing = test::CommandOutput("tar -tf " + first + " 2>&1");
   const std::string textureSection = ItemSectionName(List().GetItem(0));
   EXPECT_EQ(listing, textureSection + ".raw\nconfig.mcf\n");
-  const std::string config = ConfigOf(first);
+  const std::string config = test::ProjectConfig(first);
   EXPECT_NE(config.find("Sources:\n      000 = " + textureSection + "\n"), std::string::npos) << config;
 
   List().LoadFromFile(first);
@@ -212,8 +182,10 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   ExpectSamePixels(*pixels, *ReadBack(*texture), "texture item");
   ExpectSamePixels(*pixels, *ReadBack(*consumer), "its consumer");
   List().SaveToFile(second);
-  EXPECT_NE(Normalised(config).find("000 = <'Item 1'>"), std::string::npos) << Normalised(config);
-  EXPECT_EQ(Normalised(ConfigOf(second)), Normalised(config));
+  // The texture's neutral name follows "Filter" in caption order.
+  const std::string normalised = test::NormalisedConfig(first);
+  EXPECT_NE(normalised.find("000 = ItemN101\n"), std::string::npos) << normalised;
+  EXPECT_EQ(test::NormalisedConfig(second), normalised);
 
   // Loading again: captions from the file again, while the counter went on.
   List().LoadFromFile(second);
@@ -226,7 +198,7 @@ TEST_F(ItemListTest, EmptyListSavesOnlyTheConfigAndLoadsEmpty) {
   const std::string file = dir_.File("empty.tsqp");
   List().SaveToFile(file);
   EXPECT_EQ(test::CommandOutput("tar -tf " + file + " 2>&1"), "config.mcf\n");
-  EXPECT_EQ(ConfigOf(file).find("Items"), std::string::npos);
+  EXPECT_EQ(test::ProjectConfig(file).find("Items"), std::string::npos);
   List().AddItem(ItemClassOf<TPlainItem>());
   List().LoadFromFile(file);
   EXPECT_EQ(List().GetCount(), 0);
@@ -240,7 +212,7 @@ TEST_F(ItemListTest, OnlyFilledSlotsAreStored) {
   ASSERT_TRUE(AllIdle());
   const std::string file = dir_.File("slots.tsqp");
   List().SaveToFile(file);
-  const std::string config = ConfigOf(file);
+  const std::string config = test::ProjectConfig(file);
   EXPECT_NE(config.find("Sources:\n      001 = "), std::string::npos) << config;
   EXPECT_EQ(config.find("000 ="), std::string::npos) << config;
   List().LoadFromFile(file);

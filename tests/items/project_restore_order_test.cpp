@@ -35,20 +35,13 @@
 #include "items/tar_file_writer.h"
 #include "tests/items/custom_shader_fixture.h"
 #include "tests/support/command_output.h"
+#include "tests/support/items/project_config.h"
 #include "tests/items/shader_test_support.h"
 
 namespace tsq {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ConfigOf(const std::string& projectFile) {
-  TFileStream file(projectFile, fmOpenRead);
-  TTarFileReader reader(file);
-  TMemoryStream config;
-  EXPECT_TRUE(reader.LoadStream("config.mcf", config));
-  return config.ToString();
-}
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -62,31 +55,6 @@ std::vector<std::string> SectionNames(const std::string& config) {
   for (auto it = std::sregex_iterator(config.begin(), config.end(), section); it != std::sregex_iterator(); ++it)
     names.push_back((*it)[1]);
   return names;
-}
-
-// Section names are addresses, and a custom shader's stored stage files are named after
-// addresses too: with every section name replaced by its item's caption, the stage files' names
-// made neutral and the sections sorted, two configurations compare.
-std::string Normalised(const std::string& config) {
-  static const std::regex block("  (Item[0-9A-F]{16}):\n((?:    .*\n)*)  end\n");
-  static const std::regex caption("    Caption = (.*)\n");
-  static const std::regex stageFile("SFPF[0-9A-F]{16}_");
-  std::map<std::string, std::string> captions;
-  std::vector<std::string> blocks;
-  for (auto it = std::sregex_iterator(config.begin(), config.end(), block); it != std::sregex_iterator(); ++it) {
-    std::smatch found;
-    const std::string body = (*it)[2];
-    captions[(*it)[1]] = std::regex_search(body, found, caption) ? found[1].str() : "";
-    blocks.push_back(body);
-  }
-  for (auto& body : blocks) {
-    for (const auto& [name, text] : captions) ReplaceAll(body, name, "<" + text + ">");
-    body = std::regex_replace(body, stageFile, "SFPF<file>_");
-  }
-  std::sort(blocks.begin(), blocks.end());
-  std::string out;
-  for (const auto& body : blocks) out += body + "--\n";
-  return out;
 }
 
 // Each item by caption: its class and its slots, an empty one as "-".
@@ -266,7 +234,8 @@ TEST_F(ProjectRestoreOrder, EveryRotationAndTheReverseOfTheSectionsRestoreTheSav
   const auto pixels = Pixels();
   const std::string saved = dir_.File("saved.tsqp");
   list_->SaveToFile(saved);
-  const std::string config = ConfigOf(saved);
+  const std::string config = test::ProjectConfig(saved);
+  const std::string normalised = test::NormalisedConfig(saved);
   const std::vector<std::string> names = SectionNames(config);
   ASSERT_EQ(names.size(), static_cast<size_t>(list_->GetCount()));
   std::vector<std::string> captions;  // by the saved sections' order
@@ -298,7 +267,7 @@ TEST_F(ProjectRestoreOrder, EveryRotationAndTheReverseOfTheSectionsRestoreTheSav
     EXPECT_EQ(LinksOf(*list_), links);
     const std::string again = dir_.File("again" + std::to_string(o) + ".tsqp");
     list_->SaveToFile(again);
-    EXPECT_EQ(Normalised(ConfigOf(again)), Normalised(config));
+    EXPECT_EQ(test::NormalisedConfig(again), normalised);
     const auto now = Pixels();
     ASSERT_EQ(now.size(), pixels.size());
     for (const auto& [caption, picture] : pixels) {
