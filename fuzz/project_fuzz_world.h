@@ -95,9 +95,11 @@ inline void MakeWorld() {
 }
 
 // Runs the GUI side until no item is updating any more. An item that never settles is a hang,
-// which the trap turns into a finding (libFuzzer's own timeout would only name the input).
+// which the trap turns into a finding (libFuzzer's own timeout would only name the input). A
+// project of the seeds settles in about a second; the bound is far above that, because the
+// targets share the machine's cores and Mesa renders on them too.
 inline void SettleItems() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
   auto busy = [] {
     for (int32_t i = 0; i < ItemList().GetCount(); ++i)
       if (auto* item = dynamic_cast<TItem2D*>(ItemList().GetItem(i)); item && item->UpdateCount() > 0) return true;
