@@ -46,18 +46,18 @@ TPoint CentredPlace(const TForm* window, int width, int height) {
   return TPoint{area.Left + (area.Width - width) / 2, area.Top + (area.Height - height) / 2};
 }
 
+// The main window's GTK window; nullptr while there is none.
+GtkWindow* MainFormWindow() {
+  TForm* main = Application().MainForm();
+  if (main == nullptr || !main->IsTopLevel() || !main->HandleAllocated()) return nullptr;
+  return GTK_WINDOW(main->Handle());
+}
+
 }  // namespace
 
 void CentreOverMainForm(TForm& form) {
   const TPoint place = CentredPlace(&form, form.Width(), form.Height());
   form.SetBounds(place.X, place.Y, form.Width(), form.Height());
-}
-
-// The main window's GTK window; nullptr while there is none.
-static GtkWindow* MainFormWindow() {
-  TForm* main = Application().MainForm();
-  if (main == nullptr || !main->IsTopLevel() || !main->HandleAllocated()) return nullptr;
-  return GTK_WINDOW(main->Handle());
 }
 
 void MakeTransientForMainForm(GtkWindow* dialog) {
