@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "kit/file_filter.h"
+#include "kit/form_placement.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -128,6 +129,7 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
   AddFilters(chooser, request);
   SetStart(chooser, request);
   WatchLocationEntries(dialog);
+  PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
   gchar* fileName = accepted ? gtk_file_chooser_get_filename(chooser) : nullptr;
   accepted = fileName != nullptr;

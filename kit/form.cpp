@@ -153,15 +153,36 @@ void TForm::ApplyBounds() {
     return;
   }
   GtkWindow* window = GTK_WINDOW(Widget());
+  const int width = std::max(width_, 1);
+  const int height = std::max(height_, 1);
+  const bool answerOutstanding = SizeRequestPending();
+  const unsigned requestsBefore = window->configure_request_count;
   clientWidth_ = -1;  // until the window's new allocation reports it, the client area is the window
   clientHeight_ = -1;
   gtk_window_move(window, left_, top_);
-  gtk_window_set_default_size(window, std::max(width_, 1), std::max(height_, 1));
-  gtk_window_resize(window, std::max(width_, 1), std::max(height_, 1));
-  AwaitSize(std::max(width_, 1), std::max(height_, 1));
+  gtk_window_set_default_size(window, width, height);
+  gtk_window_resize(window, width, height);
+  AwaitSize(width, height);
+  if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
   // GTK would send the request from an idle handler, where an answer to an earlier request that
   // arrives first makes it drop this one; sent now, it is counted as pending from here on.
-  if (gtk_widget_get_visible(GTK_WIDGET(window))) gtk_container_check_resize(GTK_CONTAINER(window));
+  gtk_container_check_resize(GTK_CONTAINER(window));
+  if (answerOutstanding && window->configure_request_count == requestsBefore) RequestSizeGtkDropped(width, height);
+  lastRequestedWidth_ = width;
+  lastRequestedHeight_ = height;
+}
+
+// GTK sends no size that equals the size it last had from the X server, which is still the old
+// one while the window manager has not yet answered an earlier request: a window that asks to
+// grow and, before the answer, for its old size again would stay grown. While an answer is
+// outstanding every new size is sent, and its answer counted; once GTK has taken an answer in
+// that it has not laid out yet (configure_notify_received), it compares with that on its next
+// layout and sends by itself.
+void TForm::RequestSizeGtkDropped(int width, int height) {
+  if (width == lastRequestedWidth_ && height == lastRequestedHeight_) return;
+  if (GTK_WINDOW(Widget())->configure_notify_received) return;
+  gdk_window_resize(gtk_widget_get_window(Widget()), width, height);
+  ++ownRequests_;
 }
 
 // A window manager may answer a request first with the size the window had (openbox does) and
@@ -183,9 +204,18 @@ void TForm::AwaitSize(int width, int height) {
   awaitedHeight_ = settled ? -1 : height;
 }
 
+// A window made anew has no answers to wait for.
+void TForm::ForgetSizeRequests() {
+  awaitedWidth_ = -1;
+  awaitedHeight_ = -1;
+  lastRequestedWidth_ = -1;
+  lastRequestedHeight_ = -1;
+  ownRequests_ = 0;
+}
+
 bool TForm::SizeRequestPending() const {
   if (!IsTopLevel() || !HandleAllocated()) return false;
-  return awaitedWidth_ >= 0 || GTK_WINDOW(Widget())->configure_request_count > 0;
+  return awaitedWidth_ >= 0 || GTK_WINDOW(Widget())->configure_request_count > 0 || ownRequests_ > 0;
 }
 
 int TForm::MenuBarHeight() const {
@@ -227,12 +257,15 @@ void TForm::HandleClientAllocate(int width, int height) {
 }
 
 void TForm::HandleConfigure(GdkEventConfigure* event) {
-  // Runs before GTK counts this answer: a count above one means answers to later requests follow.
-  if (event->width == awaitedWidth_ && event->height == awaitedHeight_ &&
-      GTK_WINDOW(Widget())->configure_request_count <= 1) {
+  // Runs before GTK counts this answer: more than one answer outstanding means answers to later
+  // requests follow. The answers to the requests that GTK sent come before those to the ones
+  // sent past it, which were sent later.
+  const unsigned gtkRequests = GTK_WINDOW(Widget())->configure_request_count;
+  if (event->width == awaitedWidth_ && event->height == awaitedHeight_ && gtkRequests + ownRequests_ <= 1) {
     awaitedWidth_ = -1;
     awaitedHeight_ = -1;
   }
+  if (gtkRequests == 0 && ownRequests_ > 0) --ownRequests_;
   gint x = 0;
   gint y = 0;
   gtk_window_get_position(GTK_WINDOW(Widget()), &x, &y);
@@ -270,6 +303,7 @@ void TForm::SetParent(TControl* parent) {
     DestroyHandle();
     clientWidth_ = -1;
     clientHeight_ = -1;
+    ForgetSizeRequests();
   }
   TControl::SetParent(parent);
   if (recreate && (visible_ || parent != nullptr)) HandleNeeded();
@@ -363,6 +397,7 @@ void TForm::HandleForeignDestroy() {
   bool stayOpen = gtk_widget_get_visible(window) && Application().MainForm() != this;
   gtk_widget_hide(window);
   gtk_widget_unrealize(window);
+  ForgetSizeRequests();
   if (stayOpen && reshowSource_ == 0) reshowSource_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, ReshowCallback, this, nullptr);
 }
 

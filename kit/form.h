@@ -113,6 +113,9 @@ private:
   void CancelRelease();
   // Remembers a size asked of the window manager until the window has it.
   void AwaitSize(int width, int height);
+  // Sends a size that GTK did not send while an answer to an earlier one is outstanding.
+  void RequestSizeGtkDropped(int width, int height);
+  void ForgetSizeRequests();
 
   std::string caption_;
   TMainMenu* menu_ = nullptr;  // not owned
@@ -120,6 +123,9 @@ private:
   int clientHeight_ = -1;
   int awaitedWidth_ = -1;  // the size asked for and not yet had; -1 for none
   int awaitedHeight_ = -1;
+  int lastRequestedWidth_ = -1;  // the size last sent to the X server
+  int lastRequestedHeight_ = -1;
+  unsigned ownRequests_ = 0;  // sizes sent past GTK whose answers are still outstanding
   bool modal_ = false;
   TModalResult modalResult_ = mrNone;
   unsigned releaseSource_ = 0;

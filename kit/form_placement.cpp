@@ -31,24 +31,55 @@ TArea MainWindowArea(TForm& main) {
   return area;
 }
 
-}  // namespace
-
-void CentreOverMainForm(TForm& form) {
-  // Under a window manager a form without a place of its own would stand at the screen's corner.
+// Where a window of this size stands (its frame's top-left) centred over the main window; while
+// there is none (or the window is the main window itself), over the primary monitor. Under a
+// window manager a window without a place of its own would stand at the screen's corner.
+TPoint CentredPlace(const TForm* window, int width, int height) {
   TForm* main = Application().MainForm();
   TArea area;
-  if (main != nullptr && main != &form && main->IsTopLevel()) {
+  if (main != nullptr && main != window && main->IsTopLevel()) {
     area = MainWindowArea(*main);
   } else {
     const TMonitorGeometry monitor = PrimaryMonitor();
     area = TArea{monitor.Left, monitor.Top, monitor.Width, monitor.Height};
   }
-  form.SetBounds(area.Left + (area.Width - form.Width()) / 2, area.Top + (area.Height - form.Height()) / 2,
-                 form.Width(), form.Height());
+  return TPoint{area.Left + (area.Width - width) / 2, area.Top + (area.Height - height) / 2};
+}
+
+// The main window's GTK window; nullptr while there is none.
+GtkWindow* MainFormWindow() {
+  TForm* main = Application().MainForm();
+  if (main == nullptr || !main->IsTopLevel() || !main->HandleAllocated()) return nullptr;
+  return GTK_WINDOW(main->Handle());
+}
+
+}  // namespace
+
+void CentreOverMainForm(TForm& form) {
+  const TPoint place = CentredPlace(&form, form.Width(), form.Height());
+  form.SetBounds(place.X, place.Y, form.Width(), form.Height());
+}
+
+void MakeTransientForMainForm(GtkWindow* dialog) {
+  GtkWindow* parent = MainFormWindow();
+  if (parent != dialog) gtk_window_set_transient_for(dialog, parent);
+}
+
+// GTK's own centring on the parent centres the dialog's frame on the main window's client area,
+// a title bar's height below the place the program's own dialogs take.
+void PlaceGtkDialogOverMainForm(GtkWindow* dialog) {
+  MakeTransientForMainForm(dialog);
+  gint width = 0;
+  gint height = 0;
+  gtk_window_get_size(dialog, &width, &height);  // before it is shown: the size it will ask for
+  const TPoint place = CentredPlace(nullptr, width, height);
+  gtk_window_set_position(dialog, GTK_WIN_POS_NONE);
+  gtk_window_move(dialog, place.X, place.Y);
 }
 
 TModalResult ShowModalOverMainForm(TForm& form) {
   CentreOverMainForm(form);
+  if (form.IsTopLevel()) MakeTransientForMainForm(GTK_WINDOW(form.Handle()));
   return DialogService().ShowModalForm(form);
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "kit/dialog_service.h"
+#include "kit/form_placement.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -22,7 +23,6 @@ bool RunGtkInputDialog(const std::string& caption, const std::string& prompt, st
   GtkWidget* dialog =
       gtk_dialog_new_with_buttons(caption.c_str(), nullptr, GTK_DIALOG_MODAL, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
                                   GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   GtkWidget* box = gtk_vbox_new(FALSE, 6);
   gtk_container_set_border_width(GTK_CONTAINER(box), 8);
@@ -35,6 +35,7 @@ bool RunGtkInputDialog(const std::string& caption, const std::string& prompt, st
   gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), box, TRUE, TRUE, 0);
   gtk_widget_show_all(box);
+  PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
   if (accepted) value = gtk_entry_get_text(GTK_ENTRY(entry));
   gtk_widget_destroy(dialog);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/dialog_service.h"
+#include "kit/form_placement.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -54,7 +55,6 @@ TModalResult ShowGtkMessageDialog(const std::string& caption, const std::string&
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(kind), GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   if (buttons.Empty()) buttons = TMsgDlgBtn::mbOK;
   TModalResult firstResult = mrNone;
   for (const ButtonInfo& info : kButtons) {
@@ -63,6 +63,7 @@ TModalResult ShowGtkMessageDialog(const std::string& caption, const std::string&
     if (firstResult == mrNone) firstResult = info.result;
   }
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), firstResult);
+  PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return response > 0 ? response : mrCancel;

@@ -14,6 +14,7 @@
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/process_until.h"
+#include "tests/support/kit/window_manager_round_trip.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
@@ -112,6 +113,51 @@ TEST_P(EveryDockedForm, ShowsWholeOrScrollsBelowARowOfNodeWindowsUntilItGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AddEntries, EveryDockedForm, ::testing::ValuesIn(kAddEntries));
+
+// Waits until the window manager has given the main window every size asked of it: the window
+// may not ask for more meanwhile (the program asks again where an answer was not the last wish).
+void AwaitAnsweredWindow() {
+  GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
+  do {
+    AwaitSettledWindow();
+    ASSERT_TRUE(AwaitWindowManagerRoundTrip(window)) << "the window manager does not answer";
+  } while (MainForm->SizeRequestPending());
+  TInputDriver::ProcessEvents();
+}
+
+// A user clicks from node window to node window faster than the window manager answers: each
+// click docks another form, and the window asks for another height before it was given the one
+// it asked for last. Whatever the answers were meanwhile, the window ends at the height that
+// the last docked form needs, as a user who waited for one form at a time sees it.
+TEST_F(MainWindowSettingsRoomTest, TheLastOfQuicklyDockedFormsSetsTheWindowsHeight) {
+  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/&Filter/&Hue / Saturation");
+  AwaitAnsweredWindow();
+  TItemControl* const shortForm = MainForm->ActiveItemControl();
+  const int shortHeight = HeightOnScreen();
+  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/Custom");
+  AwaitAnsweredWindow();
+  TItemControl* const tallForm = MainForm->ActiveItemControl();
+  const int tallHeight = HeightOnScreen();
+  ASSERT_GT(tallHeight, shortHeight) << "the custom shader form makes the window grow";
+
+  // Two clicks in a row, no answer of the manager between them; then the user waits.
+  const auto clickQuickly = [](TItemControl* first, TItemControl* last, int height) {
+    MainForm->ActivateItemControl(first);
+    MainForm->ActivateItemControl(last);
+    AwaitAnsweredWindow();
+    EXPECT_EQ(MainForm->ActiveItemControl(), last);
+    EXPECT_EQ(HeightOnScreen(), height) << "on the screen";
+    EXPECT_EQ(MainForm->Height(), height) << "as the program has it";
+  };
+  // The window grown for the tall form asks for the short one's height, then at once for its own.
+  clickQuickly(shortForm, tallForm, tallHeight);
+  MainForm->ActivateItemControl(shortForm);
+  AwaitAnsweredWindow();
+  ASSERT_EQ(HeightOnScreen(), shortHeight);
+  // The window of the short form asks to grow, then at once for the height it has.
+  clickQuickly(tallForm, shortForm, shortHeight);
+  EXPECT_TRUE(errors_.empty());
+}
 
 }  // namespace
 }  // namespace tsq::test
