@@ -20,6 +20,7 @@ GtkWidget* TListBox::CreateWidget() {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
   area_ = gtk_drawing_area_new();
+  g_signal_connect_after(area_, "size-allocate", G_CALLBACK(AreaAllocatedCallback), this);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area_);
   gtk_widget_show(area_);
   SetClientWidget(area_);
@@ -62,11 +63,21 @@ int TListBox::ItemAtPos(int x, int y) const {
   return index < items_.Count() ? index : -1;
 }
 
+// Lines just added make the box taller only at its next layout, and the scroll range follows
+// then: a line beyond the range as it stands is scrolled to once the box has its new height.
 void TListBox::ScrollIntoView(int index) {
   if (area_ == nullptr || index < 0) return;
   GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Widget()));
-  TRect rect = ItemRect(index);
+  const TRect rect = ItemRect(index);
+  lineToShow_ = rect.Bottom > gtk_adjustment_get_upper(adjustment) ? index : -1;
   gtk_adjustment_clamp_page(adjustment, rect.Top, rect.Bottom);
+}
+
+void TListBox::AreaAllocatedCallback(GtkWidget*, GdkRectangle*, void* self) {
+  auto* box = static_cast<TListBox*>(self);
+  const int line = box->lineToShow_;
+  box->lineToShow_ = -1;
+  if (line >= 0 && line < box->items_.Count()) box->ScrollIntoView(line);
 }
 
 void TListBox::UserSelects(int index) {

@@ -57,9 +57,12 @@ private:
   void LinesChanged();
   void UserSelects(int index);
   void ScrollIntoView(int index);
+  static void AreaAllocatedCallback(GtkWidget* area, GdkRectangle* allocation, void* self);
 
   TStrings items_;
   int itemIndex_ = -1;
+  // The line that ScrollIntoView could not reach yet, -1 for none.
+  int lineToShow_ = -1;
   int itemHeight_ = 18;
   TListBoxStyle style_ = TListBoxStyle::lbStandard;
   GtkWidget* area_ = nullptr;

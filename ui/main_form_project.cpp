@@ -123,10 +123,12 @@ bool TMainForm::AskSaveChanges() {
 
 void TMainForm::NewProject() {
   if (!AskSaveChanges()) return;
-  modified_ = false;
   fileName_.clear();
   TInputBlock block;
   ItemList().Clear();
+  // Emptying the list takes sources away from items that are still there (the list goes last
+  // first, and an item may take one added after it): their changes belong to the old project.
+  modified_ = false;
 }
 
 void TMainForm::LoadPreset(int aIndex) {

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "black_box_keys.h"
+#include "items/buffered_item.h"
 #include "items/item.h"
 #include "items/item_2d.h"
 #include "items/item_list.h"
+#include "items/texture_item.h"
 #include "kit/application.h"
+#include "kit/button.h"
+#include "kit/paint_box.h"
 #include "program_forms_fixture.h"
+#include "scenario_steps.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/scripted_dialog_service.h"
@@ -22,6 +27,7 @@
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
+#include "ui/settings_form.h"
 
 namespace tsq::test {
 namespace {
@@ -231,6 +237,43 @@ TEST_F(ScenarioPresetsAndProjectsTest, PresetsThenSaveAsNewOpenAndExitWithEveryA
   EXPECT_FALSE(Application().Terminated());
   ExpectProject(kHeightmapExtended, kept, "exit, cancel");
   EXPECT_EQ(dialogs_.PendingAnswers(), 0);
+}
+
+// A project whose items do not go in the order they were added: the filter was added before
+// the picture it takes, so emptying the project takes its source away while it is still there.
+// The empty project that New Project leaves has no changes: the next command asks nothing.
+TEST_F(ScenarioPresetsAndProjectsTest, NewProjectLeavesAnEmptyProjectWithoutChanges) {
+  using D = TInputDriver;
+  const std::string picture = dir_.File("grey.png");
+  WriteSolidPicture(picture, {128, 128, 128});
+  M::Choose(*MainForm, "&Items/&Add Item/&Filter/&Levels");
+  ASSERT_EQ(ItemList().GetCount(), 1);
+  TItem* levels = ItemList().GetItem(0);
+  TTextureItem* texture = AddTextureFromMenu(dialogs_, picture);
+  ASSERT_NE(texture, nullptr);
+  TItemControl* levelsWindow = nullptr;
+  for (TItemControl* window : NodeWindows())
+    if (window->Item() == levels) levelsWindow = window;
+  ASSERT_NE(levelsWindow, nullptr);
+  // The picture's window is cascaded over the filter's: a click on the uncovered corner.
+  D::ClickAt(D::Find<TPaintBox>(*levelsWindow, "PreviewPB"), 5, 5);
+  ASSERT_EQ(MainForm->ActiveItemControl(), levelsWindow);
+  ASSERT_NE(MainForm->ActiveSettingsForm(), nullptr);
+  PickInItemPicker(dialogs_, texture->Caption());
+  D::Click(D::Find<TButton>(*MainForm->ActiveSettingsForm(), "SourceBt"));
+  ASSERT_EQ(dynamic_cast<TBufferedItem&>(*levels).GetSource(0), texture);
+  SettleChanged("the chain computed");
+
+  const size_t asked = dialogs_.Questions().size();
+  dialogs_.AnswerMessage(mrNo);
+  M::Choose(*MainForm, "&File/&New Project");
+  ExpectSaveChangesAsked(asked, "new, no");
+  ExpectProject({}, "", "new, no");
+  ASSERT_TRUE(ProcessWithIdleUntil(AllItemsDone));
+  EXPECT_FALSE(MainForm->Modified());
+  M::Choose(*MainForm, "&File/Presets/Colormap");
+  EXPECT_EQ(dialogs_.Questions().size(), asked + 1) << "the empty project was taken as changed";
+  ExpectProject(kColormap, "", "Colormap after the empty project");
 }
 
 }  // namespace

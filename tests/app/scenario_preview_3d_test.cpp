@@ -4,6 +4,7 @@
 // zoomed with the mouse on the preview window and reset by a double click. What is checked is
 // what shows: the node windows, the docked form and its lists, and the preview's pixels.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <functional>
@@ -238,6 +239,32 @@ TEST_F(ScenarioPreview3DTest, MeshesLightsColoursAndTheMouseShowInThePreview) {
     EXPECT_EQ(Shown(), home) << "the default view again";
   }
   EXPECT_TRUE(MainForm->Modified());
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The settings list shows the light just added selected, also where the list must scroll to it:
+// the eighth light's line lies below the list's height.
+TEST_F(ScenarioPreview3DTest, EachLightAddedShowsSelectedUpToTheEighth) {
+  M::Choose(*MainForm, "&Items/&Add Item/&Preview");
+  ASSERT_EQ(MainForm->ActiveSettingsForm(), &Form());
+  TListBox& list = Form().ObjectsLB();
+  const auto lineShown = [&list](int line) {
+    GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(list.Handle()));
+    const TRect rect = list.ItemRect(line);
+    const double top = gtk_adjustment_get_value(scroll);
+    return rect.Top >= top && rect.Bottom <= top + gtk_adjustment_get_page_size(scroll);
+  };
+  for (int light = 2; light <= 8; ++light) {
+    SCOPED_TRACE(light);
+    ASSERT_TRUE(Form().AddLightBt().Enabled());
+    D::Click(Form().AddLightBt());
+    ASSERT_EQ(list.Items().Count(), light + 1);
+    EXPECT_EQ(list.ItemIndex(), light);
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return lineShown(light); }))
+        << "the list shows lines from " << gtk_adjustment_get_value(gtk_scrolled_window_get_vadjustment(
+                                                GTK_SCROLLED_WINDOW(list.Handle())));
+  }
+  EXPECT_FALSE(Form().AddLightBt().Enabled());
   EXPECT_TRUE(errors_.empty());
 }
 

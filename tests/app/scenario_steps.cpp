@@ -54,10 +54,7 @@ TTextureItem* AddTextureFromMenu(TScriptedDialogService& dialogs, const std::str
   return item;
 }
 
-void ClickLine(TListBox& box, int index) {
-  const TRect rect = box.ItemRect(index);
-  TInputDriver::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-}
+void ClickLine(TListBox& box, int index) { TInputDriver::ClickLine(box, index); }
 
 std::vector<std::string> Lines(TListBox& box) {
   std::vector<std::string> lines;

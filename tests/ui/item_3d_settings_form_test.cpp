@@ -94,11 +94,7 @@ protected:
     for (int i = 0; i < items.Count(); ++i) lines.push_back(items[i]);
     return lines;
   }
-  void ClickLine(TListBox& box, int index) {
-    TRect rect = box.ItemRect(index);
-    D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-  }
-  void SelectObject(int line) { ClickLine(form_->ObjectsLB(), line); }
+  void SelectObject(int line) { D::ClickLine(form_->ObjectsLB(), line); }
 
   template <class T>
   T& Find(const char* name) {
@@ -360,7 +356,7 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
     dialogs_.AnswerForm([&](TForm&) {
       const TStrings& lines = selectForm_->ItemsLB().Items();
       for (int i = 0; i < lines.Count(); ++i) offered.push_back(lines[i]);
-      ClickLine(selectForm_->ItemsLB(), c.line);
+      D::ClickLine(selectForm_->ItemsLB(), c.line);
       D::Click(D::Find<TButton>(*selectForm_, "OkBt"));
     });
     D::Click(Find<TButton>(c.button));
@@ -373,7 +369,7 @@ TEST_F(Item3DSettingsFormTest, TheMapButtonsPickAnyTwoDItemOrNone) {
 
   // Abort keeps the map.
   dialogs_.AnswerForm([&](TForm&) {
-    ClickLine(selectForm_->ItemsLB(), 0);
+    D::ClickLine(selectForm_->ItemsLB(), 0);
     D::Click(D::Find<TButton>(*selectForm_, "AbortBt"));
   });
   D::Click(Find<TButton>("ColorMapBt"));

@@ -306,6 +306,17 @@ void TInputDriver::DoubleClickAt(TControl& control, int x, int y) {
   ProcessEvents();
 }
 
+void TInputDriver::ClickLine(TListBox& box, int index) {
+  GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(box.Handle()));
+  const TRect rect = box.ItemRect(index);
+  for (int roll = 0; roll < box.Items().Count(); ++roll) {
+    const double top = gtk_adjustment_get_value(scroll);
+    if (rect.Top >= top && rect.Bottom <= top + gtk_adjustment_get_page_size(scroll)) break;
+    Wheel(box, rect.Left + 10, int(top) + 2, rect.Top < top);
+  }
+  ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
+}
+
 void TInputDriver::Wheel(TControl& control, int x, int y, bool up, TShiftState shift) {
   TPoint screen = ScreenPointOf(control, x, y);
   GdkWindow* window = WindowAt(control, screen);

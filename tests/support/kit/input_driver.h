@@ -14,6 +14,7 @@
 
 #include "foundation/exception.h"
 #include "kit/control.h"
+#include "kit/list_box.h"
 
 namespace tsq {
 
@@ -52,6 +53,8 @@ public:
   static void MouseUp(TControl& control, int x, int y, TMouseButton button = TMouseButton::mbLeft,
                       TShiftState shift = {});
   static void Wheel(TControl& control, int x, int y, bool up, TShiftState shift = {});
+  // Clicks a line of a list box; a line out of view is first rolled into it with the wheel.
+  static void ClickLine(TListBox& box, int index);
 
   // Gives the control the keyboard focus, as a click or Tab would.
   static void Focus(TControl& control);
