@@ -28,6 +28,8 @@ TModalResult IDialogService::ShowModalForm(TForm& form) { return form.ShowModal(
 
 IDialogService& DialogService() { return *current; }
 
+IDialogService& GtkDialogService() { return gtkService; }
+
 TDialogServiceOverride::TDialogServiceOverride(IDialogService& service) : previous_(current) { current = &service; }
 
 TDialogServiceOverride::~TDialogServiceOverride() { current = previous_; }

@@ -44,6 +44,8 @@ public:
 
 // The service in use: the GTK dialogs unless a TDialogServiceOverride is in place.
 IDialogService& DialogService();
+// The program's own service, which shows GTK dialogs, whatever is in place.
+IDialogService& GtkDialogService();
 
 // Puts a service in place of the current one for the lifetime of this object.
 class TDialogServiceOverride {

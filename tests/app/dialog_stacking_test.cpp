@@ -11,6 +11,7 @@
 
 #include "items/item.h"
 #include "items/item_consumer.h"
+#include "kit/dialog_service.h"
 #include "kit/file_dialog.h"
 #include "kit/form_placement.h"
 #include "kit/input_box.h"
@@ -33,19 +34,6 @@
 
 namespace tsq::test {
 namespace {
-
-// The dialogs as the program shows them, not as a script answers them.
-class TGtkDialogs : public IDialogService {
-public:
-  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
-                          TMsgDlgButtons buttons) override {
-    return ShowGtkMessageDialog(caption, text, kind, buttons);
-  }
-  bool ExecuteFileDialog(TFileDialogRequest& request) override { return RunGtkFileDialog(request); }
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    return RunGtkInputDialog(caption, prompt, value);
-  }
-};
 
 Window XidOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
 
@@ -173,8 +161,8 @@ TEST_F(DialogStackingTest, EveryDialogStaysAboveTheMainWindowWhenTheUserActivate
   // The user opens the dialogs once the main window has grown to the docked form.
   ASSERT_TRUE(ProcessWithIdleUntil([] { return !MainForm->SizeRequestPending(); }));
   ASSERT_TRUE(AwaitWindowManagerRoundTrip(main));
-  TGtkDialogs gtkDialogs;
-  TDialogServiceOverride shown(gtkDialogs);
+  // The dialogs as the program shows them, not as a script answers them.
+  TDialogServiceOverride shown(GtkDialogService());
   for (const TDialogCase& dialog : kDialogs) {
     const TSeen seen = SeenOf(dialog.title, [&] { dialog.open(*consumer); });
     ASSERT_TRUE(seen.shown) << dialog.title;

@@ -36,7 +36,7 @@ std::vector<uint8_t> DeflateFlushed(z_stream& z, const std::vector<uint8_t>& inp
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
   if (deflate(&z, flush) == Z_STREAM_ERROR || z.avail_in != 0) throw std::runtime_error("deflate failed");
-  out.resize(out.size() - z.avail_out);
+  out.erase(out.end() - z.avail_out, out.end());  // only shrinks, so nothing is filled
   return out;
 }
 
