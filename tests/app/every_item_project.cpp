@@ -130,11 +130,6 @@ void Retype(TEdit& edit, const std::string& text) {
   D::Type(edit, text);
 }
 
-void ClickLine(TListBox& box, int index) {
-  const TRect rect = box.ItemRect(index);
-  D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-}
-
 }  // namespace
 
 void PrintTo(const TPlannedLinks& links, std::ostream* out) {
@@ -281,7 +276,7 @@ void EveryItemProjectTest::BuildCustomShader() {
     D::Click(OnForm<TButton>("ShaderFileBt"));
     D::ChooseLine(OnForm<TComboBox>("ShaderClassCB"), shaderClass);
   }
-  ClickLine(OnForm<TListBox>("PropertiesLB"), 0);
+  D::ClickLine(OnForm<TListBox>("PropertiesLB"), 0);
   Retype(OnForm<TEdit>("PropertyValueEd"), "True");
   D::Click(OnForm<TButton>("AddUniformBt"));
   Retype(OnForm<TEdit>("UniformNameEd"), "uTint");

@@ -110,11 +110,7 @@ protected:
     return D::Find<T>(*form_, name);
   }
   void Click(const std::string& button) { D::Click(Find<TControl>(button)); }
-  void ClickLine(const std::string& list, int index) {
-    auto& box = Find<TListBox>(list);
-    const TRect rect = box.ItemRect(index);
-    D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-  }
+  void ClickLine(const std::string& list, int index) { D::ClickLine(Find<TListBox>(list), index); }
   std::vector<std::string> Lines(const std::string& list) {
     std::vector<std::string> lines;
     const TStrings& items = Find<TListBox>(list).Items();

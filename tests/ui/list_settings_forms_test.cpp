@@ -22,11 +22,6 @@ std::vector<std::string> LinesOf(const TListBox& box) {
   return lines;
 }
 
-void ClickLine(TListBox& box, int index) {
-  const TRect rect = box.ItemRect(index);
-  D::ClickAt(box, rect.Left + 10, (rect.Top + rect.Bottom) / 2);
-}
-
 using BlendFormTest = SettingsFormTest<TBlendGeneratorSettingsForm>;
 
 TEST_F(BlendFormTest, AddingChoosingAndDeletingLayers) {
@@ -54,16 +49,16 @@ TEST_F(BlendFormTest, AddingChoosingAndDeletingLayers) {
   EXPECT_EQ(blend->GetBlendItemCount(), 3);
   EXPECT_EQ(list.ItemIndex(), 2) << "the new layer is chosen";
 
-  ClickLine(list, 1);
+  D::ClickLine(list, 1);
   EXPECT_EQ(form_->CurrentIndex(), 1);
   EXPECT_EQ(form_->CurrentBlendItem(), blend->GetBlendItem(1));
-  ClickLine(list, 2);
+  D::ClickLine(list, 2);
   D::Click(form_->DeleteItemBt());
   EXPECT_EQ(blend->GetBlendItemCount(), 2);
   EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"Source 1: [empty]", "Source 2: [empty]"}));
   EXPECT_EQ(list.ItemIndex(), 1) << "deleting the last line chooses the new last";
   EXPECT_EQ(form_->CurrentBlendItem(), blend->GetBlendItem(1));
-  ClickLine(list, 0);
+  D::ClickLine(list, 0);
   D::Click(form_->DeleteItemBt());
   EXPECT_EQ(list.ItemIndex(), 0) << "the index stays";
   EXPECT_EQ(form_->CurrentBlendItem(), blend->GetBlendItem(0));
@@ -83,7 +78,7 @@ TEST_F(BlendFormTest, TheChosenLayersSourceFactorsAndScale) {
   Bind(*blend);
   D::Click(Find<TButton>("AddItemBt"));
   D::Click(Find<TButton>("AddItemBt"));
-  ClickLine(form_->BlendItemsLB(), 0);
+  D::ClickLine(form_->BlendItemsLB(), 0);
 
   const auto offered = PickWith(Find<TButton>("SourceBt"), 1);
   ASSERT_EQ(offered.size(), 2u) << "none and the texture";
@@ -116,10 +111,10 @@ TEST_F(BlendFormTest, TheChosenLayersSourceFactorsAndScale) {
   }
 
   // Choosing the second line shows that layer's values; "- no Source -" clears its source.
-  ClickLine(form_->BlendItemsLB(), 1);
+  D::ClickLine(form_->BlendItemsLB(), 1);
   EXPECT_EQ(Find<TComboBox>("ScaleCB").Text(), "bisNone");
   EXPECT_EQ(Find<TEdit>("SourceEd").Text(), "");
-  ClickLine(form_->BlendItemsLB(), 0);
+  D::ClickLine(form_->BlendItemsLB(), 0);
   EXPECT_EQ(Find<TComboBox>("ScaleCB").Text(), "bisStrech");
   PickWith(Find<TButton>("SourceBt"), 0);
   EXPECT_EQ(blend->GetBlendItem(0)->Source(), nullptr);
@@ -154,7 +149,7 @@ TEST_F(BlendFormTest, UnbindingDropsTheChosenLayer) {
   Bind(*blend);
   EXPECT_EQ(LinesOf(form_->BlendItemsLB()).size(), 2u);
   EXPECT_EQ(form_->CurrentIndex(), -1) << "nothing was chosen before";
-  ClickLine(form_->BlendItemsLB(), 1);
+  D::ClickLine(form_->BlendItemsLB(), 1);
   ASSERT_EQ(form_->CurrentBlendItem(), blend->GetBlendItem(1));
   form_->SetItem(nullptr);
   EXPECT_EQ(form_->CurrentIndex(), -1);
