@@ -54,7 +54,7 @@ inline TColor HueSaturationValue(const TColor& c, double turn, double saturation
   return {rgb[0], rgb[1], rgb[2], c[3]};
 }
 
-// The program's own contrast and brightness, which no specification gives: contrast c scales
+// The program's own contrast and brightness, which no outside tool computes: contrast c scales
 // the distance of every channel from the middle grey 0.5 by 1 / (1 - c) (1/3 at the form's
 // lowest value -2, 2 at its highest 0.5, at most 256 towards c = 1), brightness b is then added,
 // and the result is held within 0 .. 1.

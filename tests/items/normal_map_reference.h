@@ -15,7 +15,7 @@ inline TNormal Encode(double x, double y, double z) {
   return {(x / length * 0.5 + 0.5) * 255, (y / length * 0.5 + 0.5) * 255, (z / length * 0.5 + 0.5) * 255};
 }
 
-// The program's strength, which no specification gives: at Level 1 a height step of 1/8 per
+// The program's strength, which no outside tool computes: at Level 1 a height step of 1/8 per
 // texel tilts the surface by 45 degrees, so the slope is 8 * Level * mask times the step; the
 // exponential response makes a slope g into sign(g) * (e^|g| - 1).
 inline double Slope(double stepPerTexel, double level, double mask, bool exponential) {
