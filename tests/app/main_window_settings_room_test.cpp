@@ -118,10 +118,13 @@ INSTANTIATE_TEST_SUITE_P(AddEntries, EveryDockedForm, ::testing::ValuesIn(kAddEn
 // may not ask for more meanwhile (the program asks again where an answer was not the last wish).
 void AwaitAnsweredWindow() {
   GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
-  do {
+  // A request that never clears (a manager that gives another size than the one asked) fails
+  // here with its own message instead of hanging the test until CTest stops it.
+  for (int round = 0; round < 20 && (round == 0 || MainForm->SizeRequestPending()); ++round) {
     AwaitSettledWindow();
     ASSERT_TRUE(AwaitWindowManagerRoundTrip(window)) << "the window manager does not answer";
-  } while (MainForm->SizeRequestPending());
+  }
+  ASSERT_FALSE(MainForm->SizeRequestPending()) << "the window never got the size it asked for";
   TInputDriver::ProcessEvents();
 }
 
