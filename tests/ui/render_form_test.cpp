@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <functional>
 #include <thread>
@@ -66,41 +67,52 @@ struct TSample {
 // Holds the first job of that name of an item on the render thread right after its work, with
 // the work done, while the job is still inside its GL work; until Release, or until a long grace
 // has passed: a hold that ends that way means the GUI thread waited for the job.
+//
+// What the render thread reads lives in a state that the installed hook shares: a job that took
+// the hook just before it was put back may still be in the hold, or about to enter it, when this
+// object has gone.
 class THeldJob {
 public:
-  THeldJob(const TItem2D& item, std::string job) : item_(item), job_(std::move(job)) {
-    previous_ = SetRenderJobWorkHook([this](TItem2D& worked, const char* name) { Hold(worked, name); });
+  THeldJob(const TItem2D& item, std::string job) : state_(std::make_shared<TState>(&item, std::move(job))) {
+    previous_ = SetRenderJobWorkHook([state = state_](TItem2D& worked, const char* name) { state->Hold(worked, name); });
   }
   ~THeldJob() {
     Release();
     SetRenderJobWorkHook(std::move(previous_));
   }
 
-  bool Holding() const { return holding_.load(); }
-  bool GaveUp() const { return gaveUp_.load(); }
-  void Release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    releasedSignal_.notify_all();
-  }
+  bool Holding() const { return state_->holding.load(); }
+  bool GaveUp() const { return state_->gaveUp.load(); }
+  void Release() { state_->Release(); }
 
 private:
-  void Hold(TItem2D& worked, const char* name) {
-    if (&worked != &item_ || job_ != name || held_.exchange(true)) return;
-    gl::glFinish();  // what the job drew is in the texture now
-    std::unique_lock lock(mutex_);
-    holding_.store(true);
-    if (!releasedSignal_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; })) gaveUp_.store(true);
-    holding_.store(false);
-  }
+  struct TState {
+    TState(const TItem2D* item, std::string job) : item(item), job(std::move(job)) {}
 
-  const TItem2D& item_;
-  const std::string job_;
+    void Hold(TItem2D& worked, const char* name) {
+      if (&worked != item || job != name || held.exchange(true)) return;
+      gl::glFinish();  // what the job drew is in the texture now
+      std::unique_lock lock(mutex);
+      holding.store(true);
+      if (!releasedSignal.wait_for(lock, std::chrono::seconds(30), [this] { return released; })) gaveUp.store(true);
+      holding.store(false);
+    }
+    void Release() {
+      std::lock_guard lock(mutex);
+      released = true;
+      releasedSignal.notify_all();
+    }
+
+    const TItem2D* const item;
+    const std::string job;
+    std::mutex mutex;
+    std::condition_variable releasedSignal;
+    bool released = false;
+    std::atomic<bool> held{false}, holding{false}, gaveUp{false};
+  };
+
+  std::shared_ptr<TState> state_;
   TRenderJobWorkHook previous_;
-  std::mutex mutex_;
-  std::condition_variable releasedSignal_;
-  bool released_ = false;
-  std::atomic<bool> held_{false}, holding_{false}, gaveUp_{false};
 };
 
 class RenderFormTest : public ::testing::Test {
