@@ -60,8 +60,11 @@ public:
   void U32(uint32_t value) { Put(value, 4); }
   void I32(int32_t value) { Put(static_cast<uint32_t>(value), 4); }
   void Bytes(const void* data, size_t count) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), bytes, bytes + count);
+    // Grown first and copied into, not inserted: GCC's bounds check, with ThreadSanitizer's
+    // instrumentation, misreads an insert into a one-byte vector as a copy past its end.
+    const size_t at = bytes_.size();
+    bytes_.resize(at + count);
+    if (count > 0) std::memcpy(bytes_.data() + at, data, count);
   }
   void Zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
   const std::vector<uint8_t>& Data() const { return bytes_; }

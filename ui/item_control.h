@@ -108,7 +108,8 @@ protected:
   virtual void Setup(TControl* aOwner, TItem* aItem);
   // Paints the item into the preview box when no animation runs.
   virtual void DrawPreview(TCanvas& aCanvas);
-  void BoundsChanged();
+  // Also called by the kit whenever the layout moves the window.
+  void BoundsChanged() override;
   void Resize() override;
   void DoClose(TCloseAction& action) override;
 
