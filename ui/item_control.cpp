@@ -237,17 +237,13 @@ void TItemControl::AnimationTimerTick(TComponent*) {
   if (animating_) LoadAnimGif().Animate(previewPB_->Canvas(), animRect_);
 }
 
-void TItemControl::SetBounds(int left, int top, int width, int height) {
-  TForm::SetBounds(left, top, width, height);
-  BoundsChanged();
-}
-
 void TItemControl::Resize() {
   TForm::Resize();
   BoundsChanged();
 }
 
 void TItemControl::BoundsChanged() {
+  TForm::BoundsChanged();
   BringToFront();
   if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
   UpdateAnimRect();

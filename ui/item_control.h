@@ -74,8 +74,6 @@ public:
   const TNotifyEvent& OnRename() const { return onRename_; }
   void SetOnRename(TNotifyEvent handler) { onRename_ = std::move(handler); }
 
-  void SetBounds(int left, int top, int width, int height) override;
-
   // Handlers bound in the stored layout.
   void PreviewPBPaint(TComponent* sender);
   void PreviewPBMouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
@@ -108,7 +106,7 @@ protected:
   virtual void Setup(TControl* aOwner, TItem* aItem);
   // Paints the item into the preview box when no animation runs.
   virtual void DrawPreview(TCanvas& aCanvas);
-  // Also called by the kit whenever the layout moves the window.
+  // Called by the kit on every move or resize that the program or the layout makes.
   void BoundsChanged() override;
   void Resize() override;
   void DoClose(TCloseAction& action) override;

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 #include <iterator>
 
 #include "foundation/event.h"
@@ -73,6 +75,37 @@ TEST_F(ItemControlTest, DraggingTheCaptionBarOrItsLabelMovesTheWindowAndTheItems
   D::MouseDown(bar, 30, 10, TMouseButton::mbRight);
   EXPECT_FALSE(window->Dragging()) << "only the left button drags";
   D::MouseUp(bar, 30, 10, TMouseButton::mbRight);
+}
+
+// How many of its sibling windows lie above the node window's, as GDK stacks them (GDK keeps a
+// window's children with the topmost first).
+int WindowsAbove(TControl& window) {
+  GdkWindow* own = gtk_widget_get_window(window.Handle());
+  int above = 0;
+  for (GList* it = gdk_window_peek_children(gdk_window_get_parent(own)); it != nullptr && it->data != own; it = it->next) ++above;
+  return above;
+}
+
+// A move brings a node window to the front; an item that finishes computing keeps its window
+// where it is, so that the windows of a chain being recomputed do not jump over one another.
+TEST_F(ItemControlTest, AMovedWindowComesToTheFrontAndAComputedItemLeavesItsWindowWhereItIs) {
+  auto* below = AddItem<TTestItem>(200, 150);
+  auto* above = AddItem<TTestItem>(230, 160);
+  TItemControl* belowWindow = WindowOf(below);
+  TItemControl* aboveWindow = WindowOf(above);
+  ASSERT_TRUE(WaitIdle(*below) && WaitIdle(*above));
+  ProcessEvents();
+  auto& bar = D::Find<TPanel>(*aboveWindow, "CaptionPan");
+  D::MouseDown(bar, 30, 10);
+  D::MouseMove(bar, 31, 10);
+  D::MouseUp(bar, 31, 10);
+  ASSERT_LT(WindowsAbove(*aboveWindow), WindowsAbove(*belowWindow)) << "the moved window is not on top";
+
+  below->SetSize(8, 8);
+  ASSERT_TRUE(WaitIdle(*below));
+  ProcessEvents();
+  EXPECT_LT(WindowsAbove(*aboveWindow), WindowsAbove(*belowWindow))
+      << "the window of the item that was computed came to the front";
 }
 
 TEST_F(ItemControlTest, ClickingThePreviewActivatesAndTheCloseButtonDeletesTheItemOnce) {
