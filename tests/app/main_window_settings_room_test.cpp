@@ -120,9 +120,10 @@ void AwaitAnsweredWindow() {
   GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
   // A request that never clears (a manager that gives another size than the one asked) fails
   // here with its own message instead of hanging the test until CTest stops it.
-  for (int round = 0; round < 20 && (round == 0 || MainForm->SizeRequestPending()); ++round) {
+  for (int round = 0; round < 20; ++round) {
     AwaitSettledWindow();
     ASSERT_TRUE(AwaitWindowManagerRoundTrip(window)) << "the window manager does not answer";
+    if (!MainForm->SizeRequestPending()) break;
   }
   ASSERT_FALSE(MainForm->SizeRequestPending()) << "the window never got the size it asked for";
   TInputDriver::ProcessEvents();
