@@ -115,7 +115,7 @@ TEST(FileLogger, NeverWritesThroughASymbolicLink) {
   EXPECT_EQ(ReadWholeFile(victim), "precious\n");
 }
 
-class RecordingConsumer : public IutlLogConsumer {
+class LineRecordingConsumer : public IutlLogConsumer {
 public:
   void WriteLog(TutlLogger&, TutlLogLevel, const std::string& sender, const std::string& message,
                 TDateTime) override {
@@ -126,7 +126,7 @@ public:
 
 TEST(FileLogger, ReportsAnUnopenableFileOnTheLogAndOnStderr) {
   TempDir dir;
-  RecordingConsumer consumer;
+  LineRecordingConsumer consumer;
   Logger().RegisterConsumer(&consumer, TutlLogLevel::llError);
   for (std::string name : {dir.File("missing/dir/tessolit.log"), dir.Path().string()}) {
     consumer.lines.clear();

@@ -21,40 +21,40 @@ namespace {
 
 using testing_bitmap::MakeImage;
 using testing_bitmap::StreamBytes;
-using Bytes = std::vector<uint8_t>;
+using FileBytes = std::vector<uint8_t>;
 
-Bytes Encoded(TglBitmapFileType type) {
+FileBytes Encoded(TglBitmapFileType type) {
   auto image = MakeImage(tfRGB8ub3, 16, 16, 3);
   TMemoryStream stream;
   image->SaveToStream(stream, type);
   return StreamBytes(stream);
 }
 
-Bytes Cut(Bytes bytes, size_t size) {
+FileBytes Cut(FileBytes bytes, size_t size) {
   bytes.resize(size);
   return bytes;
 }
 
-Bytes Flipped(Bytes bytes, size_t at) {
+FileBytes Flipped(FileBytes bytes, size_t at) {
   bytes[at] ^= 0x5A;
   return bytes;
 }
 
 // An 8-bit grey PNG of zeros.
-Bytes ZeroPng(uint32_t width, uint32_t height) { return test::PngOfZeros(width, height, 0, 8); }
+FileBytes ZeroPng(uint32_t width, uint32_t height) { return test::PngOfZeros(width, height, 0, 8); }
 
-Bytes CmykJpeg() {
+FileBytes CmykJpeg() {
   test::TempDir dir;
   const std::string file = dir.File("cmyk.jpg");
   if (std::system(("convert -size 8x8 xc:red -colorspace CMYK '" + file + "' 2>&1").c_str()) != 0) return {};
   TFileStream stream(file, fmOpenRead);
-  Bytes bytes(static_cast<size_t>(stream.Size()));
+  FileBytes bytes(static_cast<size_t>(stream.Size()));
   stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return bytes;
 }
 
 // Where the baseline frame header (marker 0xFF 0xC0) starts.
-size_t FrameHeader(const Bytes& jpeg) {
+size_t FrameHeader(const FileBytes& jpeg) {
   for (size_t i = 0; i + 1 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return i;
   ADD_FAILURE() << "no frame header";
@@ -63,17 +63,17 @@ size_t FrameHeader(const Bytes& jpeg) {
 
 struct DamagedFile {
   const char* what;
-  Bytes bytes;
+  FileBytes bytes;
   bool (TglBitmapData::*load)(TStream&);
   const char* reason = "";  // what the log gives as the decoder's reason, in part
 };
 
 TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
-  const Bytes png = Encoded(ftPNG);
-  const Bytes jpeg = Encoded(ftJPEG);
+  const FileBytes png = Encoded(ftPNG);
+  const FileBytes jpeg = Encoded(ftJPEG);
   ASSERT_GT(png.size(), 60u);
   ASSERT_GT(jpeg.size(), 300u);
-  const Bytes cmyk = CmykJpeg();
+  const FileBytes cmyk = CmykJpeg();
   ASSERT_FALSE(cmyk.empty()) << "ImageMagick's convert made no CMYK JPEG";
   const auto loadPng = &TglBitmapData::LoadPNG;
   const auto loadJpeg = &TglBitmapData::LoadJPEG;
@@ -117,7 +117,7 @@ TEST(DamagedPngAndJpeg, EveryReaderFailsCleanlyAndRewinds) {
 // Less than a megabyte of deflated zeros claims 16385 x 16385 pixels, one row and column more
 // than the widest picture decoded: refused for its size without decoding it.
 TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
-  Bytes png = ZeroPng(16385, 16385);
+  FileBytes png = ZeroPng(16385, 16385);
   png.resize(png.size() + 64 * 1024, 0);  // room enough that only the pixel count can refuse it
   TMemoryStream stream;
   stream.WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
@@ -132,7 +132,7 @@ TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
   EXPECT_EQ(stream.Position(), 0);
   EXPECT_EQ(data.Data(), nullptr);
   // The same construction at a small size is a valid picture, so the refusal is the size's.
-  Bytes small = ZeroPng(1500, 1500);
+  FileBytes small = ZeroPng(1500, 1500);
   small.resize(small.size() + 4096, 0);
   TMemoryStream smallStream;
   smallStream.WriteBuffer(small.data(), static_cast<int64_t>(small.size()));

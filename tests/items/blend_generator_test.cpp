@@ -116,7 +116,7 @@ TEST_F(BlendGenerator, FactorPairsFollowTheBlendEquation) {
   auto first = Source(below, tfRGBA8ub4);
   auto second = Source(above, tfRGBA8ub4);
   // factor value of one channel c: s the source (above), d the destination (below).
-  auto factor = [](GLenum f, const test::TColor& s, const test::TColor& d, int c) -> double {
+  auto factor = [](GLenum f, const test::TColorF& s, const test::TColorF& d, int c) -> double {
     switch (f) {
       case GL_ZERO: return 0;
       case GL_ONE: return 1;
@@ -150,8 +150,8 @@ TEST_F(BlendGenerator, FactorPairsFollowTheBlendEquation) {
     const auto result = ReadBack(*blend);
     const std::string what = TglcBlendFactorH::ToString(src) + "/" + TglcBlendFactorH::ToString(dst);
     for (int32_t i = 0; i < 4; ++i) {
-      const test::TColor s = test::ColorAt(*abovePixels, i), d = test::ColorAt(*belowPixels, i);
-      const test::TColor got = test::ColorAt(*result, i);
+      const test::TColorF s = test::ColorAt(*abovePixels, i), d = test::ColorAt(*belowPixels, i);
+      const test::TColorF got = test::ColorAt(*result, i);
       for (int c = 0; c < 4; ++c) {
         const double want = std::clamp(s[c] * factor(src, s, d, c) + d[c] * factor(dst, s, d, c), 0.0, 1.0);
         EXPECT_NEAR(got[c] * 255, want * 255, 1.0) << what << ", pixel " << i << ", channel " << c;

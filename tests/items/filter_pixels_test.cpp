@@ -16,9 +16,9 @@
 namespace tsq {
 namespace {
 
-using test::TColor;
+using test::TColorF;
 using test::TRgba;
-using TColors = std::vector<TColor>;
+using TColors = std::vector<TColorF>;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -69,7 +69,7 @@ TFilterCase SaturatingHueSaturation(float hue, float saturation, float value) {
   return {HueSaturationName(hue, saturation, value), [=](TFilterItem& f) { SetHueSaturation(f, hue, saturation, value); },
           [=](const TFilterItem&, const TColors& colors) {
             TColors out;
-            for (const TColor& c : colors) out.push_back(test::HueSaturationValue(c, hue, saturation, value));
+            for (const TColorF& c : colors) out.push_back(test::HueSaturationValue(c, hue, saturation, value));
             return out;
           }};
 }
@@ -83,7 +83,7 @@ TFilterCase BrightnessContrast(float brightness, float contrast) {
           },
           [=](const TFilterItem&, const TColors& colors) {
             TColors out;
-            for (const TColor& c : colors) out.push_back(test::BrightnessContrast(c, brightness, contrast));
+            for (const TColorF& c : colors) out.push_back(test::BrightnessContrast(c, brightness, contrast));
             return out;
           }};
 }
@@ -175,8 +175,8 @@ protected:
     const TFormatDescriptor& d = result->GetFormatDescriptor();
     const uint32_t mask = filter.EnabledChannels().Bits();
     for (int32_t i = 0; i < test::PixelCount(*result); ++i) {
-      const TColor want = test::Masked(in[i], expected[i], mask);
-      const TColor got = test::ColorAt(*result, i);
+      const TColorF want = test::Masked(in[i], expected[i], mask);
+      const TColorF got = test::ColorAt(*result, i);
       for (int ch = 0; ch < 4; ++ch) {
         if (d.Range()[ch] == 0) continue;
         const double range = d.Range()[ch];

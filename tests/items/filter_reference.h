@@ -17,7 +17,7 @@ inline double Fract(double v) { return v - std::floor(v); }
 inline float AsHanded(float value, float neutral) { return std::isnan(value) ? neutral : std::clamp(value, -1e6f, 1e6f); }
 
 // The textbook hexcone model: hue in turns, saturation and value (the largest channel).
-inline std::array<double, 3> HsvOf(const TColor& c) {
+inline std::array<double, 3> HsvOf(const TColorF& c) {
   const double v = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]}), chroma = v - low;
   if (chroma <= 0) return {0, 0, v};
   double sector = 0;
@@ -48,7 +48,7 @@ inline std::array<double, 3> RgbOf(double hue, double saturation, double value) 
 // Hue turned, saturation and value scaled, each kept within what a colour can have: beyond
 // full saturation a colour stays fully saturated, beyond white it stays at full value. Alpha is
 // no colour and stays.
-inline TColor HueSaturationValue(const TColor& c, double turn, double saturation, double value) {
+inline TColorF HueSaturationValue(const TColorF& c, double turn, double saturation, double value) {
   const auto [h, s, v] = HsvOf(c);
   const auto rgb = RgbOf(h + turn, Clamp01(s * saturation), Clamp01(v * value));
   return {rgb[0], rgb[1], rgb[2], c[3]};
@@ -58,15 +58,15 @@ inline TColor HueSaturationValue(const TColor& c, double turn, double saturation
 // the distance of every channel from the middle grey 0.5 by 1 / (1 - c) (1/3 at the form's
 // lowest value -2, 2 at its highest 0.5, at most 256 towards c = 1), brightness b is then added,
 // and the result is held within 0 .. 1.
-inline TColor BrightnessContrast(TColor c, double b, double contrast) {
+inline TColorF BrightnessContrast(TColorF c, double b, double contrast) {
   const double k = 1.0 / std::max(1.0 - contrast, 1.0 / 256.0);
   for (double& v : c) v = Clamp01((Clamp01(v) - 0.5) * k + 0.5 + b);
   return c;
 }
 
 // The filtered colour where mask enables a channel, the source elsewhere.
-inline TColor Masked(const TColor& source, const TColor& filtered, uint32_t mask) {
-  TColor out = source;
+inline TColorF Masked(const TColorF& source, const TColorF& filtered, uint32_t mask) {
+  TColorF out = source;
   for (int c = 0; c < 4; ++c)
     if (mask & (1u << c)) out[c] = filtered[c];
   return out;

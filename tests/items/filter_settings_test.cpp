@@ -18,7 +18,7 @@ namespace {
 
 using TJobs = std::vector<std::string>;
 
-const std::vector<test::TRgba> kPixels = {{200, 100, 50, 128}, {10, 20, 30, 255}};
+const std::vector<test::TRgba> kFilterPixels = {{200, 100, 50, 128}, {10, 20, 30, 255}};
 
 class FilterSettings : public ShaderItemTest {};
 
@@ -27,7 +27,7 @@ TEST_F(FilterSettings, OneSlotNamedSourceWhoseFormatDecidesTheChannels) {
   EXPECT_EQ(filter->GetSourceCount(), 1);
   EXPECT_EQ(filter->GetSourceName(0), "Source");
   EXPECT_THROW(filter->GetSourceName(1), EOutOfRange);
-  auto rgba = Source(kPixels, tfRGBA8ub4);
+  auto rgba = Source(kFilterPixels, tfRGBA8ub4);
   try {
     filter->SetSource(1, rgba.get());
     ADD_FAILURE() << "slot 1 taken";
@@ -50,7 +50,7 @@ TEST_F(FilterSettings, OneSlotNamedSourceWhoseFormatDecidesTheChannels) {
       {tfAlpha8ub1, {ccAlpha}},
   };
   for (const auto& s : sources) {
-    auto source = Source(kPixels, s.format);
+    auto source = Source(kFilterPixels, s.format);
     filter->SetSource(0, source.get());
     ASSERT_TRUE(WaitIdle(*filter));
     EXPECT_EQ(filter->AvailableChannels(), s.channels) << int(s.format);
@@ -64,7 +64,7 @@ TEST_F(FilterSettings, OneSlotNamedSourceWhoseFormatDecidesTheChannels) {
 }
 
 TEST_F(FilterSettings, AlphaOfAnRgbSourceCannotBeEnabledAndTheSameSourceRecomputes) {
-  auto source = Source(kPixels, tfRGB8ub3);
+  auto source = Source(kFilterPixels, tfRGB8ub3);
   auto filter = CreateItem<THueSaturationFilter>();
   filter->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*filter));
@@ -75,7 +75,7 @@ TEST_F(FilterSettings, AlphaOfAnRgbSourceCannotBeEnabledAndTheSameSourceRecomput
   EXPECT_EQ(ChainOf(filter.get()), TJobs{});
 
   // A second source like the first: the same format, size and channels, filtered anew.
-  auto twin = Source(kPixels, tfRGB8ub3);
+  auto twin = Source(kFilterPixels, tfRGB8ub3);
   filter->SetSource(0, twin.get());
   ASSERT_TRUE(WaitIdle(*filter));
   EXPECT_EQ(ChainOf(filter.get()), (TJobs{"Render", "RenderPreview"}));
@@ -169,7 +169,7 @@ TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
   const std::string picture = dir_.File("picture.png");
   {
     TFileStream stream(picture, fmCreate);
-    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+    test::PictureOf(kFilterPixels)->SaveToStream(stream, ftPNG);
   }
   auto* texture = static_cast<TTextureItem*>(list_->AddItem(ItemClassOf<TTextureItem>()));
   texture->LoadFromFile(picture, tfRGBA8ub4);
@@ -238,7 +238,7 @@ TEST_F(FilterProjects, AFilterLinkedToATextureStillLoadingTakesItsSizeFormatAndP
   const std::string picture = dir_.File("picture.png");
   {
     TFileStream stream(picture, fmCreate);
-    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+    test::PictureOf(kFilterPixels)->SaveToStream(stream, ftPNG);
   }
   auto* texture = static_cast<TTextureItem*>(list_->AddItem(ItemClassOf<TTextureItem>()));
   auto* levels = static_cast<TLevelFilter*>(list_->AddItem(ItemClassOf<TLevelFilter>()));
@@ -254,7 +254,7 @@ TEST_F(FilterProjects, AFilterLinkedToATextureStillLoadingTakesItsSizeFormatAndP
 }
 
 TEST_F(FilterProjects, SettingsLoadedWithoutAProjectApplyToTheCurrentSource) {
-  auto source = Source(kPixels, tfRGB8ub3);
+  auto source = Source(kFilterPixels, tfRGB8ub3);
   auto filter = CreateItem<TBrightnessContrastFilter>();
   filter->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*filter));
@@ -265,7 +265,7 @@ TEST_F(FilterProjects, SettingsLoadedWithoutAProjectApplyToTheCurrentSource) {
   filter->LoadSettings(section);
   ASSERT_TRUE(WaitIdle(*filter));
   EXPECT_EQ(filter->EnabledChannels(), (TColorChannels{ccRed, ccGreen})) << "missing keys keep their channel";
-  auto other = Source(kPixels, tfRGBA8ub4);
+  auto other = Source(kFilterPixels, tfRGBA8ub4);
   filter->SetSource(0, other.get());
   EXPECT_EQ(filter->EnabledChannels(), (TColorChannels{ccRed, ccGreen, ccBlue, ccAlpha}))
       << "the stored choice belongs to its load only";

@@ -17,7 +17,7 @@
 namespace tsq {
 namespace {
 
-using test::TColor;
+using test::TColorF;
 using test::TImage;
 using test::TRgba;
 
@@ -65,7 +65,7 @@ protected:
         }
   }
 
-  static TImage Reference(const TImage& source, const std::function<TColor(int32_t, int32_t)>& pixel) {
+  static TImage Reference(const TImage& source, const std::function<TColorF(int32_t, int32_t)>& pixel) {
     TImage out = source;
     for (int32_t y = 0; y < source.height; ++y)
       for (int32_t x = 0; x < source.width; ++x) out.At(x, y) = pixel(x, y);
@@ -85,7 +85,7 @@ TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfA
   noise->SetSource(0, flat.get());
   ASSERT_TRUE(WaitIdle(*noise));
   EXPECT_EQ(noise->GetFormat(), tfRGBA8ub4);
-  const TImage zero = Reference(test::ImageOf(*ReadBack(*flat)), [](int32_t, int32_t) { return TColor{0, 0, 0, 1}; });
+  const TImage zero = Reference(test::ImageOf(*ReadBack(*flat)), [](int32_t, int32_t) { return TColorF{0, 0, 0, 1}; });
   ExpectImage(*noise, zero, "flat");
 
   // The bright texel at the left edge: repeated, its neighbours wrap to the right edge; clamped,
@@ -113,7 +113,7 @@ TEST_F(GeneratorPixels, NoiseDetectionIsZeroOnAFlatImageAndMarksTheNeighboursOfA
         detail = repeat ? 1.0 / 8 : 2.0 / 8;
       else if (neighbourRow && (x == 1 || (repeat && x == 5)))
         detail = 1.0 / 8;
-      return TColor{detail, detail, detail, source.At(x, y)[3]};
+      return TColorF{detail, detail, detail, source.At(x, y)[3]};
     });
     ExpectImage(*noise, want, repeat ? "repeat" : "clamp");
   }
@@ -184,7 +184,7 @@ TEST_F(GeneratorPixels, MonochromeAtItsDefaultsIsTheLumaOfTheColour) {
     const std::string what = TutlEnumHelper<TglBitmapFormat>::ToString(format);
     auto source = Source(kMonochromePixels, format);
     const TImage image = test::ImageOf(*ReadBack(*source));
-    const std::vector<TColor> luma = test::ImageMagickResult(image.pixels, "-grayscale Rec601Luma");
+    const std::vector<TColorF> luma = test::ImageMagickResult(image.pixels, "-grayscale Rec601Luma");
     ASSERT_EQ(luma.size(), image.pixels.size());
     auto mono = CreateItem<TMonochromaticGenerator>();
     mono->SetSource(0, source.get());
@@ -229,9 +229,9 @@ TEST_F(GeneratorPixels, MonochromeWeighsTheColourAndWithAlphaTheAlpha) {
       const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(set[0]) +
                                " " + std::to_string(set[1]) + " " + std::to_string(set[2]) + " " + std::to_string(set[3]);
       ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t y) {
-                    const TColor& c = image.At(x, y);
+                    const TColorF& c = image.At(x, y);
                     const double l = test::Clamp01(double(w[0]) * c[0] + double(w[1]) * c[1] + double(w[2]) * c[2]);
-                    return TColor{l, l, l, alpha ? test::Clamp01(double(w[3]) * c[3]) : 1.0};
+                    return TColorF{l, l, l, alpha ? test::Clamp01(double(w[3]) * c[3]) : 1.0};
                   }), what);
     }
   }

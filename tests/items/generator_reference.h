@@ -11,9 +11,9 @@ namespace tsq::test {
 
 struct TImage {
   int32_t width = 0, height = 0;
-  std::vector<TColor> pixels;
-  TColor& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  const TColor& At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  std::vector<TColorF> pixels;
+  TColorF& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  const TColorF& At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 inline TImage ImageOf(const TglBitmapData& data) {
@@ -60,7 +60,7 @@ inline TImage BlurImpulseReference(int32_t width, int32_t height, int32_t cx, in
     return std::pow(p[tap], 1 / e);
   };
   const auto quantised = [](double v) { return std::round(Clamp01(v) * 255) / 255; };
-  TImage out{width, height, std::vector<TColor>(static_cast<size_t>(width) * height, TColor{0, 0, 0, 1})};
+  TImage out{width, height, std::vector<TColorF>(static_cast<size_t>(width) * height, TColorF{0, 0, 0, 1})};
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       const double v = Clamp01(along(y - cy) * quantised(along(x - cx)));

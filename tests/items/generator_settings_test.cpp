@@ -20,7 +20,7 @@ namespace {
 
 using TJobs = std::vector<std::string>;
 
-const std::vector<test::TRgba> kPixels = {{200, 100, 50, 128}, {10, 20, 30, 255}, {255, 255, 255, 0}};
+const std::vector<test::TRgba> kSourcePixels = {{200, 100, 50, 128}, {10, 20, 30, 255}, {255, 255, 255, 0}};
 
 class GeneratorSettings : public ShaderItemTest {
 protected:
@@ -29,14 +29,14 @@ protected:
     const std::string file = dir_.File("reload" + std::to_string(files_++) + ".raw");
     {
       TFileStream stream(file, fmCreate);
-      test::PictureOf(kPixels)->SaveToStream(stream, ftRAW);
+      test::PictureOf(kSourcePixels)->SaveToStream(stream, ftRAW);
     }
     texture.LoadFromFile(file, format);
   }
 };
 
 TEST_F(GeneratorSettings, OneUnnamedSlotAndADescriptionOfTheirOwn) {
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kSourcePixels, tfRGBA8ub4);
   const std::pair<TItemPtr<TGeneratorItem>, std::string> generators[] = {
       {CreateItem<TNoiseDetectionGenerator>(), "NoiseDetect; RGBA8"},
       {CreateItem<TMonochromaticGenerator>(), "Monochromatic; Lum8A8"},
@@ -56,7 +56,7 @@ TEST_F(GeneratorSettings, OneUnnamedSlotAndADescriptionOfTheirOwn) {
 
 TEST_F(GeneratorSettings, MonochromeOutputIsALuminanceFormatThatFollowsTheAlphaSwitch) {
   auto mono = CreateItem<TMonochromaticGenerator>();
-  auto rgb = Source(kPixels, tfRGB8ub3);
+  auto rgb = Source(kSourcePixels, tfRGB8ub3);
   mono->SetSource(0, rgb.get());
   ASSERT_TRUE(WaitIdle(*mono));
   EXPECT_EQ(mono->GetFormat(), tfLuminance8ub1);
@@ -66,7 +66,7 @@ TEST_F(GeneratorSettings, MonochromeOutputIsALuminanceFormatThatFollowsTheAlphaS
   EXPECT_FALSE(mono->AlphaEnabled()) << "the source has no alpha";
   EXPECT_EQ(ChainOf(mono.get()), TJobs{});
 
-  auto rgba = Source(kPixels, tfRGBA8ub4);
+  auto rgba = Source(kSourcePixels, tfRGBA8ub4);
   mono->SetSource(0, rgba.get());
   ASSERT_TRUE(WaitIdle(*mono));
   EXPECT_EQ(mono->GetFormat(), tfLuminance8Alpha8ub2);
@@ -83,7 +83,7 @@ TEST_F(GeneratorSettings, MonochromeOutputIsALuminanceFormatThatFollowsTheAlphaS
 }
 
 TEST_F(GeneratorSettings, MonochromeRetestsAlphaWhenTheSourceChangesFormat) {
-  auto texture = Source(kPixels, tfRGBA8ub4);
+  auto texture = Source(kSourcePixels, tfRGBA8ub4);
   auto mono = CreateItem<TMonochromaticGenerator>();
   mono->SetSource(0, texture.get());
   ASSERT_TRUE(WaitIdle(*mono));
@@ -115,7 +115,7 @@ public:
 };
 
 TEST_F(GeneratorSettings, OnlyTheGaussianBlurHasAVariance) {
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kSourcePixels, tfRGBA8ub4);
   auto blur = CreateItem<TProbedBlur>();
   blur->SetBlurType(btAverageSquare);
   blur->SetVariance(4.5f);
@@ -146,7 +146,7 @@ TEST_F(GeneratorSettings, OnlyTheGaussianBlurHasAVariance) {
 }
 
 TEST_F(GeneratorSettings, BlurWithoutASourceEndsNormalAndKeepsItsPixels) {
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kSourcePixels, tfRGBA8ub4);
   auto blur = CreateItem<TBlurGenerator>();
   blur->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*blur));
@@ -170,7 +170,7 @@ TEST_F(GeneratorSettings, BlurWithoutASourceEndsNormalAndKeepsItsPixels) {
 // there it loads as 1, so that such a project shows the alpha it showed. A weight stored with
 // the key is kept.
 TEST_F(GeneratorSettings, MonochromeOfAnOlderProjectShowsTheAlphaItShowed) {
-  auto texture = Source(kPixels, tfRGBA8ub4);
+  auto texture = Source(kSourcePixels, tfRGBA8ub4);
   const auto sourcePixels = ReadBack(*texture);
   TutlMCFFile file(nullptr);
   auto mono = CreateItem<TMonochromaticGenerator>();
@@ -264,7 +264,7 @@ TEST_F(GeneratorProjects, GeneratorsSavedAndReopenedKeepTheirSettingsAndPixels) 
   const std::string picture = dir_.File("picture.png");
   {
     TFileStream stream(picture, fmCreate);
-    test::PictureOf(kPixels)->SaveToStream(stream, ftPNG);
+    test::PictureOf(kSourcePixels)->SaveToStream(stream, ftPNG);
   }
   auto* texture = Add<TTextureItem>();
   texture->LoadFromFile(picture, tfRGBA8ub4);

@@ -20,10 +20,10 @@ inline bool ImageMagickAvailable() { return std::system("convert -version > /dev
 // convert's result of operation (its arguments, such as "-modulate 80,50,150") on colours,
 // quantised to 8 bits first as the sources of the tests are. Empty (with a test failure) when
 // convert fails.
-inline std::vector<TColor> ImageMagickResult(const std::vector<TColor>& colors, const std::string& operation) {
+inline std::vector<TColorF> ImageMagickResult(const std::vector<TColorF>& colors, const std::string& operation) {
   TempDir dir;
   std::string bytes;
-  for (const TColor& c : colors)
+  for (const TColorF& c : colors)
     for (double v : c) bytes.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255))));
   WriteWholeFile(dir.File("in.rgba"), bytes);
   const std::string command = "convert -size " + std::to_string(colors.size()) + "x1 -depth 8 rgba:'" +
@@ -38,7 +38,7 @@ inline std::vector<TColor> ImageMagickResult(const std::vector<TColor>& colors, 
     ADD_FAILURE() << command << " gave " << out.size() << " bytes";
     return {};
   }
-  std::vector<TColor> result(colors.size());
+  std::vector<TColorF> result(colors.size());
   for (size_t i = 0; i < out.size(); ++i) result[i / 4][i % 4] = static_cast<uint8_t>(out[i]) / 255.0;
   return result;
 }

@@ -20,7 +20,7 @@ namespace {
 
 using TJobs = std::vector<std::string>;
 
-const std::vector<test::TRgba> kPixels = {{200, 100, 50, 255}, {10, 20, 30, 128}, {255, 255, 255, 0}};
+const std::vector<test::TRgba> kInputPixels = {{200, 100, 50, 255}, {10, 20, 30, 128}, {255, 255, 255, 0}};
 
 class ShaderItems : public ShaderItemTest {};
 
@@ -53,7 +53,7 @@ TEST_F(ShaderItems, EachChangeOfAFilterRunsItsJobsInOrder) {
        {"ReloadShaderGL", "Render", "RenderPreview"}},
       {"same source again", [](THueSaturationFilter& f) { f.SetSource(0, f.GetSource(0)); }, {"Render", "RenderPreview"}},
   };
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kInputPixels, tfRGBA8ub4);
   for (const auto& c : cases) {
     auto filter = CreateItem<THueSaturationFilter>();
     filter->SetSource(0, source.get());
@@ -70,7 +70,7 @@ TEST_F(ShaderItems, EachChangeOfAFilterRunsItsJobsInOrder) {
 }
 
 TEST_F(ShaderItems, MarksOutsideABracketWaitForTheNextBracket) {
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kInputPixels, tfRGBA8ub4);
   auto filter = CreateItem<TLevelFilter>();
   filter->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*filter));
@@ -184,7 +184,7 @@ private:
 TEST_F(ShaderItems, GeneratedStagesAreCachedOnlyWhereAStorageTakesThem) {
   EXPECT_EQ(TShaderLoader::CacheFileName(0), "data/cache/0000000000000000");
   EXPECT_EQ(TShaderLoader::CacheFileName(12345), "data/cache/0000000000012345");
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kInputPixels, tfRGBA8ub4);
   auto filter = CreateItem<THueSaturationFilter>();
   filter->SetSource(0, source.get());
   ASSERT_TRUE(WaitIdle(*filter));
@@ -256,7 +256,7 @@ TEST_F(ShaderItems, AMissingShaderFileOrClassIsLoggedAndTheItemEndsNormal) {
       {"data/shader/filter/levels.shdr", "Missing", TutlLogLevel::llWarning,
        "no shader class of the prefix 'Missing' in data/shader/filter/levels.shdr"},
   };
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kInputPixels, tfRGBA8ub4);
   for (const auto& c : cases) {
     test::TLogRecorder log;
     auto filter = CreateItem<TMisplacedFilter>(c.file, c.prefix);
@@ -283,7 +283,7 @@ protected:
 };
 
 TEST_F(ShaderItems, AGeneratorDrawsItsSourceThroughItsProgramAndNothingWithout) {
-  auto source = Source(kPixels, tfRGBA8ub4);
+  auto source = Source(kInputPixels, tfRGBA8ub4);
   auto generator = CreateItem<TCopyGenerator>();
   EXPECT_EQ(generator->GetSourceCount(), 1);
   EXPECT_EQ(generator->GetSourceName(0), "unknown");

@@ -33,8 +33,9 @@ inline void MountBuiltDataArchive() {
 
 using TRgba = std::array<uint8_t, 4>;
 // A channel value in 0 .. 1 per channel; channels a format lacks read as 1 (alpha) or as red
-// (the grey formats' green and blue), the way GL samples them.
-using TColor = std::array<double, 4>;
+// (the grey formats' green and blue), the way GL samples them. Named apart from the kit's packed
+// TColor, which the form tests in this namespace use beside it.
+using TColorF = std::array<double, 4>;
 
 // An RGBA8 picture of the given pixels in one row.
 inline std::unique_ptr<TglBitmapData> PictureOf(const std::vector<TRgba>& pixels) {
@@ -64,10 +65,10 @@ std::unique_ptr<TglBitmapData> PictureOf(int32_t width, int32_t height, At at) {
 
 inline int32_t PixelCount(const TglBitmapData& data) { return data.GetWidth() * std::max(data.GetHeight(), 1); }
 
-inline TColor ColorAt(const TglBitmapData& data, int32_t index) {
+inline TColorF ColorAt(const TglBitmapData& data, int32_t index) {
   const TFormatDescriptor& d = data.GetFormatDescriptor();
   const TglBitmapPixel pixel = testing_bitmap::PixelAt(data, index);
-  TColor color{};
+  TColorF color{};
   for (int c = 0; c < 4; ++c) color[c] = d.Range()[c] ? double(pixel.data[c]) / d.Range()[c] : 1.0;
   if (d.IsGrayscale()) color[1] = color[2] = color[0];
   return color;

@@ -133,7 +133,8 @@ TEST(Expression, HugeExpressionsEndInAPositionedError) {
            {manyParens + "a", "expression too long (more than 1024 parameters)"},
            {chain, "expression too long (more than 1024 parameters)"},
        }) {
-    std::string error = ErrorOf([&] { ParseSource(Declarations() + "{$IF " + expression + "}{$END}"); });
+    const std::string source = Declarations() + "{$IF " + expression + "}{$END}";
+    std::string error = ErrorOf([&] { ParseSource(source); });
     EXPECT_EQ(error.substr(0, 32), "EengExpression: EengExpression (") << error.substr(0, 200);
     EXPECT_NE(error.find(message), std::string::npos) << error.substr(0, 300);
   }

@@ -103,11 +103,11 @@ TEST(PartsWriteBack, PropertyValueSetFromOutsideIsSavedUnlessItHoldsAQuote) {
   EXPECT_EQ(t->GetText(), "{$PROPERTY T S}");
 }
 
-struct TErrorCase {
+struct TParseErrorCase {
   std::string source, error;
 };
 
-class PartsErrorTable : public ::testing::TestWithParam<TErrorCase> {};
+class PartsErrorTable : public ::testing::TestWithParam<TParseErrorCase> {};
 
 TEST_P(PartsErrorTable, RaisesWithItsMessage) {
   EXPECT_EQ(ErrorOf([&] { ParseSource<TengShaderFile>(GetParam().source); }), GetParam().error) << GetParam().source;
@@ -116,60 +116,60 @@ TEST_P(PartsErrorTable, RaisesWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, PartsErrorTable,
     ::testing::Values(
-        TErrorCase{"{$PROC f vec4}{$END}",
+        TParseErrorCase{"{$PROC f vec4}{$END}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$PROC(expected multiple of 2)"},
-        TErrorCase{"{$FUNC float f vec4}{$END}",
+        TParseErrorCase{"{$FUNC float f vec4}{$END}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$FUNC(expected multiple of 2)"},
-        TErrorCase{"\n  {$PROC blend vec4 $INLINE}{$END}",
+        TParseErrorCase{"\n  {$PROC blend vec4 $INLINE}{$END}",
                    "EengInvalidParamter: EengInvalidParamter (test.shdr 2:21): expected parameter name (found $INLINE)"},
-        TErrorCase{"{$PROC}{$END}",
+        TParseErrorCase{"{$PROC}{$END}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$PROC(expected  at least 2parameter)"},
-        TErrorCase{"{$MAIN x}{$END}",
+        TParseErrorCase{"{$MAIN x}{$END}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$MAIN(expected 1parameter)"},
-        TErrorCase{"{$FUNC float}{$END}",
+        TParseErrorCase{"{$FUNC float}{$END}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$FUNC(expected 3parameter)"},
-        TErrorCase{"{$PROC.x}{$END}",
+        TParseErrorCase{"{$PROC.x}{$END}",
                    "EengInvalidToken: EengInvalidToken (test.shdr 1:2): invalid token: TengShaderPartProc <> $PROC.x"},
-        TErrorCase{"{$PROC f}\nx\n", "EengUnexpectedToken: EengUnexpectedToken (test.shdr 3:1): unexpected token: "
+        TParseErrorCase{"{$PROC f}\nx\n", "EengUnexpectedToken: EengUnexpectedToken (test.shdr 3:1): unexpected token: "
                                      "(expected $END)"},
-        TErrorCase{"{$PROC f}{$END foo}",
+        TParseErrorCase{"{$PROC f}{$END foo}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:10): invalid parameter count in "
                    "$END(expected 1parameter)"},
-        TErrorCase{"{$PROC f}{$END.x}",
+        TParseErrorCase{"{$PROC f}{$END.x}",
                    "EengUnexpectedToken: EengUnexpectedToken (test.shdr 1:10): unexpected token: $END.x(expected $END)"},
-        TErrorCase{"{$PROC f}{$ELSE}",
+        TParseErrorCase{"{$PROC f}{$ELSE}",
                    "EengUnexpectedToken: EengUnexpectedToken (test.shdr 1:10): unexpected token: $ELSE(expected $END)"},
-        TErrorCase{"{$PROPERTY N Missing}",
+        TParseErrorCase{"{$PROPERTY N Missing}",
                    "EengUnknownIdentifier: EengUnknownIdentifier (test.shdr 1:1): unknown identifier: Missing"},
-        TErrorCase{"{$PROPERTY 'my name'}",
+        TParseErrorCase{"{$PROPERTY 'my name'}",
                    "EengInvalidIdentifier: EengInvalidIdentifier (test.shdr 1:12): invalid identifier: my name"},
-        TErrorCase{"{$PROPERTY Max-Value}",
+        TParseErrorCase{"{$PROPERTY Max-Value}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$PROPERTY(expected 2 to 3parameter)"},
-        TErrorCase{"{$PROC p}{$STATIC Inner '1'}{$END}{$ECHO Inner}",
+        TParseErrorCase{"{$PROC p}{$STATIC Inner '1'}{$END}{$ECHO Inner}",
                    "EengUnknownIdentifier: EengUnknownIdentifier (test.shdr 1:35): unknown identifier: Inner"},
-        TErrorCase{"{$ECHO}",
+        TParseErrorCase{"{$ECHO}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$ECHO(expected 2parameter)"},
-        TErrorCase{"{$ECHO a.b}", "EengInvalidIdentifier: EengInvalidIdentifier (test.shdr 1:1): invalid identifier: a.b"},
-        TErrorCase{"{$VAR vec4}",
+        TParseErrorCase{"{$ECHO a.b}", "EengInvalidIdentifier: EengInvalidIdentifier (test.shdr 1:1): invalid identifier: a.b"},
+        TParseErrorCase{"{$VAR vec4}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$VAR(expected 3 to 4parameter)"},
-        TErrorCase{"{$VARYING vec2}",
+        TParseErrorCase{"{$VARYING vec2}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$VARYING(expected 3parameter)"},
-        TErrorCase{"{$UNIFORM sampler2D a b}",
+        TParseErrorCase{"{$UNIFORM sampler2D a b}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$UNIFORM(expected 3parameter)"},
-        TErrorCase{"{$CONST float PI}",
+        TParseErrorCase{"{$CONST float PI}",
                    "EengInvalidParamterCount: EengInvalidParamterCount (test.shdr 1:1): invalid parameter count in "
                    "$CONST(expected 4parameter)"}),
-    test::NamedBy(&TErrorCase::source));
+    test::NamedBy(&TParseErrorCase::source));
 
 TEST(PartsNesting, DeepBodiesEndInOnePositionedError) {
   std::string source;

@@ -11,7 +11,6 @@ namespace tsq {
 namespace {
 
 using test::ParseSource;
-using F = TengSearchFlag;
 
 std::string NamesOf(const TengSearchResults& aResults) {
   std::string names;
@@ -56,8 +55,8 @@ TEST(SearchWalker, TableOfSearches) {
             "top last own "},
            {"0x01 over the whole tree", root.get(), TengSearchFlags::FromBits(0x01), statics, {},
             "top hidden inIf inElse own deep last "},
-           {"0x01 ignoring conditions", root.get(), {F::sfSearchChildren, F::sfIgnoreIf}, statics, {},
-            "top hidden own deep last "},
+           {"0x01 ignoring conditions", root.get(), {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfIgnoreIf},
+            statics, {}, "top hidden own deep last "},
            {"0x23 with a false condition", root.get(), TengSearchFlags::FromBits(0x23), procs, {},
             "other p2 me inner "},
        }) {
@@ -88,7 +87,7 @@ TEST(SearchWalker, IgnoresItsOwner) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.Owner = ProcNamed(*root, "me");
-  walker.SearchFlags = {F::sfSearchChildren, F::sfIgnoreOwner};
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfIgnoreOwner};
   walker.ResultTypes = {&PartClassOf<TengShaderPartProc>()};
   walker.Run(root.get());
   EXPECT_EQ(NamesOf(results), "other p1 p2 inner ");

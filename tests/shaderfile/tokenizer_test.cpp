@@ -117,7 +117,7 @@ TEST(Tokenizer, LinesEndAtCrLfAndCrLf) {
   EXPECT_EQ(TengParseArgs(std::string(), "a.shdr").LineCount(), 0);
 }
 
-struct TErrorCase {
+struct TTokenErrorCase {
   std::string source;
   bool peek;  // the error comes from PeekTokenName, not ExtractToken
   std::string className;
@@ -125,7 +125,7 @@ struct TErrorCase {
 };
 
 TEST(Tokenizer, MalformedTokensRaisePositionedErrors) {
-  for (const TErrorCase& c : std::vector<TErrorCase>{
+  for (const TTokenErrorCase& c : std::vector<TTokenErrorCase>{
            {"x\ny\n  ab{$X 'open}\n", false, "EengShaderPart", "EengShaderPart (a.shdr 3:5): incomplete token"},
            {"{. never closed\n\n", false, "EengShaderPart", "EengShaderPart (a.shdr 1:1): incomplete token"},
            {"{$A b\nc", false, "EengShaderPart", "EengShaderPart (a.shdr 1:1): incomplete token"},

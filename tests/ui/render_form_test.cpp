@@ -46,12 +46,12 @@ namespace {
 
 using TRGBA = std::array<uint8_t, 4>;
 
-constexpr TRGBA kClear{0, 0, 0, 0};
+constexpr TRGBA kClearRgba{0, 0, 0, 0};
 // The quadrants of a test item as the preview shows them: the texture's first row at the top.
-constexpr TRGBA kRed{255, 0, 0, 255};
-constexpr TRGBA kGreen{0, 255, 0, 255};
-constexpr TRGBA kBlue{0, 0, 255, 255};
-constexpr TRGBA kWhite{255, 255, 255, 255};
+constexpr TRGBA kRedRgba{255, 0, 0, 255};
+constexpr TRGBA kGreenRgba{0, 255, 0, 255};
+constexpr TRGBA kBlueRgba{0, 0, 255, 255};
+constexpr TRGBA kWhiteRgba{255, 255, 255, 255};
 
 // The panel below the 56 pixels of the top panel, in the 455 by 475 window.
 constexpr int kPanelWidth = 455;
@@ -225,8 +225,8 @@ protected:
 // An 8 by 4 texture in the 455 by 419 panel is fitted to the full width, 227.5 pixels high and
 // moved down by 95.75; its quadrants meet at 227.5, 209.5.
 const std::vector<TSample> kFittedWide = {
-    {10, 90, kClear}, {10, 100, kRed},   {445, 100, kGreen}, {10, 318, kBlue},
-    {445, 318, kWhite}, {10, 328, kClear}, {220, 200, kRed},  {235, 218, kWhite},
+    {10, 90, kClearRgba}, {10, 100, kRedRgba},   {445, 100, kGreenRgba}, {10, 318, kBlueRgba},
+    {445, 318, kWhiteRgba}, {10, 328, kClearRgba}, {220, 200, kRedRgba},  {235, 218, kWhiteRgba},
 };
 
 TEST_F(RenderFormTest, StoredLayoutAndStartState) {
@@ -262,13 +262,13 @@ TEST_F(RenderFormTest, StoredLayoutAndStartState) {
 
 TEST_F(RenderFormTest, WithoutAnItemOnlyTheClearColourShows) {
   // The frame that the start drew.
-  ExpectPixels({{0, 0, kClear}, {227, 209, kClear}, {454, 418, kClear}}, "no item");
+  ExpectPixels({{0, 0, kClearRgba}, {227, 209, kClearRgba}, {454, 418, kClearRgba}}, "no item");
   // An item of another kind than 2D shows nothing either.
   auto plain = CreateItem<TItem>();
   form_->SetItem(plain.get());
   EXPECT_EQ(form_->Renderer(), form_->IdleRenderer());
   Draw();
-  ExpectPixels({{227, 209, kClear}}, "plain item");
+  ExpectPixels({{227, 209, kClearRgba}}, "plain item");
   form_->SetItem(nullptr);
 }
 
@@ -279,8 +279,8 @@ TEST_F(RenderFormTest, TextureIsFittedWithItsAspectRatioAndCentred) {
   } const cases[] = {
       {8, 4, kFittedWide},
       // 2 by 8: full height, 104.75 pixels wide, moved right by 175.125.
-      {2, 8, {{170, 10, kClear}, {180, 10, kRed}, {275, 10, kGreen}, {180, 410, kBlue}, {275, 410, kWhite},
-              {285, 410, kClear}}},
+      {2, 8, {{170, 10, kClearRgba}, {180, 10, kRedRgba}, {275, 10, kGreenRgba}, {180, 410, kBlueRgba},
+              {275, 410, kWhiteRgba}, {285, 410, kClearRgba}}},
   };
   for (const TCase& c : cases) {
     auto item = QuadrantItem(c.width, c.height);
@@ -308,8 +308,8 @@ TEST_F(RenderFormTest, DragPansWheelAndTwoButtonDragZoomAboutTheCentreDoubleClic
   EXPECT_FALSE(panel_->MouseCapture());
   EXPECT_TRUE(panel_->PressedButtons().Empty());
   Draw();
-  ExpectPixels({{25, 110, kClear}, {35, 100, kClear}, {35, 110, kRed}, {450, 110, kGreen}, {35, 328, kBlue},
-                {35, 338, kClear}},
+  ExpectPixels({{25, 110, kClearRgba}, {35, 100, kClearRgba}, {35, 110, kRedRgba}, {450, 110, kGreenRgba},
+                {35, 328, kBlueRgba}, {35, 338, kClearRgba}},
                "panned");
 
   // A move without a button changes nothing.
@@ -325,7 +325,7 @@ TEST_F(RenderFormTest, DragPansWheelAndTwoButtonDragZoomAboutTheCentreDoubleClic
   // 82.1, the bottom one from 323.25 to 336.9.
   TInputDriver::Wheel(*surface_, 50, 50, true);
   Draw();
-  ExpectPixels({{10, 80, kClear}, {10, 85, kRed}, {10, 333, kBlue}, {10, 340, kClear}}, "wheel");
+  ExpectPixels({{10, 80, kClearRgba}, {10, 85, kRedRgba}, {10, 333, kBlueRgba}, {10, 340, kClearRgba}}, "wheel");
   // The fit happens at the next frame, and would undo a zoom made before it.
   TInputDriver::DoubleClickAt(*surface_, 100, 100);
   Draw();
@@ -341,8 +341,8 @@ TEST_F(RenderFormTest, DragPansWheelAndTwoButtonDragZoomAboutTheCentreDoubleClic
   TInputDriver::MouseUp(*surface_, 200, 150);
   EXPECT_FALSE(panel_->MouseCapture());
   Draw();
-  ExpectPixels({{110, 200, kClear}, {120, 160, kRed}, {120, 148, kClear}, {335, 160, kGreen}, {335, 260, kWhite},
-                {345, 260, kClear}},
+  ExpectPixels({{110, 200, kClearRgba}, {120, 160, kRedRgba}, {120, 148, kClearRgba}, {335, 160, kGreenRgba},
+                {335, 260, kWhiteRgba}, {345, 260, kClearRgba}},
                "two-button zoom");
 }
 
@@ -353,10 +353,10 @@ TEST_F(RenderFormTest, AZoomOfOneOrMoreCollapsesOrMirrorsTheViewUntilADoubleClic
   // A factor of 2 mirrors about the centre: red ends up at the bottom right.
   form_->Renderer2D()->Zoom(2);
   Draw();
-  ExpectPixels({{10, 100, kWhite}, {445, 318, kRed}}, "mirrored");
+  ExpectPixels({{10, 100, kWhiteRgba}, {445, 318, kRedRgba}}, "mirrored");
   form_->Renderer2D()->Zoom(1);
   Draw();
-  ExpectPixels({{10, 100, kClear}, {227, 209, kClear}}, "collapsed");
+  ExpectPixels({{10, 100, kClearRgba}, {227, 209, kClearRgba}}, "collapsed");
   TInputDriver::DoubleClickAt(*surface_, 100, 100);
   Draw();
   ExpectPixels(kFittedWide, "double click");
@@ -375,14 +375,14 @@ TEST_F(RenderFormTest, EachColourMaskCombinationWritesOnlyItsChannels) {
       ASSERT_EQ(buttons[channel]->Down(), wanted);
       EXPECT_EQ(form_->ColorMask().test(size_t(channel) + 1), wanted);
     }
-    TRGBA white = kWhite, red = kRed;
+    TRGBA white = kWhiteRgba, red = kRedRgba;
     for (int channel = 0; channel < 4; ++channel) {
       if ((mask >> channel) & 1) continue;
       white[channel] = 0;
       red[channel] = 0;
     }
     Draw();
-    ExpectPixels({{445, 318, white}, {10, 100, red}, {10, 50, kClear}}, "mask " + std::to_string(mask));
+    ExpectPixels({{445, 318, white}, {10, 100, red}, {10, 50, kClearRgba}}, "mask " + std::to_string(mask));
   }
 }
 
@@ -422,7 +422,7 @@ TEST_F(RenderFormTest, EachBlendModeBlendsOntoTheTransparentBlackClear) {
     const TRGBA got = At(227, 209);
     for (int channel = 0; channel < 4; ++channel)
       EXPECT_NEAR(got[channel], c.expected[channel], 1) << c.line << " channel " << channel;
-    EXPECT_EQ(At(5, 209), kClear) << c.line;
+    EXPECT_EQ(At(5, 209), kClearRgba) << c.line;
   }
 }
 
@@ -430,7 +430,7 @@ TEST_F(RenderFormTest, AnEmptyTextureIsFittedOnceItHasASizeALaterOneKeepsTheView
   auto item = SharpItem();
   form_->SetItem(item.get());
   Draw();
-  ExpectPixels({{0, 0, kClear}, {227, 209, kClear}}, "0 x 0");
+  ExpectPixels({{0, 0, kClearRgba}, {227, 209, kClearRgba}}, "0 x 0");
   EXPECT_TRUE(form_->Renderer2D()->Invalid());
 
   item->SetSize(8, 4);
@@ -444,11 +444,11 @@ TEST_F(RenderFormTest, AnEmptyTextureIsFittedOnceItHasASizeALaterOneKeepsTheView
   form_->SetItem(tall.get());
   Draw();
   // The 8 by 4 view, panned, now shows the tall texture's quadrants.
-  ExpectPixels({{35, 110, kRed}, {450, 110, kGreen}, {35, 328, kBlue}, {35, 100, kClear}}, "kept view");
+  ExpectPixels({{35, 110, kRedRgba}, {450, 110, kGreenRgba}, {35, 328, kBlueRgba}, {35, 100, kClearRgba}}, "kept view");
 
   TInputDriver::DoubleClickAt(*surface_, 100, 100);
   Draw();
-  ExpectPixels({{170, 10, kClear}, {180, 10, kRed}, {275, 410, kWhite}, {285, 410, kClear}}, "refitted");
+  ExpectPixels({{170, 10, kClearRgba}, {180, 10, kRedRgba}, {275, 410, kWhiteRgba}, {285, 410, kClearRgba}}, "refitted");
   form_->SetItem(nullptr);
 }
 
@@ -456,20 +456,20 @@ TEST_F(RenderFormTest, ContentChangesOnTheRenderThreadShowAndAFreedItemIsLetGo) 
   auto item = QuadrantItem(8, 4);
   form_->SetItem(item.get());
   Draw();
-  EXPECT_EQ(At(10, 100), kRed);
+  EXPECT_EQ(At(10, 100), kRedRgba);
   item->SetValue(0);
   ASSERT_TRUE(WaitIdle(*item));
   ASSERT_TRUE(form_->FramePending());
   Draw();
   EXPECT_EQ(At(10, 100), (TRGBA{0, 0, 0, 255}));
-  EXPECT_EQ(At(445, 100), kGreen);
+  EXPECT_EQ(At(445, 100), kGreenRgba);
 
   item.reset();
   EXPECT_EQ(form_->Item(), nullptr);
   EXPECT_EQ(form_->Renderer(), form_->IdleRenderer());
   EXPECT_EQ(form_->Renderer2D()->Item(), nullptr);
   Draw();
-  EXPECT_EQ(At(10, 100), kClear);
+  EXPECT_EQ(At(10, 100), kClearRgba);
 }
 
 // What X shows of the surface at x, y, after painting over the whole of it.
@@ -513,8 +513,8 @@ TEST_F(RenderFormTest, WhileARenderJobWorksTheRedrawKeepsThePreviousFrameAndTheR
     std::function<void()> redraw;  // what changes in the window while the job is held
     TSample previous, result;
   } cases[] = {
-      {"the item shown", shown.get(), [&] { form_->Renderer2D()->Invalidate(); }, {10, 100, kRed}, {10, 100, black}},
-      {"another item", other.get(), [&] { form_->Renderer2D()->Move(30, 10); }, {25, 110, black}, {25, 110, kClear}},
+      {"the item shown", shown.get(), [&] { form_->Renderer2D()->Invalidate(); }, {10, 100, kRedRgba}, {10, 100, black}},
+      {"another item", other.get(), [&] { form_->Renderer2D()->Move(30, 10); }, {25, 110, black}, {25, 110, kClearRgba}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
