@@ -184,7 +184,8 @@ TEST_F(BufferedItem, ResultHoldsWhatDoRenderDrewAtEverySize) {
   for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{2048, 2048}}) {
     auto item = CreateItem<TTestItem>();
     item->SetValue(0.0f);  // bottom left black
-    item->WithUpdate(TItemProperties(), [&] {
+    // The bindings are captured by copy: clang 14 (the sanitizer build) captures no structured binding.
+    item->WithUpdate(TItemProperties(), [&, w = w, h = h] {
       item->SetFormat(tfRGBA8ub4);
       item->SetSize(w, h);
     });

@@ -228,7 +228,8 @@ TEST_F(GeneratorPixels, MonochromeWeighsTheColourAndWithAlphaTheAlpha) {
       ASSERT_EQ(mono->GetFormat(), alpha ? tfLuminance8Alpha8ub2 : tfLuminance8ub1);
       const std::string what = std::string(alpha ? "with" : "without") + " alpha, weights " + std::to_string(set[0]) +
                                " " + std::to_string(set[1]) + " " + std::to_string(set[2]) + " " + std::to_string(set[3]);
-      ExpectImage(*mono, Reference(image, [&](int32_t x, int32_t y) {
+      // w is captured by copy: clang 14 (the sanitizer build) captures no structured binding.
+      ExpectImage(*mono, Reference(image, [&, w = w](int32_t x, int32_t y) {
                     const TColorF& c = image.At(x, y);
                     const double l = test::Clamp01(double(w[0]) * c[0] + double(w[1]) * c[1] + double(w[2]) * c[2]);
                     return TColorF{l, l, l, alpha ? test::Clamp01(double(w[3]) * c[3]) : 1.0};

@@ -136,7 +136,8 @@ TEST_F(UpdateChain, PreviewShowsTheTextureScaledDown) {
   for (auto [w, h] : {std::pair{400, 300}, std::pair{400, 100}, std::pair{60, 120}}) {
     auto item = CreateItem<TTestItem>();
     item->SetValue(0.5f);
-    item->WithUpdate(TItemProperties(), [&] {
+    // The bindings are captured by copy: clang 14 (the sanitizer build) captures no structured binding.
+    item->WithUpdate(TItemProperties(), [&, w = w, h = h] {
       item->SetFormat(tfRGBA8ub4);
       item->SetSize(w, h);
     });
