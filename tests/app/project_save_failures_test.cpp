@@ -1,0 +1,77 @@
+// Saves of the project that cannot be written: the program goes on, says why and keeps the
+// project's own name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "items/item_list.h"
+#include "items/texture_item.h"
+#include "program_forms_fixture.h"
+#include "tests/gl/bitmap_test_util.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/without_permission_override.h"
+#include "ui/main_form.h"
+
+namespace tsq::test {
+namespace {
+
+namespace fs = std::filesystem;
+using M = TMenuDriver;
+
+size_t EntriesIn(const fs::path& folder) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+class ProjectSaveTest : public ProgramFormsTest {
+protected:
+  TTextureItem* AddTexture() {
+    const std::string picture = dir_.File("picture.png");
+    TMemoryStream stream;
+    testing_bitmap::MakeImage(tfRGB8ub3, 6, 4)->SaveToStream(stream, ftPNG);
+    WriteWholeFile(picture, stream.ToString());
+    dialogs_.AnswerFile(picture);
+    M::Choose(*MainForm, "&Items/&Add Item/&Texture/&RGB");
+    if (ItemList().GetCount() != 1) return nullptr;
+    auto* item = dynamic_cast<TTextureItem*>(ItemList().GetItem(0));
+    EXPECT_TRUE(ProcessWithIdleUntil([&] { return item->Status() == isNormal && item->UpdateCount() == 0; }));
+    return item;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ProjectSaveTest, AFailedSaveAsKeepsTheProjectsNameAndSaveProjectWritesItsOwnFile) {
+  ASSERT_NE(AddTexture(), nullptr);
+  const std::string own = dir_.File("own.tsqp");
+  dialogs_.AnswerFile(own);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  ASSERT_EQ(MainForm->FileName(), own);
+  ASSERT_TRUE(errors_.empty()) << errors_.front();
+
+  const fs::path locked = dir_.File("locked");
+  fs::create_directories(locked);
+  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  {
+    TWithoutPermissionOverride asAUser;
+    dialogs_.AnswerFile((locked / "copy.tsqp").string());
+    M::Choose(*MainForm, "&File/S&ave Project As ...");
+  }
+  ASSERT_EQ(errors_.size(), 1u) << "the failed save says why";
+  EXPECT_NE(errors_[0].find("Permission denied"), std::string::npos) << errors_[0];
+  EXPECT_EQ(EntriesIn(locked), 0u);
+  EXPECT_EQ(MainForm->FileName(), own);
+
+  fs::remove(own);
+  M::Choose(*MainForm, "&File/&Save Project");
+  EXPECT_TRUE(fs::exists(own)) << "saved to the project's own file";
+  EXPECT_FALSE(MainForm->Modified());
+  EXPECT_EQ(dialogs_.PendingAnswers(), 0);
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tsq::test
