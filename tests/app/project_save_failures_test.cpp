@@ -1,8 +1,11 @@
-// Saves of the project that cannot be written: the program goes on, says why and keeps the
-// project's own name.
+// Saves of the project that cannot be written: the program goes on, says why, keeps the file that
+// was saved before and the project's own name, and leaves nothing behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "foundation/stream.h"
@@ -15,6 +18,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_permission_override.h"
 #include "ui/main_form.h"
+#include "ui/startup.h"
 
 namespace tsq::test {
 namespace {
@@ -24,6 +28,42 @@ using M = TMenuDriver;
 
 size_t EntriesIn(const fs::path& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+// In a child process of its own, which the file size limit and the start-up's signal setting
+// would otherwise outlive. The child runs the test anew with a folder of its own, saves the
+// program's way past the limit and reports how the save failed and what it left.
+TEST(ProjectSaveDeathTest, PastTheFileSizeLimitTheSaveFailsAsOnAFullDiskAndTheOldFileStays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string before = "the project saved before";
+  TempDir dir;
+  const std::string project = dir.File("limited.tsqp");
+  WriteWholeFile(project, before);
+  EXPECT_EXIT(
+      {
+        // Below what the smallest project archive takes: its end blocks alone are 1024 bytes.
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        IgnoreFileSizeLimitSignal();
+        TItemList list;
+        int exitCode = 2;
+        try {
+          list.SaveToFile(project);
+          std::fprintf(stderr, "saved past the limit\n");
+        } catch (const std::exception& e) {
+          const bool kept = ReadWholeFile(project) == before;
+          const bool alone = EntriesIn(dir.Path()) == 1;
+          std::fprintf(stderr, "%s; old file %s; %s\n", e.what(), kept ? "kept" : "changed",
+                       alone ? "nothing beside it" : "a file left beside it");
+          exitCode = kept && alone ? 0 : 3;
+        }
+        std::error_code ignored;
+        fs::remove_all(dir.Path(), ignored);  // _exit runs no destructor
+        _exit(exitCode);
+      },
+      ::testing::ExitedWithCode(0), "Stream write error: File too large; old file kept; nothing beside it");
 }
 
 class ProjectSaveTest : public ProgramFormsTest {
