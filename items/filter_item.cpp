@@ -6,6 +6,13 @@
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
+namespace {
+
+TColorChannels Without(TColorChannels channels, TColorChannels removed) {
+  return ColorChannelsFromBits(channels.Bits() & ~removed.Bits());
+}
+
+}  // namespace
 
 std::string TFilterItem::GetSourceName(int32_t index) const {
   CheckSourceIndex(index);
@@ -25,14 +32,6 @@ void TFilterItem::SetSource(int32_t index, TItem2D* item) {
     Invalidate();
   });
 }
-
-namespace {
-
-TColorChannels Without(TColorChannels channels, TColorChannels removed) {
-  return ColorChannelsFromBits(channels.Bits() & ~removed.Bits());
-}
-
-}  // namespace
 
 // The rule: a filter changes every channel its source has, except those the user switched off
 // (by a channel box, or in the project it was loaded from). A new source starts without any

@@ -2,7 +2,6 @@
 // has no result yet shows the black background, and its picture is fitted once it has one.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "gl/render_control.h"
@@ -26,44 +25,33 @@ using M = TMenuDriver;
 
 class Preview2DScenarioTest : public UserScenarioTest {
 protected:
-  void SetUp() override {
-    UserScenarioTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    frames_ = std::make_unique<TPreviewFrames>();
-  }
-  void TearDown() override {
-    frames_.reset();
-    UserScenarioTest::TearDown();
-  }
-
   TRenderControl& Surface() { return *ContextSurface(*RenderForm->Context()); }
 
   // A frame of what the preview shows once every item has settled.
-  TPreviewFrame Frame() {
+  TPreviewFrame Frame(TPreviewFrames& frames) {
     // As when the window is uncovered: the frame comes even when nothing changed.
     Surface().Invalidate();
-    return frames_->Next(AllItemsSettled);
+    return frames.Next(AllItemsSettled);
   }
-
-  std::unique_ptr<TPreviewFrames> frames_;
 };
 
 TEST_F(Preview2DScenarioTest, ANewFilterWithoutASourceShowsTheBackgroundUntilItIsLinked) {
   const std::string wide = WritePicture("wide.png", 120, 40, [](int, int) { return TRgba{230, 40, 10, 255}; }, ftPNG);
+  TPreviewFrames frames;
   TTextureItem* texture = AddTextureFromMenu(dialogs_, wide);
   ASSERT_NE(texture, nullptr);
   // The view fitted to the texture, whatever came before.
   D::DoubleClickAt(Surface(), 20, 20);
-  const TPreviewFrame fitted = Frame();
+  const TPreviewFrame fitted = Frame(frames);
   ASSERT_GT(fitted.LitCount(), 0);
 
   M::Choose(*MainForm, "&Items/&Add Item/&Filter/&Levels");
   ASSERT_EQ(RenderForm->Item(), LastItem());
-  EXPECT_EQ(Frame().LitCount(), 0) << "the filter has no result, yet something was drawn";
+  EXPECT_EQ(Frame(frames).LitCount(), 0) << "the filter has no result, yet something was drawn";
 
   PickInItemPicker(dialogs_, texture->Caption());
   D::Click(D::Find<TButton>(*LevelFilterSettingsForm, "SourceBt"));
-  const TPreviewFrame linked = Frame();
+  const TPreviewFrame linked = Frame(frames);
   EXPECT_EQ(linked.LitCount(), fitted.LitCount()) << "the filter's picture fitted as the texture's";
   EXPECT_EQ(linked.LitCentroid(), fitted.LitCentroid());
   EXPECT_EQ(dialogs_.PendingAnswers(), 0);

@@ -282,6 +282,16 @@ TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
   ExpectSamePixels(*contrastPixels, *ReadBack(*contrast), "contrast as before");
   ExpectSamePixels(*pixels, *ReadBack(*levels), "the chain computes as before");
 
+  // The stored choice counts as the user's: the texture reloaded as L8 and as RGBA again brings
+  // back no channel that the project had off.
+  for (TglBitmapFormat format : {tfLuminance8ub1, tfRGBA8ub4}) {
+    Find<TTextureItem>()->LoadFromFile(picture, format);
+    ASSERT_TRUE(AllIdle());
+  }
+  EXPECT_EQ(hue->EnabledChannels(), TColorChannels{ccRed});
+  EXPECT_EQ(contrast->EnabledChannels(), (TColorChannels{ccGreen, ccAlpha}));
+  EXPECT_EQ(levels->EnabledChannels(), TColorChannels());
+
   // Once the project is open, a source the user sets enables all its channels again.
   hue->SetSource(0, nullptr);
   hue->SetSource(0, Find<TTextureItem>());
