@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/screen.h"
 #include "kit/scroll_box.h"
@@ -55,6 +56,20 @@ int ScrollRange(TScrollBox& panel) {
   return static_cast<int>(gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
 }
 
+// The controls at any depth below parent that reach past the client area of the control holding
+// them, shown or not (a form shows its panels in turn): each is cut off where it does.
+void CollectOverreaching(TControl& parent, std::vector<std::string>& found) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl& child = *parent.Controls(i);
+    if (child.Left() < 0 || child.Top() < 0 || child.Left() + child.Width() > parent.ClientWidth() ||
+        child.Top() + child.Height() > parent.ClientHeight())
+      found.push_back(child.Name() + " (" + std::to_string(child.Left()) + ", " + std::to_string(child.Top()) + ", " +
+                      std::to_string(child.Width()) + " x " + std::to_string(child.Height()) + ") in " + parent.Name() +
+                      " (" + std::to_string(parent.ClientWidth()) + " x " + std::to_string(parent.ClientHeight()) + ")");
+    CollectOverreaching(child, found);
+  }
+}
+
 class EveryDockedForm : public MainWindowSettingsRoomTest, public ::testing::WithParamInterface<const char*> {};
 
 // Every add entry whose item docks a form of its own class (the texture items dock the form of
@@ -76,6 +91,10 @@ TEST_P(EveryDockedForm, ShowsWholeOrScrollsBelowARowOfNodeWindowsUntilItGoes) {
   AwaitSettledWindow();
   EXPECT_EQ(HeightOnScreen(), MainForm->Height());
   EXPECT_GE(MainForm->Height(), height);
+  // The room below is the form's height: its layout holds every control.
+  std::vector<std::string> overreaching;
+  CollectOverreaching(*form, overreaching);
+  EXPECT_EQ(overreaching, std::vector<std::string>{});
 
   // The window with its frame stays on the monitor.
   const TMonitorGeometry monitor = PrimaryMonitor();
