@@ -96,6 +96,7 @@ void TForm::InitializeForm() {
     (*layout)(*this);
   else if (RequireFormLayouts())
     throw EResNotFound(Format("Form layout %s not found", ClassNameOf(typeid(*this))));
+  layoutWidth_ = width_;
   DoCreate();
   if (visible_) {
     visible_ = false;
