@@ -96,6 +96,7 @@ public:
   void HandleClientAllocate(int width, int height);
   void HandleForeignDestroy();
   void HandleFocusChange(bool in);
+  void HandleVisibilityChange(bool shown);
   void ReleaseSourceDone() { releaseSource_ = 0; }
   void Reshow();
 

@@ -94,6 +94,9 @@ void TMainForm::Resize() {
     fittedHeight_ = Height();
   }
   PlaceSettingsForm(SettingsRoom(Height()));
+  // The window system does not always ask again for all that a change of size moved or
+  // uncovered (a part of the tool bar stayed blank after the window shrank as a dialog opened).
+  Invalidate();
 }
 
 // The form keeps its own height; it fills the panel's width, but for the scroll bar's when it
