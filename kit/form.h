@@ -51,6 +51,9 @@ public:
   // Runs the stored layout (EResNotFound when layouts are required and the class has none),
   // then OnCreate; shows the form when the layout made it visible.
   void InitializeForm();
+  // The width the stored layout gave the form: what its controls need, however wide the form
+  // is made later (docked forms are stretched to their panel).
+  int LayoutWidth() const { return layoutWidth_; }
   // Runs OnDestroy; owners call it before they free the form.
   void BeforeDestruction() override;
 
@@ -93,6 +96,7 @@ public:
   void HandleClientAllocate(int width, int height);
   void HandleForeignDestroy();
   void HandleFocusChange(bool in);
+  void HandleVisibilityChange(bool shown);
   void ReleaseSourceDone() { releaseSource_ = 0; }
   void Reshow();
 
@@ -121,6 +125,7 @@ private:
   TMainMenu* menu_ = nullptr;  // not owned
   int clientWidth_ = -1;
   int clientHeight_ = -1;
+  int layoutWidth_ = 0;
   int awaitedWidth_ = -1;  // the size asked for and not yet had; -1 for none
   int awaitedHeight_ = -1;
   int lastRequestedWidth_ = -1;  // the size last sent to the X server

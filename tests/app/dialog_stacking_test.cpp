@@ -16,9 +16,9 @@
 #include "kit/form_placement.h"
 #include "kit/input_box.h"
 #include "kit/message_dialog.h"
-#include "kit/window_at_point.h"
 #include "program_forms_fixture.h"
 #include "program_run.h"
+#include "shown_dialog.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/window_manager_round_trip.h"
 #include "ui/color_form.h"
@@ -36,21 +36,6 @@ namespace tsq::test {
 namespace {
 
 Window XidOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
-
-// The shown top-level window with this title other than the main window; nullptr for none.
-GtkWidget* ShownDialog(const std::string& title) {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) {
-    GtkWidget* window = GTK_WIDGET(it->data);
-    const gchar* shown = gtk_window_get_title(GTK_WINDOW(window));
-    if (window != MainForm->Handle() && shown != nullptr && title == shown && gtk_widget_get_mapped(window) &&
-        ShownOnScreen(gtk_widget_get_window(window)))
-      found = window;
-  }
-  g_list_free(windows);
-  return found;
-}
 
 // The managed windows from the bottom of the stack to its top, as the window manager has them.
 std::vector<Window> StackingOrder() {
