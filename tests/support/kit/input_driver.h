@@ -71,6 +71,8 @@ public:
   // Clicks the radio button of a line of a radio group; EInputDriver when the line is not chosen
   // then.
   static void ChooseRadio(TRadioGroup& group, int index);
+  // Double-clicks the radio button of a line.
+  static void DoubleClickRadio(TRadioGroup& group, int index);
   // Moves a track bar's slider to a position, as a drag of the slider does (GTK's change of the
   // range's value by the user).
   static void MoveTrackBar(TTrackBar& bar, int position);
