@@ -425,18 +425,25 @@ TEST_F(MainWindowTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindowAndItems
   EXPECT_EQ(dialogs_.Questions().back().Caption, "Save Changes?");
 }
 
-// While a command waits for the render thread, keys and clicks must not start another one.
-TEST_F(MainWindowTest, WhileInputIsBlockedShortcutsAndClicksDoNothing) {
+// While a command waits for the render thread, keys and clicks must not start another one: a
+// click goes nowhere, a key waits until the command has ended and then acts, once.
+TEST_F(MainWindowTest, WhileInputIsBlockedClicksDoNothingAndKeysActWhenTheBlockEnds) {
   ASSERT_NE(AddTexture(), nullptr);
+  ASSERT_NE(AddTexture(), nullptr);
+  TToolButton& deleteItem = *MainForm->ToolBar()->Buttons(14);
+  ASSERT_EQ(deleteItem.Name(), "DeleteItemBt");
   {
-    TInputBlock block;
-    TInputDriver::Click(*MainForm->ActiveItemControl());
-    M::PressShortCut(*MainForm, "Ctrl+Delete");
+    TInputBlock outer;
+    {
+      TInputBlock inner;
+      M::ClickToolButton(deleteItem);
+      M::PressShortCut(*MainForm, "Ctrl+Delete");
+    }
     TInputDriver::ProcessEvents();
-    EXPECT_EQ(ItemList().GetCount(), 1);
+    EXPECT_EQ(ItemList().GetCount(), 2) << "a click went through, or a key acted while a block was in place";
   }
-  M::PressShortCut(*MainForm, "Ctrl+Delete");
-  EXPECT_EQ(ItemList().GetCount(), 0);
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(ItemList().GetCount(), 0) << "the key pressed during the block was lost";
 }
 
 TEST_F(MainWindowTest, APresetNotInTheArchiveLeavesAnEmptyProjectWithoutName) {

@@ -378,11 +378,15 @@ void TInputDriver::Focus(TControl& control) {
 }
 
 void TInputDriver::PressKey(TControl& control, unsigned keyval, TShiftState shift) {
+  QueueKey(control, keyval, shift);
+  ProcessEvents();
+}
+
+void TInputDriver::QueueKey(TControl& control, unsigned keyval, TShiftState shift) {
   GdkWindow* window = ToplevelWindowOf(control);
   guint state = ModifierMask(shift);
   PutKey(window, GDK_KEY_PRESS, keyval, state);
   PutKey(window, GDK_KEY_RELEASE, keyval, state);
-  ProcessEvents();
 }
 
 void TInputDriver::Type(TControl& control, const std::string& text) {
