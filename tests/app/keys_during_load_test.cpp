@@ -10,9 +10,11 @@
 
 #include "items/item_list.h"
 #include "items/render_job_hook.h"
+#include "kit/dialog_service.h"
 #include "program_forms_fixture.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/scripted_dialog_service.h"
 #include "ui/main_form.h"
 
 namespace tsq::test {
