@@ -1,5 +1,6 @@
 #include "kit/form.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "kit/application.h"
+#include "kit/button.h"
 #include "kit/callback_guard.h"
 #include "kit/class_name.h"
 #include "kit/dialog_showing.h"
@@ -301,6 +303,7 @@ void TForm::SetVisible(bool visible) {
       gtk_window_move(GTK_WINDOW(Widget()), left_, top_);
     TControl::SetVisible(true);
     HandleNeeded();
+    if (IsTopLevel()) ApplyDialogKeys();
     if (IsTopLevel() && gtk_widget_get_realized(Widget())) gdk_window_raise(gtk_widget_get_window(Widget()));
   } else {
     TControl::SetVisible(false);
@@ -325,6 +328,30 @@ void TForm::SetParent(TControl* parent) {
   }
   TControl::SetParent(parent);
   if (recreate && (visible_ || parent != nullptr)) HandleNeeded();
+}
+
+// GTK's window presses its default widget on Return unless the focused widget is a button of
+// its own; without a default it would press the focused widget, whatever that is.
+void TForm::ApplyDialogKeys() {
+  if (defaultControl_ != nullptr) {
+    GtkWidget* button = defaultControl_->Handle();
+    gtk_widget_set_can_default(button, TRUE);
+    gtk_window_set_default(GTK_WINDOW(Widget()), button);
+  }
+  if (activeControl_ != nullptr && activeControl_->Visible() && activeControl_->Enabled()) activeControl_->SetFocus();
+}
+
+// Runs for the keys that no control of the window took.
+void TForm::KeyDown(uint32_t& key, TShiftState shift) {
+  TControl::KeyDown(key, shift);
+  if (key != GDK_Escape || shift.Contains(TShiftStateEnum::ssCtrl) || shift.Contains(TShiftStateEnum::ssAlt)) return;
+  if (cancelControl_ != nullptr && cancelControl_->Visible() && cancelControl_->Enabled()) {
+    key = 0;
+    cancelControl_->Click();
+  } else if (modal_) {
+    key = 0;
+    Close();
+  }
 }
 
 void TForm::HandleFocusChange(bool in) {

@@ -16,7 +16,7 @@
 #include "kit/tool_button.h"
 #include "kit/window_at_point.h"
 #include "program_forms_fixture.h"
-#include "shown_dialog.h"
+#include "dialog_watch.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/own_window_pixels.h"

@@ -16,9 +16,9 @@
 #include "kit/form_placement.h"
 #include "kit/input_box.h"
 #include "kit/message_dialog.h"
+#include "dialog_watch.h"
 #include "program_forms_fixture.h"
 #include "program_run.h"
-#include "shown_dialog.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/window_manager_round_trip.h"
 #include "ui/color_form.h"
@@ -94,11 +94,7 @@ gboolean WatchForDialog(gpointer data) {
   watch.source = 0;
   watch.seen.shown = true;
   LookAtDialog(watch, dialog);
-  // As the window manager's close button does it.
-  GdkEvent* close = gdk_event_new(GDK_DELETE);
-  close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
-  gtk_main_do_event(close);
-  gdk_event_free(close);
+  CloseAsWindowManagerDoes(dialog);
   return FALSE;
 }
 
