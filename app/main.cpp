@@ -94,6 +94,7 @@ int RunProgram() {
 int main() {
   // For the whole run: GL drivers and our image maths expect quiet NaNs and infinities.
   tsq::MaskFloatingPointExceptions();
+  tsq::IgnoreFileSizeLimitSignal();
   tsq::StartStartupTimeline();
   try {
     tsq::InitializeWidgetSet();

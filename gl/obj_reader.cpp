@@ -135,7 +135,9 @@ void TresObjParser::ParseFace(const std::vector<std::string_view>& words, int32_
 }
 
 // The first face fixes the primitive; every later one must form the same. Polygons of five or more
-// points form triangles. A face without points adds nothing and is not checked.
+// points form triangles. A face without points adds nothing and is not checked. A face of one
+// point would be a point primitive, which no mesh of the program draws: it is refused on its own,
+// before and whatever the mode check, so it never fixes the mode nor is it told apart by it.
 void TresObjParser::CheckFaceMode(size_t pointCount, int32_t line) {
   if (pointCount == 0) return;
   if (pointCount == 1) throw Exception(Format("LoadObj - Invalid Face definition (Line: %d)", line));

@@ -15,6 +15,7 @@
 #include "items/custom_shader_stage.h"
 #include "items/render_helpers.h"
 #include "items/render_limits.h"
+#include "shaderfile/save_names.h"
 
 namespace tsq {
 namespace {
@@ -336,8 +337,11 @@ void TCustomShaderItem::ClearLists() {
 
 void TCustomShaderItem::SaveSettings(TutlMCFSection& section) {
   TBufferedItem::SaveSettings(section);
+  // Names made for this save: stages of one file name, or a stage named like a file that another
+  // stage includes, must not share a member of the project.
+  TengSaveNames names;
   for (size_t i = 0; i < shaders_.size(); ++i)
-    shaders_[i]->SaveSettings(section.Section(Format("Shaders.Shader%.3d", static_cast<int32_t>(i))));
+    shaders_[i]->SaveSettings(section.Section(Format("Shaders.Shader%.3d", static_cast<int32_t>(i))), names);
   for (size_t i = 0; i < sourceItems_.size(); ++i)
     sourceItems_[i]->SaveSettings(section.Section(Format("Sources.Source%.3d", static_cast<int32_t>(i))));
   section.SetString("Format", TutlEnumHelper<TglBitmapFormat>::ToString(outputFormat_));
@@ -378,7 +382,11 @@ void TCustomShaderItem::LoadSettings(TutlMCFSection& section) {
 void TCustomShaderItem::SaveData(IutlFileWriter& writer, const std::string& name) {
   TBufferedItem::SaveData(writer, name);
   auto proxy = std::make_shared<TutlFileWriterProxy>(Borrowed(writer), name + "_");
-  for (const auto& stage : shaders_) stage->SaveFile(proxy);
+  // The stages' names, given by SaveSettings, are taken first; the included files then take
+  // names beside them.
+  TengSaveNames names;
+  for (const auto& stage : shaders_) names.Claim(stage->SaveFilename());
+  for (const auto& stage : shaders_) stage->SaveFile(proxy, names);
 }
 
 void TCustomShaderItem::LoadData(IutlFileReader& reader, const std::string& name) {

@@ -8,6 +8,7 @@
 #include "gl/gl_enum_names.h"
 #include "items/custom_shader_property.h"
 #include "items/custom_shader_uniform.h"
+#include "shaderfile/save_names.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
 
@@ -230,8 +231,8 @@ void TCustomShaderItem::TShaderItem::TakeResult(const TStageResult& result) {
   UpdateErrors();
 }
 
-void TCustomShaderItem::TShaderItem::SaveSettings(TutlMCFSection& section) {
-  saveFilename_ = Format("SFPF%016X_", reinterpret_cast<uintptr_t>(shaderFile_.get())) + FilePartOf(filename_);
+void TCustomShaderItem::TShaderItem::SaveSettings(TutlMCFSection& section, TengSaveNames& names) {
+  saveFilename_ = names.NewName(FilePartOf(filename_));
   section.SetString("Name", name_);
   section.SetString("ShaderType", TglcShaderTypeH::ToString(shaderType_));
   section.SetString("Filename", filename_);
@@ -267,8 +268,8 @@ void TCustomShaderItem::TShaderItem::LoadSettings(TutlMCFSection& section) {
   UpdateErrors();
 }
 
-void TCustomShaderItem::TShaderItem::SaveFile(const IutlFileWriterPtr& writer) {
-  if (!saveFilename_.empty()) shaderFile_->SaveToFile(saveFilename_, writer);
+void TCustomShaderItem::TShaderItem::SaveFile(const IutlFileWriterPtr& writer, TengSaveNames& names) {
+  if (!saveFilename_.empty()) shaderFile_->SaveToFile(saveFilename_, writer, names);
 }
 
 void TCustomShaderItem::TShaderItem::LoadSavedFile(const IutlFileReaderPtr& reader) {

@@ -15,6 +15,7 @@
 
 namespace tsq {
 
+class TengSaveNames;
 class TengShaderFile;
 class TengShaderGenerator;
 
@@ -63,10 +64,12 @@ public:
   void UniformChanged();
   void ResetUniformLocations();
 
-  void SaveSettings(TutlMCFSection& section);
+  // SaveFilename becomes a new name of names, unique among the item's files of this save.
+  void SaveSettings(TutlMCFSection& section, TengSaveNames& names);
   void LoadSettings(TutlMCFSection& section);
-  // The shader file and the files it includes, under SaveFilename.
-  void SaveFile(const IutlFileWriterPtr& writer);
+  // The shader file under SaveFilename and the files it includes beside it, each under a name
+  // that no other file of names has.
+  void SaveFile(const IutlFileWriterPtr& writer, TengSaveNames& names);
   // Parses the saved copy instead of the file on disk.
   void LoadSavedFile(const IutlFileReaderPtr& reader);
 

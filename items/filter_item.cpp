@@ -6,6 +6,13 @@
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
+namespace {
+
+TColorChannels Without(TColorChannels channels, TColorChannels removed) {
+  return ColorChannelsFromBits(channels.Bits() & ~removed.Bits());
+}
+
+}  // namespace
 
 std::string TFilterItem::GetSourceName(int32_t index) const {
   CheckSourceIndex(index);
@@ -26,19 +33,28 @@ void TFilterItem::SetSource(int32_t index, TItem2D* item) {
   });
 }
 
+// The rule: a filter changes every channel its source has, except those the user switched off
+// (by a channel box, or in the project it was loaded from). A new source starts without any
+// switched off, as a fresh link; a source whose format loses a channel and gains it back gets it
+// enabled again unless the user had switched it off.
 void TFilterItem::AdoptChannels(const TItem2D& source, bool newSource) {
-  const TColorChannels before = availableChannels_;
   availableChannels_ = ChannelsOfFormat(source.GetFormat());
-  TColorChannels wanted = EnabledChannels();
+  if (newSource) switchedOff_ = TColorChannels();
   if (auto stored = storedChannels_.TakeFor(source, !availableChannels_.Empty())) {
-    wanted = *stored;
-  } else if (newSource || before.Empty()) {
-    wanted = availableChannels_;
+    SetEnabledChannels(*stored);
+    return;
   }
-  SetEnabledChannels(wanted);
+  ApplyEnabledChannels(Without(availableChannels_, switchedOff_));
 }
 
+// The user's choice: of the channels the source has, those left out are switched off. What the
+// user chose for channels the source lacks now is kept as it was.
 void TFilterItem::SetEnabledChannels(TColorChannels aValue) {
+  switchedOff_ = Without(switchedOff_, availableChannels_) | Without(availableChannels_, aValue);
+  ApplyEnabledChannels(aValue);
+}
+
+void TFilterItem::ApplyEnabledChannels(TColorChannels aValue) {
   const TColorChannels value = aValue & availableChannels_;
   if (value == EnabledChannels()) return;
   WithUpdate(TItemProperties(), [&] {

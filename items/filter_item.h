@@ -3,7 +3,8 @@
 // the source's format and size. Only the enabled channels change; a channel can be enabled only
 // when the source's format has it. A new source enables all of its channels, except the source
 // set while the filter's settings load: it gets the channels stored with the filter, as soon as
-// it has a format (a source that is itself still loading may not have one yet).
+// it has a format (a source that is itself still loading may not have one yet). When the
+// source's format changes, every channel it has is enabled but those the user switched off.
 #include <atomic>
 
 #include "items/buffered_shader_item.h"
@@ -18,7 +19,9 @@ public:
 
   TColorChannels EnabledChannels() const { return ColorChannelsFromBits(enabledChannels_.load()); }
   TColorChannels AvailableChannels() const { return availableChannels_; }
-  // Keeps only the available channels; a change rebuilds the program.
+  // The user's choice: keeps only the available channels, and remembers the available ones left
+  // out as switched off, so that they stay off when the source's format loses them and gains
+  // them back. A change rebuilds the program.
   void SetEnabledChannels(TColorChannels aValue);
 
   int32_t GetSourceCount() const override { return 1; }
@@ -45,13 +48,17 @@ protected:
 
 private:
   // The channels of the source's format become the available ones; the enabled ones are the
-  // stored set for the source it waits for, all for a new source (or one that had no format
-  // yet), else the current choice as far as it is still available.
+  // stored set for the source it waits for, else all available ones but those switched off (none
+  // for a new source).
   void AdoptChannels(const TItem2D& source, bool newSource);
+  // Enables aValue as far as it is available, without touching the user's choice.
+  void ApplyEnabledChannels(TColorChannels aValue);
 
   // Read by the render thread as it generates the program.
   std::atomic<uint32_t> enabledChannels_{0};
   TColorChannels availableChannels_;
+  // Channels the user switched off while the source had them; only a new source forgets them.
+  TColorChannels switchedOff_;
   // The channels a project stored, kept for the source that the same load sets.
   TStoredSourceChoice<TColorChannels> storedChannels_;
   std::atomic<TItem2D*> renderSource_{nullptr};

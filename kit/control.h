@@ -92,7 +92,9 @@ public:
   void SetEnabled(bool enabled);
   bool CanFocus() const { return canFocus_; }
   void SetCanFocus(bool canFocus);
-  void SetFocus();
+  // Gives the control the keyboard focus of its window; a control made of several widgets
+  // focuses the one that stands for its value.
+  virtual void SetFocus();
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   // Asks for a repaint.

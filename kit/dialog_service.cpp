@@ -1,5 +1,6 @@
 #include "kit/dialog_service.h"
 
+#include "kit/dialog_showing.h"
 #include "kit/file_dialog.h"
 #include "kit/form.h"
 #include "kit/input_box.h"
@@ -11,10 +12,15 @@ class TGtkDialogService : public IDialogService {
 public:
   TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
                           TMsgDlgButtons buttons) override {
+    const TDialogShowing showing;
     return ShowGtkMessageDialog(caption, text, kind, buttons);
   }
-  bool ExecuteFileDialog(TFileDialogRequest& request) override { return RunGtkFileDialog(request); }
+  bool ExecuteFileDialog(TFileDialogRequest& request) override {
+    const TDialogShowing showing;
+    return RunGtkFileDialog(request);
+  }
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    const TDialogShowing showing;
     return RunGtkInputDialog(caption, prompt, value);
   }
 };

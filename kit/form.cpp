@@ -1,5 +1,6 @@
 #include "kit/form.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <algorithm>
 
@@ -7,8 +8,10 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "kit/application.h"
+#include "kit/button.h"
 #include "kit/callback_guard.h"
 #include "kit/class_name.h"
+#include "kit/dialog_showing.h"
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
 
@@ -39,6 +42,12 @@ gboolean ConfigureCallback(GtkWidget*, GdkEventConfigure* event, gpointer data) 
 void ClientAllocateCallback(GtkWidget*, GtkAllocation* allocation, gpointer data) {
   auto* form = static_cast<TForm*>(data);
   GuardCallback([&] { form->HandleClientAllocate(allocation->width, allocation->height); });
+}
+
+gboolean VisibilityCallback(GtkWidget*, GdkEventVisibility* event, gpointer data) {
+  auto* form = static_cast<TForm*>(data);
+  GuardCallback([&] { form->HandleVisibilityChange(event->state != GDK_VISIBILITY_FULLY_OBSCURED); });
+  return FALSE;
 }
 
 gboolean WindowKeyCallback(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -96,6 +105,7 @@ void TForm::InitializeForm() {
     (*layout)(*this);
   else if (RequireFormLayouts())
     throw EResNotFound(Format("Form layout %s not found", ClassNameOf(typeid(*this))));
+  layoutWidth_ = width_;
   DoCreate();
   if (visible_) {
     visible_ = false;
@@ -121,10 +131,12 @@ void TForm::ConnectSignals() {
   TControl::ConnectSignals();
   if (!IsTopLevel()) return;
   GtkWidget* window = Widget();
-  gtk_widget_add_events(window, GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
+  gtk_widget_add_events(window, GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                    GDK_VISIBILITY_NOTIFY_MASK);
   g_signal_connect(window, "delete-event", G_CALLBACK(DeleteCallback), this);
   g_signal_connect(window, "destroy-event", G_CALLBACK(DestroyEventCallback), this);
   g_signal_connect(window, "configure-event", G_CALLBACK(ConfigureCallback), this);
+  g_signal_connect(window, "visibility-notify-event", G_CALLBACK(VisibilityCallback), this);
   g_signal_connect_after(window, "focus-in-event", G_CALLBACK(FocusCallback), this);
   g_signal_connect_after(window, "focus-out-event", G_CALLBACK(FocusCallback), this);
   // After GTK offered the key to the focused control: what no control took reaches the form.
@@ -273,6 +285,14 @@ void TForm::HandleConfigure(GdkEventConfigure* event) {
   top_ = y;
 }
 
+// Under a window manager a closed dialog's frame goes when the manager gets to it, after the
+// program has drawn what the dialog left; the window system then asks for the uncovered part
+// again, and that request has been seen to go unanswered (tool buttons blank until the pointer
+// passed over them). A window that comes out from under another one draws all of itself again.
+void TForm::HandleVisibilityChange(bool shown) {
+  if (shown) Invalidate();
+}
+
 void TForm::SetVisible(bool visible) {
   if (visible == visible_ && (!visible || HandleAllocated())) return;
   if (visible) {
@@ -283,6 +303,7 @@ void TForm::SetVisible(bool visible) {
       gtk_window_move(GTK_WINDOW(Widget()), left_, top_);
     TControl::SetVisible(true);
     HandleNeeded();
+    if (IsTopLevel()) ApplyDialogKeys();
     if (IsTopLevel() && gtk_widget_get_realized(Widget())) gdk_window_raise(gtk_widget_get_window(Widget()));
   } else {
     TControl::SetVisible(false);
@@ -307,6 +328,30 @@ void TForm::SetParent(TControl* parent) {
   }
   TControl::SetParent(parent);
   if (recreate && (visible_ || parent != nullptr)) HandleNeeded();
+}
+
+// GTK's window presses its default widget on Return unless the focused widget is a button of
+// its own; without a default it would press the focused widget, whatever that is.
+void TForm::ApplyDialogKeys() {
+  if (defaultControl_ != nullptr) {
+    GtkWidget* button = defaultControl_->Handle();
+    gtk_widget_set_can_default(button, TRUE);
+    gtk_window_set_default(GTK_WINDOW(Widget()), button);
+  }
+  if (activeControl_ != nullptr && activeControl_->Visible() && activeControl_->Enabled()) activeControl_->SetFocus();
+}
+
+// Runs for the keys that no control of the window took.
+void TForm::KeyDown(uint32_t& key, TShiftState shift) {
+  TControl::KeyDown(key, shift);
+  if (key != GDK_Escape || shift.Contains(TShiftStateEnum::ssCtrl) || shift.Contains(TShiftStateEnum::ssAlt)) return;
+  if (cancelControl_ != nullptr && cancelControl_->Visible() && cancelControl_->Enabled()) {
+    key = 0;
+    cancelControl_->Click();
+  } else if (modal_) {
+    key = 0;
+    Close();
+  }
 }
 
 void TForm::HandleFocusChange(bool in) {
@@ -371,6 +416,7 @@ void TForm::CancelRelease() {
 
 TModalResult TForm::ShowModal() {
   if (modal_) throw EInvalidOperation("the form is already shown modally");
+  const TDialogShowing showing;
   modal_ = true;
   modalResult_ = mrNone;
   HandleNeeded();

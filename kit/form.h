@@ -16,6 +16,7 @@ typedef struct _GdkEventConfigure GdkEventConfigure;
 
 namespace tsq {
 
+class TButton;
 class TMainMenu;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -48,9 +49,24 @@ public:
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }
 
+  // The keys of a dialog, for controls of the form (they live as long as it does). Return presses
+  // the default button wherever the focused control does not take Return itself (a focused
+  // button presses itself). Escape presses the cancel button; a form shown modally without one
+  // closes (mrCancel). The active control has the keyboard focus each time the form is shown.
+  TButton* DefaultControl() const { return defaultControl_; }
+  void SetDefaultControl(TButton* button) { defaultControl_ = button; }
+  TButton* CancelControl() const { return cancelControl_; }
+  void SetCancelControl(TButton* button) { cancelControl_ = button; }
+  TControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TControl* control) { activeControl_ = control; }
+  void KeyDown(uint32_t& key, TShiftState shift) override;
+
   // Runs the stored layout (EResNotFound when layouts are required and the class has none),
   // then OnCreate; shows the form when the layout made it visible.
   void InitializeForm();
+  // The width the stored layout gave the form: what its controls need, however wide the form
+  // is made later (docked forms are stretched to their panel).
+  int LayoutWidth() const { return layoutWidth_; }
   // Runs OnDestroy; owners call it before they free the form.
   void BeforeDestruction() override;
 
@@ -93,6 +109,7 @@ public:
   void HandleClientAllocate(int width, int height);
   void HandleForeignDestroy();
   void HandleFocusChange(bool in);
+  void HandleVisibilityChange(bool shown);
   void ReleaseSourceDone() { releaseSource_ = 0; }
   void Reshow();
 
@@ -111,6 +128,8 @@ protected:
 
 private:
   void CancelRelease();
+  // Gives the shown window its default button and the active control its focus.
+  void ApplyDialogKeys();
   // Remembers a size asked of the window manager until the window has it.
   void AwaitSize(int width, int height);
   // Sends a size that GTK did not send while an answer to an earlier one is outstanding.
@@ -121,6 +140,7 @@ private:
   TMainMenu* menu_ = nullptr;  // not owned
   int clientWidth_ = -1;
   int clientHeight_ = -1;
+  int layoutWidth_ = 0;
   int awaitedWidth_ = -1;  // the size asked for and not yet had; -1 for none
   int awaitedHeight_ = -1;
   int lastRequestedWidth_ = -1;  // the size last sent to the X server
@@ -132,6 +152,9 @@ private:
   unsigned reshowSource_ = 0;
   bool destroyRan_ = false;
   bool active_ = false;
+  TButton* defaultControl_ = nullptr;  // not owned
+  TButton* cancelControl_ = nullptr;   // not owned
+  TControl* activeControl_ = nullptr;  // not owned
 
   TNotifyEvent onCreate_;
   TNotifyEvent onDestroy_;

@@ -16,6 +16,12 @@ void ToggledCallback(GtkToggleButton* button, gpointer data) {
   GuardCallback([&] { group->HandleToggled(GTK_WIDGET(button)); });
 }
 
+gboolean PressCallback(GtkWidget* button, GdkEventButton* event, gpointer data) {
+  auto* group = static_cast<TRadioGroup*>(data);
+  if (event->type == GDK_2BUTTON_PRESS && event->button == 1) GuardCallback([&] { group->HandleDoublePress(button); });
+  return FALSE;
+}
+
 }  // namespace
 
 TRadioGroup::TRadioGroup(TComponent* owner) : TControl(owner) {
@@ -82,6 +88,9 @@ void TRadioGroup::BuildButtons() {
     guint row = static_cast<guint>(i % rows);
     gtk_table_attach(GTK_TABLE(table_), button, column, column + 1, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
     g_signal_connect(button, "toggled", G_CALLBACK(ToggledCallback), this);
+    g_signal_connect(button, "button-press-event", G_CALLBACK(PressCallback), this);
+    // Return on a focused line would only choose it again; it goes to the form's default.
+    gtk_widget_set_receives_default(button, FALSE);
     gtk_widget_show(button);
     buttons_.push_back(button);
   }
@@ -103,6 +112,16 @@ void TRadioGroup::ApplyItemIndex() {
 GtkWidget* TRadioGroup::LineWidget(int index) const {
   if (index < 0 || index >= static_cast<int>(buttons_.size())) throw EOutOfRange(index, 0, int(buttons_.size()) - 1);
   return buttons_[static_cast<size_t>(index)];
+}
+
+void TRadioGroup::SetFocus() {
+  HandleNeeded();
+  if (buttons_.empty()) return;
+  gtk_widget_grab_focus(buttons_[static_cast<size_t>(std::max(itemIndex_, 0))]);
+}
+
+void TRadioGroup::HandleDoublePress(GtkWidget* button) {
+  if (itemIndex_ >= 0 && buttons_[static_cast<size_t>(itemIndex_)] == button) DblClick();
 }
 
 void TRadioGroup::HandleToggled(GtkWidget* button) {

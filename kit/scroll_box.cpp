@@ -36,13 +36,32 @@ void TScrollBox::SetScrollPosition(TPoint position) {
   gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(scrolled), position.Y);
 }
 
-int TScrollBox::VerticalScrollBarRoom() {
-  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
-  GtkRequisition bar{};
-  gtk_widget_size_request(gtk_scrolled_window_get_vscrollbar(scrolled), &bar);
+namespace {
+
+// The bar's thickness and the space between it and the scrolled area.
+GtkRequisition ScrollBarRoom(GtkScrolledWindow* scrolled, GtkWidget* bar) {
+  GtkRequisition size{};
+  gtk_widget_size_request(bar, &size);
   gint spacing = 0;
   gtk_widget_style_get(GTK_WIDGET(scrolled), "scrollbar-spacing", &spacing, nullptr);
-  return bar.width + spacing;
+  return GtkRequisition{size.width + spacing, size.height + spacing};
+}
+
+}  // namespace
+
+int TScrollBox::VerticalScrollBarRoom() {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
+  return ScrollBarRoom(scrolled, gtk_scrolled_window_get_vscrollbar(scrolled)).width;
+}
+
+int TScrollBox::HorizontalScrollBarRoom() {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
+  return ScrollBarRoom(scrolled, gtk_scrolled_window_get_hscrollbar(scrolled)).height;
+}
+
+void TScrollBox::SetScrollBarsShown(bool horizontal, bool vertical) {
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(Handle()), horizontal ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER,
+                                 vertical ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER);
 }
 
 }  // namespace tsq

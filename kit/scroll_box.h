@@ -14,8 +14,14 @@ public:
   // The scroll position: the point of the scrolled area shown at the top-left.
   TPoint ScrollPosition();
   void SetScrollPosition(TPoint position);
-  // The width that the vertical scroll bar takes from the scrolled area while it shows.
+  // The width that the vertical scroll bar takes from the scrolled area while it shows, and the
+  // height that the horizontal one takes.
   int VerticalScrollBarRoom();
+  int HorizontalScrollBarRoom();
+  // Shows the scroll bars as the caller decides, instead of as the children need them. GTK
+  // decides each bar with the other one as it stands: children as large as the whole box keep
+  // both bars once both show, though neither is needed.
+  void SetScrollBarsShown(bool horizontal, bool vertical);
 
   // The canvas of the scrolled area, valid while PaintCanvas runs.
   TCanvas& Canvas() { return canvas_.Canvas(); }

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "kit/callback_guard.h"
+#include "kit/dialog_showing.h"
 #include "kit/image_list.h"
 #include "kit/menu_item.h"
 #include "kit/menu_mirror.h"
@@ -27,6 +28,13 @@ void ToggledCallback(GtkToggleToolButton*, gpointer data) {
 void ShowMenuCallback(GtkMenuToolButton*, gpointer data) {
   auto* button = static_cast<TToolButton*>(data);
   GuardCallback([&] { button->HandleShowMenu(); });
+}
+
+// GTK asks the widget that holds a button's hint before it shows it; over an open dialog the
+// answer is none.
+gboolean QueryTooltipCallback(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gpointer) {
+  if (TDialogShowing::Active()) g_signal_stop_emission_by_name(widget, "query-tooltip");
+  return FALSE;
 }
 
 // The arrow half of a drop-down tool button, a toggle button inside it.
@@ -209,6 +217,9 @@ void TToolButton::CreateWidget() {
     g_signal_connect(widget_, "clicked", G_CALLBACK(ClickedCallback), this);
   }
   if (GTK_IS_MENU_TOOL_BUTTON(widget_)) g_signal_connect(widget_, "show-menu", G_CALLBACK(ShowMenuCallback), this);
+  // GTK puts the hint on the item's child.
+  if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget_)))
+    g_signal_connect(child, "query-tooltip", G_CALLBACK(QueryTooltipCallback), nullptr);
   ApplyState();
 }
 

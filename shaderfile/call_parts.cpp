@@ -45,7 +45,7 @@ void TengShaderPartCall::GenerateCall(TengShaderGeneratorArgs& aArgs, TengShader
   bool inlines = aProc->IsInline || aFlags.Contains(TengGenerateFlag::gfGenerateInlineCode);
   if (inlines && aArgs.IsInlining(aProc))
     throw EengShaderPart("recursive inline call of " + aProc->Name + " never ends", this);
-  TengProcParamsGuard params(aArgs, &aTexts);
+  TengProcParamsGuard params(aArgs, &aTexts, this);
   TengFlagsGuard flags(aArgs, aFlags);
   aProc->GenerateCodeIntern(aArgs);
 }

@@ -59,7 +59,8 @@ void TengShaderGeneratorArgs::PopCode(TengPopCodeFlags aFlags) {
 
 const TengProcParams& TengShaderGeneratorArgs::ProcParams() const {
   static const TengProcParams kNone;
-  return procParamsStack_.empty() || procParamsStack_.back() == nullptr ? kNone : *procParamsStack_.back();
+  if (procParamsStack_.empty() || procParamsStack_.back().Params == nullptr) return kNone;
+  return *procParamsStack_.back().Params;
 }
 
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType aKind, const std::string& aText,
@@ -194,12 +195,18 @@ void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& aOld
 int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
   if (aItem == nullptr) return 0;
   TCodeStackItem& top = Top();
-  while (!IsCommandEnd(top.Item(top.Count() - 1))) {
+  // An inlined body starts a code item of its own, without the "{" of a function before it.
+  while (top.Count() == 0 || !IsCommandEnd(top.Item(top.Count() - 1))) {
+    if (top.Count() == 0)
+      throw EengShaderPart(
+          "an inline function can not be called in the first statement of an inline procedure or function", Caller());
     aItem->Items.insert(aItem->Items.begin(), std::move(top.Items.back()));
     top.Items.pop_back();
   }
   auto isStatementText = [](const TCodePart& p) { return p.Kind == TCodePartType::cptText && !IsBlankText(p.Text); };
-  while (!isStatementText(aItem->Item(0))) {
+  while (aItem->Count() == 0 || !isStatementText(aItem->Item(0))) {
+    if (aItem->Count() == 0)
+      throw EengShaderPart("the value of an inline function must be used: nothing stands before the call", Caller());
     top.Items.push_back(std::move(aItem->Items.front()));
     aItem->Items.erase(aItem->Items.begin());
   }

@@ -20,6 +20,7 @@
 namespace tsq {
 
 class TengShaderGenerator;
+class TengShaderPart;
 class TengShaderPartParameter;
 class TengShaderPartProc;
 class TengShaderCodePart;
@@ -61,8 +62,15 @@ public:
 
   // The argument texts of the innermost call being generated ('' list when none).
   const TengProcParams& ProcParams() const;
-  void PushProcParams(const TengProcParams* aParams) { procParamsStack_.push_back(aParams); }
+  // aCaller, the $CALL or $INHERITED part that passes them, is where errors of the call stand.
+  void PushProcParams(const TengProcParams* aParams, const TengShaderPart* aCaller = nullptr) {
+    procParamsStack_.push_back({aParams, aCaller});
+  }
   void PopProcParams() { procParamsStack_.pop_back(); }
+  // The part of the innermost call being generated; nullptr when none.
+  const TengShaderPart* Caller() const {
+    return procParamsStack_.empty() ? nullptr : procParamsStack_.back().Caller;
+  }
 
   TengShaderGeneratorArgs& AddText(const std::string& aText);
   TengShaderGeneratorArgs& AddLineBreak();
@@ -91,7 +99,9 @@ public:
   // Renames, in one pass over every piece of the top item, each whole identifier that is one of
   // aOldNames to the text of aNewNames at the same place.
   void ReplaceIdents(const std::vector<std::string>& aOldNames, const std::vector<std::string>& aNewNames);
-  // Moves the unfinished statement at the end of the top item into aItem; its indentation.
+  // Moves the unfinished statement at the end of the top item into aItem; its indentation. Raises
+  // EengShaderPart at the caller when the top item holds no statement end before it (the first
+  // statement of an inlined body) or the statement no text before the call.
   int32_t ExtractCurrentCommand(TCodeStackItem* aItem);
   // Turns the "return" statements of an inlined function body into the value of the call.
   void ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType, const std::string& aName);
@@ -117,7 +127,11 @@ private:
   std::vector<const TengMetaData*> metaData_;
   std::map<std::string, TengShaderPartParameter*> parameters_;
   std::vector<TengShaderPartProc*> procedures_;
-  std::vector<const TengProcParams*> procParamsStack_;
+  struct TProcParamsEntry {
+    const TengProcParams* Params;
+    const TengShaderPart* Caller;
+  };
+  std::vector<TProcParamsEntry> procParamsStack_;
   int32_t maxParameterTypeLength_ = 0;
   std::set<const TengShaderPartProc*> inlining_;
 };
@@ -157,8 +171,10 @@ private:
 
 class TengProcParamsGuard {
 public:
-  TengProcParamsGuard(TengShaderGeneratorArgs& aArgs, const TengProcParams* aParams) : args_(aArgs) {
-    args_.PushProcParams(aParams);
+  TengProcParamsGuard(TengShaderGeneratorArgs& aArgs, const TengProcParams* aParams,
+                      const TengShaderPart* aCaller = nullptr)
+      : args_(aArgs) {
+    args_.PushProcParams(aParams, aCaller);
   }
   ~TengProcParamsGuard() { args_.PopProcParams(); }
   TengProcParamsGuard(const TengProcParamsGuard&) = delete;

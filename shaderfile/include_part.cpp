@@ -1,9 +1,8 @@
 #include "shaderfile/include_part.h"
 
-#include <cstdint>
-
 #include "foundation/format.h"
 #include "shaderfile/generator_args.h"
+#include "shaderfile/save_names.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
 
@@ -56,15 +55,18 @@ void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
   if (ChildFile) ChildFile->GenerateCodeIntern(aArgs);
 }
 
-void TengShaderPartInclude::SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter) {
+void TengShaderPartInclude::SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter,
+                                        TengSaveNames& aNames) {
   if (!ChildFile) return;
-  // Only the file name is kept: the including file decides where its includes are written.
+  // Only the file name is kept: the including file decides where its includes are written. A
+  // name that an earlier save gave stays, unless another file of this save has it: after a
+  // reopen, two includes of one name from different folders, or a stage file, may.
   std::string name = FilePartOf(IncludeFile);
-  if (name.rfind("SFPF", 0) != 0)
-    name = Format("SFPF%016X_", reinterpret_cast<uintptr_t>(ChildFile.get())) + name;
+  if (name.rfind(TengSaveNames::kPrefix, 0) != 0 || !aNames.Claim(name))
+    name = aNames.NewName(TengSaveNames::OriginalName(name));
   IncludeFile = name;
   AbsFilename = DirectoryOf(aFilename) + IncludeFile;
-  ChildFile->SaveToFile(AbsFilename, aWriter);
+  ChildFile->SaveToFile(AbsFilename, aWriter, aNames);
   ChildFile->Filename = AbsFilename;
 }
 

@@ -9,6 +9,7 @@
 
 namespace tsq {
 
+class TengSaveNames;
 class TengShaderFile;
 
 class TengShaderPartInclude : public TengShaderCodePart {
@@ -27,9 +28,10 @@ public:
   std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
   // The child's code in place.
   void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
-  // Saves the child beside aFilename under a name of its own ("SFPF" + hex digits + "_" + its
-  // file name) and names it so in this token.
-  void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter);
+  // Saves the child beside aFilename under a name that no other file of the save has, and names
+  // it so in this token: the name it has when that begins with "SFPF" and is still free, else a
+  // new one of aNames ("SFPF" + hex digits + "_" + its file name).
+  void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
 
   // The included file. Not called ShaderFile: that name is the root accessor of every part.
   std::unique_ptr<TengShaderFile> ChildFile;

@@ -26,6 +26,8 @@ std::string Trim(const std::string& s) {
 
 enum class TCharKind { none, ident, op };
 
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 const TengTokenParameter& TengTokenParameterList::Item(int32_t aIndex) const {
@@ -51,8 +53,10 @@ void TengParseArgs::Load(const std::string& aText) {
   size_t breaks = 0;
   for (char c : aText) breaks += c == '\n' || c == '\r';
   lines_.reserve(breaks + 1);
-  size_t start = 0;
-  for (size_t i = 0; i < aText.size(); ++i) {
+  // Editors may begin a UTF-8 file with a byte order mark: it is no text of the shader, and the
+  // columns count from the character after it, as the editor shows them.
+  size_t start = aText.rfind(kUtf8ByteOrderMark, 0) == 0 ? sizeof kUtf8ByteOrderMark - 1 : 0;
+  for (size_t i = start; i < aText.size(); ++i) {
     char c = aText[i];
     if (c != '\r' && c != '\n') continue;
     lines_.emplace_back(aText, start, i - start);

@@ -35,7 +35,8 @@ public:
   // square of the number of tokens.
   static constexpr int32_t kMaxTokens = 2048;
 
-  // Splits the stream's bytes (from its position) into lines at CR, LF or CR LF.
+  // Splits the stream's bytes (from its position) into lines at CR, LF or CR LF; a UTF-8 byte
+  // order mark before the first line is no part of it.
   TengParseArgs(TStream& aStream, std::string aFilename);
   TengParseArgs(const std::string& aText, std::string aFilename);
 

@@ -5,6 +5,7 @@
 #include "foundation/format.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/include_part.h"
+#include "shaderfile/save_names.h"
 #include "shaderfile/search_walker.h"
 #include "shaderfile/shader_exceptions.h"
 
@@ -71,10 +72,17 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
 }
 
 void TengShaderFile::SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter) {
+  TengSaveNames names;
+  const size_t slash = aFilename.find_last_of('/');
+  names.Claim(slash == std::string::npos ? aFilename : aFilename.substr(slash + 1));
+  SaveToFile(aFilename, std::move(aWriter), names);
+}
+
+void TengShaderFile::SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter, TengSaveNames& aNames) {
   FileWriter = aWriter ? aWriter : GetFileWriter();
   if (!FileWriter) FileWriter = std::make_shared<TutlSimpleFileWriter>();
   TReleaseGuard<IutlFileWriterPtr> release(FileWriter);
-  SaveIncludes(aFilename, aWriter);
+  SaveIncludes(aFilename, aWriter, aNames);
   std::string text = GetText(), out;
   out.reserve(text.size() + 1);
   size_t start = 0;
@@ -107,14 +115,16 @@ void TengShaderFile::UpdateProperties() {
   for (TengShaderPart* p : results) AddProperty(static_cast<TengShaderPartProperty*>(p), true);
 }
 
-void TengShaderFile::SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter) {
+void TengShaderFile::SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter,
+                                  TengSaveNames& aNames) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.SearchFlags = {TengSearchFlag::sfSearchChildren};
   walker.ResultTypes = {&PartClassOf<TengShaderPartInclude>()};
   walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderFile>()};
   walker.Run(this);
-  for (TengShaderPart* include : results) static_cast<TengShaderPartInclude*>(include)->SaveInclude(aFilename, aWriter);
+  for (TengShaderPart* include : results)
+    static_cast<TengShaderPartInclude*>(include)->SaveInclude(aFilename, aWriter, aNames);
 }
 
 TengShaderGenerator* TengShaderFile::FindClass(const std::string& aName) {

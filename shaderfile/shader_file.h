@@ -12,6 +12,7 @@
 
 namespace tsq {
 
+class TengSaveNames;
 class TengShaderPartClass;
 
 using TengShaderFileLogEvent = std::function<void(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg)>;
@@ -36,8 +37,12 @@ public:
 
   // Reads aFilename through aReader (the parent's, or the disk, when nil) and parses it.
   void LoadFromFile(const std::string& aFilename, IutlFileReaderPtr aReader = nullptr);
-  // Writes the tree back through aWriter (the parent's, or the disk, when nil), with LF line ends.
+  // Writes the tree back through aWriter (the parent's, or the disk, when nil), with LF line ends;
+  // the files it includes go beside it first, each under a name of its own.
   void SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter = nullptr);
+  // The same as one file of a larger save: the included files take names that no file of aNames
+  // has. aFilename's own name is the caller's to claim.
+  void SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter, TengSaveNames& aNames);
 
   // The class of that name, or the file itself.
   TengShaderGenerator* FindClass(const std::string& aName);
@@ -56,7 +61,7 @@ public:
 protected:
   bool NeedsMain() const override { return false; }
   // Saves the files this one includes, beside aFilename, before the file itself.
-  void SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter);
+  void SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
 };
 
 }  // namespace tsq

@@ -19,11 +19,12 @@ constexpr int kButtonsTop = kHeight - kButtonHeight - kMargin;
 
 const TFormLayoutRegistration<TColorForm> kLayout(&TColorForm::BuildLayout);
 
-void PlaceButton(TColorForm& form, const char* name, const char* caption, TModalResult result, int left) {
+TButton* PlaceButton(TColorForm& form, const char* name, const char* caption, TModalResult result, int left) {
   auto* button = PlaceControl<TButton>(form, name, &form, left, kButtonsTop, kButtonWidth, kButtonHeight);
   button->SetCaption(caption);
   button->SetModalResult(result);
   button->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
+  return button;
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ void TColorForm::BuildLayout(TColorForm& form) {
   form.colorSelector_->SetBevelOuter(TPanelBevel::bvNone);
   form.colorSelector_->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight,
                                    TAnchorKind::akBottom});
-  PlaceButton(form, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin));
-  PlaceButton(form, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin));
+  form.SetDefaultControl(PlaceButton(form, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin)));
+  form.SetCancelControl(PlaceButton(form, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin)));
 }
 
 void TColorForm::SetColor(const TGLVectorf4& aColor) {

@@ -27,15 +27,18 @@ namespace {
 using TForm_ = TCustomShaderSettingsForm;
 using THandler = void (TForm_::*)(TComponent*);
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 800;
 constexpr int kMargin = 8;
 constexpr int kColumnWidth = 300;
+// Two columns: the lists, and beside them the panel of the entry chosen.
+constexpr int kWidth = 2 * kColumnWidth + 3 * kMargin;
 constexpr int kLabelHeight = 16;
 constexpr int kEditHeight = 24;
 constexpr int kButtonHeight = 28;
 constexpr int kRow = 40;  // a label with its control below
-constexpr int kListPanelHeight = 136;
+// A list's caption, the list, and its "Add" and "Delete" buttons below.
+constexpr int kListHeight = 80;
+constexpr int kListButtonsTop = kLabelHeight + kListHeight + 4;
+constexpr int kListPanelHeight = kListButtonsTop + kButtonHeight;
 
 const TFormLayoutRegistration<TCustomShaderSettingsForm> kLayout(&TCustomShaderSettingsForm::BuildLayout);
 
@@ -124,7 +127,7 @@ void TCustomShaderSettingsForm::BuildLayout(TCustomShaderSettingsForm& form) {
   TItem2DSettingsForm::BuildLayout(form);
   form.SetName("CustomShaderSettingsForm");
   form.SetCaption("CustomShaderSettingsForm");
-  form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
+  form.SetBounds(form.Left(), form.Top(), kWidth, form.Height());
   const int left = kMargin;
   int top = ContentTop;
 
@@ -145,26 +148,33 @@ void TCustomShaderSettingsForm::BuildLayout(TCustomShaderSettingsForm& form) {
 
   // The sources.
   auto* sources = Panel(form, "SourcesListPanel", left, top, kListPanelHeight);
-  form.sourcesLB_ = EntryList(form, sources, "Sources", "Sources:", ltSources, 80, true);
-  form.addSourceBt_ = Button(form, "AddSourceBt", sources, 0, 100, kHalf, "Add Source", &TForm_::AddSourceBtClick);
-  form.delSourceBt_ = Button(form, "DelSourceBt", sources, kHalf + kMargin, 100, kHalf, "Delete Source",
+  form.sourcesLB_ = EntryList(form, sources, "Sources", "Sources:", ltSources, kListHeight, true);
+  form.addSourceBt_ = Button(form, "AddSourceBt", sources, 0, kListButtonsTop, kHalf, "Add Source",
+                             &TForm_::AddSourceBtClick);
+  form.delSourceBt_ = Button(form, "DelSourceBt", sources, kHalf + kMargin, kListButtonsTop, kHalf, "Delete Source",
                              &TForm_::DelSourceBtClick);
   top += kListPanelHeight + kMargin;
 
   // The stages, their uniforms and properties, one below the other.
   form.shadersPanel_ = Panel(form, "ShadersPanel", left, top, kListPanelHeight);
-  form.shadersLB_ = EntryList(form, form.shadersPanel_, "Shaders", "Shaders:", ltShaders, 80, true);
-  form.addShaderBt_ = Button(form, "AddShaderBt", form.shadersPanel_, 0, 100, kHalf, "Add Shader", &TForm_::AddShaderBtClick);
-  form.delShaderBt_ = Button(form, "DelShaderBt", form.shadersPanel_, kHalf + kMargin, 100, kHalf, "Delete Shader",
-                             &TForm_::DelShaderBtClick);
+  form.shadersLB_ = EntryList(form, form.shadersPanel_, "Shaders", "Shaders:", ltShaders, kListHeight, true);
+  form.addShaderBt_ = Button(form, "AddShaderBt", form.shadersPanel_, 0, kListButtonsTop, kHalf, "Add Shader",
+                             &TForm_::AddShaderBtClick);
+  form.delShaderBt_ = Button(form, "DelShaderBt", form.shadersPanel_, kHalf + kMargin, kListButtonsTop, kHalf,
+                             "Delete Shader", &TForm_::DelShaderBtClick);
   form.uniformsPanel_ = Panel(form, "UniformsPanel", left, top + kListPanelHeight + kMargin, kListPanelHeight);
-  form.uniformsLB_ = EntryList(form, form.uniformsPanel_, "Uniforms", "Uniforms:", ltUniforms, 80, true);
-  form.addUniformBt_ = Button(form, "AddUniformBt", form.uniformsPanel_, 0, 100, kHalf, "Add Uniform",
+  form.uniformsLB_ = EntryList(form, form.uniformsPanel_, "Uniforms", "Uniforms:", ltUniforms, kListHeight, true);
+  form.addUniformBt_ = Button(form, "AddUniformBt", form.uniformsPanel_, 0, kListButtonsTop, kHalf, "Add Uniform",
                               &TForm_::AddUniformBtClick);
-  form.delUniformBt_ = Button(form, "DelUniformBt", form.uniformsPanel_, kHalf + kMargin, 100, kHalf,
+  form.delUniformBt_ = Button(form, "DelUniformBt", form.uniformsPanel_, kHalf + kMargin, kListButtonsTop, kHalf,
                               "Delete Uniform", &TForm_::DelUniformBtClick);
-  form.propertiesPanel_ = Panel(form, "PropertiesPanel", left, top + 2 * (kListPanelHeight + kMargin), 112);
-  form.propertiesLB_ = EntryList(form, form.propertiesPanel_, "Properties", "Properties:", ltProperties, 96, false);
+  constexpr int kPropertiesHeight = 96;
+  form.propertiesPanel_ = Panel(form, "PropertiesPanel", left, top + 2 * (kListPanelHeight + kMargin),
+                                kLabelHeight + kPropertiesHeight);
+  form.propertiesLB_ = EntryList(form, form.propertiesPanel_, "Properties", "Properties:", ltProperties,
+                                 kPropertiesHeight, false);
+  // The form ends below its last panel; the panels beside the lists end higher up.
+  form.SetHeight(form.propertiesPanel_->Top() + form.propertiesPanel_->Height() + kMargin);
 
   // The edit panels, one shown at a time beside the stages.
   const int right = left + kColumnWidth + kMargin;

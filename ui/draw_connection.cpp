@@ -1,5 +1,6 @@
 #include "ui/draw_connection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,14 +15,9 @@ constexpr double kWingBack = 10;
 constexpr double kWingAside = 3;
 constexpr double kNotchBack = 7;
 
-struct TLineEnds {
-  TPoint A;  // at the consumer
-  TPoint B;  // at the source
-};
-
 // Both ends moved kShortening pixels inwards along the major axis; the minor axis follows the
 // slope, divisions truncating towards zero.
-TLineEnds ShortenedEnds(TPoint p1, TPoint p2, int sx, int sy) {
+TConnectionEnds ShortenedEnds(TPoint p1, TPoint p2, int sx, int sy) {
   const int dx = std::abs(p2.X - p1.X);
   const int dy = std::abs(p2.Y - p1.Y);
   if (dx <= dy) {
@@ -32,6 +28,15 @@ TLineEnds ShortenedEnds(TPoint p1, TPoint p2, int sx, int sy) {
   return {{p1.X + sx * kShortening, p1.Y + minor}, {p2.X - sx * kShortening, p2.Y - minor}};
 }
 
+// The line's steps from the consumer towards the source; with the ends shortened as above, they
+// also lead from A to B.
+int StepX(TPoint consumer, TPoint source) { return consumer.X < source.X ? 1 : -1; }
+int StepY(TPoint consumer, TPoint source) { return consumer.Y < source.Y ? 1 : -1; }
+
+double Length(const TConnectionEnds& ends) {
+  return std::hypot(double(ends.B.X - ends.A.X), double(ends.B.Y - ends.A.Y));
+}
+
 int Round(double value) { return static_cast<int>(std::lrint(value)); }
 
 bool Inside(const TCanvas& canvas, int x, int y) {
@@ -39,7 +44,7 @@ bool Inside(const TCanvas& canvas, int x, int y) {
 }
 
 // Bresenham from A to B, each pixel one step greyer; stops at B or once the grey passes white.
-void DrawFadingLine(TCanvas& canvas, TLineEnds ends, int sx, int sy, double length) {
+void DrawFadingLine(TCanvas& canvas, TConnectionEnds ends, int sx, int sy, double length) {
   const int w = std::abs(ends.B.X - ends.A.X);
   const int h = std::abs(ends.B.Y - ends.A.Y);
   int error = w - h;
@@ -63,7 +68,7 @@ void DrawFadingLine(TCanvas& canvas, TLineEnds ends, int sx, int sy, double leng
   }
 }
 
-void DrawArrowHead(TCanvas& canvas, TLineEnds ends, double length) {
+void DrawArrowHead(TCanvas& canvas, TConnectionEnds ends, double length) {
   const double ux = (ends.A.X - ends.B.X) / length;
   const double uy = (ends.A.Y - ends.B.Y) / length;
   const double ax = ends.A.X;
@@ -83,15 +88,24 @@ void DrawArrowHead(TCanvas& canvas, TLineEnds ends, double length) {
 
 }  // namespace
 
+std::optional<TConnectionEnds> ConnectionEnds(TPoint consumer, TPoint source) {
+  if (consumer == source) return std::nullopt;
+  // Windows closer than both shortenings together along the major axis leave no line: its ends
+  // would pass each other, and a line from one to the other would run away from both windows,
+  // past the source and out behind the consumer.
+  const int major = std::max(std::abs(source.X - consumer.X), std::abs(source.Y - consumer.Y));
+  if (major < 2 * kShortening) return std::nullopt;
+  const TConnectionEnds ends = ShortenedEnds(consumer, source, StepX(consumer, source), StepY(consumer, source));
+  if (Length(ends) < kMinLength) return std::nullopt;
+  return ends;
+}
+
 void DrawConnection(TCanvas& canvas, TPoint consumer, TPoint source) {
-  if (consumer == source) return;
-  const int sx = consumer.X < source.X ? 1 : -1;
-  const int sy = consumer.Y < source.Y ? 1 : -1;
-  const TLineEnds ends = ShortenedEnds(consumer, source, sx, sy);
-  const double length = std::hypot(double(ends.B.X - ends.A.X), double(ends.B.Y - ends.A.Y));
-  if (length < kMinLength) return;
-  DrawFadingLine(canvas, ends, sx, sy, length);
-  DrawArrowHead(canvas, ends, length);
+  const std::optional<TConnectionEnds> ends = ConnectionEnds(consumer, source);
+  if (!ends) return;
+  const double length = Length(*ends);
+  DrawFadingLine(canvas, *ends, StepX(consumer, source), StepY(consumer, source), length);
+  DrawArrowHead(canvas, *ends, length);
 }
 
 }  // namespace tsq

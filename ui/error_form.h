@@ -1,6 +1,6 @@
 #pragma once
 // The text viewer of the custom shader settings form: a stage's error text or its generated
-// GLSL, in a fixed-pitch font, shown modally.
+// GLSL, in a fixed-pitch font, shown modally; Escape closes it, as it closes every modal form.
 #include <string>
 
 #include "kit/form.h"

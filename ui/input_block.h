@@ -2,7 +2,9 @@
 // Keeps the user's input from the program's windows while a command waits for the render
 // thread: the waits go on processing GUI events, and a click or key then must not start a second
 // command in the middle of the first. Windows still repaint; a modal dialog opened during the
-// wait takes the input for itself as usual.
+// wait takes the input for itself as usual. Clicks meanwhile go nowhere; keys are held and
+// handed on, in the order they were pressed, once the last block has ended, so that a shortcut
+// pressed while a project loads acts on the loaded project.
 typedef struct _GtkWidget GtkWidget;
 
 namespace tsq {

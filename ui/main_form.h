@@ -94,6 +94,10 @@ public:
   void ItemControlClose(TComponent* sender, TCloseAction& closeAction);
   void ItemControlActivate(TComponent* sender);
 
+protected:
+  // Fits the settings again to every size the window gets.
+  void Resize() override;
+
 private:
   static void BuildMenu(TMainForm& form);
   static void BuildToolBar(TMainForm& form);
@@ -108,10 +112,14 @@ private:
   // An edit of a 3D item's scene or view, which changes the stored project like a rename.
   void ItemSceneChanged(TItem* aItem);
   void UpdateCommands();
-  // Gives the docked settings form the room it needs; see the definition.
+  // Gives a settings form docked anew the room it needs; see the definition.
   void FitSettingsForm();
   // Gives the settings panel the height room and places the docked form in it.
   void PlaceSettingsForm(int room);
+  // The room the docked form gets in a window of that height.
+  int SettingsRoom(int windowHeight) const;
+  int SettingsOverhead() const;
+  int DockedFormHeight() const;
   void CreateItemControls();
   // Empties the list after a preset failed to load.
   void DropHalfLoadedItems() noexcept;
@@ -131,6 +139,8 @@ private:
   // The window's height and top before it grew for a tall settings form; height -1 when it did not.
   int heightBeforeFit_ = -1;
   int topBeforeFit_ = 0;
+  // The height the settings were last fitted to; another one is a size the program did not ask for.
+  int fittedHeight_ = -1;
   IItemControlHost* previousHost_ = nullptr;
 
   // Controls and components of the stored layout, owned by the form.

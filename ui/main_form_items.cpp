@@ -1,7 +1,5 @@
 // The main window's items: adding them from the item table, their node windows, the active
 // window with its settings form and the enabled state of the item commands.
-#include <algorithm>
-
 #include "foundation/exceptions.h"
 #include "items/buffered_item.h"
 #include "items/item_3d.h"
@@ -10,9 +8,6 @@
 #include "kit/check_box.h"
 #include "kit/file_dialog.h"
 #include "kit/menu_item.h"
-#include "kit/panel.h"
-#include "kit/screen.h"
-#include "kit/scroll_box.h"
 #include "kit/tool_button.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -23,9 +18,6 @@
 
 namespace tsq {
 namespace {
-
-// Room for a row of node windows (107 pixels high) with a margin.
-constexpr int kMinCanvasHeight = 123;
 
 // The preview window follows the active item unless its view is locked on one.
 bool PreviewFollowsActive() {
@@ -99,53 +91,6 @@ void TMainForm::ActivateItemControl(TItemControl* aControl) {
   FitSettingsForm();
   if (PreviewFollowsActive()) RenderForm->SetItem(item);
   UpdateCommands();
-}
-
-// The settings panel sits at the bottom of the window, below the canvas. While a settings form
-// is docked that is taller than the room the window leaves for it with a row of node windows
-// above it, the window grows, as far as the monitor allows (its frame included), to show the
-// form whole; it takes its height back when the form goes. Where the monitor is too small the
-// canvas keeps its row of node windows and the form scrolls in the room that is left.
-//
-// The window's own height is the one it had before it grew, never a size read while the window
-// manager is still answering an earlier request: the form keeps the sizes it asks for.
-void TMainForm::FitSettingsForm() {
-  const int baseHeight = heightBeforeFit_ >= 0 ? heightBeforeFit_ : Height();
-  const int baseTop = heightBeforeFit_ >= 0 ? topBeforeFit_ : Top();
-  const int formHeight = activeSettingsForm_ != nullptr ? activeSettingsForm_->Height() : 0;
-  const int wrapperBorder = settingsWrapperPanel_->Height() - settingsWrapperPanel_->ClientHeight();
-  // Everything the window shows besides the form itself.
-  const int around = MenuBarHeight() + menuLeftPanel_->Height() + kMinCanvasHeight +
-                     2 * settingsPanel_->BorderSpacing() + wrapperBorder;
-  int height = baseHeight;
-  int top = baseTop;
-  if (activeSettingsForm_ != nullptr && around + formHeight > baseHeight) {
-    const TMonitorGeometry monitor = PrimaryMonitor();
-    const int fits = monitor.Height - FrameHeight();
-    height = std::max(baseHeight, std::min(around + formHeight, fits));
-    top = std::max(monitor.Top, std::min(baseTop, monitor.Top + fits - height));
-  }
-  heightBeforeFit_ = height != baseHeight ? baseHeight : -1;
-  topBeforeFit_ = baseTop;
-  if (height != Height() || top != Top()) SetBounds(Left(), top, Width(), height);
-  PlaceSettingsForm(std::max(std::min(formHeight, height - around), 0));
-}
-
-// The form keeps its own height; it fills the panel's width but for the scroll bar's, when it
-// needs one, and follows the window's width.
-void TMainForm::PlaceSettingsForm(int room) {
-  const int wrapperBorder = settingsWrapperPanel_->Height() - settingsWrapperPanel_->ClientHeight();
-  settingsWrapperPanel_->SetHeight(room + 2 * settingsPanel_->BorderSpacing() + wrapperBorder);
-  settingsPanel_->SetHeight(room);
-  if (activeSettingsForm_ == nullptr) return;
-  const int formHeight = activeSettingsForm_->Height();
-  const int scrollBar = room < formHeight ? settingsPanel_->VerticalScrollBarRoom() : 0;
-  activeSettingsForm_->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
-  activeSettingsForm_->SetBounds(0, 0, std::max(settingsPanel_->Width() - scrollBar, 0), formHeight);
-  activeSettingsForm_->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight});
-  settingsPanel_->SetScrollPosition(TPoint{0, 0});
-  // The settings took another height while the window kept its own: the canvas gives or takes it.
-  AlignControls();
 }
 
 // The tool buttons follow their menu entries by themselves.

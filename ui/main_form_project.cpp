@@ -217,8 +217,10 @@ bool TMainForm::SaveProjectAs() {
       if (answer == mrNo) continue;
       if (answer != mrYes) return false;
     }
+    // The project takes the name only once it is saved there: after a failure, "Save Project"
+    // still writes to the project's own file.
+    SaveTo(name);
     fileName_ = name;
-    SaveTo(fileName_);
     modified_ = false;
     return true;
   }

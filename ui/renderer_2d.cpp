@@ -14,6 +14,8 @@ constexpr double kFar = 10;
 constexpr float kDragZoomPixels = 100;
 constexpr float kWheelZoomUnits = 1000;
 
+bool HasSize(const TItem2D& item) { return item.GetWidth() >= 1 && item.GetHeight() >= 1; }
+
 }  // namespace
 
 float TRenderer2D::PanelWidth() const { return static_cast<float>(Panel()->ClientWidth()); }
@@ -22,7 +24,7 @@ float TRenderer2D::PanelHeight() const { return static_cast<float>(Panel()->Clie
 void TRenderer2D::Apply(const TGLMatrixf4& step) { viewMatrix_ = MatrixMultOp(step, viewMatrix_); }
 
 void TRenderer2D::UpdateView() {
-  if (!item_ || item_->GetWidth() < 1 || item_->GetHeight() < 1) return;
+  if (!item_ || !HasSize(*item_)) return;
   SetInvalid(false);
   viewMatrix_ = IdentityMatrix4f;
   const float w = PanelWidth(), h = PanelHeight();
@@ -51,6 +53,9 @@ void TRenderer2D::MouseWheel(float aDelta) { Zoom(-aDelta / kWheelZoomUnits); }
 
 void TRenderer2D::SetItem(TItem2D* aItem) {
   item_ = aItem;
+  // Shown while it has no size, the item is fitted once it has one, even when no frame was drawn
+  // in between.
+  if (item_ && !HasSize(*item_)) SetInvalid(true);
   Changed();
 }
 
@@ -69,8 +74,12 @@ void TRenderer2D::Zoom(float aFactor) {
 }
 
 void TRenderer2D::Render() {
+  // An item of no size has no result to show, only the background; the view it gets once it has
+  // a size fits it, as for the first item shown.
+  if (item_ && !HasSize(*item_)) SetInvalid(true);
   TRenderer::Render();
-  if (!item_ || Invalid()) return;
+  // Texture 0 would bind nothing and draw the quad plain white.
+  if (!item_ || Invalid() || item_->GetTextureID() == 0) return;
   gl::glMatrixMode(GL_PROJECTION);
   gl::glLoadIdentity();
   gl::glOrtho(0, PanelWidth(), PanelHeight(), 0, kNear, kFar);

@@ -2,7 +2,8 @@
 // The texture view of the preview window: a 2D item's texture on the unit quad, fitted into the
 // panel with its aspect ratio and then panned and zoomed by the user. The view is kept in pixels
 // of the panel, y growing downwards, and survives a change of item and of panel size; only an
-// invalidation (a double click) fits it anew.
+// invalidation (a double click) fits it anew, or an item of no size, which is fitted once it has
+// one.
 #include "gl/matrix.h"
 #include "ui/renderer.h"
 
@@ -21,10 +22,11 @@ public:
   void MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) override;
   // A notch of 120 away from the user zooms in by 1.12.
   void MouseWheel(float aDelta) override;
-  // Draws nothing while there is no item or no view of it yet.
+  // Draws nothing while there is no item, no view of it yet, or no result of it: an item of no
+  // size shows the background only, and is fitted once it has a size.
   void Render() override;
 
-  // Keeps the view as it is.
+  // Keeps the view as it is, unless the item has no size yet: it is fitted once it has one.
   void SetItem(TItem2D* aItem);
   // Pans by pixels of the panel.
   void Move(float aX, float aY);

@@ -24,12 +24,13 @@ constexpr int kMargin = 6;
 
 const TFormLayoutRegistration<TSelectItemForm> kLayout(&TSelectItemForm::BuildLayout);
 
-void PlaceButton(TSelectItemForm& form, TPanel* panel, const char* name, const char* caption, TModalResult result,
-                 int left) {
+TButton* PlaceButton(TSelectItemForm& form, TPanel* panel, const char* name, const char* caption,
+                     TModalResult result, int left) {
   auto* button = PlaceControl<TButton>(form, name, panel, left, kMargin, kButtonWidth, kButtonHeight);
   button->SetCaption(caption);
   button->SetModalResult(result);
   button->SetAnchors({TAnchorKind::akRight, TAnchorKind::akTop});
+  return button;
 }
 
 // Whether choosing item as a source of consumer could make the sources circular.
@@ -48,10 +49,19 @@ void TSelectItemForm::BuildLayout(TSelectItemForm& form) {
   auto* buttons = PlaceControl<TPanel>(form, "ButtonsPanel", &form, 0, 0, kWidth, kPanelHeight);
   buttons->SetAlign(TAlign::alBottom);
   buttons->SetBevelOuter(TPanelBevel::bvNone);
-  PlaceButton(form, buttons, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin));
-  PlaceButton(form, buttons, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin));
-  form.itemsLB_ = PlaceControl<TListBox>(form, "ItemsLB", &form, 0, 0, kWidth, kHeight - kPanelHeight);
-  form.itemsLB_->SetAlign(TAlign::alClient);
+  TButton* ok = PlaceButton(form, buttons, "OkBt", "OK", mrOk, kWidth - 2 * (kButtonWidth + kMargin));
+  TButton* abort = PlaceButton(form, buttons, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin));
+  TListBox* lines = PlaceControl<TListBox>(form, "ItemsLB", &form, 0, 0, kWidth, kHeight - kPanelHeight);
+  lines->SetAlign(TAlign::alClient);
+  form.itemsLB_ = lines;
+  // The keyboard chooses in the list: the arrows move the choice, Return takes it, Escape aborts.
+  form.SetDefaultControl(ok);
+  form.SetCancelControl(abort);
+  form.SetActiveControl(lines);
+  lines->SetOnMouseDown([lines, ok](TComponent*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && shift.Contains(TShiftStateEnum::ssDouble) && lines->ItemAtPos(x, y) >= 0)
+      ok->Click();
+  });
 }
 
 TModalResult TSelectItemForm::ShowSelect(TItem* aCurrent, TItem* aConsumer, bool aAllowNone) {

@@ -1,7 +1,9 @@
 #pragma once
 // The item picker with which settings forms choose a source: it lists the 2D items of the
 // project that can feed the consumer without making a cycle (never the consumer itself nor any
-// item that depends on it), optionally headed by "- no Source -".
+// item that depends on it), optionally headed by "- no Source -". It opens with the keyboard
+// focus on the list and the current choice selected: the arrows move the choice, Return or a
+// double click on a line takes it, Escape aborts.
 #include "kit/form.h"
 
 namespace tsq {

@@ -58,8 +58,8 @@ void TSelectSourceForm::BuildLayout(TSelectSourceForm& form) {
   buttons->SetBevelOuter(TPanelBevel::bvNone);
   buttons->SetParent(&form);
   form.buttonPanel_ = buttons;
-  AddButton(form, buttons, "OkBt", "OK", kWidth - 2 * (75 + kMargin), mrOk);
-  AddButton(form, buttons, "AbortBt", "Abort", kWidth - (75 + kMargin), mrAbort);
+  TButton* ok = AddButton(form, buttons, "OkBt", "OK", kWidth - 2 * (75 + kMargin), mrOk);
+  TButton* abort = AddButton(form, buttons, "AbortBt", "Abort", kWidth - (75 + kMargin), mrAbort);
 
   auto* sources = new TRadioGroup(&form);
   sources->SetName("SourceRBG");
@@ -70,6 +70,12 @@ void TSelectSourceForm::BuildLayout(TSelectSourceForm& form) {
   sources->SetOnSelectionChanged([&form](TComponent* sender) { form.SourceRBGSelectionChanged(sender); });
   sources->SetParent(&form);
   form.sourceRBG_ = sources;
+  // The keyboard chooses among the slots: the arrows move the choice, Return takes it, Escape
+  // aborts; a double click on a slot takes it too.
+  form.SetDefaultControl(ok);
+  form.SetCancelControl(abort);
+  form.SetActiveControl(sources);
+  sources->SetOnDblClick([ok](TComponent*) { ok->Click(); });
 }
 
 TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* aConsumer) {

@@ -1,6 +1,7 @@
 #pragma once
 // The small modal dialog that asks which source slot of a consumer a dropped item goes to: one
-// line per slot with what it holds now, the first slot chosen to begin with.
+// line per slot with what it holds now, the first slot chosen to begin with and focused: the
+// arrows move the choice, Return or a double click on a slot takes it, Escape aborts.
 #include <cstdint>
 
 #include "kit/form.h"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,13 @@ constexpr uint16_t kDataArchivePriority = 100;
 constexpr const char* kDataArchiveName = "tsq.data";
 
 }  // namespace
+
+void IgnoreFileSizeLimitSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 std::string ExecutablePath() {
   std::string path(4096, '\0');

@@ -9,6 +9,11 @@ namespace tsq {
 
 constexpr int kExitStartupFailed = 1;
 
+// Beyond the process's file size limit (RLIMIT_FSIZE) a write then fails with EFBIG, which a
+// save reports like a full disk ("File too large"), instead of the signal ending the program with
+// the user's unsaved work.
+void IgnoreFileSizeLimitSignal();
+
 // The full path of the running executable.
 std::string ExecutablePath();
 

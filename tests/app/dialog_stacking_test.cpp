@@ -16,7 +16,7 @@
 #include "kit/form_placement.h"
 #include "kit/input_box.h"
 #include "kit/message_dialog.h"
-#include "kit/window_at_point.h"
+#include "dialog_watch.h"
 #include "program_forms_fixture.h"
 #include "program_run.h"
 #include "tests/support/kit/menu_driver.h"
@@ -36,21 +36,6 @@ namespace tsq::test {
 namespace {
 
 Window XidOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
-
-// The shown top-level window with this title other than the main window; nullptr for none.
-GtkWidget* ShownDialog(const std::string& title) {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) {
-    GtkWidget* window = GTK_WIDGET(it->data);
-    const gchar* shown = gtk_window_get_title(GTK_WINDOW(window));
-    if (window != MainForm->Handle() && shown != nullptr && title == shown && gtk_widget_get_mapped(window) &&
-        ShownOnScreen(gtk_widget_get_window(window)))
-      found = window;
-  }
-  g_list_free(windows);
-  return found;
-}
 
 // The managed windows from the bottom of the stack to its top, as the window manager has them.
 std::vector<Window> StackingOrder() {
@@ -109,11 +94,7 @@ gboolean WatchForDialog(gpointer data) {
   watch.source = 0;
   watch.seen.shown = true;
   LookAtDialog(watch, dialog);
-  // As the window manager's close button does it.
-  GdkEvent* close = gdk_event_new(GDK_DELETE);
-  close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
-  gtk_main_do_event(close);
-  gdk_event_free(close);
+  CloseAsWindowManagerDoes(dialog);
   return FALSE;
 }
 

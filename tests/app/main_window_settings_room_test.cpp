@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kit/screen.h"
+#include "kit/button.h"
 #include "kit/scroll_box.h"
+#include "kit/tool_bar.h"
 #include "program_forms_fixture.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/process_until.h"
+#include "tests/support/kit/user_resize.h"
 #include "tests/support/kit/window_manager_round_trip.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -49,10 +54,30 @@ TRect OnScreen(TControl& control) {
   return TRect{origin.X, origin.Y, origin.X + control.Width(), origin.Y + control.Height()};
 }
 
-// How far the settings panel can scroll its form down.
-int ScrollRange(TScrollBox& panel) {
-  GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(panel.Handle()));
+int Range(GtkAdjustment* adjustment) {
   return static_cast<int>(gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+}
+
+// How far the settings panel can scroll its form down, and sideways.
+int ScrollRange(TScrollBox& panel) {
+  return Range(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(panel.Handle())));
+}
+int SideScrollRange(TScrollBox& panel) {
+  return Range(gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(panel.Handle())));
+}
+
+// The controls at any depth below parent that reach past the client area of the control holding
+// them, shown or not (a form shows its panels in turn): each is cut off where it does.
+void CollectOverreaching(TControl& parent, std::vector<std::string>& found) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl& child = *parent.Controls(i);
+    if (child.Left() < 0 || child.Top() < 0 || child.Left() + child.Width() > parent.ClientWidth() ||
+        child.Top() + child.Height() > parent.ClientHeight())
+      found.push_back(child.Name() + " (" + std::to_string(child.Left()) + ", " + std::to_string(child.Top()) + ", " +
+                      std::to_string(child.Width()) + " x " + std::to_string(child.Height()) + ") in " + parent.Name() +
+                      " (" + std::to_string(parent.ClientWidth()) + " x " + std::to_string(parent.ClientHeight()) + ")");
+    CollectOverreaching(child, found);
+  }
 }
 
 class EveryDockedForm : public MainWindowSettingsRoomTest, public ::testing::WithParamInterface<const char*> {};
@@ -76,6 +101,10 @@ TEST_P(EveryDockedForm, ShowsWholeOrScrollsBelowARowOfNodeWindowsUntilItGoes) {
   AwaitSettledWindow();
   EXPECT_EQ(HeightOnScreen(), MainForm->Height());
   EXPECT_GE(MainForm->Height(), height);
+  // The room below is the form's height: its layout holds every control.
+  std::vector<std::string> overreaching;
+  CollectOverreaching(*form, overreaching);
+  EXPECT_EQ(overreaching, std::vector<std::string>{});
 
   // The window with its frame stays on the monitor.
   const TMonitorGeometry monitor = PrimaryMonitor();
@@ -160,6 +189,94 @@ TEST_F(MainWindowSettingsRoomTest, TheLastOfQuicklyDockedFormsSetsTheWindowsHeig
   ASSERT_EQ(HeightOnScreen(), shortHeight);
   // The window of the short form asks to grow, then at once for the height it has.
   clickQuickly(tallForm, shortForm, shortHeight);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The user sizes the main window: it gets the size, and the settings are fitted to it.
+void ResizeMainWindow(int width, int height) {
+  GdkWindow* window = gtk_widget_get_window(MainForm->Handle());
+  ResizeAsTheUser(window, width, height);
+  ASSERT_TRUE(ProcessWithIdleUntil([&] {
+    gint w = 0;
+    gint h = 0;
+    gdk_drawable_get_size(window, &w, &h);
+    return w == width && h == height;
+  })) << "the window manager did not give the window " << width << " x " << height;
+  AwaitAnsweredWindow();
+  ASSERT_EQ(MainForm->Width(), width);
+  ASSERT_EQ(MainForm->Height(), height);
+}
+
+// The part of the scrolled area that the settings panel shows.
+int ShownHeight(TScrollBox& panel) {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(panel.Handle());
+  return static_cast<int>(gtk_adjustment_get_page_size(gtk_scrolled_window_get_vadjustment(scrolled)));
+}
+int ShownWidth(TScrollBox& panel) {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(panel.Handle());
+  return static_cast<int>(gtk_adjustment_get_page_size(gtk_scrolled_window_get_hadjustment(scrolled)));
+}
+
+// Top to bottom in the window's client area: the tool bar, the canvas, the settings, none of
+// them covering another, and every one of them shown.
+void ExpectWindowShowsEveryPart(int minCanvasHeight) {
+  const TRect client = OnScreen(*MainForm->ItemControlPanel()->Parent());
+  const TRect bar = OnScreen(*MainForm->ToolBar());
+  const TRect canvas = OnScreen(*MainForm->ItemControlPanel());
+  const TRect settings = OnScreen(*MainForm->SettingsPanel()->Parent());
+  EXPECT_GE(bar.Top, client.Top);
+  EXPECT_GT(bar.Bottom, bar.Top) << "the tool bar shows";
+  EXPECT_LE(bar.Bottom, canvas.Top);
+  EXPECT_GE(canvas.Bottom - canvas.Top, minCanvasHeight) << "the canvas shows";
+  EXPECT_LE(canvas.Bottom, settings.Top);
+  EXPECT_LE(settings.Bottom, client.Top + MainForm->ClientHeight());
+}
+
+// Both ways the settings panel shows its form from the form's top-left, and scrolls to the rest
+// of it; with room for the whole form it shows no scroll bar.
+void ExpectFormShownOrScrolled(TSettingsForm& form) {
+  TScrollBox& panel = *MainForm->SettingsPanel();
+  EXPECT_GT(ShownHeight(panel), 0);
+  EXPECT_GT(ShownWidth(panel), 0);
+  EXPECT_EQ(panel.ScrollPosition().Y, 0);
+  EXPECT_EQ(ScrollRange(panel), std::max(form.Height() - ShownHeight(panel), 0)) << "down";
+  EXPECT_EQ(SideScrollRange(panel), std::max(form.Width() - ShownWidth(panel), 0)) << "sideways";
+}
+
+// Sizes the user gives the window with a filter's settings docked, the window manager's answer
+// (a ConfigureNotify) being all the program learns of them: a window too small for the
+// settings keeps its tool bar and some canvas and scrolls the settings both ways; a large one
+// shows them whole, without a scroll bar, the "..." of "Source:" included.
+TEST_F(MainWindowSettingsRoomTest, SettingsFollowTheSizeTheUserGivesTheWindow) {
+  AwaitSettledWindow();
+  const int width = MainForm->Width();
+  const int height = MainForm->Height();
+  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/&Filter/&Levels");
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  ASSERT_NE(form, nullptr);
+  AwaitAnsweredWindow();
+
+  ResizeMainWindow(300, 200);
+  ExpectWindowShowsEveryPart(1);
+  ExpectFormShownOrScrolled(*form);
+  EXPECT_GT(ScrollRange(*MainForm->SettingsPanel()), 0);
+  EXPECT_GT(SideScrollRange(*MainForm->SettingsPanel()), 0);
+
+  ResizeMainWindow(1200, 900);
+  ExpectWindowShowsEveryPart(kNodeWindowHeight);
+  ExpectFormShownOrScrolled(*form);
+  EXPECT_EQ(ScrollRange(*MainForm->SettingsPanel()), 0);
+  EXPECT_EQ(SideScrollRange(*MainForm->SettingsPanel()), 0);
+  const TRect button = OnScreen(TInputDriver::Find<TButton>(*form, "SourceBt"));
+  const TRect shown = OnScreen(*MainForm->SettingsPanel());
+  EXPECT_LE(button.Right, shown.Right) << "the \"...\" of \"Source:\" shows whole";
+  EXPECT_LE(button.Bottom, shown.Bottom);
+
+  // The size the user gave stays when the settings go.
+  TMenuDriver::Choose(*MainForm, "&Items/&Delete Item");
+  AwaitAnsweredWindow();
+  EXPECT_EQ(HeightOnScreen(), 900);
+  ResizeMainWindow(width, height);
   EXPECT_TRUE(errors_.empty());
 }
 

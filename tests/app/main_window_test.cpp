@@ -1,6 +1,8 @@
 // The main window in-process with all the program's forms, the real item list and render thread:
 // driven through its menus and shortcuts, with the dialogs answered by a script.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <array>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
@@ -425,18 +428,46 @@ TEST_F(MainWindowTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindowAndItems
   EXPECT_EQ(dialogs_.Questions().back().Caption, "Save Changes?");
 }
 
-// While a command waits for the render thread, keys and clicks must not start another one.
-TEST_F(MainWindowTest, WhileInputIsBlockedShortcutsAndClicksDoNothing) {
+// While a command waits for the render thread, keys and clicks must not start another one: a
+// click goes nowhere, a key waits until the command has ended and then acts, once.
+TEST_F(MainWindowTest, WhileInputIsBlockedClicksDoNothingAndKeysActWhenTheBlockEnds) {
   ASSERT_NE(AddTexture(), nullptr);
+  ASSERT_NE(AddTexture(), nullptr);
+  TToolButton& deleteItem = *MainForm->ToolBar()->Buttons(14);
+  ASSERT_EQ(deleteItem.Name(), "DeleteItemBt");
+  {
+    TInputBlock outer;
+    {
+      TInputBlock inner;
+      M::ClickToolButton(deleteItem);
+      M::PressShortCut(*MainForm, "Ctrl+Delete");
+    }
+    TInputDriver::ProcessEvents();
+    EXPECT_EQ(ItemList().GetCount(), 2) << "a click went through, or a key acted while a block was in place";
+  }
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(ItemList().GetCount(), 0) << "the key pressed during the block was lost";
+}
+
+// A key held during a block keeps its place before one pressed after it that the program had not
+// handled yet when the block ended.
+TEST_F(MainWindowTest, HeldKeysGoBeforeTheKeysPressedAfterThem) {
+  std::vector<guint> handed;
+  const guint snooper = gtk_key_snooper_install(
+      [](GtkWidget*, GdkEventKey* event, gpointer data) -> gint {
+        if (event->type == GDK_KEY_PRESS && !TInputBlock::Active())
+          static_cast<std::vector<guint>*>(data)->push_back(event->keyval);
+        return FALSE;
+      },
+      &handed);
   {
     TInputBlock block;
-    TInputDriver::Click(*MainForm->ActiveItemControl());
-    M::PressShortCut(*MainForm, "Ctrl+Delete");
-    TInputDriver::ProcessEvents();
-    EXPECT_EQ(ItemList().GetCount(), 1);
+    TInputDriver::PressKey(*MainForm, GDK_a);
+    TInputDriver::QueueKey(*MainForm, GDK_b);
   }
-  M::PressShortCut(*MainForm, "Ctrl+Delete");
-  EXPECT_EQ(ItemList().GetCount(), 0);
+  TInputDriver::ProcessEvents();
+  gtk_key_snooper_remove(snooper);
+  EXPECT_EQ(handed, (std::vector<guint>{GDK_a, GDK_b}));
 }
 
 TEST_F(MainWindowTest, APresetNotInTheArchiveLeavesAnEmptyProjectWithoutName) {

@@ -25,15 +25,14 @@ TEST(PresetBlackBoxTest, TheHeightmapPresetOpensFromTheMenuAndSavesAsAProjectTha
   ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
 
   // "&File" opens on "&New Project"; down to "Presets", into it onto "Colormap", down to
-  // "Heightmap". While the preset loads, the program keeps input out of its windows: a Ctrl+Shift+S
-  // pressed then is lost, and goes again until the save dialog comes.
+  // "Heightmap". Ctrl+Shift+S goes at once, while the preset loads: the program holds the key
+  // until the load has ended and then shows the save dialog, which thus also tells that the
+  // preset is there.
   ASSERT_TRUE(Keys(window, "Escape Escape Escape alt+f Down Right Down Return"));
-  std::string dialog;
-  for (int attempt = 0; attempt < 20 && dialog.empty(); ++attempt) {
-    ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
-    dialog = run.WaitForWindow("Save", 50);
-  }
-  ASSERT_FALSE(dialog.empty()) << "no save dialog\n" << run.ErrorOutput();
+  ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
+  const std::string dialog = run.WaitForWindow("Save");
+  ASSERT_FALSE(dialog.empty()) << "no save dialog: the Ctrl+Shift+S pressed as the preset opened was lost\n"
+                               << run.ErrorOutput();
   const fs::path project = copy.Folder() / "bricks.tsqp";
   ASSERT_TRUE(TypePath(dialog, project.string()));
   ASSERT_TRUE(Keys(dialog, "Return"));

@@ -42,23 +42,18 @@ std::map<std::string, std::string> Members(const fs::path& project, const fs::pa
 
 // Opens the project in the running program through the file chooser and saves it as another.
 void OpenAndSaveAs(TProgramRun& run, const std::string& window, const fs::path& from, const fs::path& to) {
-  std::string chooser;
-  for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
-    ASSERT_TRUE(Keys(window, "Escape Escape ctrl+o"));
-    chooser = run.WaitForWindow("Open", 100);
-  }
-  ASSERT_FALSE(chooser.empty()) << "Ctrl+O showed no chooser\n" << run.ErrorOutput();
+  ASSERT_TRUE(Keys(window, "ctrl+o"));
+  const std::string chooser = run.WaitForWindow("Open");
+  ASSERT_FALSE(chooser.empty()) << "no chooser: the Ctrl+O was lost\n" << run.ErrorOutput();
   ASSERT_TRUE(TypePath(chooser, from.string()));
   ASSERT_TRUE(Keys(chooser, "Return"));
   ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow("Open"); })) << "the project was not taken";
-  // While the project loads, the program keeps input out of its windows: a key pressed then is
-  // lost, and goes again until the save dialog comes.
-  std::string saver;
-  for (int attempt = 0; attempt < 20 && saver.empty(); ++attempt) {
-    ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
-    saver = run.WaitForWindow("Save", 50);
-  }
-  ASSERT_FALSE(saver.empty()) << "no save dialog\n" << run.ErrorOutput();
+  // Ctrl+Shift+S goes at once, while the project loads: the program holds the key until the load
+  // has ended and then shows the save dialog.
+  ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
+  const std::string saver = run.WaitForWindow("Save");
+  ASSERT_FALSE(saver.empty()) << "no save dialog: the Ctrl+Shift+S pressed as the project opened was lost\n"
+                              << run.ErrorOutput();
   ASSERT_TRUE(TypePath(saver, to.string()));
   ASSERT_TRUE(Keys(saver, "Return"));
   ASSERT_TRUE(WaitUntil([&] {

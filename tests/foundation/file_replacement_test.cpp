@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "foundation/exception.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_permission_override.h"
 
 namespace tsq {
 namespace {
@@ -76,6 +78,53 @@ TEST(FileReplacement, SavingThroughALinkReplacesTheFileItPointsToInItsOwnFolder)
   fs::create_symlink("loop1", dir.File("links/loop2"));
   EXPECT_THROW(TFileReplacement(dir.File("links/loop1")), EFCreateError);
   EXPECT_TRUE(fs::is_symlink(dir.File("links/loop1")));
+}
+
+// Every path below folder, with the content of its files: what a failed save must leave as it was.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    contents[name] = entry.is_regular_file() && !entry.is_symlink() ? ReadWholeFile(entry.path().string()) : "";
+  }
+  return contents;
+}
+
+// However a replacement fails, before it is made, while it is written or when it is moved into
+// place, the file saved before stays as it was and no temporary file is left.
+TEST(FileReplacement, AFailedReplacementLeavesTheOldFileAndNothingBeside) {
+  test::TempDir dir;
+  fs::create_directories(dir.File("folder/inside"));
+  fs::create_directories(dir.File("locked"));
+  WriteWholeFile(dir.File("old.tsqp"), "old");
+  WriteWholeFile(dir.File("locked/old.tsqp"), "old");
+  ASSERT_EQ(chmod(dir.File("locked").c_str(), 0555), 0);
+  fs::create_symlink("folder", dir.File("to-folder.tsqp"));
+  fs::create_symlink("missing/new.tsqp", dir.File("to-nowhere.tsqp"));
+  const auto before = Contents(dir.Path());
+  const struct {
+    const char* what;
+    std::string target;
+    bool writingFails;
+  } cases[] = {
+      {"the writing fails", dir.File("old.tsqp"), true},
+      {"the target is a folder", dir.File("folder"), false},
+      {"a link to a folder", dir.File("to-folder.tsqp"), false},
+      {"a link into a folder that does not exist", dir.File("to-nowhere.tsqp"), false},
+      {"a read-only folder", dir.File("locked/old.tsqp"), false},
+  };
+  for (const auto& c : cases) {
+    test::TWithoutPermissionOverride asAUser;
+    try {
+      TFileReplacement replacement(c.target);
+      WriteWholeFile(replacement.TemporaryName(), "new");
+      if (c.writingFails) throw EWriteError("Stream write error: File too large");
+      replacement.Commit();
+      ADD_FAILURE() << c.what << ": replaced";
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Contents(dir.Path()), before) << c.what;
+  }
 }
 
 // The file mode creation mask is read once, as the program starts: a save never sets it (which

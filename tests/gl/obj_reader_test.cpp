@@ -102,6 +102,8 @@ TEST(ObjImport, TableOfMalformedLines) {
       {square + "f 1 2\nf 1 2 3", "Exception: LoadObj - different face modes detected, GL_LINES expected (Line 7)"},
       {square + "f 1 2 3 4\nf 1 2 3 4 1", "Exception: LoadObj - different face modes detected, GL_QUADS expected (Line 7)"},
       {square + "f 1", "Exception: LoadObj - Invalid Face definition (Line: 6)"},
+      // Refused on its own, not as a face of another mode than the triangles before it.
+      {square + "f 1 2 3\nf 4", "Exception: LoadObj - Invalid Face definition (Line: 7)"},
       {square + "f 1/1/1/1 2 3", "Exception: LoadObj - Invalid Face Point definition (Line: 6)"},
       {square + "f 0 1 2", "Exception: LoadObj - Invalid vertex index (Line: 6)"},
       {square + "f -1 -2 -3", "Exception: LoadObj - Invalid vertex index (Line: 6)"},

@@ -2,8 +2,10 @@
 // inside the project, and settings, uniforms, properties and sources come back from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "foundation/mcf_file.h"
@@ -232,6 +234,110 @@ TEST_F(CustomShaderProject, SavedKeys) {
       std::regex_replace(text.ToString(), std::regex("SFPF[0-9A-F]{16}_"), "SFPF<token>_");
   const std::string folder = dir_.Path().string();
   EXPECT_EQ(std::regex_replace(saved, std::regex(folder), "<dir>"), kSavedKeys);
+}
+
+// Shader files whose names all end in lib.shdr, each include one folder deeper than the file
+// that names it: after a reopen the includes keep their saved names, and a stage's new name must
+// not meet any of them.
+const char* const kTintMain = "{$INCLUDE 'inc/lib.shdr'}\n{$MAIN}\n  gl_FragColor = Tint();\n{$END}\n";
+const std::map<std::string, std::string> kLibFiles = {
+    {"one/lib.shdr", kTintMain},
+    {"one/inc/lib.shdr", "vec4 Tint()\n{\n  return vec4(0.25, 0.5, 0.75, 1.0);\n}\n"},
+    {"deep/lib.shdr", kTintMain},
+    {"deep/inc/lib.shdr", "{$INCLUDE 'inc/lib.shdr'}\nvec4 Tint()\n{\n  return Base() * 0.5;\n}\n"},
+    {"deep/inc/inc/lib.shdr", "vec4 Base()\n{\n  return vec4(1.0, 0.5, 0.25, 1.0);\n}\n"},
+    {"vert/lib.shdr", "{$INCLUDE 'inc/lib.shdr'}\n{$MAIN}\n  gl_Position = Place(gl_Vertex);\n{$END}\n"},
+    {"vert/inc/lib.shdr", "vec4 Place(vec4 v)\n{\n  return gl_ModelViewProjectionMatrix * v;\n}\n"},
+};
+
+struct TStageOf {
+  const char* file;
+  GLenum type;
+};
+struct TItemOf {
+  const char* caption;
+  std::vector<TStageOf> stages;
+};
+
+// Per item caption: each stage's code, and the pixels of the result.
+struct TProjectOutcome {
+  std::map<std::string, std::vector<std::string>> code;
+  std::map<std::string, std::unique_ptr<TglBitmapData>> pixels;
+};
+
+class CustomShaderResave : public CustomShaderProject {
+protected:
+  std::vector<TCustomShaderItem*> Items() {
+    std::vector<TCustomShaderItem*> items;
+    for (int32_t i = 0; i < list_->GetCount(); ++i)
+      if (auto* item = dynamic_cast<TCustomShaderItem*>(list_->GetItem(i))) items.push_back(item);
+    return items;
+  }
+
+  TProjectOutcome Outcome() {
+    TProjectOutcome outcome;
+    for (TCustomShaderItem* item : Items()) {
+      EXPECT_TRUE(WaitIdle(*item)) << item->Caption();
+      for (int32_t i = 0; i < item->GetShaderCount(); ++i) {
+        const TShader& stage = *item->GetShader(i);
+        EXPECT_EQ(stage.ErrorLevel(), 0) << item->Caption() << " stage " << i << ": " << stage.ErrorText();
+        outcome.code[item->Caption()].push_back(stage.Source());
+      }
+      outcome.pixels[item->Caption()] = ReadBack(*item);
+    }
+    return outcome;
+  }
+};
+
+TEST_F(CustomShaderResave, EveryFileKeepsAMemberOfItsOwnThroughThreeSavesAndReopens) {
+  const struct {
+    const char* name;
+    std::vector<TItemOf> items;
+  } cases[] = {
+      {"a stage that includes a file of its own name", {{"A", {{"one/lib.shdr", GL_FRAGMENT_SHADER}}}}},
+      {"includes of includes", {{"A", {{"deep/lib.shdr", GL_FRAGMENT_SHADER}}}}},
+      {"two stages of one file name",
+       {{"A", {{"vert/lib.shdr", GL_VERTEX_SHADER}, {"one/lib.shdr", GL_FRAGMENT_SHADER}}}}},
+      {"two items that use one file",
+       {{"A", {{"deep/lib.shdr", GL_FRAGMENT_SHADER}}}, {"B", {{"deep/lib.shdr", GL_FRAGMENT_SHADER}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list_->Clear();
+    const test::TempDir folder;
+    for (const auto& [name, text] : kLibFiles) {
+      std::filesystem::create_directories(std::filesystem::path(folder.File(name)).parent_path());
+      test::WriteWholeFile(folder.File(name), text);
+    }
+    for (const TItemOf& wanted : c.items) {
+      auto* item = static_cast<TCustomShaderItem*>(list_->AddItem(ItemClassOf<TCustomShaderItem>()));
+      item->SetCaption(wanted.caption);
+      item->SetOutputFormat(tfRGBA8ub4);
+      item->SetFixedSize(true);
+      item->SetOutputSize(4, 4);
+      for (const TStageOf& stage : wanted.stages) AddStage(*item, folder.File(stage.file), "", stage.type);
+    }
+    const TProjectOutcome first = Outcome();
+    if (HasFailure()) return;
+
+    const std::string project = dir_.File("resaved.tsqp");
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      list_->SaveToFile(project);
+      std::vector<std::string> members = MembersOf(project);
+      std::sort(members.begin(), members.end());
+      const auto twice = std::adjacent_find(members.begin(), members.end());
+      EXPECT_TRUE(twice == members.end()) << "two members named " << *twice;
+      std::filesystem::remove_all(folder.Path());
+      list_->LoadFromFile(project);
+      const TProjectOutcome again = Outcome();
+      EXPECT_EQ(again.code, first.code);
+      for (const auto& [caption, pixels] : first.pixels) {
+        ASSERT_EQ(again.pixels.count(caption), 1u) << caption;
+        testing_bitmap::ExpectSamePixels(*pixels, *again.pixels.at(caption), caption);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // channels across a project saved and opened again.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/exceptions.h"
 #include "foundation/mcf_file.h"
 #include "items/brightness_contrast_filter.h"
@@ -79,6 +81,61 @@ TEST_F(FilterSettings, AlphaOfAnRgbSourceCannotBeEnabledAndTheSameSourceRecomput
   filter->SetSource(0, twin.get());
   ASSERT_TRUE(WaitIdle(*filter));
   EXPECT_EQ(ChainOf(filter.get()), (TJobs{"Render", "RenderPreview"}));
+}
+
+// The texture reloaded in other formats: the channels its format gains back are filtered again,
+// as for a new link, except those the user switched off, which stay off until a new source.
+TEST_F(FilterSettings, ChannelsTheSourceGainsBackAreFilteredAgainUnlessSwitchedOff) {
+  const std::string file = dir_.File("picture.raw");
+  {
+    TFileStream stream(file, fmCreate);
+    test::PictureOf(kPixels)->SaveToStream(stream, ftRAW);
+  }
+  auto texture = CreateItem<TTextureItem>();
+  texture->LoadFromFile(file, tfRGBA8ub4);
+  ASSERT_TRUE(WaitIdle(*texture));
+  auto filter = CreateItem<TLevelFilter>();
+  filter->SetSource(0, texture.get());
+  filter->SetOutputMax(0.5f);  // halves whatever channel it changes
+  ASSERT_TRUE(WaitIdle(*filter));
+
+  const TColorChannels rgb{ccRed, ccGreen, ccBlue}, rgba{ccRed, ccGreen, ccBlue, ccAlpha};
+  const auto reload = [&](TglBitmapFormat format) {
+    return [&, format] {
+      texture->LoadFromFile(file, format);
+      ASSERT_TRUE(WaitIdle(*texture));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    TColorChannels enabled;
+  } steps[] = {
+      {"reloaded as L8", reload(tfLuminance8ub1), rgb},
+      {"reloaded as RGBA", reload(tfRGBA8ub4), rgba},
+      {"alpha switched off", [&] { filter->SetEnabledChannels(rgb); }, rgb},
+      {"reloaded as L8 again", reload(tfLuminance8ub1), rgb},
+      {"reloaded as RGBA again", reload(tfRGBA8ub4), rgb},
+      {"reloaded as alpha only", reload(tfAlpha8ub1), TColorChannels()},
+      {"alpha switched on again", [&] { filter->SetEnabledChannels({ccAlpha}); }, {ccAlpha}},
+      {"reloaded as RGB", reload(tfRGB8ub3), rgb},
+      {"blue switched off", [&] { filter->SetEnabledChannels({ccRed, ccGreen}); }, {ccRed, ccGreen}},
+      {"reloaded as RGBA, blue kept off", reload(tfRGBA8ub4), {ccRed, ccGreen, ccAlpha}},
+      {"the same texture set again, as a new link", [&] {
+         filter->SetSource(0, nullptr);
+         filter->SetSource(0, texture.get());
+       }, rgba},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.step();
+    ASSERT_TRUE(WaitIdle(*filter));
+    EXPECT_EQ(filter->EnabledChannels().Bits(), s.enabled.Bits());
+    if (filter->GetFormat() != tfRGBA8ub4) continue;
+    // The result's alpha shows whether the program that computed it changed alpha.
+    const double alpha = test::ColorAt(*ReadBack(*filter), 0)[3] * 255;
+    EXPECT_NEAR(alpha, s.enabled.Contains(ccAlpha) ? 64 : 128, 1);
+  }
 }
 
 TEST_F(FilterSettings, LevelSettersKeepTheBoundsInOrder) {
@@ -224,6 +281,16 @@ TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
   ExpectSamePixels(*huePixels, *ReadBack(*hue), "hue as before");
   ExpectSamePixels(*contrastPixels, *ReadBack(*contrast), "contrast as before");
   ExpectSamePixels(*pixels, *ReadBack(*levels), "the chain computes as before");
+
+  // The stored choice counts as the user's: the texture reloaded as L8 and as RGBA again brings
+  // back no channel that the project had off.
+  for (TglBitmapFormat format : {tfLuminance8ub1, tfRGBA8ub4}) {
+    Find<TTextureItem>()->LoadFromFile(picture, format);
+    ASSERT_TRUE(AllIdle());
+  }
+  EXPECT_EQ(hue->EnabledChannels(), TColorChannels{ccRed});
+  EXPECT_EQ(contrast->EnabledChannels(), (TColorChannels{ccGreen, ccAlpha}));
+  EXPECT_EQ(levels->EnabledChannels(), TColorChannels());
 
   // Once the project is open, a source the user sets enables all its channels again.
   hue->SetSource(0, nullptr);

@@ -163,15 +163,17 @@ TEST(GeneratorArgs, ReplaceReturnsNeedsAReturnStatement) {
             "EengShaderPartInternal: EengShaderPartInternal: expected \"return\" token in function");
 }
 
-TEST(GeneratorArgs, MissingPiecesAreOutOfRangeErrors) {
+// A statement without a beginning, or without text before the call, is the caller's error (the
+// generator test shows it at the call); the several returns of a body outside a block are not.
+TEST(GeneratorArgs, MissingPiecesRaise) {
   TengShaderGeneratorArgs args(nullptr);
   TCodeStackItem command;
   args.AddText("x = ").AddToken("$CALL");
-  EXPECT_THROW(args.ExtractCurrentCommand(&command), EOutOfRange);
+  EXPECT_THROW(args.ExtractCurrentCommand(&command), EengShaderPart);
   TengShaderGeneratorArgs blank(nullptr);
   TCodeStackItem rest;
   blank.AddCommandEnd(";").AddText("  ").AddToken("$CALL");
-  EXPECT_THROW(blank.ExtractCurrentCommand(&rest), EOutOfRange);
+  EXPECT_THROW(blank.ExtractCurrentCommand(&rest), EengShaderPart);
   EXPECT_EQ(blank.ExtractCurrentCommand(nullptr), 0);
   TengShaderGeneratorArgs noBlock(nullptr);
   noBlock.AddText(" return 1").AddText(" return 2");

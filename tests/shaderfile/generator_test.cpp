@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "glsl_check.h"
+#include "memory_files.h"
 #include "shader_test_util.h"
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/search_walker.h"
+#include "shaderfile/shader_file.h"
 #include "shaderfile/shader_generator.h"
 #include "tests/support/case_name.h"
 
@@ -140,6 +142,54 @@ TEST(Generator, RecursiveInlineCallsRaiseAtTheCall) {
   TengShaderCode code;
   plain->GenerateCode(code);
   EXPECT_EQ(code, (TengShaderCode{"void a(void)", "{", "    a();", "}", "", "void main(void)", "{", "    a();", "}"}));
+}
+
+// An inline function's call becomes part of the statement it stands in, which must have begun
+// after a statement end in the same body: the first statement of an inlined body has none before
+// it. Such calls fail at the call, as other generation errors do; from the second statement on
+// they work.
+TEST(Generator, InlineFunctionCallsWithoutAStatementToStandInRaiseAtTheCall) {
+  const std::string sq = "{$FUNC float Sq $INLINE float v}\n  return v*v;\n{$END}\n";
+  const std::string first = "an inline function can not be called in the first statement of an inline procedure or "
+                            "function";
+  const std::string classes =
+      "{$CLASS Base}\n{$FUNC float value}\n  return 0.5;\n{$END}\n{$END}\n"
+      "{$CLASS Child $EXTENDS Base}\n{$PROC apply $INLINE}\n  float x = {$INHERITED value $INLINE};\n"
+      "  gl_FragColor = vec4(x);\n{$END}\n{$MAIN}\n  {$CALL apply};\n{$END}\n{$END}\n";
+  const struct {
+    const char* what;
+    std::string source, error;
+  } cases[] = {
+      {"first statement of an inline procedure",
+       sq + "{$PROC apply $INLINE}\n  float x = {$CALL Sq '0.5'};\n  gl_FragColor = vec4(x);\n{$END}\n"
+            "{$MAIN}\n  {$CALL apply};\n{$END}\n",
+       "(test.shdr 5:13): " + first},
+      {"first statement of an inline function",
+       sq + "{$FUNC float quad $INLINE float w}\n  return {$CALL Sq 'w'} * {$CALL Sq 'w'};\n{$END}\n"
+            "{$MAIN}\n  gl_FragColor = vec4({$CALL quad '0.5'});\n{$END}\n",
+       "(test.shdr 5:10): " + first},
+      {"first statement of a parent's procedure inlined through $INHERITED", classes, "(test.shdr 8:13): " + first},
+      {"a call that stands alone", sq + "{$MAIN}\n  {$CALL Sq '0.5'};\n{$END}\n",
+       "(test.shdr 5:3): the value of an inline function must be used: nothing stands before the call"},
+  };
+  for (const auto& c : cases) {
+    auto files = std::make_shared<test::TMemoryFiles>();
+    files->files["test.shdr"] = c.source;
+    TengShaderFile file;
+    file.LoadFromFile("test.shdr", files);
+    TengShaderCode code;
+    EXPECT_EQ(ErrorOf([&] { file.FindClass("Child")->GenerateCode(code); }),
+              "EengShaderPart: EengShaderPart " + c.error)
+        << c.what;
+  }
+
+  auto second = GeneratorOf(sq + "{$PROC apply $INLINE}\n  float y = 0.5;\n  float x = {$CALL Sq 'y'};\n"
+                                 "  gl_FragColor = vec4(x);\n{$END}\n{$MAIN}\n  {$CALL apply};\n{$END}\n");
+  TengShaderCode code;
+  second->GenerateCode(code);
+  EXPECT_EQ(code, (TengShaderCode{"void main(void)", "{", "    float y = 0.5;", "      float x = (y*y);",
+                                  "    gl_FragColor = vec4(x);", "}"}));
+  EXPECT_EQ(test::GlslErrors(code, "frag"), "");
 }
 
 TEST(Generator, WithoutMainAGeneratorRaisesAndAMainInAFalseBranchIsNotFound) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -184,6 +185,39 @@ TEST(Includes, SavingDropsTheDirectoryOfAPrefixedName) {
   file.SaveToFile("out/main.shdr", files);
   EXPECT_EQ(files->saved, (std::vector<std::string>{"out/SFPFx.shdr", "out/main.shdr"}));
   EXPECT_EQ(files->files["out/main.shdr"], "{$INCLUDE 'SFPFx.shdr'}\n");
+}
+
+// A reopened project's includes keep the names an earlier save gave them; two of them from
+// different folders, or one and the saved file itself, can then bear one name. Each is written
+// under a name of its own, and the saved copy generates what the original did.
+TEST(Includes, SavedNamesThatMeetInOneFolderAreMadeUnique) {
+  const std::string kept = "SFPF0000000000000001_lib.shdr";
+  for (const std::string& target : {std::string("out/main.shdr"), "out/" + kept}) {
+    auto files = std::make_shared<test::TMemoryFiles>();
+    files->files["d/main.shdr"] = "{$INCLUDE '" + kept + "'}\n{$INCLUDE 'sub/" + kept +
+                                  "'}\n{$MAIN}\n  gl_FragColor = A() + B();\n{$END}\n";
+    files->files["d/" + kept] = "vec4 A()\n{\n  return vec4(0.5);\n}\n";
+    files->files["d/sub/" + kept] = "{$INCLUDE 'sub/" + kept + "'}\nvec4 B()\n{\n  return C();\n}\n";
+    files->files["d/sub/sub/" + kept] = "vec4 C()\n{\n  return vec4(0.25);\n}\n";
+    TengShaderFile file;
+    file.LoadFromFile("d/main.shdr", files);
+    TengShaderCode expected;
+    file.GenerateCode(expected);
+    file.SaveToFile(target, files);
+
+    std::vector<std::string> saved = files->saved;
+    ASSERT_EQ(saved.size(), 4u) << target;
+    EXPECT_EQ(saved.back(), target);
+    std::sort(saved.begin(), saved.end());
+    const auto twice = std::adjacent_find(saved.begin(), saved.end());
+    EXPECT_TRUE(twice == saved.end()) << "two files saved as " << *twice;
+    TengShaderFile reloaded;
+    reloaded.LoadFromFile(target, files);
+    TengShaderCode code;
+    reloaded.GenerateCode(code);
+    EXPECT_EQ(code, expected) << target;
+    EXPECT_EQ(test::GlslErrors(code, "frag"), "");
+  }
 }
 
 TEST(Includes, MissingFilesCyclesAndErrorsInsideArePositioned) {

@@ -19,13 +19,24 @@ const std::string kShaders =
     "  gl_FragColor = uColor;\n{$END}\n{$END}\n"
     "{$CLASS pVert}\n{$MAIN}\n{$END}\n{$END}\n";
 
-// Mounts one archive with the test's shader file once for the whole process.
+// As editors may save them, both beginning with a UTF-8 byte order mark; the included file's
+// text is code of the class.
+const std::string kMarked =
+    "\xEF\xBB\xBF{$CLASS PVert}\n{$MAIN}\n  gl_Position = gl_Vertex;\n{$END}\n{$END}\n"
+    "{$CLASS PFrag}\n{$INCLUDE 'marked_lib.shdr'}\n{$MAIN}\n  gl_FragColor = Tint();\n{$END}\n{$END}\n";
+const std::string kMarkedLib = "\xEF\xBB\xBFvec4 Tint()\n{\n  return vec4(1.0);\n}\n";
+
+// Mounts one archive with the test's shader files once for the whole process.
 void MountShaders() {
   static bool mounted = false;
   if (mounted) return;
   mounted = true;
   auto* archive = new TMemoryStream();
-  std::string bytes = test::TarBuilder().Add("data/shader/loader.shdr", kShaders).Bytes();
+  std::string bytes = test::TarBuilder()
+                          .Add("data/shader/loader.shdr", kShaders)
+                          .Add("data/shader/marked.shdr", kMarked)
+                          .Add("data/shader/marked_lib.shdr", kMarkedLib)
+                          .Bytes();
   archive->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   archive->SetPosition(0);
   VfsManager().AddOverlay(100, "", TvfsTarArchive::CreateFromStream(archive, true));
@@ -84,6 +95,17 @@ TEST_F(ShaderLoaderTest, VertexAndFragmentClassesLinkInOrder) {
   GLint current = -1;
   gl::glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(current, 0);
+}
+
+// A byte order mark is no shader text: the stages compile and link.
+TEST_F(ShaderLoaderTest, FilesBeginningWithAByteOrderMarkLink) {
+  loader_.LoadShader(program_, "data/shader/marked.shdr", "P");
+  EXPECT_EQ(ProgramValue(program_, GL_LINK_STATUS), GL_TRUE);
+  ASSERT_EQ(loader_.codes.size(), 2u);
+  EXPECT_EQ(test::GlslErrors(loader_.codes[0], "vert"), "");
+  EXPECT_EQ(test::GlslErrors(loader_.codes[1], "frag"), "");
+  for (const TengShaderCode& code : loader_.codes)
+    for (const std::string& line : code) EXPECT_EQ(line.find("\xEF\xBB\xBF"), std::string::npos) << line;
 }
 
 TEST_F(ShaderLoaderTest, NoClassOfThePrefixLeavesTheProgramClearedAndUnlinked) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "memory_files.h"
 #include "shaderfile/parse_args.h"
 #include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
 #include "tests/support/case_name.h"
 
 namespace tsq {
@@ -115,6 +117,32 @@ TEST(Tokenizer, LinesEndAtCrLfAndCrLf) {
   TengParseArgs trailing(std::string("a\n\n"), "a.shdr");
   EXPECT_EQ(trailing.Lines(), (std::vector<std::string>{"a", ""}));
   EXPECT_EQ(TengParseArgs(std::string(), "a.shdr").LineCount(), 0);
+}
+
+// Editors may write a UTF-8 byte order mark first: one at the very start is no text, and the
+// columns of the first line count from the character after it.
+TEST(Tokenizer, AByteOrderMarkAtTheStartIsSkippedOnce) {
+  const std::string mark = "\xEF\xBB\xBF";
+  TengParseArgs args(mark + "{$VAR vec4 c}\n" + mark + "x", "a.shdr");
+  EXPECT_EQ(args.Lines(), (std::vector<std::string>{"{$VAR vec4 c}", mark + "x"})) << "only the first is a mark";
+  TengTokenParameterList params("a.shdr");
+  ASSERT_TRUE(args.ExtractToken(nullptr, params));
+  ASSERT_EQ(params.size(), 3u);
+  EXPECT_EQ(params[0].Col, 2);
+  EXPECT_EQ(params[2].Col, 12);
+  EXPECT_EQ(TengParseArgs(mark + mark, "a.shdr").Lines(), std::vector<std::string>{mark});
+  EXPECT_EQ(TengParseArgs(mark, "a.shdr").LineCount(), 0);
+
+  TengShaderFile file;
+  auto files = std::make_shared<test::TMemoryFiles>();
+  files->files["bom.shdr"] = mark + "{$PROC}\n";
+  try {
+    file.LoadFromFile("bom.shdr", files);
+    ADD_FAILURE() << "no error";
+  } catch (const EengShaderPart& e) {
+    EXPECT_EQ(e.Message(), "EengInvalidParamterCount (bom.shdr 1:1): invalid parameter count in $PROC(expected  at "
+                           "least 2parameter)");
+  }
 }
 
 struct TTokenErrorCase {

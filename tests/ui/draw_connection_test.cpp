@@ -1,5 +1,9 @@
-// The arrows of the canvas, drawn into an offscreen picture and read back pixel by pixel.
+// The arrows of the canvas: where their lines begin and end between node windows near and far in
+// every direction, and what they draw into an offscreen picture, read back pixel by pixel.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "kit/bitmap.h"
 #include "kit/canvas.h"
@@ -22,6 +26,49 @@ struct TCase {
   TPoint consumer, source;
   std::vector<TPixel> pixels;  // empty: nothing may be drawn at all
 };
+
+std::string Text(const std::optional<TConnectionEnds>& ends) {
+  if (!ends) return "no line";
+  return std::to_string(ends->A.X) + "," + std::to_string(ends->A.Y) + " to " + std::to_string(ends->B.X) + "," +
+         std::to_string(ends->B.Y);
+}
+
+// Node windows are 100 pixels wide and 107 high; the consumer's centre is at 400, 300.
+TEST(DrawConnection, EndsKeepOffBothWindowsAndWindowsThatCloseHaveNoLine) {
+  const TPoint consumer{400, 300};
+  struct TEndsCase {
+    const char* what;
+    TPoint source;
+    const char* ends;  // "A to B"
+  } const cases[] = {
+      {"the same place", {400, 300}, "no line"},
+      {"overlapping, left", {350, 300}, "no line"},
+      {"overlapping, right", {460, 310}, "no line"},
+      {"overlapping, above", {400, 240}, "no line"},
+      {"overlapping, below", {390, 380}, "no line"},
+      {"overlapping, above left", {340, 250}, "no line"},
+      {"overlapping, below right", {430, 350}, "no line"},
+      {"touching, left", {300, 300}, "no line"},
+      {"touching, right", {500, 300}, "no line"},
+      {"touching, above", {400, 193}, "no line"},
+      {"touching, below", {400, 407}, "no line"},
+      {"touching corners, above left", {300, 193}, "no line"},
+      {"touching corners, below right", {500, 407}, "no line"},
+      {"touching corners, above right", {500, 193}, "no line"},
+      {"touching corners, below left", {300, 407}, "no line"},
+      {"above left, 90 and 80 apart", {310, 220}, "no line"},
+      {"20 pixels between them: shortened to nothing", {520, 300}, "no line"},
+      {"29 pixels between them: 9 pixels left", {271, 300}, "no line"},
+      {"30 pixels between them: 10 pixels left", {530, 300}, "460,300 to 470,300"},
+      {"23 pixels between them, below", {400, 430}, "400,360 to 400,370"},
+      {"far, left", {100, 300}, "340,300 to 160,300"},
+      {"far, above", {400, 50}, "400,240 to 400,110"},
+      {"far, shallow above left", {150, 100}, "340,252 to 210,148"},
+      {"far, steep below right", {480, 600}, "416,360 to 464,540"},
+      {"far, diagonal above right", {600, 100}, "460,240 to 540,160"},
+  };
+  for (const TEndsCase& c : cases) EXPECT_EQ(Text(ConnectionEnds(consumer, c.source)), c.ends) << c.what;
+}
 
 TEST(DrawConnection, DrawsTheShortenedFadingLineAndTheNotchedArrowhead) {
   const uint32_t black = Grey(0);
@@ -46,6 +93,8 @@ TEST(DrawConnection, DrawsTheShortenedFadingLineAndTheNotchedArrowhead) {
         {53, 73, black}, {54, 73, black}}},
       {"shallow", {20, 100}, {260, 140}, {{140, 120, Grey(126)}, {200, 130, Grey(252)}, {201, 130, kBackground}}},
       {"leaving the canvas", {280, 20}, {280, 400}, {{280, 199, Grey(117)}, {280, 150, Grey(69)}}},
+      // The source overlaps the consumer above and left of it: no line away from both.
+      {"overlapping windows", {200, 120}, {150, 90}, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -115,7 +115,7 @@ TEST_F(FilterFormTest, TheSourceButtonSetsOrClearsTheSourceThroughThePicker) {
 
 // The boxes follow the source while the form is shown and when it is shown again: a source that
 // is deleted leaves no channel to choose (the filter keeps its choice), a source whose format
-// changes offers the channels of its new format.
+// changes offers the channels of its new format, and the filter changes them all.
 TEST_F(FilterFormTest, ChannelBoxesFollowEveryChangeOfTheSource) {
   enum class TChange { DeletedWhileShown, DeletedWhileHidden, FormatChangedWhileShown, FormatChangedWhileHidden };
   struct Case {
@@ -127,8 +127,8 @@ TEST_F(FilterFormTest, ChannelBoxesFollowEveryChangeOfTheSource) {
   const Case cases[] = {
       {"deleted while shown", TChange::DeletedWhileShown, {false, false, false, false}, {true, true, true, false}},
       {"deleted while hidden", TChange::DeletedWhileHidden, {false, false, false, false}, {true, true, true, false}},
-      {"RGB to RGBA while shown", TChange::FormatChangedWhileShown, {true, true, true, true}, {true, true, true, false}},
-      {"RGB to RGBA while hidden", TChange::FormatChangedWhileHidden, {true, true, true, true}, {true, true, true, false}},
+      {"RGB to RGBA while shown", TChange::FormatChangedWhileShown, {true, true, true, true}, {true, true, true, true}},
+      {"RGB to RGBA while hidden", TChange::FormatChangedWhileHidden, {true, true, true, true}, {true, true, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +159,34 @@ TEST_F(FilterFormTest, ChannelBoxesFollowEveryChangeOfTheSource) {
   auto* fresh = ItemList().AddItem(ItemClassOf<TLevelFilter>());
   Bind(*dynamic_cast<TLevelFilter*>(fresh));
   for (TCheckBox* box : form_->ChannelBoxes()) EXPECT_FALSE(box->Enabled());
+  EXPECT_TRUE(exceptions_.Messages().empty());
+}
+
+// The source loses its alpha and gains it back: the alpha box is ticked again, as for a new link,
+// unless the user unticked it.
+TEST_F(FilterFormTest, AChannelTheSourceGainsBackIsTickedAgainUnlessTheUserUntickedIt) {
+  for (const bool untick : {false, true}) {
+    SCOPED_TRACE(untick ? "alpha unticked" : "alpha left ticked");
+    auto* texture = ListTexture(tfRGBA8ub4);
+    auto* filter = dynamic_cast<TLevelFilter*>(ItemList().AddItem(ItemClassOf<TLevelFilter>()));
+    filter->SetSource(0, texture);
+    Bind(*filter);
+    auto& alpha = Find<TCheckBox>("aChannelCB");
+    ASSERT_TRUE(alpha.Checked());
+    if (untick) D::Click(alpha);
+    ASSERT_TRUE(WaitIdle(*filter));
+    for (TglBitmapFormat format : {tfLuminance8ub1, tfRGBA8ub4}) {
+      Load(*texture, format);
+      ASSERT_TRUE(WaitIdle(*filter));
+      D::ProcessEvents();
+    }
+    EXPECT_TRUE(alpha.Enabled());
+    EXPECT_EQ(alpha.Checked(), !untick);
+    EXPECT_EQ(filter->EnabledChannels().Contains(ccAlpha), !untick);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(form_->ChannelBoxes()[i]->Checked()) << "channel " << i;
+    form_->SetItem(nullptr);
+    ItemList().Clear();
+  }
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 

@@ -9,6 +9,7 @@
 #include "kit/button.h"
 #include "kit/drag_manager.h"
 #include "kit/paint_box.h"
+#include "kit/panel.h"
 #include "kit/radio_group.h"
 #include "kit/speed_button.h"
 #include "tests/ui/node_window_fixture.h"
@@ -114,6 +115,37 @@ TEST_F(ItemDragDropTest, ADropAsksForTheSlotEvenWithOneAndTheCanvasDrawsTheArrow
   EXPECT_EQ(filter->GetSource(0), nullptr) << "a deleted source leaves its slot";
   EXPECT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 250, 300) != RGBToColor(128, 128, 128); }))
       << "the arrow stayed after its source went";
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The user drags a consumer's window by its caption bar over its source, a little below and right
+// of it: the arrow between them goes, and no line runs off beyond the windows (up and left,
+// where the shortened ends, having passed each other, used to point).
+TEST_F(ItemDragDropTest, AConsumerMovedOverItsSourceDrawsNoLineBeyondTheWindows) {
+  auto* texture = AddItem<TTextureItem>(200, 200);
+  auto* filter = AddItem<TOneSlotItem>(450, 200);
+  filter->SetSource(0, texture);
+  WindowOf(texture);
+  TItemControl* filterWindow = WindowOf(filter);
+  auto& canvasWindow = *main_;
+  const TColor background = PixelOf(canvasWindow, 20, 420);
+  // A lies at (390, 200), B at (260, 200).
+  ASSERT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 325, 200) != background; }))
+      << "the canvas never showed the arrow";
+
+  auto& bar = D::Find<TPanel>(*filterWindow, "CaptionPan");
+  D::MouseDown(bar, 30, 10);
+  D::MouseMove(bar, 30 - 240, 10 + 5);
+  D::MouseUp(bar, 30 - 240, 10 + 5);
+  ASSERT_EQ(filter->Position(), (TItemPosition{210, 205}));
+  const auto nothingBeyond = [&] {
+    for (int x = 60; x <= 140; x += 20)
+      for (int y = 110; y <= 180; ++y)
+        if (PixelOf(canvasWindow, x, y) != background) return false;
+    return true;
+  };
+  EXPECT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 325, 200) == background && nothingBeyond(); }))
+      << "a line runs beyond the windows";
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

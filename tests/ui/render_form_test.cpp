@@ -180,6 +180,14 @@ protected:
     ASSERT_EQ(frames_, before + 1);
   }
 
+  // The last frame is the clear colour all over.
+  void ExpectOnlyClear(const std::string& what) {
+    int drawn = 0;
+    for (size_t i = 0; i < frame_.size(); i += 4)
+      if (frame_[i] || frame_[i + 1] || frame_[i + 2] || frame_[i + 3]) ++drawn;
+    EXPECT_EQ(drawn, 0) << what << ": pixels other than the clear colour";
+  }
+
   void ExpectPixels(const std::vector<TSample>& samples, const std::string& what) {
     for (const TSample& s : samples)
       EXPECT_EQ(At(s.x, s.y), s.rgba) << what << " at " << s.x << ", " << s.y;
@@ -227,6 +235,11 @@ protected:
 const std::vector<TSample> kFittedWide = {
     {10, 90, kClearRgba}, {10, 100, kRedRgba},   {445, 100, kGreenRgba}, {10, 318, kBlueRgba},
     {445, 318, kWhiteRgba}, {10, 328, kClearRgba}, {220, 200, kRedRgba},  {235, 218, kWhiteRgba},
+};
+// A 2 by 8 texture: full height, 104.75 pixels wide, moved right by 175.125.
+const std::vector<TSample> kFittedTall = {
+    {170, 10, kClearRgba}, {180, 10, kRedRgba}, {275, 10, kGreenRgba}, {180, 410, kBlueRgba}, {275, 410, kWhiteRgba},
+    {285, 410, kClearRgba},
 };
 
 TEST_F(RenderFormTest, StoredLayoutAndStartState) {
@@ -278,9 +291,7 @@ TEST_F(RenderFormTest, TextureIsFittedWithItsAspectRatioAndCentred) {
     std::vector<TSample> samples;
   } const cases[] = {
       {8, 4, kFittedWide},
-      // 2 by 8: full height, 104.75 pixels wide, moved right by 175.125.
-      {2, 8, {{170, 10, kClearRgba}, {180, 10, kRedRgba}, {275, 10, kGreenRgba}, {180, 410, kBlueRgba},
-              {275, 410, kWhiteRgba}, {285, 410, kClearRgba}}},
+      {2, 8, kFittedTall},
   };
   for (const TCase& c : cases) {
     auto item = QuadrantItem(c.width, c.height);
@@ -449,6 +460,42 @@ TEST_F(RenderFormTest, AnEmptyTextureIsFittedOnceItHasASizeALaterOneKeepsTheView
   TInputDriver::DoubleClickAt(*surface_, 100, 100);
   Draw();
   ExpectPixels({{170, 10, kClearRgba}, {180, 10, kRedRgba}, {275, 410, kWhiteRgba}, {285, 410, kClearRgba}}, "refitted");
+  form_->SetItem(nullptr);
+}
+
+// An item without a result shown after a texture that was fitted and panned: the background
+// shows, not the texture's place in white, and once the item has a size it is fitted, whether or
+// not a frame came while it had none. An item with a size but no texture shows the background.
+TEST_F(RenderFormTest, AnItemWithoutAResultShowsOnlyTheBackgroundAndIsFittedOnceItHasOne) {
+  auto wide = QuadrantItem(120, 40);
+  for (const bool frameWhileEmpty : {true, false}) {
+    SCOPED_TRACE(frameWhileEmpty ? "a frame while it had no size" : "no frame while it had no size");
+    form_->SetItem(wide.get());
+    form_->Renderer2D()->Invalidate();
+    Draw();
+    Drag(200, 200, 230, 210);
+    Draw();
+    ASSERT_EQ(At(40, 150), kRedRgba) << "the wide texture, panned";
+    ASSERT_EQ(At(20, 150), kClearRgba) << "the wide texture, panned";
+    auto empty = SharpItem();
+    form_->SetItem(empty.get());
+    if (frameWhileEmpty) {
+      Draw();
+      ExpectOnlyClear("0 x 0");
+    }
+    empty->SetSize(2, 8);
+    ASSERT_TRUE(WaitIdle(*empty));
+    Draw();
+    ExpectPixels(kFittedTall, "sized");
+  }
+
+  auto withoutTexture = CreateItem<TTestItem>();
+  withoutTexture->SetSize(8, 4);
+  ASSERT_TRUE(WaitIdle(*withoutTexture));
+  ASSERT_EQ(withoutTexture->GetTextureID(), 0u);
+  form_->SetItem(withoutTexture.get());
+  Draw();
+  ExpectOnlyClear("a size without a texture");
   form_->SetItem(nullptr);
 }
 

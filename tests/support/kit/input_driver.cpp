@@ -378,11 +378,15 @@ void TInputDriver::Focus(TControl& control) {
 }
 
 void TInputDriver::PressKey(TControl& control, unsigned keyval, TShiftState shift) {
+  QueueKey(control, keyval, shift);
+  ProcessEvents();
+}
+
+void TInputDriver::QueueKey(TControl& control, unsigned keyval, TShiftState shift) {
   GdkWindow* window = ToplevelWindowOf(control);
   guint state = ModifierMask(shift);
   PutKey(window, GDK_KEY_PRESS, keyval, state);
   PutKey(window, GDK_KEY_RELEASE, keyval, state);
-  ProcessEvents();
 }
 
 void TInputDriver::Type(TControl& control, const std::string& text) {
@@ -416,7 +420,10 @@ void TInputDriver::ChooseLine(TComboBox& box, const std::string& text) {
   ChooseLine(box, index);
 }
 
-void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
+namespace {
+
+// A point on the radio button of a line, in the group's client coordinates.
+TPoint RadioLinePoint(TRadioGroup& group, int index) {
   GtkWidget* line = group.LineWidget(index);
   ShownHandle(group);
   AwaitWindowOnScreen(group);
@@ -425,7 +432,18 @@ void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
   // A radio button has no window of its own: its allocation lies in the group's.
   TPoint origin = WindowOrigin(gtk_widget_get_window(line));
   TPoint screen{origin.X + allocation.x + 8, origin.Y + allocation.y + allocation.height / 2};
-  TPoint local = group.ScreenToClient(screen);
+  return group.ScreenToClient(screen);
+}
+
+}  // namespace
+
+void TInputDriver::DoubleClickRadio(TRadioGroup& group, int index) {
+  const TPoint local = RadioLinePoint(group, index);
+  DoubleClickAt(group, local.X, local.Y);
+}
+
+void TInputDriver::ChooseRadio(TRadioGroup& group, int index) {
+  const TPoint local = RadioLinePoint(group, index);
   ClickAt(group, local.X, local.Y);
   // A click that chose nothing would leave the former line chosen without a trace.
   if (group.ItemIndex() != index)

@@ -61,6 +61,9 @@ public:
   // A press and release of a GDK key value (GDK_Return, GDK_a, ...) with modifiers, sent to the
   // window of the control's form; the focused control gets it first.
   static void PressKey(TControl& control, unsigned keyval, TShiftState shift = {});
+  // The same press and release, queued without handling them: a key the user presses while the
+  // program is busy, which reaches it whenever it next handles events.
+  static void QueueKey(TControl& control, unsigned keyval, TShiftState shift = {});
   // Focuses the control and types the text (ASCII), one key per character.
   static void Type(TControl& control, const std::string& text);
 
@@ -71,6 +74,8 @@ public:
   // Clicks the radio button of a line of a radio group; EInputDriver when the line is not chosen
   // then.
   static void ChooseRadio(TRadioGroup& group, int index);
+  // Double-clicks the radio button of a line.
+  static void DoubleClickRadio(TRadioGroup& group, int index);
   // Moves a track bar's slider to a position, as a drag of the slider does (GTK's change of the
   // range's value by the user).
   static void MoveTrackBar(TTrackBar& bar, int position);
