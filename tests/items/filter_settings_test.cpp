@@ -89,7 +89,7 @@ TEST_F(FilterSettings, ChannelsTheSourceGainsBackAreFilteredAgainUnlessSwitchedO
   const std::string file = dir_.File("picture.raw");
   {
     TFileStream stream(file, fmCreate);
-    test::PictureOf(kPixels)->SaveToStream(stream, ftRAW);
+    test::PictureOf(kFilterPixels)->SaveToStream(stream, ftRAW);
   }
   auto texture = CreateItem<TTextureItem>();
   texture->LoadFromFile(file, tfRGBA8ub4);
