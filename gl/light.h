@@ -2,6 +2,8 @@
 // The lights of GL's fixed-function lighting: a plain record of colours, position, attenuation and
 // spot parameters, edited through the setters, and a bind that hands the parts a light type uses
 // to GL (the rest as GL's own defaults).
+#include <cstdint>
+
 #include "gl/gl_function_pointer.h"  // GL types and constants
 #include "gl/vector.h"
 
@@ -22,7 +24,9 @@ struct TglcLightData {
 
 extern const TglcLightData DefaultLightData;
 
-enum TglcLightType { ltGlobal = 0, ltPoint = 1, ltSpot = 2 };
+// BindLight takes any other value too (it binds the defaults for it); the fixed underlying type
+// makes every int a value of the type, where a plain enum of these three holds only 0 to 3.
+enum TglcLightType : int32_t { ltGlobal = 0, ltPoint = 1, ltSpot = 2 };
 
 class TglcLight {
 public:
