@@ -442,9 +442,10 @@ TEST_F(Item3DTest, ImportsEndWithTheItemOrTheNextImport) {
 
 // The main window marks the project modified and the preview draws again on these.
 TEST_F(Item3DTest, EditsThatTheProjectStoresTellTheSceneHandlers) {
+  // The count outlives the items: the source, freed first, still tells the 3D item's handler.
+  int changes = 0;
   auto item = CreateItem<TItem3D>();
   auto source = CreateItem<TTestItem>();
-  int changes = 0;
   item->AddSceneChangedHandler(TSceneChangedEvent(this, 1, [&](TItem* sender) {
     EXPECT_EQ(sender, item.get());
     ++changes;
