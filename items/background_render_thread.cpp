@@ -6,6 +6,7 @@
 #include "foundation/logger.h"
 #include "gl/context.h"
 #include "items/background_renderer.h"
+#include "items/render_limits.h"
 #include "kit/form.h"
 
 namespace tsq {
@@ -63,6 +64,9 @@ void* TBackgroundRenderThread::ThreadMain(void* self) {
 void TBackgroundRenderThread::Execute() {
   try {
     if (BuildOwnContext()) {
+      // Asked here, once: later the render thread may be busy for seconds with a job.
+      LearnRenderLimits();
+      contextSettled_.SetEvent();
       renderer_.CreateQuadBuffer();
       while (!Terminated()) renderer_.ProcessMessages(kQueueWaitMs);
     }
@@ -72,6 +76,7 @@ void TBackgroundRenderThread::Execute() {
     Logger().ErrorException(this, "unable to create background renderer", nullptr);
   }
   ReleaseOnThread();
+  contextSettled_.SetEvent();
   finished_.SetEvent();
 }
 

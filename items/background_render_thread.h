@@ -33,6 +33,9 @@ public:
   void Terminate() { terminated_.store(true); }
   bool Terminated() const { return terminated_.load(); }
 
+  // Set once the thread has made its context and learnt its limits, or has ended without.
+  TEvent& ContextSettled() { return contextSettled_; }
+
 private:
   struct THandshake;
 
@@ -48,6 +51,7 @@ private:
   std::unique_ptr<TglcContext> context_;
   TglcContext* sharedContext_;
   std::atomic<bool> terminated_{false};
+  TEvent contextSettled_;
   TEvent finished_;  // set as the thread's last step
   pthread_t thread_{};
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -230,8 +231,26 @@ TEST_F(BackgroundRendererTest, UnknownMessagesAreTakenOffAndIgnored) {
   EXPECT_TRUE(stray->Finished());
 }
 
-// The sender gives up while the job still runs. The message and what the job uses stay alive
-// until the job is done; the sanitizer build turns any early free into a failure.
+// The render thread runs the job far longer than the sender's waits would allow if they all
+// counted: a render thread that works is no failure, and the sender goes on waiting.
+TEST_F(BackgroundRendererTest, ASenderWaitsForItsJobAsLongAsTheRenderThreadRunsIt) {
+  ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
+  auto latch = std::make_shared<TEvent>();
+  auto started = std::make_shared<TEvent>();
+  auto message = Post([latch, started] {
+    started->SetEvent();
+    latch->WaitFor(INFINITE);
+  });
+  ASSERT_EQ(started->WaitFor(10000), TWaitResult::wrSignaled);
+  int waits = 0;
+  EXPECT_EQ(WaitForSyncMsg(*message, 0, 3, [&] { if (++waits == 200) latch->SetEvent(); }), TWaitResult::wrSignaled);
+  EXPECT_GT(waits, 200);
+  latch->SetEvent();
+}
+
+// The sender gives up while the job still runs (here because it is told that the render thread
+// does nothing). The message and what the job uses stay alive until the job is done; the
+// sanitizer build turns any early free into a failure.
 TEST_F(BackgroundRendererTest, SenderThatGivesUpLeavesTheRunningJobIntact) {
   ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
   auto latch = std::make_shared<TEvent>();
@@ -246,7 +265,7 @@ TEST_F(BackgroundRendererTest, SenderThatGivesUpLeavesTheRunningJobIntact) {
     });
     watch = message;
     int waits = 0;
-    EXPECT_EQ(WaitForSyncMsg(*message, 1, 3, [&] { ++waits; }), TWaitResult::wrTimeout);
+    EXPECT_EQ(WaitForSyncMsg(*message, 0, 3, [&] { ++waits; }, [] { return std::uint64_t{0}; }), TWaitResult::wrTimeout);
     EXPECT_EQ(waits, 4);
     EXPECT_EQ(started->WaitFor(10000), TWaitResult::wrSignaled);
   }
