@@ -2,7 +2,10 @@
 // Keeps the user's input from the program's windows while a command waits for the render
 // thread: the waits go on processing GUI events, and a click or key then must not start a second
 // command in the middle of the first. Windows still repaint; a modal dialog opened during the
-// wait takes the input for itself as usual.
+// wait takes the input for itself as usual. A command that takes more than a moment shows the
+// busy cursor meanwhile.
+#include "kit/busy_cursor.h"
+
 typedef struct _GtkWidget GtkWidget;
 
 namespace tsq {
@@ -19,6 +22,7 @@ public:
 
 private:
   GtkWidget* grab_ = nullptr;
+  TBusyCursor busy_;
 };
 
 }  // namespace tsq
