@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/gui_dispatch.h"
+#include "items/background_priority.h"
 #include "items/background_renderer.h"
 
 namespace tsq {
@@ -75,6 +76,7 @@ void RunBesideGui(const std::function<void()>& work, const std::function<void()>
   TEvent done;
   std::exception_ptr error;
   std::thread worker([&] {
+    LowerOwnPriority();
     try {
       work();
     } catch (...) {

@@ -34,9 +34,9 @@ TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeou
 // GUI thread: waits without limit until event is set, serving the GUI events meanwhile.
 void WaitServingGui(TEvent& event, const std::function<void()>& processGuiEvents = {});
 
-// GUI thread: runs work on a thread of its own and returns once it has ended, serving the GUI
-// events meanwhile; raises work's exception. For work that needs no GL and must not hold up
-// either the GUI thread or the render thread (encoding a large picture).
+// GUI thread: runs work on a thread of its own, at the background priority, and returns once it
+// has ended, serving the GUI events meanwhile; raises work's exception. For work that needs no GL
+// and must not hold up either the GUI thread or the render thread (encoding a large picture).
 void RunBesideGui(const std::function<void()>& work, const std::function<void()>& processGuiEvents = {});
 
 }  // namespace tsq

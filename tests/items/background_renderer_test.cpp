@@ -2,9 +2,13 @@
 #include "items/background_renderer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
+#include "items/background_priority.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
@@ -221,6 +226,28 @@ TEST_F(BackgroundRendererTest, ShutdownRunsTheGuiContinuationsOfPendingJobs) {
   ShutdownBackgroundRenderer();
   EXPECT_EQ(*continued, 3);
   EXPECT_EQ(continued.use_count(), 1);
+}
+
+// Only the GUI thread keeps the user's priority: the render thread and the driver's threads that
+// draw its jobs must not take the processors from it while a large job runs.
+TEST_F(BackgroundRendererTest, EveryThreadButTheGuiThreadRunsAtTheBackgroundPriority) {
+  int renderThreadNice = 0;
+  ASSERT_EQ(RunSync([&] { renderThreadNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }),
+            TWaitResult::wrSignaled);
+  EXPECT_EQ(renderThreadNice, kBackgroundNice);
+  const pid_t gui = gettid();
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const auto thread = static_cast<id_t>(std::stoi(task.path().filename().string()));
+    const int nice = getpriority(PRIO_PROCESS, thread);
+    if (static_cast<pid_t>(thread) == gui) {
+      EXPECT_EQ(nice, 0) << "the GUI thread";
+      continue;
+    }
+    ++others;
+    EXPECT_GE(nice, kBackgroundNice) << "thread " << thread;
+  }
+  EXPECT_GE(others, 2) << "the render thread and the driver's";
 }
 
 TEST_F(BackgroundRendererTest, UnknownMessagesAreTakenOffAndIgnored) {
