@@ -19,6 +19,7 @@
 #include "items/item_consumer.h"
 #include "items/item_list.h"
 #include "items/item_release.h"
+#include "items/render_limits.h"
 #include "items/texture_item.h"
 #include "program_forms_fixture.h"
 #include "tests/items/item_read_back.h"
@@ -118,9 +119,11 @@ TEST_F(MainWindowBusyTest, AddingACustomShaderItemWhileAJobWorksReturnsAtOnce) {
   ASSERT_TRUE(ProcessUntil([&] { return held.Holding(); }));
 
   M::Choose(*MainForm, "&Items/&Add Item/Custom");
+  ASSERT_NE(dynamic_cast<TCustomShaderItem*>(LastItem()), nullptr);
+  // The item bounds its size by the render context's largest texture: known without a job.
+  EXPECT_GT(RenderMaxTextureSize(), 0);
   EXPECT_TRUE(held.Holding()) << "adding the item waited for the job";
   EXPECT_FALSE(held.GaveUp());
-  ASSERT_NE(dynamic_cast<TCustomShaderItem*>(LastItem()), nullptr);
   held.Release();
   EXPECT_TRUE(ProcessWithIdleUntil(AllItemsSettled));
   EXPECT_TRUE(errors_.empty());
