@@ -84,6 +84,16 @@ protected:
     return filter;
   }
 
+  // "Update Texture" on the filter, its content job held inside its work; nullptr when the
+  // filter is missing or its job never came.
+  static std::unique_ptr<THeldRenderJob> RecomputeHeld(TBufferedItem* filter) {
+    if (!filter) return nullptr;
+    auto held = std::make_unique<THeldRenderJob>("Render", filter);
+    M::Choose(*MainForm, "&Items/&Update Texture");
+    if (!ProcessUntil([&] { return held->Holding(); })) return nullptr;
+    return held;
+  }
+
   static TItem* LastItem() {
     const int32_t count = ItemList().GetCount();
     return count > 0 ? ItemList().GetItem(count - 1) : nullptr;
@@ -93,38 +103,32 @@ protected:
 };
 
 TEST_F(MainWindowBusyTest, DeletingAnItemWhileItsJobWorksReturnsAtOnceAndFreesItAfterTheJob) {
-  TBufferedItem* filter = FilteredTexture(64);
-  ASSERT_NE(filter, nullptr);
-  THeldRenderJob held("Render", filter);
-  M::Choose(*MainForm, "&Items/&Update Texture");
-  ASSERT_TRUE(ProcessUntil([&] { return held.Holding(); }));
+  auto held = RecomputeHeld(FilteredTexture(64));
+  ASSERT_NE(held, nullptr);
 
   M::Choose(*MainForm, "&Items/&Delete Item");
-  EXPECT_TRUE(held.Holding()) << "the deletion waited for the job";
-  EXPECT_FALSE(held.GaveUp());
+  EXPECT_TRUE(held->Holding()) << "the deletion waited for the job";
+  EXPECT_FALSE(held->GaveUp());
   EXPECT_EQ(ItemList().GetCount(), 1);
   EXPECT_EQ(NodeWindows().size(), 1u) << "the deleted item's window is gone";
   EXPECT_EQ(PendingItemReleaseCount(), 1u) << "freed while its job still runs";
 
-  held.Release();
+  held->Release();
   EXPECT_TRUE(ProcessUntil([] { return PendingItemReleaseCount() == 0; }));
   EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(MainWindowBusyTest, AddingACustomShaderItemWhileAJobWorksReturnsAtOnce) {
-  TBufferedItem* filter = FilteredTexture(64);
-  ASSERT_NE(filter, nullptr);
-  THeldRenderJob held("Render", filter);
-  M::Choose(*MainForm, "&Items/&Update Texture");
-  ASSERT_TRUE(ProcessUntil([&] { return held.Holding(); }));
+  auto held = RecomputeHeld(FilteredTexture(64));
+  ASSERT_NE(held, nullptr);
 
   M::Choose(*MainForm, "&Items/&Add Item/Custom");
   ASSERT_NE(dynamic_cast<TCustomShaderItem*>(LastItem()), nullptr);
   // The item bounds its size by the render context's largest texture: known without a job.
   EXPECT_GT(RenderMaxTextureSize(), 0);
-  EXPECT_TRUE(held.Holding()) << "adding the item waited for the job";
-  EXPECT_FALSE(held.GaveUp());
-  held.Release();
+  EXPECT_TRUE(held->Holding()) << "adding the item waited for the job";
+  EXPECT_FALSE(held->GaveUp());
+  held->Release();
   EXPECT_TRUE(ProcessWithIdleUntil(AllItemsSettled));
   EXPECT_TRUE(errors_.empty());
 }
