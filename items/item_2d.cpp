@@ -179,7 +179,10 @@ void TItem2D::SaveToStream(TStream& stream, TglBitmapFileType fileType) {
   // render thread nor the GUI thread, so it holds up neither.
   auto data = std::make_shared<TglBitmapData>();
   RunSyncJob("ReadBack", [this, data] { ReadBack(*data); });
-  RunBesideGui([&] { data->SaveToStream(stream, fileType); });
+  RunBesideGui([&stream, fileType, data = std::move(data)]() mutable {
+    data->SaveToStream(stream, fileType);
+    data.reset();  // giving a large picture's memory back takes a while too
+  });
 }
 
 void TItem2D::ReadBack(TglBitmapData& data) {

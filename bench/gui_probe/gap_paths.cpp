@@ -195,6 +195,8 @@ void MeasureGapPath(const std::string& name, const std::string& dir, int rounds)
   for (const TNamedPath& path : Paths())
     if (name == path.name) named = &path;
   if (!named) throw Exception("unknown path: " + name);
+  // The render thread's start, once per run, is no part of a path.
+  WaitForRenderContext();
   TGapPath path = named->make(dir);
   SettleWindow();
   for (int round = 0; round < rounds; ++round) {
