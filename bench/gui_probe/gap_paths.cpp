@@ -40,6 +40,10 @@ void UntilRendering(const TItem2D& item, const std::function<void()>& change) {
 
 float NextRadius(int round) { return round % 2 == 0 ? 6.0f : 5.0f; }
 
+// A radius the blur does not have yet: a fresh blur may already have the round's, and then no job
+// would start.
+float OtherRadius(const TBlurGenerator& blur) { return blur.Radius() == NextRadius(0) ? NextRadius(1) : NextRadius(0); }
+
 // A 4096² texture and a blur of it, shown.
 TBlurGenerator& BlurOfLargeTexture(const std::string& dir) {
   TTextureItem& texture = AddTexture(dir, 4096);
@@ -100,8 +104,8 @@ TGapPath DeletePath(const std::string& dir) {
                 SettleShown(**blur);
               },
           .run =
-              [blur](int round) {
-                UntilRendering(**blur, [&] { (*blur)->SetRadius(NextRadius(round)); });
+              [blur](int) {
+                UntilRendering(**blur, [&] { (*blur)->SetRadius(OtherRadius(**blur)); });
                 RenderForm->SetItem(nullptr);
                 ItemList().Remove(*blur);
                 RunLoopUntil(AllSettled);
