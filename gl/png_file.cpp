@@ -97,8 +97,14 @@ bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
+// zlib's level 5 with the filter chosen per row: within a tenth of the size of the smallest common
+// writers' files, in a quarter of their time, which for a 4096² map is seconds.
+constexpr int kPngCompressionLevel = 5;
+
 bool WritePng(png_structp png, png_infop info, const PngHeader* header, int colorType, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_level(png, kPngCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
   png_set_IHDR(png, info, header->width, header->height, header->bitDepth, colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
