@@ -2,6 +2,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
 #include "foundation/utf16_text.h"
@@ -113,8 +114,8 @@ void TutlMCFSection::SetString(const std::string& name, const std::string& value
 void TutlMCFSection::SetWideString(const std::string& name, const std::u16string& value) { SetValue(name, value); }
 
 void TutlMCFSection::AddValue(const std::string& name, std::unique_ptr<TutlMCFValue> value) {
-  if (!IsValidValueName(name)) throw EConfigException(Format("Invalid Value Name: \"%s\"", name));
-  if (values_.Add(name, std::move(value)) < 0) throw EConfigException("Redeclared Value: " + name);
+  if (!IsValidValueName(name)) throw EConfigException(Format("Invalid Value Name: \"%s\"", QuotedInput(name)));
+  if (values_.Add(name, std::move(value)) < 0) throw EConfigException("Redeclared Value: " + QuotedInput(name));
 }
 
 void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode, int32_t depth) {
@@ -144,8 +145,8 @@ void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode,
 
 void TutlMCFSection::ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth) {
   const std::string name(McfTrim(std::string_view(line).substr(0, line.size() - 1)));
-  if (SectionExists(name)) throw EConfigException("Redeclared Section: " + name);
-  if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + name);
+  if (SectionExists(name)) throw EConfigException("Redeclared Section: " + QuotedInput(name));
+  if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + QuotedInput(name));
   auto section = MakeSubSection(name);
   section->ReadSection(stream, mode, depth + 1);
   sections_.Add(name, std::move(section));
@@ -153,19 +154,19 @@ void TutlMCFSection::ReadSubSection(TStream& stream, const std::string& line, Tu
 
 std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(const std::string& name) const {
   if (depth_ + 1 > kMaxSectionDepth)
-    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, name));
+    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, QuotedInput(name)));
   auto section = std::make_unique<TutlMCFSection>();
   section->depth_ = depth_ + 1;
   return section;
 }
 
 void TutlMCFSection::ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode) {
-  if (line.find('=') == std::string::npos) throw EConfigException("Cannot Parse Line: " + line);
+  if (line.find('=') == std::string::npos) throw EConfigException("Cannot Parse Line: " + QuotedInput(line));
   if (mode >= 1 && line.back() == ';') line.pop_back();
   const size_t equals = line.find('=');
   const std::string name(McfTrim(std::string_view(line).substr(0, equals)));
   const std::string_view text = McfTrim(std::string_view(line).substr(equals + 1));
-  if (ValueExists(name)) throw EConfigException("Redeclared Value: " + name);
+  if (ValueExists(name)) throw EConfigException("Redeclared Value: " + QuotedInput(name));
   auto value = std::make_unique<TutlMCFValue>();
   value->ParseText(text);
   AddValue(name, std::move(value));

@@ -136,6 +136,22 @@ TEST(MCFFile, EachSyntaxErrorHasItsMessage) {
   for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text;
 }
 
+// A megabyte line, name or section name quoted whole would make a message box that takes
+// seconds to show and cannot be read: messages quote the first 80 characters.
+TEST(MCFFile, MessagesQuoteOnlyTheStartOfLongInput) {
+  const std::string longText(5'000'000, 'x');
+  auto quoted = [](const std::string& start) { return start + std::string(80 - start.size(), 'x') + "\u2026"; };
+  const std::pair<std::string, std::string> cases[] = {
+      {longText + "\n", "Cannot Parse Line: " + quoted("")},
+      {"a = 1\nb:\n  " + longText + "\nend\n", "Cannot Parse Line: " + quoted("")},
+      {"v" + longText + " = 1\nV" + longText + " = 2\n", "Redeclared Value: " + quoted("V")},
+      {"s" + longText + ":\nend\nS" + longText + ":\nend\n", "Redeclared Section: " + quoted("S")},
+      {"a." + longText + ":\nend\n", "Invalid Section Name: " + quoted("a.")},
+      {"a\x01" + longText + " = 5\n", "Invalid Value Name: \"" + quoted("a\x01") + "\""},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text.substr(0, 20);
+}
+
 TEST(MCFFile, SectionEndsDependOnTheMode) {
   EXPECT_EQ(LoadError("a:\nend;\n", 0), "Cannot Parse Line: end;");
   EXPECT_EQ(LoadError("a:\nend\n", 2), "Cannot Parse Line: end");

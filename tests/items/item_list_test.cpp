@@ -261,6 +261,8 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   for (int i = 0; i < 512; ++i) sum += static_cast<unsigned char>(huge[i]);
   std::snprintf(&huge[148], 8, "%06o", sum);
   test::WriteWholeFile(dir_.File("huge.tsqp"), huge);
+  // Outside input of megabytes is quoted by its start only.
+  const std::string longText(5'000'000, 'x'), quoted = std::string(79, 'x') + "\u2026";
 
   const struct {
     std::string file;
@@ -290,6 +292,10 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
       {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
        "tfNothing is not a TglBitmapFormat", 1},
       {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds", 0},
+      {Archive("long line.tsqp", "Items:\n  x" + longText + "\nend\n"), "Cannot Parse Line: x" + quoted, 0},
+      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted, 0},
+      {Archive("long key.tsqp", config(section(a, "TLinkItem", "        k" + longText + " = " + a + "\n"))),
+       "invalid source index: k" + quoted, 1},
   };
   for (const auto& c : cases) {
     List().AddItem(ItemClassOf<TPlainItem>());  // cleared by every load
