@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <string>
@@ -150,6 +151,49 @@ TEST(MCFFile, MessagesQuoteOnlyTheStartOfLongInput) {
       {"a\x01" + longText + " = 5\n", "Invalid Value Name: \"" + quoted("a\x01") + "\""},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text.substr(0, 20);
+}
+
+// Names as a text may hold them, far out of order: read in time that grows as n log n, not n²
+// (200,000 sections in reverse order took a minute), into lists sorted as ever, in which a
+// name that comes again, in whatever case and however far from its first, is still refused.
+TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
+  constexpr int kSections = 200000, kValues = 100000;
+  auto name = [](const char* prefix, int i) {
+    std::string digits = std::to_string(i);
+    return prefix + std::string(6 - digits.size(), '0') + digits;
+  };
+  std::string sections;
+  for (int i = kSections; i-- > 0;) sections += name("s", i) + ":\nend\n";
+  std::vector<int> order(kValues);
+  for (int i = 0; i < kValues; ++i) order[static_cast<size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  std::string values;
+  for (int i : order) values += name("v", i) + " = " + std::to_string(i) + "\n";
+
+  TutlMCFFile file;
+  Load(file, values + sections);
+  ASSERT_EQ(file.GetSectionCount(), kSections);
+  ASSERT_EQ(file.GetValueCount(), kValues);
+  for (int i = 0; i < kSections; ++i) {
+    if (file.GetSectionName(i) != name("s", i)) FAIL() << "section " << i << " is " << file.GetSectionName(i);
+  }
+  for (int i = 0; i < kValues; ++i) {
+    if (file.GetValueName(i) != name("v", i)) FAIL() << "value " << i << " is " << file.GetValueName(i);
+  }
+  EXPECT_EQ(file.GetInt(name("V", 54321)), 54321);
+  EXPECT_TRUE(file.SectionExists(name("S", 123456)));
+
+  EXPECT_EQ(LoadError(values + "V000000 = 1\n"), "Redeclared Value: V000000");
+  TutlMCFFile failed;
+  try {
+    Load(failed, sections + name("S", kSections - 1) + ":\nend\n");
+    ADD_FAILURE() << "a redeclared section was taken";
+  } catch (const EConfigException& e) {
+    EXPECT_EQ(e.Message(), "Redeclared Section: " + name("S", kSections - 1));
+  }
+  ASSERT_EQ(failed.GetSectionCount(), kSections) << "what was read before the error stays";
+  EXPECT_EQ(failed.GetSectionName(0), name("s", 0));
+  EXPECT_EQ(failed.GetSectionName(kSections - 1), name("s", kSections - 1));
 }
 
 TEST(MCFFile, SectionEndsDependOnTheMode) {
