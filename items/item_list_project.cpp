@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kConfigMember = "config.mcf";
 constexpr TutlMCFLineEndMarkerMode kConfigMode = 1;
+// Far more items than any project holds (each node window takes room on the canvas, each 2D
+// item a texture); a file that asks for more is refused before it costs gigabytes in items.
+constexpr int32_t kMaxProjectItems = 10000;
 
 std::string SourceKey(int32_t index) { return Format("%.3d", index); }
 
@@ -120,6 +123,10 @@ void TItemList::LoadFromStream(TStream& stream) {
 
     // First every item, with its jobs held back, so that links can find any of them.
     TutlMCFSection& sections = file.Section("Items");
+    if (sections.GetSectionCount() > kMaxProjectItems) {
+      throw Exception(Format("too many items in the project: %d (at most %d)", sections.GetSectionCount(),
+                             kMaxProjectItems));
+    }
     for (int32_t i = 0; i < sections.GetSectionCount(); ++i) {
       const std::string className = sections.GetSectionByIndex(i).GetString("ClassName", "");
       const TItemClass* itemClass = FindItemClass(className);
