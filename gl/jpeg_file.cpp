@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -110,7 +111,9 @@ void TermSource(j_decompress_ptr) {}
 struct JpegDest {
   jpeg_destination_mgr manager;
   TStream* stream;
-  bool failed;
+  // The stream's own exception, which says why it failed ("No space left on device"); raised
+  // again once libjpeg's frames are left.
+  std::exception_ptr failure;
   JOCTET buffer[kIoBufferSize];
 };
 
@@ -119,7 +122,7 @@ bool WriteOut(JpegDest* dest, size_t count) {
     dest->stream->WriteBuffer(dest->buffer, static_cast<int64_t>(count));
     return true;
   } catch (...) {
-    dest->failed = true;
+    dest->failure = std::current_exception();
     return false;
   }
 }
@@ -347,14 +350,13 @@ void SaveJpegFile(const TglBitmapData& data, TStream& stream) {
   info.err = JumpingErrorManager(error);
   auto dest = std::make_unique<JpegDest>();
   dest->stream = &stream;
-  dest->failed = false;
   dest->manager.init_destination = InitDest;
   dest->manager.empty_output_buffer = EmptyOutput;
   dest->manager.term_destination = TermDest;
   const bool ok = Encode(&info, &error, dest.get(), &layout, d.width, d.height, pixels.data());
   jpeg_destroy_compress(&info);
   if (!ok) {
-    if (dest->failed) throw EWriteError("Stream write error");
+    if (dest->failure) std::rethrow_exception(dest->failure);
     throw EglBitmap(std::string("error while writing JPEG: ") + error.message);
   }
 }

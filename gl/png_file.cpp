@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ constexpr int64_t kMaxDeflateRatio = 1032;
 struct PngIo {
   TStream* stream = nullptr;
   char message[256] = {};
+  // The stream's own exception when a write failed, which says why ("No space left on
+  // device"); raised again once libpng's frames are left.
+  std::exception_ptr writeFailure;
 };
 
 void StoreMessage(PngIo* io, const char* text) {
@@ -53,12 +57,13 @@ void ReadFromStream(png_structp png, png_bytep buffer, size_t count) {
 
 void WriteToStream(png_structp png, png_bytep buffer, size_t count) {
   auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
-  int64_t written = -1;
   try {
-    written = io->stream->Write(buffer, static_cast<int64_t>(count));
+    io->stream->WriteBuffer(buffer, static_cast<int64_t>(count));
+    return;
   } catch (...) {
+    io->writeFailure = std::current_exception();
   }
-  if (written != static_cast<int64_t>(count)) png_error(png, "Stream write error");
+  png_error(png, "Stream write error");
 }
 
 void FlushStream(png_structp) {}
@@ -214,6 +219,7 @@ void SavePngFile(const TglBitmapData& data, TStream& stream) {
     ok = WritePng(png, info, &header, colorType, rows.data());
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (io.writeFailure) std::rethrow_exception(io.writeFailure);
   if (!ok) throw EglBitmap(std::string("error while writing PNG: ") + io.message);
 }
 
