@@ -33,6 +33,10 @@ namespace {
 constexpr size_t kIoBufferSize = 64 * 1024;
 // libjpeg keeps whole progressive images in memory; more than this is refused, not swapped.
 constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+// Encoders write about ten scans, hand-made scan scripts a few dozen. Every scan is another pass
+// over all of a component's coefficients, even an empty one of a few bytes: 5,000 of them in
+// 233 KB kept the decoder busy for ten seconds on a 4096 x 4096 picture.
+constexpr int kMaxJpegScans = 300;
 
 struct JpegError {
   jpeg_error_mgr manager;
@@ -41,6 +45,8 @@ struct JpegError {
   // libjpeg warned that the image data stopped short (at a marker or the end of the file). It
   // then makes up the missing rows, so that a few bytes could claim a picture of any size.
   bool dataEnded;
+  // The file began a scan beyond kMaxJpegScans; decoding stopped there.
+  bool tooManyScans;
 };
 
 void OnJpegError(j_common_ptr info) {
@@ -61,9 +67,19 @@ void OnJpegMessage(j_common_ptr info, int level) {
 jpeg_error_mgr* JumpingErrorManager(JpegError& error) {
   jpeg_std_error(&error.manager);
   error.dataEnded = false;
+  error.tooManyScans = false;
   error.manager.error_exit = OnJpegError;
   error.manager.emit_message = OnJpegMessage;
   return &error.manager;
+}
+
+// libjpeg calls this before it reads on, so also as soon as a scan's header was read.
+void OnJpegProgress(j_common_ptr info) {
+  if (!info->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  error->tooManyScans = true;
+  std::longjmp(error->jump, 1);
 }
 
 struct JpegSource {
@@ -268,13 +284,17 @@ private:
   std::unique_ptr<uint8_t[]> buffer_;
 };
 
-// Decodes the JPEG at the stream's position into image; false on any error, with tooLarge set
-// when the picture exceeds the picture limits.
-bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
+// Decodes the JPEG at the stream's position into image; false on any error, with refusal set
+// when the file is refused for a reason the user hears (beyond the picture limits, too many
+// scans) rather than found broken.
+bool DecodeJpeg(TStream& stream, TglRawImage& image, std::exception_ptr& refusal) {
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = JumpingErrorManager(error);
   if (!StartDecode(&info, &error)) return false;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnJpegProgress;
+  info.progress = &progress;
   JpegHeader header{};
   auto source = std::make_unique<JpegSource>();
   source->stream = &stream;
@@ -290,7 +310,10 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
 
   bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
             (header.components == 1 || header.components == 3);
-  if (header.tooLarge) tooLarge = PictureTooLargeMessage(header.width, header.height, 8 * header.components);
+  if (header.tooLarge) {
+    refusal = std::make_exception_ptr(
+        EglBitmapSizeToLarge(PictureTooLargeMessage(header.width, header.height, 8 * header.components)));
+  }
   if (ok) {
     const TglRawImageDescription description = DescribeJpeg(header);
     // The compressed bytes still to come: those in the stream and those libjpeg holds already.
@@ -307,7 +330,10 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
     }
   }
   jpeg_destroy_decompress(&info);
-  if (!ok && tooLarge.empty()) LogUndecodedPicture("JPEG", error.message);
+  if (error.tooManyScans) {
+    refusal = std::make_exception_ptr(EglBitmap("too many JPEG scans: more than " + std::to_string(kMaxJpegScans)));
+  }
+  if (!ok && !refusal) LogUndecodedPicture("JPEG", error.message);
   return ok;
 }
 
@@ -319,10 +345,10 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   const int64_t read = stream.Read(magic, sizeof magic);
   stream.SetPosition(start);
   if (read != 2 || magic[0] != 0xFF || magic[1] != 0xD8) return false;
-  std::string tooLarge;
+  std::exception_ptr refusal;
   try {
     TglRawImage image;
-    if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
+    if (DecodeJpeg(stream, image, refusal) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (const std::exception& e) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
     LogUndecodedPicture("JPEG", e.what());
@@ -330,8 +356,8 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
     LogUndecodedPicture("JPEG", "");
   }
   stream.SetPosition(start);
-  // A picture too large is no broken file: the user hears why it is refused.
-  if (!tooLarge.empty()) throw EglBitmapSizeToLarge(tooLarge);
+  // A file refused for its size or cost is no broken file: the user hears why.
+  if (refusal) std::rethrow_exception(refusal);
   return false;
 }
 
