@@ -175,8 +175,9 @@ bool StartDecode(jpeg_decompress_struct* info, JpegError* error) {
   return true;
 }
 
-// Reads the header and starts decompression into 8-bit grey or RGB.
-bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* header) {
+// Reads the header and starts decompression into 8-bit grey or RGB, unless data may not take the
+// picture (TglBitmapData::AcceptsPicture).
+bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, const TglBitmapData* data, JpegHeader* header) {
   if (setjmp(error->jump)) return false;
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   if (info->num_components == 1) {
@@ -190,7 +191,7 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* head
   header->width = info->image_width;
   header->height = info->image_height;
   header->components = info->num_components;
-  header->tooLarge = !PictureFits(header->width, header->height, 8 * header->components);
+  header->tooLarge = !data->AcceptsPicture(header->width, header->height, 8 * header->components);
   if (header->tooLarge) return false;
   jpeg_start_decompress(info);
   header->width = info->output_width;
@@ -287,7 +288,7 @@ private:
 // Decodes the JPEG at the stream's position into image; false on any error, with refusal set
 // when the file is refused for a reason the user hears (beyond the picture limits, too many
 // scans) rather than found broken.
-bool DecodeJpeg(TStream& stream, TglRawImage& image, std::exception_ptr& refusal) {
+bool DecodeJpeg(TStream& stream, const TglBitmapData& data, TglRawImage& image, std::exception_ptr& refusal) {
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = JumpingErrorManager(error);
@@ -308,11 +309,11 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::exception_ptr& refusal
   source->manager.next_input_byte = nullptr;
   info.src = &source->manager;
 
-  bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
+  bool ok = ReadHeader(&info, &error, &data, &header) && header.width >= 1 && header.height >= 1 &&
             (header.components == 1 || header.components == 3);
   if (header.tooLarge) {
     refusal = std::make_exception_ptr(
-        EglBitmapSizeToLarge(PictureTooLargeMessage(header.width, header.height, 8 * header.components)));
+        EglBitmapSizeToLarge(data.PictureRefusal(header.width, header.height, 8 * header.components)));
   }
   if (ok) {
     const TglRawImageDescription description = DescribeJpeg(header);
@@ -348,7 +349,7 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   std::exception_ptr refusal;
   try {
     TglRawImage image;
-    if (DecodeJpeg(stream, image, refusal) && data.AssignFromRawImage(std::move(image))) return true;
+    if (DecodeJpeg(stream, data, image, refusal) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (const std::exception& e) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
     LogUndecodedPicture("JPEG", e.what());

@@ -132,8 +132,8 @@ TglRawImageDescription DescribePng(const PngHeader& header) {
 }
 
 // Decodes the PNG at the stream's position into image; false on any error, with tooLarge set
-// when the picture exceeds the picture limits.
-bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
+// when data may not take the picture (TglBitmapData::AcceptsPicture).
+bool DecodePng(TStream& stream, const TglBitmapData& data, TglRawImage& image, std::string& tooLarge) {
   PngIo io;
   io.stream = &stream;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
@@ -148,8 +148,8 @@ bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
   bool ok = ReadPngHeader(png, info, &header) && header.width >= 1 && header.height >= 1 &&
             (header.bitDepth == 8 || header.bitDepth == 16);
   const int64_t bitsPerPixel = int64_t{header.channels} * header.bitDepth;
-  if (ok && !PictureFits(header.width, header.height, bitsPerPixel)) {
-    tooLarge = PictureTooLargeMessage(header.width, header.height, bitsPerPixel);
+  if (ok && !data.AcceptsPicture(header.width, header.height, bitsPerPixel)) {
+    tooLarge = data.PictureRefusal(header.width, header.height, bitsPerPixel);
     ok = false;
   }
   const int64_t remaining = stream.Size() - stream.Position();
@@ -176,7 +176,7 @@ bool LoadPngFile(TglBitmapData& data, TStream& stream) {
   std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
+    if (DecodePng(stream, data, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (const std::exception& e) {
     // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
     LogUndecodedPicture("PNG", e.what());
