@@ -54,7 +54,7 @@ TEST(EnumHelper, ToEnumRaisesConvertErrorWithTypeName) {
   EXPECT_THROW(TutlEnumHelper<TSampleKind>::ToEnum(""), EConvertError);
   // A setting of megabytes is quoted by its start only.
   try {
-    TutlEnumHelper<TSampleKind>::ToEnum(std::string(5'000'000, 's'));
+    TutlEnumHelper<TSampleKind>::ToEnum(std::string(100'000, 's'));
     FAIL();
   } catch (const EutlEnumConvert& e) {
     EXPECT_EQ(e.Message(), std::string(80, 's') + "\u2026 is not a TSampleKind");

@@ -137,10 +137,10 @@ TEST(MCFFile, EachSyntaxErrorHasItsMessage) {
   for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text;
 }
 
-// A megabyte line, name or section name quoted whole would make a message box that takes
-// seconds to show and cannot be read: messages quote the first 80 characters.
+// A line, name or section name of megabytes quoted whole made a message box that took seconds
+// to show and could not be read: messages quote the first 80 characters.
 TEST(MCFFile, MessagesQuoteOnlyTheStartOfLongInput) {
-  const std::string longText(5'000'000, 'x');
+  const std::string longText(100'000, 'x');
   auto quoted = [](const std::string& start) { return start + std::string(80 - start.size(), 'x') + "\u2026"; };
   const std::pair<std::string, std::string> cases[] = {
       {longText + "\n", "Cannot Parse Line: " + quoted("")},
@@ -153,11 +153,11 @@ TEST(MCFFile, MessagesQuoteOnlyTheStartOfLongInput) {
   for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text.substr(0, 20);
 }
 
-// Names as a text may hold them, far out of order: read in time that grows as n log n, not n²
-// (200,000 sections in reverse order took a minute), into lists sorted as ever, in which a
-// name that comes again, in whatever case and however far from its first, is still refused.
+// Names as a text may hold them, far out of order (which read in time that grew as n²; the MCF
+// benchmark times it): the lists end sorted as ever, and a name that comes again, in whatever
+// case and however far from its first, is still refused.
 TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
-  constexpr int kSections = 200000, kValues = 100000;
+  constexpr int kSections = 20000, kValues = 10000;
   auto name = [](const char* prefix, int i) {
     std::string digits = std::to_string(i);
     return prefix + std::string(6 - digits.size(), '0') + digits;
@@ -180,8 +180,8 @@ TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
   for (int i = 0; i < kValues; ++i) {
     if (file.GetValueName(i) != name("v", i)) FAIL() << "value " << i << " is " << file.GetValueName(i);
   }
-  EXPECT_EQ(file.GetInt(name("V", 54321)), 54321);
-  EXPECT_TRUE(file.SectionExists(name("S", 123456)));
+  EXPECT_EQ(file.GetInt(name("V", 5432)), 5432);
+  EXPECT_TRUE(file.SectionExists(name("S", 12345)));
 
   EXPECT_EQ(LoadError(values + "V000000 = 1\n"), "Redeclared Value: V000000");
   TutlMCFFile failed;

@@ -80,7 +80,7 @@ TEST(GlEnumNames, UnknownNameRaisesConvertError) {
   EXPECT_THROW(TglcTextureWrapH::ToEnum("twRepeat,"), EConvertError);
   // A setting of megabytes is quoted by its start only.
   try {
-    TglcTextureMagFilterH::ToEnum(std::string(5'000'000, 'm'));
+    TglcTextureMagFilterH::ToEnum(std::string(100'000, 'm'));
     FAIL() << "no exception";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "\"" + std::string(80, 'm') + "\u2026\" is an invalid value");

@@ -85,8 +85,8 @@ TEST(ObjImport, TableOfGoodFiles) {
 
 TEST(ObjImport, TableOfMalformedLines) {
   const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";  // lines 0-5
-  // A word of megabytes is quoted by its start only.
-  const std::string longWord(5'000'000, '7'), quoted = std::string(80, '7') + "\u2026";
+  // A long word is quoted by its start only.
+  const std::string longWord(100'000, '7'), quoted = std::string(80, '7') + "\u2026";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"v 1 2", "Exception: LoadObj - Invalid Vertex definition, expected 3 values found 2 (Line 0)"},
       {"v 1 2 3 1", "Exception: LoadObj - Invalid Vertex definition, expected 3 values found 4 (Line 0)"},
