@@ -25,8 +25,8 @@ namespace {
 std::unique_ptr<TutlFileLogger> FileLogger;
 std::string DataArchiveFile;
 
-// The reverse of the start-up: the items first, each releasing its GL objects on the render
-// thread, then the class registry, then the render thread itself.
+// The reverse of the start-up: the items first, then the class registry, then the render thread
+// itself, which releases the deleted items' GL objects before it stops.
 void ShutDownItems() {
   ItemList().Clear();
   FreeItemList();

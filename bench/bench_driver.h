@@ -14,6 +14,8 @@ namespace tsq::bench {
 // of its own over the rounds it ran.
 struct TBenchFigures {
   double ours = 0, baseline = 0, oursMin = 0, oursMax = 0;
+  // Shown beside ours when ours is a worst round: the median round; below 0: none.
+  double oursMedian = -1;
 };
 
 struct TBenchCase {

@@ -87,9 +87,11 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   }
   char ratioText[24] = "—";
   if (bench.goalIsRatio && ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f ×", ratio);
-  std::printf("| %s | %s | %.2f %s | %s | %.2f %s | %s | %.2f–%.2f %s | %s |\n", bench.name.c_str(),
-              bench.size.c_str(), f.ours, bench.unit, bench.baselineName.c_str(), f.baseline, bench.unit, ratioText,
-              f.oursMin, f.oursMax, bench.unit, goal);
+  char median[48] = "";
+  if (f.oursMedian >= 0) std::snprintf(median, sizeof median, " (median %.2f)", f.oursMedian);
+  std::printf("| %s | %s | %.2f %s%s | %s | %.2f %s | %s | %.2f–%.2f %s | %s |\n", bench.name.c_str(),
+              bench.size.c_str(), f.ours, bench.unit, median, bench.baselineName.c_str(), f.baseline, bench.unit,
+              ratioText, f.oursMin, f.oursMax, bench.unit, goal);
   std::fflush(stdout);
   if (bench.note) {
     const std::string note = bench.note();

@@ -1,5 +1,6 @@
-// How the running program feels: the longest time the GUI thread is away while a large blur
-// computes, and the processor time the program takes while it only shows an item. Both are
+// How the running program feels: the longest time the GUI thread is away on each of the user's
+// paths that make the render thread work (gui_probe/gap_paths.h), and the processor time the
+// program takes while it only shows an item. Both are
 // measured inside the program's own forms and main loop by tsq_bench_gui_probe (gui_probe/), a
 // process of its own, and given here in its own figures beside their baselines: the same loop
 // with nothing computing, and the same program with no item shown.
@@ -49,25 +50,28 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The worst round against the worst round of the idle loop; the median beside it.
 TBenchFigures FiguresOf(const std::vector<double>& ours, const std::vector<double>& baseline) {
   if (ours.empty()) throw Exception("the GUI probe gave no figures");
-  return {Median(ours), Median(baseline), *std::min_element(ours.begin(), ours.end()),
-          *std::max_element(ours.begin(), ours.end())};
+  const double worst = *std::max_element(ours.begin(), ours.end());
+  return {worst, *std::max_element(baseline.begin(), baseline.end()), *std::min_element(ours.begin(), ours.end()),
+          worst, Median(ours)};
 }
 
-// Rounds of "gap <while computing> <while nothing computes> <time the blur took>".
+// Rounds of "gap <path> <on the path> <while nothing computes> <time the path took>".
 struct TGapRun {
-  std::vector<double> computing, idle, blurMs;
+  std::string path;
+  std::vector<double> computing, idle, pathMs;
 
   void Run() {
-    for (const std::string& line : RunProbe("gap " + std::to_string(kGapRounds))) {
+    for (const std::string& line : RunProbe("gap " + path + " " + std::to_string(kGapRounds))) {
       std::istringstream in(line);
-      std::string tag;
+      std::string tag, name;
       double c, i, b;
-      if (in >> tag >> c >> i >> b && tag == "gap") {
+      if (in >> tag >> name >> c >> i >> b && tag == "gap" && name == path) {
         computing.push_back(c);
         idle.push_back(i);
-        blurMs.push_back(b);
+        pathMs.push_back(b);
       }
     }
   }
@@ -93,19 +97,36 @@ struct TIdleRun {
 };
 
 const TBenchRegistrar gui("GUI", [](std::vector<TBenchCase>& cases) {
-  auto gaps = std::make_shared<TGapRun>();
-  TBenchCase gap{"longest GUI-thread gap while a 4096² blur computes (1 ms timer in the running main loop)",
-                 "4096²", nullptr, nullptr, "same loop, nothing computing", 50};
-  gap.figures = [gaps] {
-    gaps->Run();
-    return FiguresOf(gaps->computing, gaps->idle);
+  const struct {
+    const char* path;
+    const char* what;
+    const char* size;
+  } paths[] = {
+      {"blur", "a blur recomputing", "4096²"},
+      {"chain", "a chain of 5 filters recomputing", "2048²"},
+      {"delete", "deleting a blur while its job runs", "4096²"},
+      {"add-custom", "adding a custom shader item while a blur's job runs", "4096²"},
+      {"save-png", "saving a blur's result as PNG", "4096²"},
+      {"save-raw", "saving a blur's result as RAW", "4096²"},
+      {"project", "saving and opening a project of 10 items", "2048²"},
+      {"load-png", "loading a PNG as a texture item", "4096²"},
   };
-  gap.note = [gaps] {
-    return Format("the blur's result took %.0f ms (median of %d rounds); the preview is zoomed every 100 ms "
-                  "meanwhile, as a user looking closer; spread: lowest and highest round",
-                  Median(gaps->blurMs), static_cast<int>(gaps->blurMs.size()));
-  };
-  cases.push_back(std::move(gap));
+  for (const auto& p : paths) {
+    auto gaps = std::make_shared<TGapRun>();
+    gaps->path = p.path;
+    TBenchCase gap{std::string("longest GUI gap, worst of 5 rounds: ") + p.what, p.size, nullptr, nullptr,
+                   "same loop, nothing computing", 50};
+    gap.figures = [gaps] {
+      gaps->Run();
+      return FiguresOf(gaps->computing, gaps->idle);
+    };
+    gap.note = [gaps] {
+      return Format("the path took %.0f ms (median of %d rounds), the longest gap %.1f ms at the median; a 1 ms "
+                    "timer in the running main loop, the preview zoomed every 100 ms meanwhile",
+                    Median(gaps->pathMs), static_cast<int>(gaps->pathMs.size()), Median(gaps->computing));
+    };
+    cases.push_back(std::move(gap));
+  }
 
   auto idle = std::make_shared<TIdleRun>();
   const struct {

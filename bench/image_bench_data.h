@@ -3,7 +3,9 @@
 // JPEG compress it about as much as a photograph of a surface.
 #include <cstdint>
 #include <random>
+#include <string>
 
+#include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 
 namespace tsq::bench {
@@ -24,6 +26,14 @@ inline void FillBenchImage(TglBitmapData& image, int size, TglBitmapFormat forma
     }
   }
   image.SetData(std::move(buffer), format, size, size);
+}
+
+// The bench picture of size x size in format, written as a PNG file.
+inline void WriteBenchPng(const std::string& file, int size, TglBitmapFormat format) {
+  TglBitmapData image;
+  FillBenchImage(image, size, format);
+  TFileStream out(file, fmCreate);
+  image.SaveToStream(out, ftPNG);
 }
 
 }  // namespace tsq::bench

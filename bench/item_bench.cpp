@@ -6,10 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <archive_entry.h>
-#include <png.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +17,7 @@
 #include "foundation/stream.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
+#include "raw_texture_load.h"
 #include "items/item_class.h"
 #include "items/texture_item.h"
 
@@ -27,54 +25,10 @@ namespace tsq::bench {
 namespace {
 
 std::string WritePng(int size) {
-  TglBitmapData image;
-  FillBenchImage(image, size, tfRGB8ub3);
-  TMemoryStream stream;
-  image.SaveToStream(stream, ftPNG);
   const std::string file = TItemBenchWorld::Get().Dir() + "/picture" + std::to_string(size) + ".png";
-  TFileStream out(file, fmCreate);
-  stream.SetPosition(0);
-  out.CopyFrom(stream, stream.Size());
+  WriteBenchPng(file, size, tfRGB8ub3);
   return file;
 }
-
-// libpng jumps back here on an error; this frame holds nothing with a destructor.
-void PngReadRows(png_structp png, png_infop info, FILE* file, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return;
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-}
-
-// The least a texture load can do: decode the file and hand the rows to GL once.
-struct TRawTextureLoad {
-  std::string file;
-  int size = 0;
-  bool mipmaps = false;
-  GLuint texture = 0;
-
-  void Run() {
-    FILE* in = fopen(file.c_str(), "rb");
-    if (!in) throw Exception("cannot open " + file);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 3);
-    std::vector<png_bytep> rows(size);
-    for (int y = 0; y < size; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * size * 3;
-    PngReadRows(png, info, in, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(in);
-    TBenchGL::Context();
-    if (!texture) gl::glGenTextures(1, &texture);
-    gl::glBindTexture(GL_TEXTURE_2D, texture);
-    gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    if (mipmaps) gl::glGenerateMipmap(GL_TEXTURE_2D);
-    gl::glBindTexture(GL_TEXTURE_2D, 0);
-    gl::glFinish();
-  }
-};
 
 struct TItemTextureLoad {
   std::string file;

@@ -1,6 +1,7 @@
 #include "foundation/exceptions.h"
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 
 namespace tsq {
 
@@ -13,6 +14,6 @@ EArgumentNil::EArgumentNil(const std::string& argumentName)
 EFileDoesntExists::EFileDoesntExists(const std::string& fileName) : Exception("file doesn't exists: " + fileName) {}
 
 EutlEnumConvert::EutlEnumConvert(const std::string& text, const std::string& typeName)
-    : EConvertError(Format("%s is not a %s", text, typeName)) {}
+    : EConvertError(Format("%s is not a %s", QuotedInput(text), typeName)) {}
 
 }  // namespace tsq

@@ -2,6 +2,8 @@
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
+#include "foundation/scope_exit.h"
 #include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
 #include "foundation/utf16_text.h"
@@ -47,9 +49,9 @@ TutlMCFSection& TutlMCFSection::Section(const std::string& path) {
   TPathStep step{std::string(), path};
   do {
     step = SplitPath(step.rest);
-    int32_t index = current->sections_.IndexOf(step.name);
-    if (index < 0) index = current->sections_.Add(step.name, current->MakeSubSection(step.name));
-    current = &current->sections_.Object(index);
+    TutlMCFSection* next = current->sections_.Find(step.name);
+    if (!next) next = current->sections_.Add(step.name, current->MakeSubSection(step.name));
+    current = next;
   } while (!step.rest.empty());
   return *current;
 }
@@ -59,19 +61,15 @@ bool TutlMCFSection::SectionExists(const std::string& path) const {
   TPathStep step{std::string(), path};
   do {
     step = SplitPath(step.rest);
-    const int32_t index = current->sections_.IndexOf(step.name);
-    if (index < 0) return false;
-    current = &current->sections_.Object(index);
+    current = current->sections_.Find(step.name);
+    if (!current) return false;
   } while (!step.rest.empty());
   return true;
 }
 
-bool TutlMCFSection::ValueExists(const std::string& name) const { return values_.IndexOf(name) >= 0; }
+bool TutlMCFSection::ValueExists(const std::string& name) const { return values_.Find(name) != nullptr; }
 
-const TutlMCFValue* TutlMCFSection::FindValue(const std::string& name) const {
-  const int32_t index = values_.IndexOf(name);
-  return index < 0 ? nullptr : &values_.Object(index);
-}
+const TutlMCFValue* TutlMCFSection::FindValue(const std::string& name) const { return values_.Find(name); }
 
 int64_t TutlMCFSection::GetInt(const std::string& name, int64_t defaultValue) const {
   const TutlMCFValue* value = FindValue(name);
@@ -99,9 +97,8 @@ std::u16string TutlMCFSection::GetWideString(const std::string& name, const std:
 }
 
 void TutlMCFSection::SetValue(const std::string& name, TutlMCFValue::TValue value) {
-  const int32_t index = values_.IndexOf(name);
-  if (index >= 0)
-    values_.Object(index).SetValue(std::move(value));
+  if (TutlMCFValue* existing = values_.Find(name))
+    existing->SetValue(std::move(value));
   else
     AddValue(name, std::make_unique<TutlMCFValue>(std::move(value)));
 }
@@ -113,13 +110,22 @@ void TutlMCFSection::SetString(const std::string& name, const std::string& value
 void TutlMCFSection::SetWideString(const std::string& name, const std::u16string& value) { SetValue(name, value); }
 
 void TutlMCFSection::AddValue(const std::string& name, std::unique_ptr<TutlMCFValue> value) {
-  if (!IsValidValueName(name)) throw EConfigException(Format("Invalid Value Name: \"%s\"", name));
-  if (values_.Add(name, std::move(value)) < 0) throw EConfigException("Redeclared Value: " + name);
+  CheckValueName(name);
+  if (!values_.Add(name, std::move(value))) throw EConfigException("Redeclared Value: " + QuotedInput(name));
+}
+
+void TutlMCFSection::CheckValueName(const std::string& name) {
+  if (!IsValidValueName(name)) throw EConfigException(Format("Invalid Value Name: \"%s\"", QuotedInput(name)));
 }
 
 void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode, int32_t depth) {
   CheckMode(mode);
   TutlStreamReader reader(&stream);
+  // What was read is appended in the text's order and sorted once, also when reading fails.
+  const TScopeExit sort([this] {
+    values_.Sort();
+    sections_.Sort();
+  });
   for (;;) {
     const int64_t lineStart = stream.Position();
     const std::string line(McfTrim(reader.ReadLine()));
@@ -144,31 +150,32 @@ void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode,
 
 void TutlMCFSection::ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth) {
   const std::string name(McfTrim(std::string_view(line).substr(0, line.size() - 1)));
-  if (SectionExists(name)) throw EConfigException("Redeclared Section: " + name);
-  if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + name);
+  if (SectionExists(name)) throw EConfigException("Redeclared Section: " + QuotedInput(name));
+  if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + QuotedInput(name));
   auto section = MakeSubSection(name);
   section->ReadSection(stream, mode, depth + 1);
-  sections_.Add(name, std::move(section));
+  sections_.Append(name, std::move(section));
 }
 
 std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(const std::string& name) const {
   if (depth_ + 1 > kMaxSectionDepth)
-    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, name));
+    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, QuotedInput(name)));
   auto section = std::make_unique<TutlMCFSection>();
   section->depth_ = depth_ + 1;
   return section;
 }
 
 void TutlMCFSection::ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode) {
-  if (line.find('=') == std::string::npos) throw EConfigException("Cannot Parse Line: " + line);
+  if (line.find('=') == std::string::npos) throw EConfigException("Cannot Parse Line: " + QuotedInput(line));
   if (mode >= 1 && line.back() == ';') line.pop_back();
   const size_t equals = line.find('=');
   const std::string name(McfTrim(std::string_view(line).substr(0, equals)));
   const std::string_view text = McfTrim(std::string_view(line).substr(equals + 1));
-  if (ValueExists(name)) throw EConfigException("Redeclared Value: " + name);
+  if (ValueExists(name)) throw EConfigException("Redeclared Value: " + QuotedInput(name));
   auto value = std::make_unique<TutlMCFValue>();
   value->ParseText(text);
-  AddValue(name, std::move(value));
+  CheckValueName(name);
+  values_.Append(name, std::move(value));
 }
 
 void TutlMCFSection::WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const {

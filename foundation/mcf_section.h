@@ -76,6 +76,7 @@ public:
   void WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const;
 
 private:
+  static void CheckValueName(const std::string& name);
   const TutlMCFValue* FindValue(const std::string& name) const;
   void SetValue(const std::string& name, TutlMCFValue::TValue value);
   void ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth);

@@ -2,14 +2,17 @@
 // bitmap or a PNG by its first bytes (node window previews and every picture the forms load come
 // through it). A loaded bitmap is read back whole, so that pixels the reader promised but never
 // wrote, or a size that does not match its pixels, show here.
-// fuzz-links: tsq_kit
+// A PNG's chunks get the CRCs of their bytes.
+// fuzz-links: tsq_kit PkgConfig::ZLIB
 #include "fuzz_input.h"
 #include "kit/bitmap.h"
+#include "png_checksums.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tsq;
+  const std::vector<uint8_t> bytes = fuzz::WithPngChecksumsFixed(data, size);
   TMemoryStream stream;
-  fuzz::FillStream(stream, data, size);
+  fuzz::FillStream(stream, bytes.data(), bytes.size());
   TBitmap bitmap;
   bool loaded = false;
   fuzz::Refusable([&] {

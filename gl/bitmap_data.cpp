@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/picture_limits.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/bmp_file.h"
 #include "gl/dds_file.h"
@@ -63,6 +64,20 @@ void TglBitmapData::SetFormat(TglBitmapFormat format) {
   }
   if (data_) format_ = format;
   else format_ = tfEmpty;
+}
+
+void TglBitmapData::SetConversionTarget(TglBitmapFormat format) {
+  conversionTarget_ = format;
+  conversionTargetBits_ = format == tfEmpty ? 0 : TFormatDescriptor::Get(format).BitsPerPixel();
+}
+
+bool TglBitmapData::AcceptsPicture(int64_t width, int64_t height, int64_t bitsPerPixel) const noexcept {
+  return tsq::PictureFits(width, height, bitsPerPixel) && tsq::PictureFits(width, height, conversionTargetBits_);
+}
+
+std::string TglBitmapData::PictureRefusal(int64_t width, int64_t height, int64_t bitsPerPixel) const {
+  if (!tsq::PictureFits(width, height, bitsPerPixel)) return PictureTooLargeMessage(width, height, bitsPerPixel);
+  return PictureTooLargeMessage(width, height, conversionTargetBits_) + " as " + BitmapFormatName(conversionTarget_);
 }
 
 void TglBitmapData::LoadFromFile(const std::string& fileName) {

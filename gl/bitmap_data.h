@@ -58,6 +58,17 @@ public:
   // Relabels the bytes as another format of the same pixel size.
   void SetFormat(TglBitmapFormat format);
 
+  // The format that the next picture loaded is converted to (tfEmpty, the default: none). The
+  // readers then refuse a picture whose converted pixels would not fit the picture limits as
+  // soon as they know its size: a picture is not decoded for seconds only to be refused after.
+  void SetConversionTarget(TglBitmapFormat format);
+  // Whether a reader may decode a width x height picture of bitsPerPixel: the picture and its
+  // conversion to the conversion target both fit the picture limits.
+  bool AcceptsPicture(int64_t width, int64_t height, int64_t bitsPerPixel) const noexcept;
+  // "picture too large: ..." with the size that does not fit, for a picture that AcceptsPicture
+  // refuses.
+  std::string PictureRefusal(int64_t width, int64_t height, int64_t bitsPerPixel) const;
+
   void LoadFromFile(const std::string& fileName);
   // Tries PNG, JPEG, DDS, TGA, BMP and raw in this order.
   virtual void LoadFromStream(TStream& stream);
@@ -97,6 +108,8 @@ private:
   TglBitmapBuffer data_;
   TglBitmapDimension dimension_;
   TglBitmapFormat format_;
+  TglBitmapFormat conversionTarget_ = tfEmpty;
+  int32_t conversionTargetBits_ = 0;  // its bits per pixel, 0 without a target
 };
 
 }  // namespace tsq

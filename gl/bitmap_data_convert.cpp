@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/picture_limits.h"
 #include "foundation/scope_exit.h"
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
@@ -46,19 +47,27 @@ uint16_t ShiftCount(uint32_t sourceRange, uint32_t destRange) {
   return count;
 }
 
+// A buffer for the converted pixels, once they are known to fit the picture limits: widening
+// the pixels can make a picture that a reader took several times larger than any it takes.
+TglBitmapBuffer ConvertedBuffer(int32_t width, int32_t height, const TFormatDescriptor& d) {
+  CheckPictureSize<EglBitmapSizeToLarge>(width, height, d.BitsPerPixel());
+  return AllocateBitmapBuffer(d.GetSize(width, height));
+}
+
 bool RangesEqualOrOneEmpty(uint32_t source, uint32_t dest) { return source == dest || source == 0 || dest == 0; }
 bool SourceCoversOrOneEmpty(uint32_t source, uint32_t dest) { return source >= dest || source == 0 || dest == 0; }
 
 // The same result as ConvertPixels with the matching channel function, by moving bytes.
 bool ShuffleBytes(TglBitmapData& image, const TPixelByteShuffle& shuffle, TglBitmapFormat format) {
   if (!image.Data() || (image.GetHeight() < 1 && image.GetWidth() < 1)) return false;
-  const int64_t pixels = int64_t{std::max(image.GetWidth(), 1)} * std::max(image.GetHeight(), 1);
+  const int32_t width = std::max(image.GetWidth(), 1), height = std::max(image.GetHeight(), 1);
+  const int64_t pixels = int64_t{width} * height;
   if (shuffle.sourceBytes == shuffle.destBytes) {
     ApplyPixelByteShuffle(shuffle, image.Data(), image.Data(), pixels);
     image.SetFormat(format);
     return true;
   }
-  TglBitmapBuffer converted = AllocateBitmapBuffer(pixels * shuffle.destBytes);
+  TglBitmapBuffer converted = ConvertedBuffer(width, height, TFormatDescriptor::Get(format));
   ApplyPixelByteShuffle(shuffle, image.Data(), converted.get(), pixels);
   image.SetData(std::move(converted), format, image.GetWidth(), image.GetHeight());
   return true;
@@ -80,7 +89,7 @@ bool TglBitmapData::ConvertPixels(TglBitmapData& source, const TglBitmapPixelFun
   TglBitmapBuffer newBuffer;
   uint8_t* dest = nullptr;
   if (createTemp) {
-    newBuffer = AllocateBitmapBuffer(destD.GetSize(width, height));
+    newBuffer = ConvertedBuffer(width, height, destD);
     dest = newBuffer.get();
   } else {
     dest = Data();

@@ -9,6 +9,7 @@
 
 #include "foundation/picture_limits.h"
 #include "foundation/stream.h"
+#include "gl/bitmap_data.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/format_descriptor.h"
 
@@ -91,10 +92,12 @@ inline bool ReadFully(TStream& stream, void* buffer, int64_t count) {
 
 inline int64_t RemainingBytes(TStream& stream) { return stream.Size() - stream.Position(); }
 
-// Raises EglBitmapSizeToLarge ("picture too large: ...") unless a width x height picture of
-// format d fits the program's picture limits; every reader asks before it allocates.
-inline void CheckDecodedSize(int64_t width, int64_t height, const TFormatDescriptor& d) {
-  CheckPictureSize<EglBitmapSizeToLarge>(width, height, d.BitsPerPixel());
+// Raises EglBitmapSizeToLarge ("picture too large: ...") unless data may take a width x height
+// picture of format d (TglBitmapData::AcceptsPicture); every reader asks before it allocates.
+inline void CheckDecodedSize(const TglBitmapData& data, int64_t width, int64_t height, const TFormatDescriptor& d) {
+  if (!data.AcceptsPicture(width, height, d.BitsPerPixel())) {
+    throw EglBitmapSizeToLarge(data.PictureRefusal(width, height, d.BitsPerPixel()));
+  }
 }
 
 }  // namespace tsq

@@ -161,7 +161,7 @@ void ReadBmp(TglBitmapData& data, TStream& stream, int64_t start, uint32_t pixel
   const int64_t fileRow = (int64_t{width} * info.bitCount + 7) / 8;
   const int64_t padding = BmpRowStride(width, info.bitCount) - fileRow;
   // Before the data check, which a 1-bit file passes with 1/24 of the bytes its picture takes.
-  CheckDecodedSize(width, height, d);
+  CheckDecodedSize(data, width, height, d);
   if ((fileRow + padding) * (height - 1) + fileRow > RemainingBytes(stream)) {
     throw EglBitmap("LoadBMP - image data is incomplete");
   }

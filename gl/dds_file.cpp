@@ -121,7 +121,7 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
              (!(flags & (kDdpfRGB | kDdpfAlphaPixels | kDdpfLuminance)) || fileRow != memoryRow)) {
     throw EglBitmap("LoadDDS - unsupported Pixelformat found.");
   }
-  CheckDecodedSize(h.width, h.height, d);
+  CheckDecodedSize(data, h.width, h.height, d);
   // Block data is read whole: 4 x 4 blocks, however many pixel rows the last block row has.
   const int64_t needed = d.IsCompressed() ? d.GetImageSize(width, height) : fileRow * height;
   if (needed > RemainingBytes(stream)) throw EglBitmap("LoadDDS - image data is incomplete");

@@ -3,6 +3,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 
 namespace tsq {
 namespace {
@@ -99,7 +100,7 @@ bool TglcEnumNameTable::TryToEnum(std::string_view name, GLenum& value) const {
 
 GLenum TglcEnumNameTable::ToEnum(std::string_view name) const {
   GLenum value = 0;
-  if (!TryToEnum(name, value)) throw EConvertError(Format("\"%s\" is an invalid value", name));
+  if (!TryToEnum(name, value)) throw EConvertError(Format("\"%s\" is an invalid value", QuotedInput(name)));
   return value;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,6 +33,10 @@ namespace {
 constexpr size_t kIoBufferSize = 64 * 1024;
 // libjpeg keeps whole progressive images in memory; more than this is refused, not swapped.
 constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+// Encoders write about ten scans, hand-made scan scripts a few dozen. Every scan is another pass
+// over all of a component's coefficients, even an empty one of a few bytes: 5,000 of them in
+// 233 KB kept the decoder busy for ten seconds on a 4096 x 4096 picture.
+constexpr int kMaxJpegScans = 300;
 
 struct JpegError {
   jpeg_error_mgr manager;
@@ -40,6 +45,8 @@ struct JpegError {
   // libjpeg warned that the image data stopped short (at a marker or the end of the file). It
   // then makes up the missing rows, so that a few bytes could claim a picture of any size.
   bool dataEnded;
+  // The file began a scan beyond kMaxJpegScans; decoding stopped there.
+  bool tooManyScans;
 };
 
 void OnJpegError(j_common_ptr info) {
@@ -60,9 +67,19 @@ void OnJpegMessage(j_common_ptr info, int level) {
 jpeg_error_mgr* JumpingErrorManager(JpegError& error) {
   jpeg_std_error(&error.manager);
   error.dataEnded = false;
+  error.tooManyScans = false;
   error.manager.error_exit = OnJpegError;
   error.manager.emit_message = OnJpegMessage;
   return &error.manager;
+}
+
+// libjpeg calls this before it reads on, so also as soon as a scan's header was read.
+void OnJpegProgress(j_common_ptr info) {
+  if (!info->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  error->tooManyScans = true;
+  std::longjmp(error->jump, 1);
 }
 
 struct JpegSource {
@@ -110,7 +127,9 @@ void TermSource(j_decompress_ptr) {}
 struct JpegDest {
   jpeg_destination_mgr manager;
   TStream* stream;
-  bool failed;
+  // The stream's own exception, which says why it failed ("No space left on device"); raised
+  // again once libjpeg's frames are left.
+  std::exception_ptr failure;
   JOCTET buffer[kIoBufferSize];
 };
 
@@ -119,7 +138,7 @@ bool WriteOut(JpegDest* dest, size_t count) {
     dest->stream->WriteBuffer(dest->buffer, static_cast<int64_t>(count));
     return true;
   } catch (...) {
-    dest->failed = true;
+    dest->failure = std::current_exception();
     return false;
   }
 }
@@ -156,8 +175,9 @@ bool StartDecode(jpeg_decompress_struct* info, JpegError* error) {
   return true;
 }
 
-// Reads the header and starts decompression into 8-bit grey or RGB.
-bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* header) {
+// Reads the header and starts decompression into 8-bit grey or RGB, unless data may not take the
+// picture (TglBitmapData::AcceptsPicture).
+bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, const TglBitmapData* data, JpegHeader* header) {
   if (setjmp(error->jump)) return false;
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   if (info->num_components == 1) {
@@ -171,7 +191,7 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegError* error, JpegHeader* head
   header->width = info->image_width;
   header->height = info->image_height;
   header->components = info->num_components;
-  header->tooLarge = !PictureFits(header->width, header->height, 8 * header->components);
+  header->tooLarge = !data->AcceptsPicture(header->width, header->height, 8 * header->components);
   if (header->tooLarge) return false;
   jpeg_start_decompress(info);
   header->width = info->output_width;
@@ -265,13 +285,17 @@ private:
   std::unique_ptr<uint8_t[]> buffer_;
 };
 
-// Decodes the JPEG at the stream's position into image; false on any error, with tooLarge set
-// when the picture exceeds the picture limits.
-bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
+// Decodes the JPEG at the stream's position into image; false on any error, with refusal set
+// when the file is refused for a reason the user hears (beyond the picture limits, too many
+// scans) rather than found broken.
+bool DecodeJpeg(TStream& stream, const TglBitmapData& data, TglRawImage& image, std::exception_ptr& refusal) {
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = JumpingErrorManager(error);
   if (!StartDecode(&info, &error)) return false;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnJpegProgress;
+  info.progress = &progress;
   JpegHeader header{};
   auto source = std::make_unique<JpegSource>();
   source->stream = &stream;
@@ -285,9 +309,12 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
   source->manager.next_input_byte = nullptr;
   info.src = &source->manager;
 
-  bool ok = ReadHeader(&info, &error, &header) && header.width >= 1 && header.height >= 1 &&
+  bool ok = ReadHeader(&info, &error, &data, &header) && header.width >= 1 && header.height >= 1 &&
             (header.components == 1 || header.components == 3);
-  if (header.tooLarge) tooLarge = PictureTooLargeMessage(header.width, header.height, 8 * header.components);
+  if (header.tooLarge) {
+    refusal = std::make_exception_ptr(
+        EglBitmapSizeToLarge(data.PictureRefusal(header.width, header.height, 8 * header.components)));
+  }
   if (ok) {
     const TglRawImageDescription description = DescribeJpeg(header);
     // The compressed bytes still to come: those in the stream and those libjpeg holds already.
@@ -304,7 +331,10 @@ bool DecodeJpeg(TStream& stream, TglRawImage& image, std::string& tooLarge) {
     }
   }
   jpeg_destroy_decompress(&info);
-  if (!ok && tooLarge.empty()) LogUndecodedPicture("JPEG", error.message);
+  if (error.tooManyScans) {
+    refusal = std::make_exception_ptr(EglBitmap("too many JPEG scans: more than " + std::to_string(kMaxJpegScans)));
+  }
+  if (!ok && !refusal) LogUndecodedPicture("JPEG", error.message);
   return ok;
 }
 
@@ -316,10 +346,10 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
   const int64_t read = stream.Read(magic, sizeof magic);
   stream.SetPosition(start);
   if (read != 2 || magic[0] != 0xFF || magic[1] != 0xD8) return false;
-  std::string tooLarge;
+  std::exception_ptr refusal;
   try {
     TglRawImage image;
-    if (DecodeJpeg(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
+    if (DecodeJpeg(stream, data, image, refusal) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (const std::exception& e) {
     // A JPEG that cannot be decoded is simply not loaded; the next reader gets its chance.
     LogUndecodedPicture("JPEG", e.what());
@@ -327,8 +357,8 @@ bool LoadJpegFile(TglBitmapData& data, TStream& stream) {
     LogUndecodedPicture("JPEG", "");
   }
   stream.SetPosition(start);
-  // A picture too large is no broken file: the user hears why it is refused.
-  if (!tooLarge.empty()) throw EglBitmapSizeToLarge(tooLarge);
+  // A file refused for its size or cost is no broken file: the user hears why.
+  if (refusal) std::rethrow_exception(refusal);
   return false;
 }
 
@@ -347,14 +377,13 @@ void SaveJpegFile(const TglBitmapData& data, TStream& stream) {
   info.err = JumpingErrorManager(error);
   auto dest = std::make_unique<JpegDest>();
   dest->stream = &stream;
-  dest->failed = false;
   dest->manager.init_destination = InitDest;
   dest->manager.empty_output_buffer = EmptyOutput;
   dest->manager.term_destination = TermDest;
   const bool ok = Encode(&info, &error, dest.get(), &layout, d.width, d.height, pixels.data());
   jpeg_destroy_compress(&info);
   if (!ok) {
-    if (dest->failed) throw EWriteError("Stream write error");
+    if (dest->failure) std::rethrow_exception(dest->failure);
     throw EglBitmap(std::string("error while writing JPEG: ") + error.message);
   }
 }

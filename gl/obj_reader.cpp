@@ -6,6 +6,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/number_text.h"
+#include "foundation/quoted_input.h"
 #include "gl/gl_function_pointer.h"  // GL primitive constants
 
 namespace tsq {
@@ -30,7 +31,7 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 float ParseFloat(std::string_view word) {
   double value = 0;
   if (!TryTextToFloat(word, value) || !std::isfinite(static_cast<float>(value)))
-    throw EConvertError(Format("\"%s\" is an invalid float", std::string(word)));
+    throw EConvertError(Format("\"%s\" is an invalid float", QuotedInput(word)));
   return static_cast<float>(value);
 }
 
@@ -58,7 +59,7 @@ size_t ParseIndex(std::string_view part, size_t count, const char* errorText, in
     digits.remove_prefix(1);
   }
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-    throw EConvertError(Format("\"%s\" is an invalid integer", std::string(part)));
+    throw EConvertError(Format("\"%s\" is an invalid integer", QuotedInput(part)));
   uint64_t value = 0;
   for (char c : digits) {
     value = value * 10 + static_cast<uint64_t>(c - '0');

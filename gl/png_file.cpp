@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ constexpr int64_t kMaxDeflateRatio = 1032;
 struct PngIo {
   TStream* stream = nullptr;
   char message[256] = {};
+  // The stream's own exception when a write failed, which says why ("No space left on
+  // device"); raised again once libpng's frames are left.
+  std::exception_ptr writeFailure;
 };
 
 void StoreMessage(PngIo* io, const char* text) {
@@ -53,12 +57,13 @@ void ReadFromStream(png_structp png, png_bytep buffer, size_t count) {
 
 void WriteToStream(png_structp png, png_bytep buffer, size_t count) {
   auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
-  int64_t written = -1;
   try {
-    written = io->stream->Write(buffer, static_cast<int64_t>(count));
+    io->stream->WriteBuffer(buffer, static_cast<int64_t>(count));
+    return;
   } catch (...) {
+    io->writeFailure = std::current_exception();
   }
-  if (written != static_cast<int64_t>(count)) png_error(png, "Stream write error");
+  png_error(png, "Stream write error");
 }
 
 void FlushStream(png_structp) {}
@@ -97,8 +102,14 @@ bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
+// zlib's level 5 with the filter chosen per row: within a tenth of the size of the smallest common
+// writers' files, in a quarter of their time, which for a 4096² map is seconds.
+constexpr int kPngCompressionLevel = 5;
+
 bool WritePng(png_structp png, png_infop info, const PngHeader* header, int colorType, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_level(png, kPngCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
   png_set_IHDR(png, info, header->width, header->height, header->bitDepth, colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -127,8 +138,8 @@ TglRawImageDescription DescribePng(const PngHeader& header) {
 }
 
 // Decodes the PNG at the stream's position into image; false on any error, with tooLarge set
-// when the picture exceeds the picture limits.
-bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
+// when data may not take the picture (TglBitmapData::AcceptsPicture).
+bool DecodePng(TStream& stream, const TglBitmapData& data, TglRawImage& image, std::string& tooLarge) {
   PngIo io;
   io.stream = &stream;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
@@ -143,8 +154,8 @@ bool DecodePng(TStream& stream, TglRawImage& image, std::string& tooLarge) {
   bool ok = ReadPngHeader(png, info, &header) && header.width >= 1 && header.height >= 1 &&
             (header.bitDepth == 8 || header.bitDepth == 16);
   const int64_t bitsPerPixel = int64_t{header.channels} * header.bitDepth;
-  if (ok && !PictureFits(header.width, header.height, bitsPerPixel)) {
-    tooLarge = PictureTooLargeMessage(header.width, header.height, bitsPerPixel);
+  if (ok && !data.AcceptsPicture(header.width, header.height, bitsPerPixel)) {
+    tooLarge = data.PictureRefusal(header.width, header.height, bitsPerPixel);
     ok = false;
   }
   const int64_t remaining = stream.Size() - stream.Position();
@@ -171,7 +182,7 @@ bool LoadPngFile(TglBitmapData& data, TStream& stream) {
   std::string tooLarge;
   try {
     TglRawImage image;
-    if (DecodePng(stream, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
+    if (DecodePng(stream, data, image, tooLarge) && data.AssignFromRawImage(std::move(image))) return true;
   } catch (const std::exception& e) {
     // A PNG that cannot be decoded is simply not loaded; the next reader gets its chance.
     LogUndecodedPicture("PNG", e.what());
@@ -214,6 +225,7 @@ void SavePngFile(const TglBitmapData& data, TStream& stream) {
     ok = WritePng(png, info, &header, colorType, rows.data());
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (io.writeFailure) std::rethrow_exception(io.writeFailure);
   if (!ok) throw EglBitmap(std::string("error while writing PNG: ") + io.message);
 }
 

@@ -76,7 +76,7 @@ bool LoadRawFile(TglBitmapData& data, TStream& stream) {
   if (ValidDimension(height) && height != -1) dimension.SetHeight(static_cast<uint16_t>(height));
   if (!ValidDimension(width) || !ValidDimension(height)) throw EglBitmap("LoadRAW - invalid data size");
   // A dimension that is not set counts as one pixel, as it does for the data size.
-  CheckDecodedSize(std::max(width, 1), std::max(height, 1), d);
+  CheckDecodedSize(data, std::max(width, 1), std::max(height, 1), d);
   if (dataSize != d.GetImageSize(dimension) || dataSize > RemainingBytes(stream)) {
     throw EglBitmap("LoadRAW - invalid data size");
   }

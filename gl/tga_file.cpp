@@ -165,7 +165,7 @@ void ReadTga(TglBitmapData& data, TStream& stream, const TgaHeader& h) {
   const TglBitmapFormat format = TgaFormat(h);
   const TFormatDescriptor& d = TFormatDescriptor::Get(format);
   if (h.width == 0 || h.height == 0) throw EglBitmap("LoadTga - invalid image size");
-  CheckDecodedSize(h.width, h.height, d);
+  CheckDecodedSize(data, h.width, h.height, d);
   const int64_t pixelSize = d.GetSize(1, 1);
   const int64_t rowSize = d.GetSize(h.width, 1);
   const bool compressed = h.imageType == kTgaRleTrueColor || h.imageType == kTgaRleGrey;

@@ -1,11 +1,15 @@
 #include "items/background_render_thread.h"
 
+#include <unistd.h>
+
 #include "foundation/event.h"
 #include "foundation/exception.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
+#include "items/background_priority.h"
 #include "items/background_renderer.h"
+#include "items/render_limits.h"
 #include "kit/form.h"
 
 namespace tsq {
@@ -29,7 +33,7 @@ struct TBackgroundRenderThread::THandshake {
 
 TBackgroundRenderThread::TBackgroundRenderThread(TBackgroundRenderer& renderer,
                                                  TglcContext* sharedContext)
-    : renderer_(renderer), sharedContext_(sharedContext) {
+    : renderer_(renderer), sharedContext_(sharedContext), guiThread_(gettid()) {
   hiddenForm_ = std::make_unique<TForm>();
   hiddenForm_->SetVisible(false);
   hiddenForm_->RealizeHandle();
@@ -63,6 +67,11 @@ void* TBackgroundRenderThread::ThreadMain(void* self) {
 void TBackgroundRenderThread::Execute() {
   try {
     if (BuildOwnContext()) {
+      // Asked here, once: later the render thread may be busy for seconds with a job.
+      LearnRenderLimits();
+      // The driver's threads exist now that its contexts are made.
+      LowerAllButGuiThread(guiThread_);
+      contextSettled_.SetEvent();
       renderer_.CreateQuadBuffer();
       while (!Terminated()) renderer_.ProcessMessages(kQueueWaitMs);
     }
@@ -72,6 +81,7 @@ void TBackgroundRenderThread::Execute() {
     Logger().ErrorException(this, "unable to create background renderer", nullptr);
   }
   ReleaseOnThread();
+  contextSettled_.SetEvent();
   finished_.SetEvent();
 }
 

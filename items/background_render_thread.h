@@ -6,6 +6,7 @@
 // be current anywhere while the sharing one is made: the render thread queues a step for the GUI
 // thread that deactivates the shared context and signals "ready", then waits for "built".
 #include <pthread.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <memory>
@@ -33,6 +34,9 @@ public:
   void Terminate() { terminated_.store(true); }
   bool Terminated() const { return terminated_.load(); }
 
+  // Set once the thread has made its context and learnt its limits, or has ended without.
+  TEvent& ContextSettled() { return contextSettled_; }
+
 private:
   struct THandshake;
 
@@ -47,7 +51,9 @@ private:
   std::unique_ptr<TForm> hiddenForm_;
   std::unique_ptr<TglcContext> context_;
   TglcContext* sharedContext_;
+  const pid_t guiThread_;  // kernel thread id of the thread that made this one
   std::atomic<bool> terminated_{false};
+  TEvent contextSettled_;
   TEvent finished_;  // set as the thread's last step
   pthread_t thread_{};
 };

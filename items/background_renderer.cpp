@@ -3,7 +3,10 @@
 #include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
+#include "foundation/scope_exit.h"
 #include "items/background_render_thread.h"
+#include "items/item_release.h"
+#include "items/sync_msg_wait.h"
 
 namespace tsq {
 namespace {
@@ -81,6 +84,8 @@ void TBackgroundRenderer::HandleRenderMessage(TutlMessage& message) {
 // becomes one, so that a single bad job neither ends the render loop nor goes unreported.
 template <class Callback>
 void TBackgroundRenderer::RunJob(Callback& callback) {
+  progress_.fetch_add(1);
+  const TScopeExit ended([this] { progress_.fetch_add(1); });
   TJobInGate inGate(gate_);
   try {
     callback.ExecuteCallback();
@@ -137,7 +142,19 @@ TRenderGate* BackgroundRenderGate() {
   return renderer ? &renderer->Gate() : nullptr;
 }
 
+std::uint64_t BackgroundRenderProgress() {
+  TBackgroundRenderer* renderer = Instance().renderer.get();
+  return renderer ? renderer->Progress() : 0;
+}
+
+void WaitForRenderContext() {
+  BackgroundRenderer();
+  if (TBackgroundRenderThread* thread = Instance().thread.get()) WaitServingGui(thread->ContextSettled());
+}
+
 void ShutdownBackgroundRenderer() {
+  // Their GL objects belong to the render context: they go while it is still there.
+  FinishPendingItemReleases();
   TRendererInstance& instance = Instance();
   instance.thread.reset();
   instance.renderer.reset();

@@ -38,6 +38,10 @@ public:
   // Held by every job while it does GL work; the GUI thread draws its frames through it.
   TRenderGate& Gate() { return gate_; }
 
+  // Any thread: grows by one as each job begins and by one as it ends, so that it is odd while a
+  // job runs. A waiting sender tells from it a render thread that works from one that does not.
+  std::uint64_t Progress() const { return progress_.load(); }
+
 private:
   void HandleRenderMessage(TutlMessage& message);
   template <class Callback>
@@ -45,6 +49,7 @@ private:
 
   TMessageQueue queue_;
   TRenderGate gate_;
+  std::atomic<std::uint64_t> progress_{0};
   // Written by the render thread, read by the GUI thread's draws.
   std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};
 };
@@ -60,8 +65,18 @@ TBackgroundRenderer& BackgroundRenderer();
 // of a render thread can be in the way.
 TRenderGate* BackgroundRenderGate();
 
-// Program end, GUI thread, after the last item is gone: stops and joins the render thread, then
-// frees the renderer with any jobs still queued. A later BackgroundRenderer starts afresh.
+// GUI thread: the running renderer's Progress; 0 while there is none.
+std::uint64_t BackgroundRenderProgress();
+
+// GUI thread: starts the renderer when there is none and returns once its render thread has
+// made its context (the limits of render_limits.h are known then) or has failed to; serves
+// the GUI events meanwhile, which the hand-over of the context needs. It waits for no job.
+void WaitForRenderContext();
+
+// Program end, GUI thread, after the last item is gone: lets the items still on their way out
+// release their GL objects on the render thread and go (FinishPendingItemReleases), then stops
+// and joins the render thread and frees the renderer with any jobs still queued. A later
+// BackgroundRenderer starts afresh.
 void ShutdownBackgroundRenderer();
 
 }  // namespace tsq

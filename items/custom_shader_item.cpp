@@ -51,7 +51,8 @@ TCustomShaderItem::~TCustomShaderItem() = default;
 
 void TCustomShaderItem::AfterConstruction() {
   TBufferedItem::AfterConstruction();
-  // Learnt now, so that no setter has to wait for the render thread later.
+  // The render context's limits are known once it is made: a setter that bounds a size later
+  // never waits for it.
   RenderMaxTextureSize();
 }
 

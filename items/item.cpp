@@ -45,6 +45,8 @@ void TItem::LoadData(IutlFileReader&, const std::string&) {}
 
 void TItem::BeforeDestruction() { SetStatus(isDestroy); }
 
+void TItem::Free() { delete this; }
+
 void TItemDeleter::operator()(TItem* item) const {
   if (!item) return;
   // Freeing must go on whatever a handler does: an item that stayed half-destroyed would keep
@@ -56,7 +58,7 @@ void TItemDeleter::operator()(TItem* item) const {
   } catch (...) {
     Logger().ErrorException(item, "error while destroying an item", nullptr);
   }
-  delete item;
+  item->Free();
 }
 
 }  // namespace tsq

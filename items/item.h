@@ -3,8 +3,9 @@
 // with its handlers, and the operations through which a project file saves and restores it.
 //
 // An item is freed through TItemDeleter: the steps of its end that need the whole object (telling
-// the handlers, releasing its GL objects on the render thread) run in BeforeDestruction, before
-// any destructor has taken a part of it away.
+// the handlers, keeping its render jobs from starting) run in BeforeDestruction, before any
+// destructor has taken a part of it away; Free then frees it, at once or, for an item with GL
+// objects on the render thread, once they are released there.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ public:
   // The first step of freeing: status isDestroy while the item is whole. Overrides do their own
   // steps around the inherited one.
   virtual void BeforeDestruction();
+  // The last step, after BeforeDestruction: frees the item, here at once. An item whose GL
+  // objects live on the render thread frees itself once they are released there.
+  virtual void Free();
 
 private:
   std::string caption_;

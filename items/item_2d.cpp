@@ -12,6 +12,7 @@
 #include "gl/gl_loader.h"
 #include "items/background_renderer.h"
 #include "items/format_short_name.h"
+#include "items/item_release.h"
 #include "items/preview_layout.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
@@ -66,29 +67,20 @@ void TItem2D::BeforeDestruction() {
     error = std::current_exception();
   }
   // From here on no job of this item starts, and a continuation that still arrives does
-  // nothing; a job running now is waited for.
-  jobGate_->Close();
-  ReleaseGL();
+  // nothing. A job that runs now goes on: the item is freed only after it (Free).
+  jobGate_->Shut();
   if (error) std::rethrow_exception(error);
 }
 
-void TItem2D::ReleaseGL() {
-  if (glReleased_) return;
-  auto finishGate = std::make_shared<TJobGate>();
-  auto message = std::make_shared<TSyncRenderCallbackMsg>([this, finishGate] {
-    finishGate->RunIfOpen([this] {
-      FinishGL();
-      glReleased_ = true;
-    });
-  });
-  BackgroundRenderer().PostMessage(message);
-  try {
-    WaitForSyncMsg(*message);
-  } catch (const std::exception& e) {
-    Logger().ErrorException(this, "unable to release the GL objects of an item", &e);
+void TItem2D::Free() {
+  if (glReleased_) {
+    delete this;
+    return;
   }
-  // A release that has not started by now never touches this item; one that runs is waited for.
-  finishGate->Close();
+  ReleaseAndFreeItem(this, [this] {
+    FinishGL();
+    glReleased_ = true;
+  });
 }
 
 void TItem2D::InitGL() {
@@ -183,15 +175,20 @@ void TItem2D::FinishPreview() {
 }
 
 void TItem2D::SaveToStream(TStream& stream, TglBitmapFileType fileType) {
-  RunSyncJob("ReadBackToStream", [this, &stream, fileType] { ReadBackToStream(stream, fileType); });
+  // Only the read-back needs GL; encoding a large picture takes seconds and needs neither the
+  // render thread nor the GUI thread, so it holds up neither.
+  auto data = std::make_shared<TglBitmapData>();
+  RunSyncJob("ReadBack", [this, data] { ReadBack(*data); });
+  RunBesideGui([&stream, fileType, data = std::move(data)]() mutable {
+    data->SaveToStream(stream, fileType);
+    data.reset();  // giving a large picture's memory back takes a while too
+  });
 }
 
-void TItem2D::ReadBackToStream(TStream& stream, TglBitmapFileType fileType) {
+void TItem2D::ReadBack(TglBitmapData& data) {
   const GLuint textureId = GetTextureID();
   if (textureId == 0) throw Exception("item has no texture");
-  TglBitmapData data;
   ReadTexture(textureId, data);  // stored in GL row order, bottom row first
-  data.SaveToStream(stream, fileType);
 }
 
 void TItem2D::PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
@@ -237,8 +234,13 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
   auto callGate = std::make_shared<TJobGate>();
   const TScopeExit closeAtEnd([&callGate] { callGate->Close(); });
   auto message = std::make_shared<TSyncRenderCallbackMsg>(
-      [callGate, itemGate = jobGate_, work = std::move(work)] {
-        callGate->RunIfOpen([&] { itemGate->RunIfOpen(work); });
+      [this, name, callGate, itemGate = jobGate_, work = std::move(work)] {
+        callGate->RunIfOpen([&] {
+          itemGate->RunIfOpen([&] {
+            work();
+            NotifyRenderJobWorked(*this, name);
+          });
+        });
       });
   BackgroundRenderer().PostMessage(message);
   if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled) throw Exception("timeout");

@@ -27,6 +27,7 @@ namespace tsq {
 
 class TBitmap;
 class TStream;
+class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
 
@@ -77,9 +78,11 @@ public:
   const TBitmap* Preview() const { return preview_.get(); }
   const TPreviewRect& PreviewRect() const { return previewRect_; }
 
-  // GUI thread: writes the result texture into stream as an image file of that type. Raises the
-  // read-back's own failure, or "timeout" when the render thread did not run it in time; the
-  // stream is then not touched any further.
+  // GUI thread: writes the result texture into stream as an image file of that type: the pixels
+  // are read back on the render thread, then encoded on a thread of their own, while the GUI
+  // thread serves its events. Raises the read-back's or the encoding's own failure, or "timeout"
+  // when the render thread did not run the read-back at all; the stream is then not touched any
+  // further.
   void SaveToStream(TStream& stream, TglBitmapFileType fileType);
 
   std::string GetDescription() const override;
@@ -89,6 +92,9 @@ public:
 
   void AfterConstruction() override;
   void BeforeDestruction() override;
+  // Returns at once; the item is freed once the render thread released its GL objects, after
+  // every job posted for it (item_release.h).
+  void Free() override;
 
 protected:
   // Asked when the last bracket closes: true lets the item become idle; false means a job was
@@ -112,12 +118,13 @@ protected:
   // be destroyed. name is a literal: the job keeps it.
   void PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
                TContinuation kind = TContinuation::Synchronize);
-  // Runs work on the render thread and waits for it, processing GUI events meanwhile. Raises
-  // work's exception, or "timeout" when the render thread did not run it in time; work cannot
-  // start any more once this returned.
+  // Runs work on the render thread and waits for it, serving GUI events meanwhile. Raises work's
+  // exception, or "timeout" when the render thread does not come to it (WaitForSyncMsg); work
+  // cannot start any more once this returned.
   void RunSyncJob(const char* name, std::function<void()> work);
-  // False while GL objects made on the render thread may still exist: they were never released
-  // there because the render thread did not answer in time. Destructors leave them alone then.
+  // False while GL objects made on the render thread may still exist: an item is freed without
+  // their release only when the render thread does not run it at all (FinishPendingItemReleases).
+  // Destructors leave them alone then.
   bool GLReleased() const { return glReleased_; }
   // Render thread: hands continuation to the GUI thread without waiting for it; it does nothing
   // once the item began to be destroyed.
@@ -129,13 +136,10 @@ private:
   // GUI thread: the preview picture made from the new preview's image file, with its place.
   void TakeNewPreview();
   void LoadTextureSettings(TutlMCFSection& section);
-  void ReadBackToStream(TStream& stream, TglBitmapFileType fileType);
+  // Render thread: the result texture's pixels.
+  void ReadBack(TglBitmapData& data);
   void SetTextureSetting(std::atomic<GLenum>& field, GLenum value);
-  // Releases the GL objects on the render thread and waits for it; the item goes on being freed
-  // when that does not happen in time.
-  void ReleaseGL();
-
-  // Jobs run through it; closed when the item begins to be destroyed.
+  // Jobs run through it; shut when the item begins to be destroyed.
   TJobGatePtr jobGate_ = std::make_shared<TJobGate>();
 
   // Render thread, then taken over by FinishPreview.
@@ -143,7 +147,7 @@ private:
   TPreviewRect newPreviewRect_;
   std::unique_ptr<TglcFrameBufferObject> previewFrameBuffer_;
   TglcTextureBuffer* previewTextureBuffer_ = nullptr;  // owned by the preview framebuffer
-  bool glReleased_ = true;                             // no GL objects made or all freed again
+  bool glReleased_ = true;                             // no GL objects made, or all freed again
 
   // GUI thread.
   std::unique_ptr<TBitmap> preview_;

@@ -9,6 +9,7 @@
 #include "foundation/file_replacement.h"
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
+#include "foundation/quoted_input.h"
 #include "items/item_2d.h"
 #include "items/item_class.h"
 #include "items/item_consumer.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* kConfigMember = "config.mcf";
 constexpr TutlMCFLineEndMarkerMode kConfigMode = 1;
+// Far more items than any project holds (each node window takes room on the canvas, each 2D
+// item a texture); a file that asks for more is refused before it costs gigabytes in items.
+constexpr int32_t kMaxProjectItems = 10000;
 
 std::string SourceKey(int32_t index) { return Format("%.3d", index); }
 
@@ -43,11 +47,11 @@ void LoadSources(IItemConsumer& consumer, TutlMCFSection& sources, const TItemsB
   for (int32_t i = 0; i < sources.GetValueCount(); ++i) {
     const std::string key = sources.GetValueName(i);
     int32_t index = 0;
-    if (!ParseSourceIndex(key, index)) throw Exception("invalid source index: " + key);
+    if (!ParseSourceIndex(key, index)) throw Exception("invalid source index: " + QuotedInput(key));
     const auto found = items.find(sources.GetString(key));
-    if (found == items.end()) throw Exception("invalid source name: " + key);
+    if (found == items.end()) throw Exception("invalid source name: " + QuotedInput(key));
     auto* source = dynamic_cast<TItem2D*>(found->second);
-    if (!source) throw Exception("source is not a 2D item: " + key);
+    if (!source) throw Exception("source is not a 2D item: " + QuotedInput(key));
     consumer.SetSource(index, source);
   }
 }
@@ -119,10 +123,14 @@ void TItemList::LoadFromStream(TStream& stream) {
 
     // First every item, with its jobs held back, so that links can find any of them.
     TutlMCFSection& sections = file.Section("Items");
+    if (sections.GetSectionCount() > kMaxProjectItems) {
+      throw Exception(Format("too many items in the project: %d (at most %d)", sections.GetSectionCount(),
+                             kMaxProjectItems));
+    }
     for (int32_t i = 0; i < sections.GetSectionCount(); ++i) {
       const std::string className = sections.GetSectionByIndex(i).GetString("ClassName", "");
       const TItemClass* itemClass = FindItemClass(className);
-      if (!itemClass) throw Exception("invalid item class: " + className);
+      if (!itemClass) throw Exception("invalid item class: " + QuotedInput(className));
       TItem* item = AddItem(*itemClass);
       items[sections.GetSectionName(i)] = item;
       if (auto* item2D = dynamic_cast<TItem2D*>(item)) item2D->BeginUpdate(TItemProperties());

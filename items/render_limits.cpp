@@ -2,54 +2,44 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <string>
 
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
 #include "items/background_renderer.h"
-#include "items/render_callback_msg.h"
-#include "items/sync_msg_wait.h"
 
 namespace tsq {
 namespace {
 
 std::atomic<int32_t> maxTextureSize{0};
 std::atomic<int32_t> maxTextureUnits{0};
+std::atomic<bool> learnt{false};
 
-// The limit is unknown for now; the caller goes on without it, and a later call asks again.
-int32_t UnknownLimit(GLenum name, const std::string& reason) {
-  Logger().LogText(TutlLogLevel::llWarning, "RenderLimits", "GL limit 0x%.4x not known: %s", name, reason);
+int32_t AskContext(GLenum name) {
+  GLint value = 0;
+  gl::glGetIntegerv(name, &value);
+  if (value > 0) return value;
+  Logger().LogText(TutlLogLevel::llWarning, "RenderLimits", "GL limit 0x%.4x not known: %s", name,
+                   "the render context gave none");
   return 0;
 }
 
-// Asks the render context for a GL limit once and keeps a positive answer.
-int32_t RenderLimit(std::atomic<int32_t>& known, GLenum name) {
-  if (const int32_t value = known.load()) return value;
-  // Shared with the job: a wait that gives up must not leave the job writing into the caller.
-  auto answer = std::make_shared<std::atomic<int32_t>>(0);
-  auto message = std::make_shared<TSyncRenderCallbackMsg>([answer, name] {
-    GLint value = 0;
-    gl::glGetIntegerv(name, &value);
-    answer->store(value);
-  });
-  BackgroundRenderer().PostMessage(message);
-  try {
-    if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled)
-      return UnknownLimit(name, "the render thread did not answer");
-  } catch (const std::exception& e) {
-    return UnknownLimit(name, e.what());
-  }
-  const int32_t value = answer->load();
-  if (value <= 0) return UnknownLimit(name, "the render context gave none");
-  known.store(value);
-  return value;
+// The limits of the context that the render thread has made; with none made (the render thread
+// could not start) they stay unknown.
+int32_t Known(const std::atomic<int32_t>& limit) {
+  if (!learnt.load()) WaitForRenderContext();
+  return limit.load();
 }
 
 }  // namespace
 
-int32_t RenderMaxTextureSize() { return RenderLimit(maxTextureSize, GL_MAX_TEXTURE_SIZE); }
+void LearnRenderLimits() {
+  maxTextureSize.store(AskContext(GL_MAX_TEXTURE_SIZE));
+  maxTextureUnits.store(AskContext(GL_MAX_TEXTURE_UNITS));
+  learnt.store(true);
+}
 
-int32_t RenderMaxTextureUnits() { return std::max(RenderLimit(maxTextureUnits, GL_MAX_TEXTURE_UNITS), 1); }
+int32_t RenderMaxTextureSize() { return Known(maxTextureSize); }
+
+int32_t RenderMaxTextureUnits() { return std::max(Known(maxTextureUnits), 1); }
 
 }  // namespace tsq

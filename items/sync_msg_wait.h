@@ -1,7 +1,8 @@
 #pragma once
-// How the GUI thread waits for a synchronous render job: in short waits, processing GUI events
-// after each one, because a job may itself wait for the GUI thread (a synchronised call) and
-// would never end otherwise.
+// How the GUI thread waits for work of another thread (a synchronous render job, a picture
+// being encoded): it serves its events as they arrive meanwhile, within a millisecond, so that
+// the program keeps answering, and so that a job that itself waits for the GUI thread (a
+// synchronised call) can end.
 #include <cstdint>
 #include <functional>
 
@@ -13,14 +14,29 @@ namespace tsq {
 constexpr std::uint32_t kSyncMsgWaitMs = 100;
 constexpr int kSyncMsgWaitTries = 100;
 
-// Waits at most timeoutMs at a time, tries + 1 times in all; signalled as soon as the job is done,
-// timeout after the last wait. processGuiEvents runs after every wait; empty: the GUI
-// dispatcher's ProcessPending. A sender that gives up drops its reference to the shared
-// message; the render thread keeps the message until its job is done.
+// A figure that changes whenever the render thread begins or ends a job, and is odd while it
+// runs one; see BackgroundRenderProgress.
+using TRenderProgress = std::function<std::uint64_t()>;
+
+// Waits for message in waits of at most timeoutMs; signalled as soon as the job is done. The
+// GUI events are served during each wait and once after it: processGuiEvents, empty: the GUI
+// dispatcher's ProcessPending. A wait during which the render thread worked (on this job or on
+// those queued before it) does not count; after tries + 1 waits in which it did nothing, the
+// render thread is taken not to run the job at all and the result is timeout. progress, empty:
+// the background renderer's. A sender that gives up drops its reference to the shared message;
+// the render thread keeps the message until its job is done.
 // A job that raised is done too, but its exception is raised here again, so that no caller can
 // mistake a failed job (a read-back, a load) for a successful one.
 TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeoutMs = kSyncMsgWaitMs,
-                           int tries = kSyncMsgWaitTries,
-                           const std::function<void()>& processGuiEvents = {});
+                           int tries = kSyncMsgWaitTries, const std::function<void()>& processGuiEvents = {},
+                           const TRenderProgress& progress = {});
+
+// GUI thread: waits without limit until event is set, serving the GUI events meanwhile.
+void WaitServingGui(TEvent& event, const std::function<void()>& processGuiEvents = {});
+
+// GUI thread: runs work on a thread of its own, at the background priority, and returns once it
+// has ended, serving the GUI events meanwhile; raises work's exception. For work that needs no GL
+// and must not hold up either the GUI thread or the render thread (encoding a large picture).
+void RunBesideGui(const std::function<void()>& work, const std::function<void()>& processGuiEvents = {});
 
 }  // namespace tsq

@@ -95,6 +95,11 @@ void TTextureItem::LoadTextureGL() {
 }
 
 void TTextureItem::LoadPicture(TglBitmapData& data) {
+  const TglBitmapFormat format = format_.load();
+  // The picture becomes a texture in the item's format, which can take several times the bytes
+  // of the file's pixels: a picture is refused when that would not fit the picture limits, as
+  // soon as its reader knows its size, rather than after it was decoded and converted.
+  data.SetConversionTarget(format);
   if (TStream* stream = loadStream_) {
     loadStream_ = nullptr;
     data.LoadFromStream(*stream);
@@ -103,7 +108,6 @@ void TTextureItem::LoadPicture(TglBitmapData& data) {
   }
   // Uploading the picture in its own format while the item reports another would hand every
   // consumer data it does not expect.
-  const TglBitmapFormat format = format_.load();
   if (!data.ConvertTo(format))
     throw Exception("unable to convert the picture to " + TutlEnumHelper<TglBitmapFormat>::ToString(format));
 }

@@ -4,7 +4,10 @@
 // command in the middle of the first. Windows still repaint; a modal dialog opened during the
 // wait takes the input for itself as usual. Clicks meanwhile go nowhere; keys are held and
 // handed on, in the order they were pressed, once the last block has ended, so that a shortcut
-// pressed while a project loads acts on the loaded project.
+// pressed while a project loads acts on the loaded project. A command that takes more than a
+// moment shows the busy cursor meanwhile.
+#include "kit/busy_cursor.h"
+
 typedef struct _GtkWidget GtkWidget;
 
 namespace tsq {
@@ -21,6 +24,7 @@ public:
 
 private:
   GtkWidget* grab_ = nullptr;
+  TBusyCursor busy_;
 };
 
 }  // namespace tsq

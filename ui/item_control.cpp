@@ -20,6 +20,7 @@
 #include "kit/popup_menu.h"
 #include "kit/speed_button.h"
 #include "kit/timer.h"
+#include "ui/input_block.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"
@@ -352,7 +353,11 @@ void TItemControl::SaveTexture() {
   if (item == nullptr) return;
   std::string fileName;
   TglBitmapFileType fileType = ftPNG;
-  if (Host().ExecuteSaveTextureDialog(fileName, fileType)) WriteTextureFile(*item, fileName, fileType);
+  if (!Host().ExecuteSaveTextureDialog(fileName, fileType)) return;
+  // The save serves the GUI while it waits: a click meanwhile must not delete the item or start
+  // another command half-way through it.
+  TInputBlock block;
+  WriteTextureFile(*item, fileName, fileType);
 }
 
 void TItemControl::UpdateTexture() {

@@ -49,6 +49,12 @@ void Measure(const char* reader, const test::THostilePicture& picture, const std
 }
 
 void LoadBitmapData(TStream& stream) { TglBitmapData().LoadFromStream(stream); }
+// As a texture item of the default format loads it: into 8-bit RGBA.
+void LoadAsTexture(TStream& stream) {
+  TglBitmapData data;
+  data.SetConversionTarget(tfRGBA8ui1);
+  data.LoadFromStream(stream);
+}
 void LoadBitmap(TStream& stream) { TBitmap().LoadFromStream(stream); }
 void LoadGif(TStream& stream) { TAnimatedGif().LoadFromStream(stream); }
 
@@ -56,15 +62,25 @@ void LoadGif(TStream& stream) { TAnimatedGif().LoadFromStream(stream); }
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
-  const test::THostilePicture bmp = test::OneBitBmp();
-  const std::string bmpPath = folder + "/tsq-hostile-" + bmp.name;
+  const test::THostilePicture bmp = test::OneBitBmp(), smallBmp = test::OneBitBmp(16384);
+  const std::string bmpPath = folder + "/tsq-hostile-" + bmp.name, smallBmpPath = folder + "/tsq-hostile-" + smallBmp.name;
   test::WriteSparseFile(bmp, bmpPath);
+  test::WriteSparseFile(smallBmp, smallBmpPath);
   std::printf("%-16s %-34s %11s %11s  %s\n", "reader", "file", "size", "time", "result");
   Measure("TglBitmapData", test::RunLengthTga(), LoadBitmapData);
   Measure("TglBitmapData", test::ZeroPng(), LoadBitmapData);
   Measure("TBitmap", test::ZeroPng(), LoadBitmap);
   Measure("TAnimatedGif", test::WideGif(), LoadGif);
   Measure("TBitmap", bmp, LoadBitmap, bmpPath);
+  for (int scans : {5000, 50000}) {
+    const std::string name = "scans-4096x4096-" + std::to_string(scans) + ".jpg";
+    std::vector<uint8_t> jpeg = test::ManyScanJpeg(4096, scans);
+    const auto size = static_cast<int64_t>(jpeg.size());
+    Measure("TglBitmapData", {name, std::move(jpeg), size}, LoadBitmapData);
+  }
+  Measure("as RGBA8 texture", test::InterlacedGreyPng(), LoadAsTexture);
+  Measure("as RGBA8 texture", smallBmp, LoadAsTexture, smallBmpPath);
   std::remove(bmpPath.c_str());
+  std::remove(smallBmpPath.c_str());
   return 0;
 }

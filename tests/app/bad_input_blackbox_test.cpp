@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 // stand exactly where the program puts them.
 constexpr int kStoredHeight = 477;                                          // the measured window
 constexpr int kMeshTypeX = 204, kMeshTypeUp = kStoredHeight - 178;      // the 3D item's "Mesh:" list
-constexpr int kAddShaderX = 88, kAddShaderUp = kStoredHeight - 205;     // "Add Shader" of the custom shader item
-constexpr int kShaderFileX = 575, kShaderFileUp = kStoredHeight - 204;  // the stage's "..." file button
-constexpr int kShowErrorsX = 397, kShowErrorsUp = kStoredHeight - 282;  // the stage's "Show Errors"
+constexpr int kAddShaderX = 88, kAddShaderUp = kStoredHeight - 197;     // "Add Shader" of the custom shader item
+constexpr int kShaderFileX = 575, kShaderFileUp = kStoredHeight - 196;  // the stage's "..." file button
+constexpr int kShowErrorsX = 397, kShowErrorsUp = kStoredHeight - 274;  // the stage's "Show Errors"
 
 void WriteFile(const fs::path& file, const std::string& content) {
   std::ofstream(file, std::ios::binary) << content;

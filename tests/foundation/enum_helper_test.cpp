@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tsq {
 namespace {
 
@@ -50,6 +52,13 @@ TEST(EnumHelper, ToEnumRaisesConvertErrorWithTypeName) {
     EXPECT_STREQ(e.ClassName(), "EutlEnumConvert");
   }
   EXPECT_THROW(TutlEnumHelper<TSampleKind>::ToEnum(""), EConvertError);
+  // A setting of megabytes is quoted by its start only.
+  try {
+    TutlEnumHelper<TSampleKind>::ToEnum(std::string(100'000, 's'));
+    FAIL();
+  } catch (const EutlEnumConvert& e) {
+    EXPECT_EQ(e.Message(), std::string(80, 's') + "\u2026 is not a TSampleKind");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <string>
@@ -134,6 +135,65 @@ TEST(MCFFile, EachSyntaxErrorHasItsMessage) {
       {"a = 1\nb = 2\n", ""},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text;
+}
+
+// A line, name or section name of megabytes quoted whole made a message box that took seconds
+// to show and could not be read: messages quote the first 80 characters.
+TEST(MCFFile, MessagesQuoteOnlyTheStartOfLongInput) {
+  const std::string longText(100'000, 'x');
+  auto quoted = [](const std::string& start) { return start + std::string(80 - start.size(), 'x') + "\u2026"; };
+  const std::pair<std::string, std::string> cases[] = {
+      {longText + "\n", "Cannot Parse Line: " + quoted("")},
+      {"a = 1\nb:\n  " + longText + "\nend\n", "Cannot Parse Line: " + quoted("")},
+      {"v" + longText + " = 1\nV" + longText + " = 2\n", "Redeclared Value: " + quoted("V")},
+      {"s" + longText + ":\nend\nS" + longText + ":\nend\n", "Redeclared Section: " + quoted("S")},
+      {"a." + longText + ":\nend\n", "Invalid Section Name: " + quoted("a.")},
+      {"a\x01" + longText + " = 5\n", "Invalid Value Name: \"" + quoted("a\x01") + "\""},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(LoadError(text), message) << text.substr(0, 20);
+}
+
+// Names as a text may hold them, far out of order (which read in time that grew as n²; the MCF
+// benchmark times it): the lists end sorted as ever, and a name that comes again, in whatever
+// case and however far from its first, is still refused.
+TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
+  constexpr int kSections = 20000, kValues = 10000;
+  auto name = [](const char* prefix, int i) {
+    std::string digits = std::to_string(i);
+    return prefix + std::string(6 - digits.size(), '0') + digits;
+  };
+  std::string sections;
+  for (int i = kSections; i-- > 0;) sections += name("s", i) + ":\nend\n";
+  std::vector<int> order(kValues);
+  for (int i = 0; i < kValues; ++i) order[static_cast<size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  std::string values;
+  for (int i : order) values += name("v", i) + " = " + std::to_string(i) + "\n";
+
+  TutlMCFFile file;
+  Load(file, values + sections);
+  ASSERT_EQ(file.GetSectionCount(), kSections);
+  ASSERT_EQ(file.GetValueCount(), kValues);
+  for (int i = 0; i < kSections; ++i) {
+    if (file.GetSectionName(i) != name("s", i)) FAIL() << "section " << i << " is " << file.GetSectionName(i);
+  }
+  for (int i = 0; i < kValues; ++i) {
+    if (file.GetValueName(i) != name("v", i)) FAIL() << "value " << i << " is " << file.GetValueName(i);
+  }
+  EXPECT_EQ(file.GetInt(name("V", 5432)), 5432);
+  EXPECT_TRUE(file.SectionExists(name("S", 12345)));
+
+  EXPECT_EQ(LoadError(values + "V000000 = 1\n"), "Redeclared Value: V000000");
+  TutlMCFFile failed;
+  try {
+    Load(failed, sections + name("S", kSections - 1) + ":\nend\n");
+    ADD_FAILURE() << "a redeclared section was taken";
+  } catch (const EConfigException& e) {
+    EXPECT_EQ(e.Message(), "Redeclared Section: " + name("S", kSections - 1));
+  }
+  ASSERT_EQ(failed.GetSectionCount(), kSections) << "what was read before the error stays";
+  EXPECT_EQ(failed.GetSectionName(0), name("s", 0));
+  EXPECT_EQ(failed.GetSectionName(kSections - 1), name("s", kSections - 1));
 }
 
 TEST(MCFFile, SectionEndsDependOnTheMode) {

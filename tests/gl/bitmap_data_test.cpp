@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bitmap_test_util.h"
+#include "exception_message.h"
 #include "gl/bitmap_format_exceptions.h"
 
 namespace tsq {
@@ -109,6 +111,23 @@ TEST(BitmapData, ConvertToRefusesCompressedFormats) {
   }
   EXPECT_TRUE(rgb->ConvertTo(tfEmpty));
   EXPECT_EQ(rgb->Format(), tfRGB8ub3);
+}
+
+// Widening the pixels can make a picture that the readers took several times larger than any
+// they take: such a conversion is refused with the size it would have, before it allocates, and
+// the picture stays as it was. Both ways of converting (per pixel, byte moves) are covered.
+TEST(BitmapData, ConvertToRefusesAResultBeyondThePictureLimits) {
+  for (TglBitmapFormat format : {tfLuminance8ub1, tfAlpha8ub1}) {
+    TglBitmapData image;
+    TglBitmapBuffer buffer = AllocateBitmapBuffer(int64_t{8193} * 8192);
+    std::memset(buffer.get(), 7, size_t{8193} * 8192);
+    const uint8_t* pixels = buffer.get();
+    image.SetData(std::move(buffer), format, 8193, 8192);
+    EXPECT_EQ(MessageOf<EglBitmapSizeToLarge>([&] { image.ConvertTo(tfRGBA16us4); }),
+              "picture too large: 8193 x 8192 x 8 bytes");
+    EXPECT_EQ(image.Format(), format);
+    EXPECT_EQ(image.Data(), pixels);
+  }
 }
 
 TEST(BitmapData, ConvertPixelsCallsTheFunctionPerPositionAndKeepsDataOnFailure) {

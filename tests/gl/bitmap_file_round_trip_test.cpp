@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "bitmap_test_util.h"
+#include "exception_message.h"
+#include "foundation/exceptions.h"
 #include "gl/bitmap_file_type.h"
 #include "gl/bitmap_format_exceptions.h"
 
@@ -128,6 +130,18 @@ TEST(BitmapFileRoundTrip, SingleRowImagesSurviveRaw) {
   EXPECT_EQ(loaded.GetWidth(), 10);
   EXPECT_EQ(loaded.GetHeight(), -1);
   EXPECT_EQ(loaded.Data()[29], 29);
+}
+
+// A write that the system refuses fails with the reason it gave, through whichever writer, also
+// those that write through libpng's and libjpeg's callbacks.
+TEST(BitmapFileRoundTrip, AFailedWriteSaysWhy) {
+  const auto image = MakeImage(tfRGB8ub3, 64, 64);
+  for (TglBitmapFileType type : {ftPNG, ftJPEG, ftDDS, ftTGA, ftBMP, ftRAW}) {
+    TFileStream full("/dev/full", fmOpenWrite);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { image->SaveToStream(full, type); }),
+              "Stream write error: No space left on device")
+        << static_cast<int>(type);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/exception.h"
 
 namespace tsq {
@@ -76,6 +78,13 @@ TEST(GlEnumNames, UnknownNameRaisesConvertError) {
   EXPECT_FALSE(TglcBlendFactorH::TryToEnum("bfConstColor", value));
   EXPECT_FALSE(TglcTextureWrapH::TryToEnum("", value));
   EXPECT_THROW(TglcTextureWrapH::ToEnum("twRepeat,"), EConvertError);
+  // A setting of megabytes is quoted by its start only.
+  try {
+    TglcTextureMagFilterH::ToEnum(std::string(100'000, 'm'));
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "\"" + std::string(80, 'm') + "\u2026\" is an invalid value");
+  }
 }
 
 TEST(GlEnumNames, NamesMatchIgnoringCaseAndBlanks) {

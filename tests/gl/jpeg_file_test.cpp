@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "bitmap_test_util.h"
+#include "exception_message.h"
+#include "gl/bitmap_format_exceptions.h"
+#include "tests/support/hostile_pictures.h"
 
 namespace tsq {
 namespace {
@@ -54,6 +57,36 @@ TEST(JpegFile, DataThatStopsShortIsNoPicture) {
   TglBitmapData data;
   ASSERT_TRUE(data.LoadJPEG(intact));
   EXPECT_EQ(data.GetWidth(), 64);
+}
+
+// Every scan is a pass over all blocks of the picture, however few bytes it holds: 5,000 empty
+// scans of a 4096 x 4096 picture in 233 KB took ten seconds. A file with more scans than any
+// encoder writes is refused, with a message that says why, once the scan beyond the limit starts.
+TEST(JpegFile, MoreScansThanAnyEncoderWritesAreRefused) {
+  const struct {
+    int side, scans;
+    const char* error;  // nullptr: loads
+  } cases[] = {
+      {1024, 300, nullptr},
+      {1024, 301, "too many JPEG scans: more than 300"},
+      {4096, 5000, "too many JPEG scans: more than 300"},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream stream;
+    WriteBytes(stream, test::ManyScanJpeg(c.side, c.scans));
+    TglBitmapData data;
+    if (!c.error) {
+      ASSERT_TRUE(data.LoadJPEG(stream)) << c.scans;
+      EXPECT_EQ(data.Format(), tfLuminance8ub1);
+      EXPECT_EQ(data.GetWidth(), c.side);
+      const uint8_t* pixels = data.Data();
+      EXPECT_TRUE(std::all_of(pixels, pixels + data.DataSize(), [](uint8_t p) { return p == 128; }));
+      continue;
+    }
+    EXPECT_EQ(MessageOf<EglBitmap>([&] { data.LoadFromStream(stream); }), c.error) << c.scans;
+    EXPECT_EQ(stream.Position(), 0) << c.scans;
+    EXPECT_EQ(data.Data(), nullptr) << c.scans;
+  }
 }
 
 }  // namespace

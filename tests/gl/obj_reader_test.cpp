@@ -85,6 +85,8 @@ TEST(ObjImport, TableOfGoodFiles) {
 
 TEST(ObjImport, TableOfMalformedLines) {
   const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";  // lines 0-5
+  // A long word is quoted by its start only.
+  const std::string longWord(100'000, '7'), quoted = std::string(80, '7') + "\u2026";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"v 1 2", "Exception: LoadObj - Invalid Vertex definition, expected 3 values found 2 (Line 0)"},
       {"v 1 2 3 1", "Exception: LoadObj - Invalid Vertex definition, expected 3 values found 4 (Line 0)"},
@@ -114,6 +116,8 @@ TEST(ObjImport, TableOfMalformedLines) {
       {square + "f 1//1 2//2 3//1", "Exception: LoadObj - Invalid normal index (Line: 6)"},
       {square + "f //1 2//1 3//1", "EConvertError: \"\" is an invalid integer"},
       {square + "f 1 2 x", "EConvertError: \"x\" is an invalid integer"},
+      {"v 0 0 " + longWord + "x", "EConvertError: \"" + quoted + "\" is an invalid float"},
+      {square + "f 1 2 " + longWord + "x", "EConvertError: \"" + quoted + "\" is an invalid integer"},
       {"f 1 2 3\nv 0 0 0\nv 1 0 0\nv 1 1 0", "Exception: LoadObj - Invalid vertex index (Line: 0)"},
       {"v 0 0 0\r\nv 1 0 0\r\n\r\nv 1 1\r\n", "Exception: LoadObj - Invalid Vertex definition, expected 3 values found 2 (Line 3)"},
   };

@@ -45,8 +45,8 @@ std::vector<uint8_t> SavedWith(TglBitmapFormat format, TglBitmapFileType type, c
 }
 
 // A JPEG's frame header claiming another size; JPEG keeps no checksum over it.
-std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
-  std::vector<uint8_t> bytes = SavedWith(tfRGB8ub3, ftJPEG, {});
+std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height, TglBitmapFormat format = tfRGB8ub3) {
+  std::vector<uint8_t> bytes = SavedWith(format, ftJPEG, {});
   for (size_t i = 0; i + 9 < bytes.size(); ++i) {
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
       bytes[i + 5] = static_cast<uint8_t>(height >> 8);
@@ -89,6 +89,29 @@ TEST(PictureLimits, EveryReaderRefusesAHeaderBeyondTheLimitsNamingTheSize) {
   }
 }
 
+// A picture that fits the limits as the file holds it, but not in the format it is to be
+// converted to next (a texture item's): each reader refuses it from its header already.
+TEST(PictureLimits, EveryReaderRefusesAPictureWhoseConversionTargetWouldNotFit) {
+  const std::vector<std::pair<const char*, std::function<std::vector<uint8_t>()>>> cases = {
+      {"tga", [] { return SavedWith(tfLuminance8ub1, ftTGA, {{12, 16384, 2}, {14, 16384, 2}}); }},
+      {"bmp", [] { return SavedWith(tfLuminance8ub1, ftBMP, {{18, 16384, 4}, {22, 16384, 4}}); }},
+      {"dds", [] { return SavedWith(tfLuminance8ub1, ftDDS, {{12, 16384, 4}, {16, 16384, 4}}); }},
+      {"raw", [] { return SavedWith(tfLuminance8ub1, ftRAW, {{7, 16384, 4}, {11, 16384, 4}}); }},
+      {"jpeg", [] { return JpegClaiming(16384, 16384, tfLuminance8ub1); }},
+      {"png", [] { return test::PngOfZeros(16384, 16384, 0, 8); }},
+  };
+  for (const auto& [name, file] : cases) {
+    TMemoryStream stream;
+    WriteBytes(stream, file());
+    TglBitmapData data;
+    data.SetConversionTarget(tfRGBA8ui1);
+    EXPECT_EQ(MessageOf<EglBitmapSizeToLarge>([&] { data.LoadFromStream(stream); }),
+              "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1")
+        << name;
+    EXPECT_EQ(data.Data(), nullptr) << name;
+  }
+}
+
 // The files of the bad-input report, loaded whole as a texture item loads them: each is refused
 // with its size while the process may grow by 100 MB only (before, each took gigabytes).
 TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
@@ -96,11 +119,19 @@ TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
   // In the build folder: the child process of each case writes it again, under the same name.
   const std::string bmpPath = std::string(TSQ_BINARY_DIR) + "/tsq-gl-tests-one-bit.bmp";
   test::WriteSparseFile(test::OneBitBmp(), bmpPath);
+  const std::string smallBmpPath = std::string(TSQ_BINARY_DIR) + "/tsq-gl-tests-one-bit-16384.bmp";
+  test::WriteSparseFile(test::OneBitBmp(16384), smallBmpPath);
   struct TFileCase {
     const char* error;
     std::function<void()> load;
   };
-  const test::THostilePicture tga = test::RunLengthTga(), png = test::ZeroPng();
+  const test::THostilePicture tga = test::RunLengthTga(), png = test::ZeroPng(), grey = test::InterlacedGreyPng();
+  // Within the limits as decoded, but four times as large as a texture of 8-bit RGBA.
+  auto asTexture = [](const std::function<void(TglBitmapData&)>& load) {
+    TglBitmapData data;
+    data.SetConversionTarget(tfRGBA8ui1);
+    load(data);
+  };
   const std::vector<TFileCase> cases = {
       {"picture too large: 16384 x 16384 x 4 bytes",
        [&] {
@@ -116,12 +147,23 @@ TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
        }},
       // The 1-bit rows of 134 MB would grow to 1 GiB of grey bytes.
       {"picture too large: 32767 x 32767 x 1 bytes", [&] { TglBitmapData().LoadFromFile(bmpPath); }},
+      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1",
+       [&] {
+         asTexture([&](TglBitmapData& data) {
+           TMemoryStream stream;
+           WriteBytes(stream, grey.bytes);
+           data.LoadFromStream(stream);
+         });
+       }},
+      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1",
+       [&] { asTexture([&](TglBitmapData& data) { data.LoadFromFile(smallBmpPath); }); }},
   };
   for (const TFileCase& c : cases) {
     EXPECT_EXIT(test::ExitWithRefusalWithin(kLoadMemory, c.load, c.error), ::testing::ExitedWithCode(0), "")
         << c.error;
   }
   std::filesystem::remove(bmpPath);
+  std::filesystem::remove(smallBmpPath);
 }
 
 // The bound bites: a load that allocates 200 MB does not end as a refusal within 100 MB.

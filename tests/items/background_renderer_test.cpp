@@ -2,8 +2,13 @@
 #include "items/background_renderer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
+#include "items/background_priority.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
@@ -222,6 +228,28 @@ TEST_F(BackgroundRendererTest, ShutdownRunsTheGuiContinuationsOfPendingJobs) {
   EXPECT_EQ(continued.use_count(), 1);
 }
 
+// Only the GUI thread keeps the user's priority: the render thread and the driver's threads that
+// draw its jobs must not take the processors from it while a large job runs.
+TEST_F(BackgroundRendererTest, EveryThreadButTheGuiThreadRunsAtTheBackgroundPriority) {
+  int renderThreadNice = 0;
+  ASSERT_EQ(RunSync([&] { renderThreadNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }),
+            TWaitResult::wrSignaled);
+  EXPECT_EQ(renderThreadNice, kBackgroundNice);
+  const pid_t gui = gettid();
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const auto thread = static_cast<id_t>(std::stoi(task.path().filename().string()));
+    const int nice = getpriority(PRIO_PROCESS, thread);
+    if (static_cast<pid_t>(thread) == gui) {
+      EXPECT_EQ(nice, 0) << "the GUI thread";
+      continue;
+    }
+    ++others;
+    EXPECT_GE(nice, kBackgroundNice) << "thread " << thread;
+  }
+  EXPECT_GE(others, 2) << "the render thread and the driver's";
+}
+
 TEST_F(BackgroundRendererTest, UnknownMessagesAreTakenOffAndIgnored) {
   BackgroundRenderer().PostMessage(std::make_shared<TutlMessage>(0x1234, 1, 2));
   auto stray = std::make_shared<TutlSynchronousMessage>(0x4321, 0, 0);
@@ -230,8 +258,26 @@ TEST_F(BackgroundRendererTest, UnknownMessagesAreTakenOffAndIgnored) {
   EXPECT_TRUE(stray->Finished());
 }
 
-// The sender gives up while the job still runs. The message and what the job uses stay alive
-// until the job is done; the sanitizer build turns any early free into a failure.
+// The render thread runs the job far longer than the sender's waits would allow if they all
+// counted: a render thread that works is no failure, and the sender goes on waiting.
+TEST_F(BackgroundRendererTest, ASenderWaitsForItsJobAsLongAsTheRenderThreadRunsIt) {
+  ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
+  auto latch = std::make_shared<TEvent>();
+  auto started = std::make_shared<TEvent>();
+  auto message = Post([latch, started] {
+    started->SetEvent();
+    latch->WaitFor(INFINITE);
+  });
+  ASSERT_EQ(started->WaitFor(10000), TWaitResult::wrSignaled);
+  int waits = 0;
+  EXPECT_EQ(WaitForSyncMsg(*message, 0, 3, [&] { if (++waits == 200) latch->SetEvent(); }), TWaitResult::wrSignaled);
+  EXPECT_GT(waits, 200);
+  latch->SetEvent();
+}
+
+// The sender gives up while the job still runs (here because it is told that the render thread
+// does nothing). The message and what the job uses stay alive until the job is done; the
+// sanitizer build turns any early free into a failure.
 TEST_F(BackgroundRendererTest, SenderThatGivesUpLeavesTheRunningJobIntact) {
   ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
   auto latch = std::make_shared<TEvent>();
@@ -246,7 +292,7 @@ TEST_F(BackgroundRendererTest, SenderThatGivesUpLeavesTheRunningJobIntact) {
     });
     watch = message;
     int waits = 0;
-    EXPECT_EQ(WaitForSyncMsg(*message, 1, 3, [&] { ++waits; }), TWaitResult::wrTimeout);
+    EXPECT_EQ(WaitForSyncMsg(*message, 0, 3, [&] { ++waits; }, [] { return std::uint64_t{0}; }), TWaitResult::wrTimeout);
     EXPECT_EQ(waits, 4);
     EXPECT_EQ(started->WaitFor(10000), TWaitResult::wrSignaled);
   }

@@ -158,19 +158,27 @@ void GetIntegerWithoutTextureSize(GLenum name, GLint* value) {
   *value = 0;
 }
 
-TEST_F(CustomShaderItem, ATextureLimitTheDriverDoesNotGiveIsLoggedAndAskedForAgain) {
-  OnRenderThread([] {});  // the render thread is up before the driver changes
+// The limits are learnt as a render context is made; one that the driver does not give is
+// logged and stays unknown, and the size falls back to a safe one. Learnt here on this thread's
+// context, which the fake answers until a context is activated again.
+TEST_F(CustomShaderItem, ATextureLimitTheDriverDoesNotGiveIsLoggedAndLeftUnknown) {
+  OnRenderThread([] {});  // the render thread has made its context before the driver changes
   test::TLogRecorder log(TutlLogLevel::llWarning);
   {
     TScopedFakeEntryPoint fake(gl::glGetIntegerv, &GetIntegerWithoutTextureSize);
     realGetIntegerv = fake.Saved();
-    const int32_t size = RenderMaxTextureSize();
-    if (textureSizeQueries == 0) GTEST_SKIP() << "the limit was known before this test";
-    EXPECT_EQ(size, 0);
+    LearnRenderLimits();
   }
+  EXPECT_EQ(textureSizeQueries, 1);
+  EXPECT_EQ(RenderMaxTextureSize(), 0);
   EXPECT_EQ(log.Matching("GL limit 0x0d33 not known: the render context gave none", TutlLogLevel::llWarning).size(),
             1u);
-  EXPECT_GT(RenderMaxTextureSize(), 0) << "asked again";
+  auto item = CreateItem<TCustomShaderItem>();
+  item->SetOutputSize(100000, 7);
+  EXPECT_LE(item->OutputWidth(), 16384);
+  LearnRenderLimits();
+  EXPECT_GT(RenderMaxTextureSize(), 0);
+  ASSERT_TRUE(WaitIdle(*item));
 }
 
 TEST_F(CustomShaderItem, DeletingASourceEntryMovesTheLaterSlotsDown) {

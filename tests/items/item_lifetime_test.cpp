@@ -2,9 +2,15 @@
 // sanitizer builds turn any late use of a freed item into a failure.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/thread_util.h"
+#include "gl/gl_loader.h"
+#include "items/item_release.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
 
@@ -46,28 +52,89 @@ TEST_F(ItemLifetime, DeletingAnItemInEveryPhaseOfItsChainIsClean) {
   }
 }
 
-// The render thread is inside the item's content job while the GUI thread deletes the item:
-// the deletion waits for that job, and its continuation never runs.
-TEST_F(ItemLifetime, DeletingAnItemWhoseJobIsRunningWaitsForThatJob) {
+// Holds an item's content job inside its work until Release, or until a long grace has passed:
+// a grace that ends the hold means the GUI thread waited for the job.
+class THeldContent {
+public:
+  explicit THeldContent(TTestItem& item) {
+    item.HoldRendering(latch_, entered_);
+    grace_ = std::thread([latch = latch_, graceUsed = graceUsed_] {
+      if (latch->WaitFor(30000) != TWaitResult::wrSignaled) {
+        graceUsed->store(true);
+        latch->SetEvent();
+      }
+    });
+  }
+  ~THeldContent() {
+    Release();
+    grace_.join();
+  }
+  bool Entered() { return entered_->WaitFor(0) == TWaitResult::wrSignaled; }
+  bool GraceUsed() const { return graceUsed_->load(); }
+  void Release() { latch_->SetEvent(); }
+
+private:
+  std::shared_ptr<TEvent> latch_ = std::make_shared<TEvent>(), entered_ = std::make_shared<TEvent>();
+  std::shared_ptr<std::atomic<bool>> graceUsed_ = std::make_shared<std::atomic<bool>>(false);
+  std::thread grace_;
+};
+
+// The render thread is inside the item's content job while the GUI thread deletes the item: the
+// deletion returns at once, and the item with its GL objects goes once that job has ended, its
+// continuation never run.
+TEST_F(ItemLifetime, DeletingAnItemWhoseJobIsRunningReturnsAtOnceAndFreesItAfterTheJob) {
   auto item = CreateItem<TTestItem>();
-  auto latch = std::make_shared<TEvent>();
-  item->HoldRendering(latch);
+  THeldContent held(*item);
   item->WithUpdate(TItemProperties(), [&] {
     item->SetFormat(tfRGBA8ub4);
     item->SetSize(4, 4);
   });
-  // Format, size, then the content job, which waits for the latch.
-  ASSERT_TRUE(PumpUntil([&] { return ChainOf(item.get()).size() == 3; }));
-  SleepMs(20);  // most likely inside DoRender now; either way the deletion must be clean
-  std::thread releaser([latch] {
-    SleepMs(50);
-    latch->SetEvent();
-  });
+  ASSERT_TRUE(PumpUntil([&] { return held.Entered(); }));
+  const std::weak_ptr<const int> life = item->Life();
+  const TTestItem* gone = item.get();
   item.reset();
-  releaser.join();
+  EXPECT_FALSE(held.GraceUsed()) << "the deletion waited for the running job";
+  EXPECT_FALSE(life.expired()) << "freed while its job still runs";
+  EXPECT_EQ(PendingItemReleaseCount(), 1u);
+  held.Release();
+  ASSERT_TRUE(PumpUntil([&] { return life.expired(); }));
+  EXPECT_EQ(PendingItemReleaseCount(), 0u);
+  EXPECT_EQ(ChainOf(gone), (std::vector<std::string>{"UpdateBufferFormat", "UpdateBufferSize", "Render"}))
+      << "nothing more was posted, the preview of the held job not either";
   auto probe = CreateItem<TTestItem>();
   probe->Invalidate();
   EXPECT_TRUE(WaitIdle(*probe));
+}
+
+// At program end the render thread stops only after the deleted items' GL objects were released
+// on it, behind the job that still ran.
+TEST_F(ItemLifetime, ShutdownReleasesItemsOnTheirWayOutOnTheRenderThreadFirst) {
+  auto item = CreateItem<TTestItem>();
+  THeldContent held(*item);
+  item->Invalidate();
+  ASSERT_TRUE(PumpUntil([&] { return held.Entered(); }));
+  struct TFinish {
+    std::atomic<bool> ran{false}, onRenderContext{false};
+  };
+  auto finish = std::make_shared<TFinish>();
+  const std::thread::id guiThread = std::this_thread::get_id();
+  item->SetOnFinishGL([finish, guiThread] {
+    finish->onRenderContext = std::this_thread::get_id() != guiThread && gl::glGetString(GL_VERSION) != nullptr;
+    finish->ran = true;
+  });
+  const std::weak_ptr<const int> life = item->Life();
+  item.reset();
+  // The job ends while shut-down waits for it; whenever that is, the wait must outlast it.
+  std::thread releaser([&held] {
+    SleepMs(20);
+    held.Release();
+  });
+  ShutdownBackgroundRenderer();
+  releaser.join();
+  EXPECT_TRUE(finish->ran);
+  EXPECT_TRUE(finish->onRenderContext);
+  EXPECT_TRUE(life.expired());
+  EXPECT_EQ(PendingItemReleaseCount(), 0u);
 }
 
 // A consumer whose source goes mid-chain drops the source and finishes without it.

@@ -261,6 +261,10 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   for (int i = 0; i < 512; ++i) sum += static_cast<unsigned char>(huge[i]);
   std::snprintf(&huge[148], 8, "%06o", sum);
   test::WriteWholeFile(dir_.File("huge.tsqp"), huge);
+  // More items than a project holds, and outside input of megabytes quoted by its start only.
+  std::string tooMany;
+  for (int i = 0; i <= 10000; ++i) tooMany += section("Item" + std::to_string(100000 + i), "TTextureItem");
+  const std::string hugeLine(5'000'000, 'x'), longText(100'000, 'x'), quoted = std::string(79, 'x') + "\u2026";
 
   const struct {
     std::string file;
@@ -290,6 +294,11 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
       {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
        "tfNothing is not a TglBitmapFormat", 1},
       {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds", 0},
+      {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)", 0},
+      {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted, 0},
+      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted, 0},
+      {Archive("long key.tsqp", config(section(a, "TLinkItem", "        k" + longText + " = " + a + "\n"))),
+       "invalid source index: k" + quoted, 1},
   };
   for (const auto& c : cases) {
     List().AddItem(ItemClassOf<TPlainItem>());  // cleared by every load

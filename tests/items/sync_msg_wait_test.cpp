@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
+#include <atomic>
+#include <cstdint>
 #include <thread>
 
+#include "foundation/exception.h"
 #include "foundation/pumped_gui_dispatcher.h"
+#include "kit/widget_set.h"
 
 namespace tsq {
 namespace {
+
+// A render thread that does nothing: every wait counts.
+std::uint64_t IdleRenderThread() { return 0; }
 
 // The job "finishes" while GUI events are processed after a given wait; 0: before the first.
 TEST(WaitForSyncMsg, GivesUpAfterTheLastOfTriesPlusOneWaits) {
@@ -26,11 +35,37 @@ TEST(WaitForSyncMsg, GivesUpAfterTheLastOfTriesPlusOneWaits) {
     TutlSyncCallbackMsg message;
     if (c.finishAfterWait == 0) message.Finish();
     int waits = 0;
-    const TWaitResult result = WaitForSyncMsg(message, 0, kSyncMsgWaitTries, [&] {
-      if (++waits == c.finishAfterWait) message.Finish();
-    });
+    const TWaitResult result = WaitForSyncMsg(
+        message, 0, kSyncMsgWaitTries, [&] { if (++waits == c.finishAfterWait) message.Finish(); }, IdleRenderThread);
     EXPECT_EQ(result, c.result) << "finished after wait " << c.finishAfterWait;
     EXPECT_EQ(waits, c.waits) << "finished after wait " << c.finishAfterWait;
+  }
+}
+
+// The limit is for a render thread that never comes to the job: a wait during which it worked,
+// on this job or on those before it, does not count. progress is the render thread's figure at
+// each wait: odd while a job runs, changed when one began or ended.
+TEST(WaitForSyncMsg, WaitsWhileTheRenderThreadWorksDoNotCount) {
+  struct Case {
+    const char* what;
+    int workingWaits;     // waits at the start during which the render thread works
+    int finishAfterWait;  // 0: never
+    TWaitResult result;
+    int waits;
+  } const cases[] = {
+      {"the job runs far longer than the waits allow", 500, 500, TWaitResult::wrSignaled, 501},
+      {"jobs before it take long, then it runs", 300, 320, TWaitResult::wrSignaled, 321},
+      {"the render thread stops working before it comes to the job", 50, 0, TWaitResult::wrTimeout, 50 + 101},
+      {"the render thread never works", 0, 0, TWaitResult::wrTimeout, 101},
+  };
+  for (const auto& c : cases) {
+    TutlSyncCallbackMsg message;
+    int waits = 0;
+    auto progress = [&]() -> std::uint64_t { return waits < c.workingWaits ? 1 : 2 + 2 * c.workingWaits; };
+    const TWaitResult result = WaitForSyncMsg(
+        message, 0, kSyncMsgWaitTries, [&] { if (++waits == c.finishAfterWait) message.Finish(); }, progress);
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(waits, c.waits) << c.what;
   }
 }
 
@@ -58,6 +93,35 @@ TEST(WaitForSyncMsg, RunsGuiWorkAsSoonAsItArrivesDuringAWait) {
   });
   EXPECT_EQ(WaitForSyncMsg(message, 20000, 0), TWaitResult::wrSignaled);
   renderThread.join();
+  SetGuiDispatcher(previous);
+}
+
+// The events of the toolkit (a click, a timer) are served as they arrive too: a timer of the main
+// loop that ends the job is served within the one long wait.
+TEST(WaitForSyncMsg, ServesTheMainLoopsEventsDuringAWait) {
+  InitializeWidgetSet();
+  TutlSyncCallbackMsg message;
+  const guint timer = g_timeout_add(
+      1, [](gpointer data) -> gboolean {
+        static_cast<TutlSyncCallbackMsg*>(data)->Finish();
+        return G_SOURCE_REMOVE;
+      },
+      &message);
+  EXPECT_EQ(WaitForSyncMsg(message, 20000, 0, {}, IdleRenderThread), TWaitResult::wrSignaled);
+  if (!message.Finished()) g_source_remove(timer);
+}
+
+// The GUI thread runs other work beside it and serves its events meanwhile; the work's failure
+// reaches the caller.
+TEST(RunBesideGui, ServesGuiWorkWhileTheWorkRunsAndRaisesItsFailure) {
+  TPumpedGuiDispatcher dispatcher;
+  IGuiDispatcher* previous = SetGuiDispatcher(&dispatcher);
+  std::atomic<bool> served{false};
+  RunBesideGui([&] {
+    dispatcher.Synchronize([&] { served = true; });  // ends only if the GUI thread serves it
+  });
+  EXPECT_TRUE(served);
+  EXPECT_THROW(RunBesideGui([] { throw Exception("encoding failed"); }), Exception);
   SetGuiDispatcher(previous);
 }
 

@@ -4,6 +4,7 @@
 // the source through fixed-function texturing. A value change runs a job of its own before the
 // buffer jobs, the way a shader item's uniforms do.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "foundation/event.h"
@@ -42,8 +43,21 @@ public:
     });
   }
 
-  // Holds every content job on the render thread until the latch is set.
-  void HoldRendering(std::shared_ptr<TEvent> latch) { latch_ = std::move(latch); }
+  // Holds every content job on the render thread until the latch is set; entered, when given,
+  // is set as a job begins to wait.
+  void HoldRendering(std::shared_ptr<TEvent> latch, std::shared_ptr<TEvent> entered = nullptr) {
+    latch_ = std::move(latch);
+    entered_ = std::move(entered);
+  }
+  // Expires when the item is freed.
+  std::weak_ptr<const int> Life() const { return life_; }
+  // Called as FinishGL begins, on its thread.
+  void SetOnFinishGL(std::function<void()> handler) { onFinishGL_ = std::move(handler); }
+
+  void FinishGL() override {
+    if (onFinishGL_) onFinishGL_();
+    TBufferedItem::FinishGL();
+  }
 
   int SourcesChangedCalls() const { return sourcesChangedCalls_; }
   TItemProperties LastSourceProperties() const { return lastSourceProperties_; }
@@ -77,6 +91,7 @@ protected:
   }
 
   void DoRender() override {
+    if (entered_) entered_->SetEvent();
     if (latch_) latch_->WaitFor(INFINITE);
     ClearColorBuffer();
     if (slots_ > 0) {
@@ -129,7 +144,9 @@ private:
   float value_ = 1;
   std::atomic<float> renderedValue_{1};
   bool uniformsPending_ = false;
-  std::shared_ptr<TEvent> latch_;
+  std::shared_ptr<TEvent> latch_, entered_;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  std::function<void()> onFinishGL_;
   // The source as the render thread sees it; it outlives every job that reads it, since its own
   // release job runs after them.
   std::atomic<TItem2D*> renderSource_{nullptr};

@@ -13,6 +13,7 @@
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/hostile_pictures.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq {
@@ -139,6 +140,16 @@ TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
   test::WriteWholeFile(dir_.File("text.png"), "this is no picture at all");
   const std::string tooWide = WritePicture(*MakeImage(tfLuminance8ub1, 32769, 1), ftPNG, "wide.png");
   const std::string picture = WritePicture(*MakeImage(tfRGBA8ub4, 4, 4), ftPNG, "fine.png");
+  const std::string manyScans = dir_.File("scans.jpg");
+  const std::vector<uint8_t> scans = test::ManyScanJpeg(64, 301);
+  test::WriteWholeFile(manyScans, std::string(scans.begin(), scans.end()));
+  // The files of 16384 x 16384 grey pixels of the bad-input report: 256 MiB decoded, four times
+  // that as a texture of 8-bit RGBA, which took gigabytes and most of a minute to make.
+  const test::THostilePicture interlaced = test::InterlacedGreyPng(), oneBit = test::OneBitBmp(16384);
+  const std::string greyPng = dir_.File(interlaced.name), oneBitBmp = dir_.File(oneBit.name);
+  test::WriteSparseFile(interlaced, greyPng);
+  test::WriteSparseFile(oneBit, oneBitBmp);
+  const std::string asRgba8 = "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1";
   const struct {
     std::string file;
     TglBitmapFormat format;
@@ -150,6 +161,9 @@ TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
       {dir_.File("text.png"), tfRGBA8ub4, "LoadFromStream - Couldn't load Stream"},
       {tooWide, tfLuminance8ub1, ""},
       {picture, tfS3tcDtx1RGBA, ""},  // no conversion into block formats
+      {manyScans, tfRGBA8ub4, "too many JPEG scans: more than 300"},
+      {greyPng, tfRGBA8ui1, asRgba8},
+      {oneBitBmp, tfRGBA8ui1, asRgba8},
   };
   for (const auto& c : cases) {
     questions_.clear();

@@ -40,27 +40,52 @@ std::vector<uint8_t> DeflateFlushed(z_stream& z, const std::vector<uint8_t>& inp
   return out;
 }
 
-// The zlib stream of height rows of rowBytes zeros, from one deflated row repeated.
-std::vector<uint8_t> ZlibOfZeroRows(size_t rowBytes, uint32_t height) {
+// The zlib stream of count zeros, from one deflated block of zeros repeated.
+std::vector<uint8_t> ZlibOfZeros(uint64_t count) {
+  constexpr uint64_t kBlock = uint64_t{1} << 20;
   z_stream z{};
   if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
-  const std::vector<uint8_t> row(rowBytes, 0);
-  const std::vector<uint8_t> first = DeflateFlushed(z, row, Z_FULL_FLUSH);
-  const std::vector<uint8_t> second = DeflateFlushed(z, row, Z_FULL_FLUSH);
+  const std::vector<uint8_t> block(static_cast<size_t>(std::clamp<uint64_t>(count, 1, kBlock)), 0);
+  const std::vector<uint8_t> rest(static_cast<size_t>(count % block.size()), 0);
+  const std::vector<uint8_t> first = DeflateFlushed(z, block, Z_FULL_FLUSH);
+  const std::vector<uint8_t> second = DeflateFlushed(z, block, Z_FULL_FLUSH);
+  const std::vector<uint8_t> restDeflated = DeflateFlushed(z, rest, Z_FULL_FLUSH);
   const std::vector<uint8_t> end = DeflateFlushed(z, {}, Z_FINISH);
   deflateEnd(&z);
-  if (first != second) throw std::runtime_error("a flushed row does not deflate the same twice");
+  if (first != second) throw std::runtime_error("a flushed block does not deflate the same twice");
+  const uint64_t blocks = count / block.size();
   std::vector<uint8_t> out = {0x78, 0xDA};
-  out.reserve(2 + first.size() * height + end.size() + 4);
-  for (uint32_t y = 0; y < height; ++y) out.insert(out.end(), first.begin(), first.end());
+  out.reserve(2 + first.size() * blocks + restDeflated.size() + end.size() + 4);
+  for (uint64_t i = 0; i < blocks; ++i) out.insert(out.end(), first.begin(), first.end());
+  out.insert(out.end(), restDeflated.begin(), restDeflated.end());
   out.insert(out.end(), end.begin(), end.end());
-  const uLong rowAdler = adler32(adler32(0, nullptr, 0), row.data(), static_cast<uInt>(rowBytes));
-  uLong adler = rowAdler;
-  for (uint32_t y = 1; y < height; ++y) adler = adler32_combine(adler, rowAdler, static_cast<z_off_t>(rowBytes));
+  auto adlerOf = [](const std::vector<uint8_t>& bytes) {
+    return adler32(adler32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+  };
+  uLong adler = adler32(0, nullptr, 0);
+  for (uint64_t i = 0; i < blocks; ++i) adler = adler32_combine(adler, adlerOf(block), static_cast<z_off_t>(block.size()));
+  adler = adler32_combine(adler, adlerOf(rest), static_cast<z_off_t>(rest.size()));
   PutBe(out, static_cast<uint32_t>(adler));
   return out;
+}
+
+// The bytes that the image data of an Adam7-interlaced picture holds: each of the seven passes
+// is a small picture of its own, its rows with one filter byte each.
+uint64_t InterlacedDataBytes(uint32_t width, uint32_t height, int bitsPerPixel) {
+  struct TPass {
+    uint32_t x, y, dx, dy;
+  };
+  constexpr TPass kPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  uint64_t bytes = 0;
+  for (const TPass& pass : kPasses) {
+    const uint64_t columns = width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0;
+    const uint64_t rows = height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0;
+    if (columns > 0) bytes += rows * (1 + (columns * bitsPerPixel + 7) / 8);
+  }
+  return bytes;
 }
 
 int PngChannels(int colorType) {
@@ -131,15 +156,18 @@ void PutZeroRunCodes(TGifCodeWriter& writer, int64_t count) {
 
 }  // namespace
 
-std::vector<uint8_t> PngOfZeros(uint32_t width, uint32_t height, int colorType, int bitDepth) {
+std::vector<uint8_t> PngOfZeros(uint32_t width, uint32_t height, int colorType, int bitDepth, bool interlaced) {
   std::vector<uint8_t> out = {137, 80, 78, 71, 13, 10, 26, 10};
   std::vector<uint8_t> header;
   PutBe(header, width);
   PutBe(header, height);
-  header.insert(header.end(), {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0, 0});
+  header.insert(header.end(), {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0,
+                               static_cast<uint8_t>(interlaced ? 1 : 0)});
   PutPngChunk(out, "IHDR", header);
-  const size_t rowBytes = 1 + size_t{width} * PngChannels(colorType) * bitDepth / 8;
-  PutPngChunk(out, "IDAT", ZlibOfZeroRows(rowBytes, height));
+  const int bitsPerPixel = PngChannels(colorType) * bitDepth;
+  const uint64_t dataBytes = interlaced ? InterlacedDataBytes(width, height, bitsPerPixel)
+                                        : uint64_t{height} * (1 + (uint64_t{width} * bitsPerPixel + 7) / 8);
+  PutPngChunk(out, "IDAT", ZlibOfZeros(dataBytes));
   PutPngChunk(out, "IEND", {});
   return out;
 }
@@ -161,6 +189,12 @@ THostilePicture RunLengthTga() {
 
 THostilePicture ZeroPng() {
   THostilePicture picture{"zeros-16384x16384-rgba16.png", PngOfZeros(16384, 16384, 6, 16), 0};
+  picture.fileSize = static_cast<int64_t>(picture.bytes.size());
+  return picture;
+}
+
+THostilePicture InterlacedGreyPng() {
+  THostilePicture picture{"interlaced-grey-16384x16384.png", PngOfZeros(16384, 16384, 0, 8, true), 0};
   picture.fileSize = static_cast<int64_t>(picture.bytes.size());
   return picture;
 }
@@ -188,23 +222,23 @@ THostilePicture WideGif() {
   return picture;
 }
 
-THostilePicture OneBitBmp() {
-  constexpr int32_t kSide = 32767;
-  constexpr uint32_t kStride = (kSide + 31) / 32 * 4;
+THostilePicture OneBitBmp(int32_t side) {
+  const uint32_t stride = (static_cast<uint32_t>(side) + 31) / 32 * 4;
   constexpr uint32_t kPixelOffset = 14 + 40 + 2 * 4;
-  THostilePicture picture{"one-bit-32767x32767.bmp", {'B', 'M'}, 0};
+  const std::string size = std::to_string(side);
+  THostilePicture picture{"one-bit-" + size + "x" + size + ".bmp", {'B', 'M'}, 0};
   std::vector<uint8_t>& out = picture.bytes;
-  picture.fileSize = kPixelOffset + int64_t{kStride} * kSide;
+  picture.fileSize = kPixelOffset + int64_t{stride} * side;
   PutLe(out, static_cast<uint64_t>(picture.fileSize), 4);
   PutLe(out, 0, 4);
   PutLe(out, kPixelOffset, 4);
   PutLe(out, 40, 4);
-  PutLe(out, kSide, 4);
-  PutLe(out, kSide, 4);
+  PutLe(out, static_cast<uint32_t>(side), 4);
+  PutLe(out, static_cast<uint32_t>(side), 4);
   PutLe(out, 1, 2);  // planes
   PutLe(out, 1, 2);  // bits per pixel
   PutLe(out, 0, 4);  // no compression
-  PutLe(out, int64_t{kStride} * kSide, 4);
+  PutLe(out, int64_t{stride} * side, 4);
   PutLe(out, 2835, 4);
   PutLe(out, 2835, 4);
   PutLe(out, 0, 4);  // the palette has the 2 entries of 1 bit

@@ -7,13 +7,8 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <functional>
-#include <thread>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,7 +19,6 @@
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
 #include "items/background_renderer.h"
-#include "items/render_job_hook.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/check_box.h"
@@ -32,6 +26,7 @@
 #include "kit/speed_button.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/test_item.h"
+#include "tests/support/items/held_render_job.h"
 #include "tests/support/items/item_idle.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/process_until.h"
@@ -62,57 +57,6 @@ using test::ProcessUntil;
 struct TSample {
   int x, y;
   TRGBA rgba;
-};
-
-// Holds the first job of that name of an item on the render thread right after its work, with
-// the work done, while the job is still inside its GL work; until Release, or until a long grace
-// has passed: a hold that ends that way means the GUI thread waited for the job.
-//
-// What the render thread reads lives in a state that the installed hook shares: a job that took
-// the hook just before it was put back may still be in the hold, or about to enter it, when this
-// object has gone.
-class THeldJob {
-public:
-  THeldJob(const TItem2D& item, std::string job) : state_(std::make_shared<TState>(&item, std::move(job))) {
-    previous_ = SetRenderJobWorkHook([state = state_](TItem2D& worked, const char* name) { state->Hold(worked, name); });
-  }
-  ~THeldJob() {
-    Release();
-    SetRenderJobWorkHook(std::move(previous_));
-  }
-
-  bool Holding() const { return state_->holding.load(); }
-  bool GaveUp() const { return state_->gaveUp.load(); }
-  void Release() { state_->Release(); }
-
-private:
-  struct TState {
-    TState(const TItem2D* item, std::string job) : item(item), job(std::move(job)) {}
-
-    void Hold(TItem2D& worked, const char* name) {
-      if (&worked != item || job != name || held.exchange(true)) return;
-      gl::glFinish();  // what the job drew is in the texture now
-      std::unique_lock lock(mutex);
-      holding.store(true);
-      if (!releasedSignal.wait_for(lock, std::chrono::seconds(30), [this] { return released; })) gaveUp.store(true);
-      holding.store(false);
-    }
-    void Release() {
-      std::lock_guard lock(mutex);
-      released = true;
-      releasedSignal.notify_all();
-    }
-
-    const TItem2D* const item;
-    const std::string job;
-    std::mutex mutex;
-    std::condition_variable releasedSignal;
-    bool released = false;
-    std::atomic<bool> held{false}, holding{false}, gaveUp{false};
-  };
-
-  std::shared_ptr<TState> state_;
-  TRenderJobWorkHook previous_;
 };
 
 class RenderFormTest : public ::testing::Test {
@@ -566,7 +510,7 @@ TEST_F(RenderFormTest, WhileARenderJobWorksTheRedrawKeepsThePreviousFrameAndTheR
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      THeldJob held(*c.held, "Render");
+      test::THeldRenderJob held("Render", c.held);
       c.held->SetValue(0);
       ASSERT_TRUE(ProcessUntil([&] { return held.Holding(); }));
       c.redraw();

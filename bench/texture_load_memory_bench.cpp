@@ -1,0 +1,190 @@
+// What a texture item's load of a large picture costs: its time and its peak memory, an 8192²
+// RGBA8 PNG against the picture's decoded size and against libpng decoding the file with one
+// glTexImage2D and mipmaps; and the 16384² grey files of the bad-input report (an interlaced PNG
+// and a 1-bit BMP), which as 8-bit RGBA textures would take four times their 256 MiB and are
+// refused, and as grey textures load. The peak is the process's resident high-water mark,
+// reset before each load, less what was resident before it: the render thread's and GL's
+// memory count, as they do for the user.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_driver.h"
+#include "image_bench_data.h"
+#include "item_bench_world.h"
+#include "items/item_class.h"
+#include "items/texture_item.h"
+#include "kit/dialog_service.h"
+#include "raw_texture_load.h"
+#include "tests/support/hostile_pictures.h"
+
+namespace tsq::bench {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kRounds = 3;
+
+// A "Vm...:" line of /proc/self/status, in bytes.
+double StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024;
+  }
+  throw Exception("no " + field + " in /proc/self/status");
+}
+
+// The resident memory that body adds at its peak, in MiB.
+double PeakGrowthMiB(const std::function<void()>& body) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
+  const double before = StatusBytes("VmRSS:");
+  body();
+  return (StatusBytes("VmHWM:") - before) / kMiB;
+}
+
+// The median of values (the upper one of an even count).
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median and the spread of kRounds measurements of figure.
+TBenchFigures Rounds(const std::function<double()>& figure, double baseline) {
+  std::vector<double> values;
+  for (int i = 0; i < kRounds; ++i) values.push_back(figure());
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {Median(values), baseline, *low, *high};
+}
+
+// Takes the message box of a refused load, which would wait for a click.
+class TRecordedMessages : public IDialogService {
+public:
+  TModalResult MessageDlg(const std::string&, const std::string& text, TMsgDlgType, TMsgDlgButtons) override {
+    last = text;
+    return mrOk;
+  }
+  bool ExecuteFileDialog(TFileDialogRequest&) override { return false; }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  std::string last;
+};
+
+// A texture item made for one load and deleted after it, so that each load starts from nothing,
+// its texture and preview included. Keeps the message of a refused load, "" for one that took.
+struct TItemLoad {
+  TItemLoad(std::string file, TglBitmapFormat format) : file(std::move(file)), format(format) {}
+
+  std::string file;
+  TglBitmapFormat format;
+  std::string refusal;
+
+  void Run() {
+    TRecordedMessages messages;
+    const TDialogServiceOverride answered(messages);
+    TItemPtr<> item = ItemClassOf<TTextureItem>().Create();
+    auto& texture = static_cast<TTextureItem&>(*item);
+    texture.LoadFromFile(file, format);
+    TItemBenchWorld::Get().WaitIdle(texture);
+    refusal = messages.last;
+  }
+};
+
+double Milliseconds(const std::function<void()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AddRgba8Cases(std::vector<TBenchCase>& cases) {
+  constexpr int kSide = 8192;
+  const std::string file = TItemBenchWorld::Get().Dir() + "/rgba8-8192.png";
+  WriteBenchPng(file, kSide, tfRGBA8ub4);
+  auto ours = std::make_shared<TItemLoad>(file, tfRGBA8ui1);
+  auto baseline = std::make_shared<TRawTextureLoad>();
+  baseline->file = file;
+  baseline->size = kSide;
+  baseline->channels = 4;
+  baseline->mipmaps = true;
+  const double decoded = double{kSide} * kSide * 4 / kMiB;
+  cases.push_back({"texture item load PNG RGBA8", SizeName(kSide), [ours] { ours->Run(); },
+                   [baseline] {
+                     baseline->Run();
+                     baseline->Release();
+                   },
+                   "libpng + glTexImage2D + mipmaps", 1.2});
+  TBenchCase peak;
+  peak.name = "texture item load PNG RGBA8, peak memory";
+  peak.size = SizeName(kSide);
+  peak.baselineName = "decoded picture";
+  peak.unit = "MiB";
+  peak.goal = 3;
+  peak.goalIsRatio = true;
+  peak.figures = [ours, decoded] { return Rounds([ours] { return PeakGrowthMiB([ours] { ours->Run(); }); }, decoded); };
+  cases.push_back(peak);
+  TBenchCase bare = peak;
+  bare.baselineName = "libpng + glTexImage2D + mipmaps";
+  bare.goal = 1.5;
+  bare.figures = [ours, baseline] {
+    const double bareMiB = Rounds(
+        [baseline] {
+          return PeakGrowthMiB([baseline] {
+            baseline->Run();
+            baseline->Release();
+          });
+        },
+        0).ours;
+    return Rounds([ours] { return PeakGrowthMiB([ours] { ours->Run(); }); }, bareMiB);
+  };
+  cases.push_back(bare);
+}
+
+// Each file of the report as a texture of 8-bit RGBA, refused from its header within a second
+// (its time, with its peak in a note), and of grey, loaded (its peak against the 256 MiB it
+// decodes to, with its time in a note).
+void AddReportCases(std::vector<TBenchCase>& cases) {
+  const std::string dir = TItemBenchWorld::Get().Dir();
+  for (const test::THostilePicture& picture : {test::InterlacedGreyPng(), test::OneBitBmp(16384)}) {
+    const std::string file = dir + "/" + picture.name;
+    test::WriteSparseFile(picture, file);
+    for (TglBitmapFormat format : {tfRGBA8ui1, tfLuminance8ub1}) {
+      const bool refused = format == tfRGBA8ui1;
+      auto load = std::make_shared<TItemLoad>(file, format);
+      auto times = std::make_shared<std::vector<double>>(), peaks = std::make_shared<std::vector<double>>();
+      TBenchCase bench;
+      bench.name = picture.name + " as " + BitmapFormatName(format) + (refused ? ", time" : ", peak memory");
+      bench.size = "16384²";
+      bench.baselineName = refused ? "none" : "decoded picture";
+      bench.unit = refused ? "ms" : "MiB";
+      bench.goal = refused ? 1000 : 3;
+      bench.goalIsRatio = !refused;
+      bench.figures = [load, times, peaks, refused] {
+        return Rounds(
+            [load, times, peaks, refused] {
+              times->push_back(Milliseconds([&] { peaks->push_back(PeakGrowthMiB([load] { load->Run(); })); }));
+              return refused ? times->back() : peaks->back();
+            },
+            refused ? 0 : 256);
+      };
+      bench.note = [load, times, peaks, refused] {
+        const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
+        char figure[64];
+        if (refused) std::snprintf(figure, sizeof figure, "; peak %.1f MiB", Median(*peaks));
+        else std::snprintf(figure, sizeof figure, "; %.0f ms", Median(*times));
+        return result + figure + " (median of " + std::to_string(times->size()) + ")";
+      };
+      cases.push_back(bench);
+    }
+  }
+}
+
+const TBenchRegistrar registrar("texture load memory", [](std::vector<TBenchCase>& cases) {
+  AddRgba8Cases(cases);
+  AddReportCases(cases);
+});
+
+}  // namespace
+}  // namespace tsq::bench

@@ -1,0 +1,205 @@
+// The main window while the render thread works: deleting and adding items return at once, a
+// save of a large result waits without freezing the program and cannot be disturbed half-way,
+// and saves at the sizes users make succeed. Jobs are held inside their GL work by the
+// render-job hook, so that nothing here depends on how fast the machine is.
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "items/buffered_item.h"
+#include "items/custom_shader_item.h"
+#include "items/item_consumer.h"
+#include "items/item_list.h"
+#include "items/item_release.h"
+#include "items/render_limits.h"
+#include "items/texture_item.h"
+#include "program_forms_fixture.h"
+#include "tests/items/item_read_back.h"
+#include "tests/support/items/held_render_job.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/temp_dir.h"
+#include "ui/item_control.h"
+#include "ui/main_form.h"
+
+namespace tsq::test {
+namespace {
+
+using M = TMenuDriver;
+const char* const kAddRgb = "&Items/&Add Item/&Texture/&RGB";
+const char* const kAddRgba = "&Items/&Add Item/&Texture/RGB&A";
+const char* const kAddHueSat = "&Items/&Add Item/&Filter/&Hue / Saturation";
+constexpr int kPngFilter = 1;
+
+bool BusyCursorOn(TControl& control) {
+  GdkWindow* window = gtk_widget_get_window(control.Handle());
+  GdkCursor* cursor = window ? gdk_window_get_cursor(window) : nullptr;
+  return cursor != nullptr && gdk_cursor_get_cursor_type(cursor) == GDK_WATCH;
+}
+
+std::string PixelsOf(const TglBitmapData& data) {
+  return std::string(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.DataSize()));
+}
+
+class MainWindowBusyTest : public ProgramFormsTest {
+protected:
+  // A picture with something in every row and column, so that a mix-up of rows shows.
+  std::string Picture(int size) {
+    const std::string file = dir_.File("picture" + std::to_string(size) + ".bmp");
+    if (std::filesystem::exists(file)) return file;
+    TglBitmapBuffer pixels = AllocateBitmapBuffer(int64_t{size} * size * 3);
+    for (int64_t y = 0; y < size; ++y)
+      for (int64_t x = 0; x < size; ++x) {
+        uint8_t* p = &pixels[(y * size + x) * 3];
+        p[0] = static_cast<uint8_t>(x * 7 + y);
+        p[1] = static_cast<uint8_t>(y * 3);
+        p[2] = static_cast<uint8_t>((x ^ y) >> 2);
+      }
+    TglBitmapData picture;
+    picture.SetData(std::move(pixels), tfRGB8ub3, size, size);
+    TFileStream stream(file, fmCreate);
+    picture.SaveToStream(stream, ftBMP);
+    return file;
+  }
+
+  // A texture of the picture and a filter computed from it, both settled; the filter's window is
+  // the active one.
+  TBufferedItem* FilteredTexture(int size, const char* addTexture = kAddRgb) {
+    dialogs_.AnswerFile(Picture(size));
+    M::Choose(*MainForm, addTexture);
+    auto* texture = dynamic_cast<TTextureItem*>(LastItem());
+    M::Choose(*MainForm, kAddHueSat);
+    auto* filter = dynamic_cast<TBufferedItem*>(LastItem());
+    if (!texture || !filter || filter == static_cast<TItem*>(texture)) return nullptr;
+    filter->SetSource(0, texture);
+    EXPECT_TRUE(ProcessWithIdleUntil(AllItemsSettled));
+    return filter;
+  }
+
+  // "Update Texture" on the filter, its content job held inside its work; nullptr when the
+  // filter is missing or its job never came.
+  static std::unique_ptr<THeldRenderJob> RecomputeHeld(TBufferedItem* filter) {
+    if (!filter) return nullptr;
+    auto held = std::make_unique<THeldRenderJob>("Render", filter);
+    M::Choose(*MainForm, "&Items/&Update Texture");
+    if (!ProcessUntil([&] { return held->Holding(); })) return nullptr;
+    return held;
+  }
+
+  static TItem* LastItem() {
+    const int32_t count = ItemList().GetCount();
+    return count > 0 ? ItemList().GetItem(count - 1) : nullptr;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(MainWindowBusyTest, DeletingAnItemWhileItsJobWorksReturnsAtOnceAndFreesItAfterTheJob) {
+  auto held = RecomputeHeld(FilteredTexture(64));
+  ASSERT_NE(held, nullptr);
+
+  M::Choose(*MainForm, "&Items/&Delete Item");
+  EXPECT_TRUE(held->Holding()) << "the deletion waited for the job";
+  EXPECT_FALSE(held->GaveUp());
+  EXPECT_EQ(ItemList().GetCount(), 1);
+  EXPECT_EQ(NodeWindows().size(), 1u) << "the deleted item's window is gone";
+  EXPECT_EQ(PendingItemReleaseCount(), 1u) << "freed while its job still runs";
+
+  held->Release();
+  EXPECT_TRUE(ProcessUntil([] { return PendingItemReleaseCount() == 0; }));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainWindowBusyTest, AddingACustomShaderItemWhileAJobWorksReturnsAtOnce) {
+  auto held = RecomputeHeld(FilteredTexture(64));
+  ASSERT_NE(held, nullptr);
+
+  M::Choose(*MainForm, "&Items/&Add Item/Custom");
+  ASSERT_NE(dynamic_cast<TCustomShaderItem*>(LastItem()), nullptr);
+  // The item bounds its size by the render context's largest texture: known without a job.
+  EXPECT_GT(RenderMaxTextureSize(), 0);
+  EXPECT_TRUE(held->Holding()) << "adding the item waited for the job";
+  EXPECT_FALSE(held->GaveUp());
+  held->Release();
+  EXPECT_TRUE(ProcessWithIdleUntil(AllItemsSettled));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// While the save waits for the read-back, the user presses "Delete All Items" and clicks the
+// item's close button: neither reaches the program, the busy cursor shows, and the save ends
+// with the item's picture.
+TEST_F(MainWindowBusyTest, AClickWhileASaveWaitsDoesNotReachIt) {
+  TBufferedItem* filter = FilteredTexture(64);
+  ASSERT_NE(filter, nullptr);
+  TItemControl* window = MainForm->ActiveItemControl();
+  ASSERT_NE(window, nullptr);
+  THeldRenderJob held("ReadBack", filter);
+  bool busyShown = false, inputReached = true;
+  held.SetOnHold([&] {
+    busyShown = ProcessUntil([] { return BusyCursorOn(*MainForm); });
+    M::PressShortCut(*MainForm, "Ctrl+Delete");
+    TInputDriver::Click(TInputDriver::Find<TControl>(*window, "CloseSpdBt"));
+    TInputDriver::ProcessEvents();
+    inputReached = ItemList().GetCount() != 2 || window->Closing();
+    held.Release();
+  });
+  const std::string file = dir_.File("saved.png");
+  dialogs_.AnswerFile(file, kPngFilter);
+  M::Choose(*MainForm, "&Items/&Save Texture");
+
+  EXPECT_FALSE(held.GaveUp());
+  EXPECT_TRUE(busyShown);
+  EXPECT_FALSE(inputReached);
+  EXPECT_FALSE(BusyCursorOn(*MainForm)) << "the busy cursor stayed";
+  ASSERT_EQ(ItemList().GetCount(), 2);
+  TglBitmapData saved;
+  saved.LoadFromFile(file);
+  EXPECT_EQ(PixelsOf(saved), PixelsOf(*ReadBackResult(*filter)));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A 4096² result saved as PNG from the menu and in a project reads back equal, in RGB8 and RGBA8.
+TEST_F(MainWindowBusyTest, ALargeResultSavesAsPngFromTheMenuAndInAProject) {
+  for (const char* addTexture : {kAddRgb, kAddRgba}) {
+    SCOPED_TRACE(addTexture);
+    ResetProject();
+    TBufferedItem* filter = FilteredTexture(4096, addTexture);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->GetWidth(), 4096);
+    const std::string pixels = PixelsOf(*ReadBackResult(*filter));
+
+    const std::string picture = dir_.File("result.png");
+    dialogs_.AnswerFile(picture, kPngFilter);
+    M::Choose(*MainForm, "&Items/&Save Texture");
+    TglBitmapData saved;
+    saved.LoadFromFile(picture);
+    ASSERT_TRUE(saved.ConvertTo(filter->GetFormat()));
+    EXPECT_TRUE(PixelsOf(saved) == pixels) << "the PNG file differs";
+
+    const std::string project = dir_.File("large.tsqp");
+    std::filesystem::remove(project);
+    dialogs_.AnswerFile(project);
+    M::Choose(*MainForm, "&File/S&ave Project As ...");
+    ASSERT_FALSE(MainForm->Modified());
+    dialogs_.AnswerFile(project);
+    M::Choose(*MainForm, "&File/&Open Project ...");
+    ASSERT_TRUE(ProcessWithIdleUntil(AllItemsSettled));
+    ASSERT_EQ(ItemList().GetCount(), 2);
+    auto* reopened = dynamic_cast<TBufferedItem*>(ItemList().GetItem(0));
+    if (!reopened) reopened = dynamic_cast<TBufferedItem*>(ItemList().GetItem(1));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(PixelsOf(*ReadBackResult(*reopened)) == pixels) << "the project's result differs";
+    EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
+  }
+}
+
+}  // namespace
+}  // namespace tsq::test
