@@ -34,8 +34,8 @@ namespace tsq::test {
 namespace {
 
 using M = TMenuDriver;
-const char* const kAddRgb = "&Items/&Add Item/&Texture/&RGB";
-const char* const kAddRgba = "&Items/&Add Item/&Texture/RGB&A";
+const char* const kBusyAddRgb = "&Items/&Add Item/&Texture/&RGB";
+const char* const kBusyAddRgba = "&Items/&Add Item/&Texture/RGB&A";
 const char* const kAddHueSat = "&Items/&Add Item/&Filter/&Hue / Saturation";
 constexpr int kPngFilter = 1;
 
@@ -72,7 +72,7 @@ protected:
 
   // A texture of the picture and a filter computed from it, both settled; the filter's window is
   // the active one.
-  TBufferedItem* FilteredTexture(int size, const char* addTexture = kAddRgb) {
+  TBufferedItem* FilteredTexture(int size, const char* addTexture = kBusyAddRgb) {
     dialogs_.AnswerFile(Picture(size));
     M::Choose(*MainForm, addTexture);
     auto* texture = dynamic_cast<TTextureItem*>(LastItem());
@@ -168,7 +168,7 @@ TEST_F(MainWindowBusyTest, AClickWhileASaveWaitsDoesNotReachIt) {
 
 // A 4096² result saved as PNG from the menu and in a project reads back equal, in RGB8 and RGBA8.
 TEST_F(MainWindowBusyTest, ALargeResultSavesAsPngFromTheMenuAndInAProject) {
-  for (const char* addTexture : {kAddRgb, kAddRgba}) {
+  for (const char* addTexture : {kBusyAddRgb, kBusyAddRgba}) {
     SCOPED_TRACE(addTexture);
     ResetProject();
     TBufferedItem* filter = FilteredTexture(4096, addTexture);
