@@ -240,13 +240,14 @@ int TForm::MenuBarHeight() const {
 int TForm::FrameHeight() const {
   if (!IsTopLevel() || !HandleAllocated()) return 0;
   GdkWindow* window = gtk_widget_get_window(Widget());
-  if (window == nullptr || !gdk_window_is_viewable(window)) return 0;
+  if (window == nullptr || !gdk_window_is_viewable(window) || SizeRequestPending()) return frameHeight_;
   GdkRectangle frame{};
   gdk_window_get_frame_extents(window, &frame);
   gint width = 0;
   gint height = 0;
   gdk_drawable_get_size(window, &width, &height);
-  return std::max(frame.height - height, 0);
+  frameHeight_ = std::max(frame.height - height, 0);
+  return frameHeight_;
 }
 
 void TForm::SetCaption(std::string caption) {

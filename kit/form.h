@@ -97,7 +97,9 @@ public:
   // The height the window shows above its client area: its menu bar, if any.
   int MenuBarHeight() const;
   // The height that the window manager's frame (title bar and borders) adds to the window on
-  // the screen; 0 without a manager or before the window is framed.
+  // the screen; 0 without a manager or before the window is framed. While the manager resizes
+  // the frame, frame and window can be read at sizes of different moments: the height last read
+  // whole stands for it then.
   int FrameHeight() const;
 
   // The menu bar shown above the client area while the form is a top-level window.
@@ -146,6 +148,7 @@ private:
   int lastRequestedWidth_ = -1;  // the size last sent to the X server
   int lastRequestedHeight_ = -1;
   unsigned ownRequests_ = 0;  // sizes sent past GTK whose answers are still outstanding
+  mutable int frameHeight_ = 0;  // the frame's height as last read while no size was pending
   bool modal_ = false;
   TModalResult modalResult_ = mrNone;
   unsigned releaseSource_ = 0;
