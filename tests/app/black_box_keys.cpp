@@ -27,6 +27,7 @@ bool TypePath(const std::string& window, const std::string& path) {
 
 bool HandledKeysSoFar(TProgramRun& run, const std::string& window, const std::string& stop) {
   const std::string answers = "(Open|Save Changes.)";
+  if (run.HasWindow(stop)) return true;
   if (!Keys(window, "ctrl+o")) return false;
   if (!WaitUntil([&] { return run.HasWindow(answers) || run.HasWindow(stop); })) return false;
   if (run.HasWindow(stop)) return true;
