@@ -10,10 +10,10 @@
 namespace tsq::test {
 namespace {
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrorOfAGoneWindow(Display*, XErrorEvent*) { return 0; }
 
 // One property of 32-bit or 8-bit items; empty when the window has none (or is gone).
-std::string Property(Display* display, Window window, Atom property, Atom type) {
+std::string WindowProperty(Display* display, Window window, Atom property, Atom type) {
   Atom actual = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -27,9 +27,9 @@ std::string Property(Display* display, Window window, Atom property, Atom type) 
   return value;
 }
 
-class TWindowWalk {
+class TVisibleWindowWalk {
 public:
-  TWindowWalk(Display* display, pid_t pid, const regex_t& title) : display_(display), pid_(pid), title_(title) {
+  TVisibleWindowWalk(Display* display, pid_t pid, const regex_t& title) : display_(display), pid_(pid), title_(title) {
     pidAtom_ = XInternAtom(display, "_NET_WM_PID", False);
     nameAtom_ = XInternAtom(display, "_NET_WM_NAME", False);
     utf8Atom_ = XInternAtom(display, "UTF8_STRING", False);
@@ -55,10 +55,10 @@ public:
 
 private:
   bool Matches(Window window) {
-    const std::string pid = Property(display_, window, pidAtom_, XA_CARDINAL);
+    const std::string pid = WindowProperty(display_, window, pidAtom_, XA_CARDINAL);
     if (pid.size() < sizeof(long) || *reinterpret_cast<const long*>(pid.data()) != pid_) return false;
-    std::string name = Property(display_, window, nameAtom_, utf8Atom_);
-    if (name.empty()) name = Property(display_, window, XA_WM_NAME, XA_STRING);
+    std::string name = WindowProperty(display_, window, nameAtom_, utf8Atom_);
+    if (name.empty()) name = WindowProperty(display_, window, XA_WM_NAME, XA_STRING);
     return regexec(&title_, name.c_str(), 0, nullptr, 0) == 0;
   }
 
@@ -83,8 +83,8 @@ std::string VisibleWindowsOf(pid_t pid, const std::string& title) {
     regfree(&pattern);
     return {};
   }
-  XErrorHandler previous = XSetErrorHandler(&IgnoreXError);
-  TWindowWalk walk(display, pid, pattern);
+  XErrorHandler previous = XSetErrorHandler(&IgnoreErrorOfAGoneWindow);
+  TVisibleWindowWalk walk(display, pid, pattern);
   walk.Visit(DefaultRootWindow(display));
   XSync(display, False);
   XSetErrorHandler(previous);
