@@ -114,18 +114,18 @@ protected:
 
   // Chooses a file in the GTK chooser that the keys open: the chooser comes, the path is typed.
   void ChooseFile(const std::string& keys, const fs::path& file, const std::string& what) {
-    std::string chooser;
-    for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
-      if (!keys.empty()) {
-        ASSERT_TRUE(Keys(window_, keys));
-      }
-      // What a failed load left behind counts as a change: dropping it is asked about first.
-      if (!run_->WaitForWindow("(Open|Save Changes.)", 100).empty() && run_->HasWindow("Save Changes.")) {
-        ASSERT_TRUE(Keys(run_->WaitForWindow("Save Changes."), "alt+n"));
-      }
-      chooser = run_->WaitForWindow("Open", 100);
+    if (!keys.empty()) {
+      ASSERT_TRUE(Keys(window_, keys));
     }
-    ASSERT_FALSE(chooser.empty()) << what << ": no file chooser\n" << run_->ErrorOutput();
+    // What a failed load left behind counts as a change: dropping it is asked about first.
+    const std::string first = run_->WaitForWindow("(Open|Save Changes.)");
+    ASSERT_FALSE(first.empty()) << what << ": no file chooser, a key of \"" << keys << "\" was lost\n"
+                                << run_->ErrorOutput();
+    if (run_->HasWindow("Save Changes.")) {
+      ASSERT_TRUE(Keys(first, "alt+n"));
+    }
+    const std::string chooser = run_->WaitForWindow("Open");
+    ASSERT_FALSE(chooser.empty()) << what << ": no file chooser after the question\n" << run_->ErrorOutput();
     // The chooser opens in a folder, where GTK takes the path the user types.
     ASSERT_TRUE(Keys(chooser, "ctrl+a BackSpace"));
     ASSERT_TRUE(TypePath(chooser, file.string()));
@@ -140,7 +140,8 @@ protected:
     ASSERT_FALSE(message.empty()) << what << ": no \"" << title << "\" window\n" << run_->ErrorOutput();
     ASSERT_TRUE(CloseWindow(message));
     ASSERT_TRUE(WaitUntil([&] { return !run_->HasWindow(title); })) << what << ": the message does not close";
-    EXPECT_TRUE(run_->WaitForWindow(title, 20).empty()) << what << ": a second message";
+    ASSERT_TRUE(HandledKeysSoFar(*run_, window_, title)) << what << ": Ctrl+O got no answer";
+    EXPECT_FALSE(run_->HasWindow(title)) << what << ": a second message";
   }
 
   std::unique_ptr<TOwnDisplay> desktop_;
@@ -193,7 +194,8 @@ TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEnds
   ASSERT_TRUE(ClickFromBottom(window_, kShaderFileX, kShaderFileUp));
   // ChooseFile presses keys first; the chooser is already open.
   ChooseFile("", File("junk.shdr"), "shader");
-  EXPECT_TRUE(run_->WaitForWindow("Error", 20).empty()) << "a stage's errors wait until they are asked for";
+  ASSERT_TRUE(HandledKeysSoFar(*run_, window_)) << "shader: Ctrl+O got no answer";
+  EXPECT_FALSE(run_->HasWindow("Error")) << "a stage's errors wait until they are asked for";
   ASSERT_TRUE(ClickFromBottom(window_, kShowErrorsX, kShowErrorsUp));
   CloseTheOneMessage("ErrorForm", "shader");
 

@@ -25,4 +25,14 @@ bool TypePath(const std::string& window, const std::string& path) {
   return Xdotool("windowfocus --sync " + window) && Xdotool("type --delay 20 '" + path + "'");
 }
 
+bool HandledKeysSoFar(TProgramRun& run, const std::string& window, const std::string& stop) {
+  const std::string answers = "(Open|Save Changes.)";
+  if (run.HasWindow(stop)) return true;
+  if (!Keys(window, "ctrl+o")) return false;
+  if (!WaitUntil([&] { return run.HasWindow(answers) || run.HasWindow(stop); })) return false;
+  if (run.HasWindow(stop)) return true;
+  const std::string answer = run.WaitForWindow(answers);
+  return Keys(answer, "Escape") && WaitUntil([&] { return !run.HasWindow(answers); });
+}
+
 }  // namespace tsq::test

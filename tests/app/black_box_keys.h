@@ -22,4 +22,14 @@ bool Keys(const std::string& window, const std::string& keys);
 // Types into the focused entry of a file chooser.
 bool TypePath(const std::string& window, const std::string& path);
 
+class TProgramRun;
+
+// Whether the program has handled every key and request it was sent before, so that what they
+// would show (an error, a second message) is there to be looked for: Ctrl+O, pressed after them
+// into the main window, is handled after them, and its answer (the project chooser, or first the
+// question whether to drop the changes) is a window to wait for; Escape closes it again, which
+// changes nothing. A window titled `stop` (a modal message, which takes the keys itself) ends the
+// wait at once and is left for the caller to find.
+bool HandledKeysSoFar(TProgramRun& run, const std::string& window, const std::string& stop = "Error");
+
 }  // namespace tsq::test

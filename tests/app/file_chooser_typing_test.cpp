@@ -15,6 +15,7 @@
 #include "kit/file_dialog.h"
 #include "kit/widget_set.h"
 #include "program_run.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq::test {
@@ -23,7 +24,7 @@ namespace {
 struct TTyping {
   std::string path;
   bool typed = false;
-  int looks = 0;
+  std::chrono::steady_clock::time_point returnPressed{};
 };
 
 // Runs the main loop for a while, as the time between a user's key presses.
@@ -50,8 +51,10 @@ gboolean TypeIntoChooser(gpointer data) {
   GtkWidget* chooser = FocusedChooser();
   if (typing->typed) {
     // A chooser still open long after Return did not take the path: it is cancelled, so that
-    // the test fails instead of hanging.
-    if (chooser != nullptr && ++typing->looks > 200) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    // the test fails instead of hanging. The bound is no measure of speed.
+    const auto waited = std::chrono::steady_clock::now() - typing->returnPressed;
+    if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
+      gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     return TRUE;
   }
   if (chooser == nullptr) return TRUE;  // until the window manager has given it the focus
@@ -65,6 +68,7 @@ gboolean TypeIntoChooser(gpointer data) {
   }
   EXPECT_TRUE(Xdotool("key Return"));
   typing->typed = true;
+  typing->returnPressed = std::chrono::steady_clock::now();
   return TRUE;
 }
 
@@ -77,7 +81,7 @@ TEST(FileChooserTypingTest, APathTypedIntoTheOpenDialogIsTakenWithoutAComplaintO
   WriteWholeFile(picture, "not looked at");
   TOpenDialog dialog;
   dialog.SetFilter("Grafik (*.png)|*.png");
-  TTyping typing{picture};
+  TTyping typing{picture, false, {}};
   const guint source = g_timeout_add(20, TypeIntoChooser, &typing);
   const bool taken = dialog.Execute();
   g_source_remove(source);

@@ -37,12 +37,10 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
 
   // "&Items" opens with "&Add Item" chosen; Right goes into its sub-menu onto "&Texture", Right
   // again into that onto "&RGB".
-  std::string chooser;
-  for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
-    ASSERT_TRUE(Keys(window, "Escape Escape Escape alt+i Right Right Return"));
-    chooser = run.WaitForWindow("Open");
-  }
-  ASSERT_FALSE(chooser.empty()) << "no picture chooser\n" << run.ErrorOutput();
+  ASSERT_TRUE(Keys(window, "alt+i Right Right Return"));
+  const std::string chooser = run.WaitForWindow("Open");
+  ASSERT_FALSE(chooser.empty()) << "no picture chooser: a key of Alt+I Right Right Return was lost\n"
+                                << run.ErrorOutput();
   // The user types the picture's path and presses Return: the chooser opens in a folder (the
   // working folder), where GTK takes a typed path, and not in "Recently Used", where it ignores
   // it (and complains about its completion, which the check of the program's output catches).
@@ -65,12 +63,14 @@ TEST(MainWindowBlackBoxTest, ATextureItemAddedByKeysIsSavedAsAProjectArchive) {
   const std::string config = CommandOutput("tar -xOf '" + project + "' config.mcf 2>&1");
   EXPECT_NE(config.find("ClassName = TTextureItem"), std::string::npos) << config;
   EXPECT_NE(config.find("Format = tfRGB8ub3"), std::string::npos) << config;
+  ASSERT_TRUE(HandledKeysSoFar(run, window)) << "Ctrl+O got no answer\n" << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
 
   // The item's recomputation after the save counts as a change, so Exit may ask once more; No
-  // ("alt+n", the stock button's mnemonic) ends the program, which must go down cleanly.
+  // ("alt+n", the stock button's mnemonic) ends the program, which must go down cleanly. The
+  // program either asks or ends.
   ASSERT_TRUE(Keys(window, "ctrl+q"));
-  const std::string question = run.WaitForWindow("Save Changes.", 50);
+  const std::string question = run.WaitForWindow("Save Changes.");
   if (!question.empty()) {
     ASSERT_TRUE(Keys(question, "alt+n"));
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "black_box_keys.h"
 #include "program_run.h"
 #include "window_close.h"
 
@@ -37,6 +38,7 @@ TEST_F(MainWindowSmokeTest, TheMainWindowShowsAtItsStoredSizeSurvivesStrayKeysAn
   EXPECT_NE(geometry.find("Geometry: 652x477"), std::string::npos) << geometry;
   // Keys sent to this window alone (a real pointer could hit a window of a test beside this one).
   ASSERT_TRUE(Xdotool("key --window " + window + " Escape Tab space Return ctrl+z alt+x"));
+  ASSERT_TRUE(HandledKeysSoFar(run, window)) << "Ctrl+O after the stray keys got no answer\n" << run.ErrorOutput();
   EXPECT_TRUE(run.HasWindow("Tessolit")) << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
   // As the window manager's close button does.

@@ -47,6 +47,7 @@ TEST(PresetBlackBoxTest, TheHeightmapPresetOpensFromTheMenuAndSavesAsAProjectTha
   const std::string config = CommandOutput("tar -xOf '" + project.string() + "' config.mcf 2>&1");
   for (const char* className : {"TTextureItem", "TMonochromaticGenerator", "TBlurGenerator", "TNormalMapGenerator"})
     EXPECT_NE(config.find(className), std::string::npos) << className << "\n" << config;
+  ASSERT_TRUE(HandledKeysSoFar(run, window)) << "Ctrl+O got no answer\n" << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
 }
 

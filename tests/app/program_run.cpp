@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +14,7 @@
 
 #include "tests/support/glib_log_check.h"
 #include "tests/support/temp_dir.h"
+#include "window_close.h"
 
 namespace tsq::test {
 namespace fs = std::filesystem;
@@ -22,17 +22,6 @@ namespace {
 
 constexpr int kPollRounds = 600;
 constexpr useconds_t kPollStepUs = 100'000;
-constexpr int kSearchAttempts = 5;
-
-std::string Run(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  ::pclose(pipe);
-  return output;
-}
 
 }  // namespace
 
@@ -84,23 +73,12 @@ bool TProgramRun::Running() {
   return false;
 }
 
-std::string TProgramRun::SearchWindows(const std::string& title) {
-  return Run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
-             "$' 2>/dev/null");
-}
+std::string TProgramRun::SearchWindows(const std::string& title) { return VisibleWindowsOf(pid_, title); }
 
-bool TProgramRun::HasWindow(const std::string& title) {
-  // xdotool prints nothing both when no window matches and when a busy X server refused its
-  // connection, so an empty answer is asked again before it counts as "no such window".
-  for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
-    if (!SearchWindows(title).empty()) return true;
-    ::usleep(kPollStepUs);
-  }
-  return false;
-}
+bool TProgramRun::HasWindow(const std::string& title) { return !SearchWindows(title).empty(); }
 
-std::string TProgramRun::WaitForWindow(const std::string& title, int rounds) {
-  for (int round = 0; round < rounds && Running(); ++round) {
+std::string TProgramRun::WaitForWindow(const std::string& title) {
+  for (int round = 0; round < kPollRounds && Running(); ++round) {
     std::string ids = SearchWindows(title);
     if (!ids.empty()) return ids.substr(0, ids.find('\n'));
     ::usleep(kPollStepUs);
@@ -122,12 +100,9 @@ std::string TProgramRun::ErrorOutput() const {
 }
 
 bool Xdotool(const std::string& arguments) {
-  // A busy X server may refuse a connection for a moment; xdotool then fails at once.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    if (std::system(("xdotool " + arguments).c_str()) == 0) return true;
-    ::usleep(kPollStepUs);
-  }
-  return false;
+  const int status = std::system(("xdotool " + arguments).c_str());
+  if (status != 0) ADD_FAILURE() << "xdotool " << arguments << " failed with status " << status;
+  return status == 0;
 }
 
 std::string FirstLine(const fs::path& file) {

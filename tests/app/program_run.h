@@ -1,7 +1,7 @@
 #pragma once
 // Runs a copy of the program as a black box: a temporary folder with the executable (and
 // whatever stands in place of its data archive), started from another working directory, its
-// windows found and closed through xdotool.
+// windows found through the X server and driven through xdotool.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -32,12 +32,13 @@ public:
   // the run fails the test.
   ~TProgramRun();
 
-  // The id of the program's visible window with exactly this title; empty when none appeared
-  // within a generous bound or the program ended first.
-  // The title is a regular expression matched against the whole title; rounds of 100 ms bound
-  // the wait.
-  std::string WaitForWindow(const std::string& title, int rounds = 600);
-  // Whether the program shows a visible window with this title right now.
+  // The id of the program's visible window with exactly this title; empty when the program ended
+  // first (or none appeared within a generous bound against hanging). The title is a regular
+  // expression matched against the whole title.
+  std::string WaitForWindow(const std::string& title);
+  // Whether the program shows a visible window with this title right now. Looking for a window
+  // that must not be there tells something only after the program has handled what could show it
+  // (see HandledKeysSoFar).
   bool HasWindow(const std::string& title);
   // The exit code; -1 when the program did not end within a generous bound (it is then killed).
   int WaitForExit();

@@ -87,10 +87,12 @@ TEST_F(ProjectRestartBlackBoxTest, AProjectOfEveryClassComesBackWholeFromTheProg
     const std::string window = run.WaitForWindow("Tessolit");
     ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
     OpenAndSaveAs(run, window, first, second);
+    ASSERT_TRUE(HandledKeysSoFar(run, window)) << "Ctrl+O got no answer\n" << run.ErrorOutput();
     EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
-    // The items' recomputation after opening counts as a change, so Exit may ask; No ends it.
+    // The items' recomputation after opening counts as a change, so Exit may ask (or the program
+    // ends at once); No ends it.
     ASSERT_TRUE(Keys(window, "ctrl+q"));
-    const std::string question = run.WaitForWindow("Save Changes.", 50);
+    const std::string question = run.WaitForWindow("Save Changes.");
     if (!question.empty()) {
       ASSERT_TRUE(Keys(question, "alt+n"));
     }

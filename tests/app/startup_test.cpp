@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "black_box_keys.h"
 #include "program_run.h"
 #include "window_close.h"
 
@@ -45,9 +46,10 @@ TEST_F(StartupTest, WithItsArchiveTheMainWindowRunsUntilClosedAndEachStartRecrea
     TProgramRun run(copy.Executable(), OtherDirectory(copy));
     std::string window = run.WaitForWindow("Tessolit");
     ASSERT_FALSE(window.empty()) << "start " << start << ": no main window\n" << run.ErrorOutput();
+    ASSERT_TRUE(HandledKeysSoFar(run, window)) << "start " << start << ": Ctrl+O got no answer";
     EXPECT_FALSE(run.HasWindow("Error"));
     // As the window manager's close button does.
-  ASSERT_TRUE(CloseWindow(window));
+    ASSERT_TRUE(CloseWindow(window));
     EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();
     EXPECT_TRUE(IsGreeting(FirstLine(copy.LogFile()))) << FirstLine(copy.LogFile());
     EXPECT_TRUE(fs::is_empty(OtherDirectory(copy))) << "the log belongs beside the executable";
@@ -112,6 +114,8 @@ TEST_F(StartupTest, WithoutItsArchiveOnlyTheErrorDialogShowsAndTheExitCodeIsNonZ
   ASSERT_FALSE(dialog.empty()) << "no error dialog\n" << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Tessolit")) << "the main window must not appear";
   ASSERT_TRUE(Xdotool("key --window " + dialog + " Return"));
+  // Until the program has ended.
+  EXPECT_TRUE(run.WaitForWindow("Tessolit").empty()) << "the main window appears after the error";
   EXPECT_EQ(run.WaitForExit(), 1) << run.ErrorOutput();
   EXPECT_TRUE(IsGreeting(FirstLine(copy.LogFile()))) << FirstLine(copy.LogFile());
 }
@@ -129,6 +133,7 @@ TEST_F(StartupTest, AnArchiveThatCannotBeReadGivesAnErrorDialogAndANonZeroExitCo
     ASSERT_FALSE(dialog.empty()) << c.message << ": no error dialog\n" << run.ErrorOutput();
     EXPECT_FALSE(run.HasWindow("Tessolit"));
     ASSERT_TRUE(Xdotool("key --window " + dialog + " Return"));
+    EXPECT_TRUE(run.WaitForWindow("Tessolit").empty()) << c.message << ": the main window appears after the error";
     EXPECT_EQ(run.WaitForExit(), 1) << run.ErrorOutput();
     EXPECT_NE(run.ErrorOutput().find(c.message), std::string::npos) << run.ErrorOutput();
     std::ifstream log(copy.LogFile());

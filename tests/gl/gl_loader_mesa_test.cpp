@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "foundation/thread_util.h"
 #include "gl/gl_loader.h"
 #include "gl/gl_name_tables.h"
 #include "gl/glx_entry_points.h"
@@ -13,22 +12,11 @@
 namespace tsq {
 namespace {
 
-// Xvfb refuses some connections for a moment while many test processes connect at once, so a
-// failed open is tried a few times before the display counts as absent.
-Display* OpenDisplayPatiently() {
-  for (int attempt = 1; attempt <= 8; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) return display;
-    if (std::getenv("DISPLAY") == nullptr) break;
-    SleepMs(25 * static_cast<uint32_t>(attempt));
-  }
-  return nullptr;
-}
-
 // One connection for the whole test process, never closed: closing the last connection with a
 // GLX context unloads Mesa's driver, and what the driver keeps for the process would then be
 // reported as leaks of a module that is gone, which no suppression can name.
 Display* ProcessDisplay() {
-  static Display* const display = OpenDisplayPatiently();
+  static Display* const display = XOpenDisplay(nullptr);
   return display;
 }
 
@@ -36,7 +24,8 @@ class BareGlxContext : public ::testing::Test {
 protected:
   void SetUp() override {
     display_ = ProcessDisplay();
-    if (!display_) GTEST_SKIP() << "no X display: set DISPLAY or run under xvfb-run";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: set DISPLAY or run under xvfb-run";
+    ASSERT_NE(display_, nullptr) << "the display " << std::getenv("DISPLAY") << " cannot be opened";
     ASSERT_TRUE(InitOpenGL(kLibGL, kLibGLU));
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
     visual_ = gl::glXChooseVisual(display_, DefaultScreen(display_), attributes);

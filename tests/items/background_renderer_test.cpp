@@ -22,6 +22,7 @@
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/support/poll_until.h"
 
 namespace tsq {
 namespace {
@@ -336,11 +337,10 @@ TEST_F(BackgroundRendererTest, FailedContextBuildReleasesTheGuiThreadAndIsLogged
   TForeignContext foreign;
   SetBackgroundRendererShareContext(&foreign);
   auto message = Post([] {});
-  for (int round = 0; round < 1000 && !errors_.Contains("unable to create background renderer"); ++round) {
+  EXPECT_TRUE(test::PollUntil([&] { return errors_.Contains("unable to create background renderer"); }, [&] {
     ProcessMessages();
-    SleepMs(10);
-  }
-  EXPECT_TRUE(errors_.Contains("unable to create background renderer"));
+    SleepMs(1);
+  }));
   EXPECT_TRUE(errors_.Contains("share context has invalid type: TForeignContext"));
   EXPECT_EQ(WaitForSyncMsg(*message, 1, 3), TWaitResult::wrTimeout) << "no thread runs the job";
   EXPECT_FALSE(message->Finished());

@@ -6,17 +6,18 @@
 
 #include "foundation/thread_util.h"
 #include "kit/browser.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq::test {
 namespace {
 
 // A stand-in opener first on PATH: it writes each argument it gets on a line of its own, into a
-// file that appears complete or not at all.
+// file that appears complete or not at all, and counts its runs, a line each.
 class BrowserTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    WriteWholeFile(dir_.File("xdg-open"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.args\"\n");
+    WriteWholeFile(dir_.File("xdg-open"), "#!/bin/sh\necho run >> \"$0.runs\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.args\"\n");
     std::filesystem::permissions(dir_.File("xdg-open"), std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     oldPath_ = path != nullptr ? path : "";
@@ -27,7 +28,7 @@ protected:
   // The arguments the opener got; waits for it, as it runs on its own.
   std::string OpenerArguments() {
     std::string file = dir_.File("xdg-open.args");
-    for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i) SleepMs(5);
+    PollUntil([&] { return std::filesystem::exists(file); }, [] { SleepMs(1); });
     return ReadWholeFile(file);
   }
 
@@ -48,8 +49,12 @@ TEST_F(BrowserTest, AnythingButAWebAddressIsRefusedWithoutStartingTheOpener) {
                               "https://example.org/a b", "https://example.org/\nfile:///etc/passwd", "ftp://x"}) {
     EXPECT_FALSE(OpenURL(refused)) << refused;
   }
-  SleepMs(50);
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("xdg-open.args")));
+  // An opener started for any of them would have started before this one, which has run once
+  // its arguments are there: it is the only run.
+  const std::string url = "https://example.org/";
+  ASSERT_TRUE(OpenURL(url));
+  EXPECT_EQ(OpenerArguments(), url + "\n");
+  EXPECT_EQ(ReadWholeFile(dir_.File("xdg-open.runs")), "run\n");
 }
 
 }  // namespace

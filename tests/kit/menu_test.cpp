@@ -96,16 +96,11 @@ TEST_F(MenuTest, ADisabledOrRemovedEntryIgnoresItsShortcutAndAChangedOneTakesThe
 }
 
 TEST_F(MenuTest, MnemonicsOpenTheMenuAndChooseTheEntry) {
-  // Alt+F opens "&File" (the menu needs the pointer grab, which another program on the display
-  // may hold for a moment: hence the attempts); then "a" chooses "S&ave Project As ...", not
-  // "&Save Project". Opening a sub-menu counts as a click on its entry.
-  bool opened = false;
+  // Alt+F opens "&File"; then "a" chooses "S&ave Project As ...", not "&Save Project". Opening a
+  // sub-menu counts as a click on its entry.
   GtkWidget* fileMenu = menu_->FindPath("&File")->ShellHandle();
-  for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-    TMenuDriver::PressShortCut(*form_, "Alt+F");
-    opened = ProcessUntil([&] { return gtk_widget_get_mapped(fileMenu); });
-  }
-  ASSERT_TRUE(opened) << "Alt+F did not open the file menu";
+  TMenuDriver::PressShortCut(*form_, "Alt+F");
+  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(fileMenu); })) << "Alt+F was lost: no file menu";
   TMenuDriver::PressShortCut(*form_, "A");
   ASSERT_TRUE(ProcessUntil([&] { return !clicked_.empty(); }));
   EXPECT_EQ(clicked_.back(), "S&ave Project As ...#0");

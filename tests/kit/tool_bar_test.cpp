@@ -169,12 +169,9 @@ TEST_F(ToolBarTest, ADropDownButtonOpensItsEntrysSubMenuAndItsOwnClickDropsItDow
   // The copy follows the sub-menu as it is when it drops down.
   texture_->Find("&Luminance")->SetEnabled(true);
   clicked_.clear();
-  bool dropped = false;
-  for (int attempt = 0; attempt < 5 && !dropped; ++attempt) {
-    TMenuDriver::ClickToolButton(*addTexture_);
-    dropped = ProcessUntil([&] { return TMenuDriver::ToolButtonMenuShown(*addTexture_); });
-  }
-  ASSERT_TRUE(dropped) << "the button's own click did not drop the menu down";
+  TMenuDriver::ClickToolButton(*addTexture_);
+  ASSERT_TRUE(ProcessUntil([&] { return TMenuDriver::ToolButtonMenuShown(*addTexture_); }))
+      << "the button's own click was lost: its menu did not drop down";
   EXPECT_EQ(clicked_.front(), "NewTextureBtClick");
   TMenuDriver::ChooseToolButtonMenu(*addTexture_, "&Luminance");
   EXPECT_EQ(clicked_.back(), "&Luminance");

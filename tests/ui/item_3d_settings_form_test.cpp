@@ -3,10 +3,8 @@
 // user would, and the mesh imported from real OBJ files.
 #include "ui/item_3d_settings_form.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 
 #include "gl/vector_color.h"
@@ -442,11 +440,9 @@ TEST_F(Item3DSettingsFormTest, AnItemDeletedWhileItsMeshImportsGoesCleanly) {
   form_->SetItem(nullptr);
   ItemList().Remove(item_);
   item_ = nullptr;
-  // Whatever the import thread still reports finds nothing to touch.
-  for (int i = 0; i < 50; ++i) {
-    Application().ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // The import thread was joined as the item went: whatever it still reported is queued by now,
+  // and finds nothing to touch.
+  EXPECT_TRUE(ProcessUntil([&] { return !program.HasPendingJobs(); })) << "the import's reports stay queued";
   SetGuiDispatcher(previous);
   EXPECT_EQ(dialogs_.Questions().size(), 1u);
   EXPECT_TRUE(exceptions_.Messages().empty());

@@ -248,11 +248,15 @@ TEST_F(ItemControlTest, TheAnimationRunsExactlyWhileTheItemIsBusy) {
   ASSERT_TRUE(WaitIdle(*item));
   EXPECT_FALSE(window->Animating());
   EXPECT_FALSE(timer.Enabled());
+  // A timer of the same interval ticking a few times shows that the animation's time has come
+  // and gone as often.
   const int stopped = ticks;
-  for (int i = 0; i < 10; ++i) {
-    ProcessEvents();
-    g_usleep(10000);
-  }
+  int witnessTicks = 0;
+  TTimer witness;
+  witness.SetInterval(timer.Interval());
+  witness.SetOnTimer([&](TComponent*) { ++witnessTicks; });
+  witness.SetEnabled(true);
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return witnessTicks >= 3; })) << "the witness timer never ran";
   EXPECT_EQ(ticks, stopped) << "the timer stops with the item";
 }
 

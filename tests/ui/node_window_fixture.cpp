@@ -1,6 +1,7 @@
 #include "tests/ui/node_window_fixture.h"
 
 #include "kit/application.h"
+#include "tests/support/poll_until.h"
 
 namespace tsq::test {
 
@@ -15,16 +16,19 @@ TColor PixelOf(TControl& control, int x, int y) {
 }
 
 bool WaitForPixels(TForm& form, const std::function<bool()>& condition) {
-  for (int round = 0; round < 400; ++round) {
+  // Each look follows a raise and a redraw of the form.
+  const auto redraw = [&] {
     GdkWindow* window = gtk_widget_get_window(form.Handle());
     gdk_window_raise(window);
     gdk_window_invalidate_rect(window, nullptr, TRUE);
     gdk_flush();
     for (int i = 0; i < 5; ++i) Application().ProcessMessages();
-    if (condition()) return true;
-    g_usleep(10000);
-  }
-  return false;
+  };
+  redraw();
+  return PollUntil(condition, [&] {
+    g_usleep(1000);
+    redraw();
+  });
 }
 
 }  // namespace tsq::test

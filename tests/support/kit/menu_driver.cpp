@@ -2,10 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
 #include <vector>
 
-#include "foundation/thread_util.h"
 #include "kit/application.h"
 #include "kit/control.h"
 #include "kit/form.h"
@@ -15,25 +13,11 @@
 #include "kit/popup_menu.h"
 #include "kit/shortcut.h"
 #include "kit/tool_button.h"
+#include "tests/support/kit/process_until.h"
 #include "tests/support/kit/synthetic_events.h"
 
 namespace tsq {
 namespace {
-
-// A menu opens with a pointer grab, which fails while another program on the same display holds
-// one: opening is tried again a few times, each time waiting a generous while.
-constexpr int kOpenAttempts = 5;
-constexpr int kWaitRounds = 400;
-constexpr int kWaitStepMs = 5;
-
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int round = 0; round < kWaitRounds; ++round) {
-    Application().ProcessMessages();
-    if (condition()) return true;
-    SleepMs(kWaitStepMs);
-  }
-  return condition();
-}
 
 // Checks that a user could reach the entry as GTK shows it.
 void CheckChoosable(GtkWidget* widget, const std::string& caption, const std::string& path) {
@@ -117,11 +101,10 @@ void TMenuDriver::Choose(TMenu& menu, const std::string& path) {
 TPopupMenu& TMenuDriver::OpenContextMenu(TControl& control) {
   TPopupMenu* menu = control.PopupMenu();
   if (menu == nullptr) throw EInputDriver("control \"" + control.Name() + "\" has no context menu");
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    TInputDriver::Click(control, TMouseButton::mbRight);
-    if (WaitFor([&] { return menu->IsShown(); })) return *menu;
-  }
-  throw EInputDriver("the context menu of \"" + control.Name() + "\" did not open");
+  TInputDriver::Click(control, TMouseButton::mbRight);
+  if (!test::ProcessUntil([&] { return menu->IsShown(); }))
+    throw EInputDriver("the right click on \"" + control.Name() + "\" was lost: its context menu did not open");
+  return *menu;
 }
 
 void TMenuDriver::ChoosePopup(TPopupMenu& menu, const std::string& path) {
@@ -157,13 +140,11 @@ void TMenuDriver::OpenToolButtonMenu(TToolButton& button) {
   GtkWidget* arrow = ButtonInside(button.Handle(), true);
   if (menu == nullptr || arrow == nullptr)
     throw EInputDriver("tool button \"" + button.Name() + "\" has no drop-down menu");
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    // The keyboard's way of pressing the arrow: GTK presses it, and the menu drops down.
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);
-    gtk_widget_activate(arrow);
-    if (WaitFor([&] { return gtk_widget_get_mapped(menu); })) return;
-  }
-  throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" did not open");
+  // The keyboard's way of pressing the arrow: GTK presses it, and the menu drops down.
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);
+  gtk_widget_activate(arrow);
+  if (!test::ProcessUntil([&] { return gtk_widget_get_mapped(menu); }))
+    throw EInputDriver("the press on the arrow of \"" + button.Name() + "\" was lost: its menu did not drop down");
 }
 
 void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& path) {
