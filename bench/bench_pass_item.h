@@ -36,7 +36,7 @@ protected:
   void DoRender() override {
     const float gain = RenderedValue();
     TItem2D* source = RenderSource();
-    if (Slots() == 0 || !source) {
+    if (SlotCount() == 0 || !source) {
       gl::glClearColor(gain, gain, gain, 1);
       gl::glClear(GL_COLOR_BUFFER_BIT);
       return;

@@ -52,7 +52,7 @@ protected:
     if (entered_) entered_->SetEvent();
     if (latch_) latch_->WaitFor(INFINITE);
     ClearColorBuffer();
-    if (Slots() > 0) {
+    if (SlotCount() > 0) {
       CopySource();
       return;
     }

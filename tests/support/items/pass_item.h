@@ -64,7 +64,7 @@ protected:
     });
   }
 
-  int32_t Slots() const { return slots_; }
+  int32_t SlotCount() const { return slots_; }
   // Render thread: the value as the last uniforms job left it.
   float RenderedValue() const { return renderedValue_.load(); }
   // Render thread: the source as it is now; nullptr when the slot is empty. The source outlives
