@@ -25,7 +25,6 @@ public:
   TBlockData* Block(const std::string& name) const { return blocks_.GetValue(name); }
   // Raises EutlMapKeyAlreadyExists for a name in use (the block then goes with the unique_ptr).
   void AddBlock(const std::string& name, std::unique_ptr<TBlockData> block);
-  void DeleteBlock(const std::string& name) { blocks_.Delete(name); }
 
   // True from construction on.
   bool Active() const { return active_; }

@@ -1,19 +1,10 @@
 #include "gl/context.h"
 
-#include <atomic>
-
 #include "foundation/format.h"
 #include "gl/context_gtk2_glx.h"
 #include "gl/gl_loader.h"
 
 namespace tsq {
-
-namespace {
-
-// Kept for diagnostics only; nothing decides on it.
-std::atomic<TThreadID> firstContextThread{0};
-
-}  // namespace
 
 TglcContext::TglcContext(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
                          TglcContext* aShareContext)
@@ -21,10 +12,7 @@ TglcContext::TglcContext(TControl* aControl, const TglcContextPixelFormatSetting
   if (!InitOpenGL(kLibGL, kLibGLU)) throw EGLError(Format("unable to open the OpenGL library %s", kLibGL));
 }
 
-TglcContext::~TglcContext() {
-  TThreadID expected = GetCurrentThreadId();
-  firstContextThread.compare_exchange_strong(expected, 0);
-}
+TglcContext::~TglcContext() = default;
 
 TglcContextPixelFormatSettings TglcContext::MakePF(bool DoubleBuffered, bool Stereo, uint8_t MultiSampling,
                                                    int32_t ColorBits, int32_t DepthBits, int32_t StencilBits,
@@ -52,12 +40,8 @@ const TglcContextClass& TglcContext::GetPlatformClass() {
 
 bool TglcContext::IsAnyContextActive() { return GetPlatformClass().IsAnyContextActive(); }
 
-TThreadID TglcContext::FirstContextThread() { return firstContextThread.load(); }
-
 void TglcContext::OpenContext() {
   threadID_ = GetCurrentThreadId();
-  TThreadID none = 0;
-  firstContextThread.compare_exchange_strong(none, threadID_);
 }
 
 void TglcContext::Activate() {

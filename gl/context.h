@@ -90,9 +90,6 @@ public:
   const TglcContextPixelFormatSettings& PixelFormatSettings() const { return pixelFormatSettings_; }
   const TglcContextVersionSettings& VersionSettings() const { return versionSettings_; }
 
-  // The thread that opened the first context still open, 0 when none.
-  static TThreadID FirstContextThread();
-
 protected:
   // Opens the GL and GLU libraries; raises EGLError when the GL library does not open, since the
   // context could only call empty entry points.

@@ -33,8 +33,6 @@ public:
 
   const TresObjStatistics& Statistics() const { return statistics_; }
   const TUniqueVertexList& Vertices() const { return unique_; }
-  // The faces' primitive, 0 without faces.
-  uint32_t FaceMode() const { return faceMode_; }
   // The vertex parts the faces used, 0 without faces.
   uint32_t Flags() const { return flags_; }
 

@@ -1,8 +1,5 @@
 #include "items/buffered_item.h"
 
-#include <algorithm>
-
-#include "foundation/exceptions.h"
 #include "foundation/scope_exit.h"
 #include "gl/format_descriptor.h"
 #include "gl/frame_buffer_object.h"
@@ -30,8 +27,7 @@ TBufferedItem::~TBufferedItem() {
 }
 
 void TBufferedItem::BeforeDestruction() {
-  for (TItem2D* source : sources_)
-    if (source) StopListeningTo(*source);
+  slots_.StopListening();
   TItem2D::BeforeDestruction();
 }
 
@@ -138,114 +134,21 @@ void TBufferedItem::ReleaseResultTexture() {
   resultFrameBuffer_->RemoveBuffer(old);
 }
 
-void TBufferedItem::CheckSourceIndex(int32_t index) const {
-  if (index < 0 || index >= GetSourceCount()) throw EOutOfRange(index, 0, GetSourceCount() - 1);
-}
-
-void TBufferedItem::RemoveSource(int32_t index) {
-  CheckSourceIndex(index);
-  TBufferedItem::SetSource(index, nullptr);
-  if (static_cast<size_t>(index) >= sources_.size()) return;
-  sources_.erase(sources_.begin() + index);
-  for (int32_t slot = index; slot <= static_cast<int32_t>(sources_.size()); ++slot)
-    sourceChangedHandlers_.CallForwards(this, slot);
-}
-
 std::string TBufferedItem::GetSourceName(int32_t index) const {
   CheckSourceIndex(index);
   return "unknown";
 }
 
-TItem2D* TBufferedItem::GetSource(int32_t index) {
-  CheckSourceIndex(index);
-  if (sources_.size() <= static_cast<size_t>(index)) sources_.resize(static_cast<size_t>(index) + 1, nullptr);
-  return sources_[static_cast<size_t>(index)];
-}
+TItem2D* TBufferedItem::GetSource(int32_t index) { return slots_.Get(index); }
 
-bool TBufferedItem::DependsOn(const TItem* item) const {
-  const std::vector<TItem2D*> sources = sources_;  // a copy: a test may change the slots
-  return SourcesDependOn(sources, item);
-}
+bool TBufferedItem::DependsOn(const TItem* item) const { return slots_.DependsOn(item); }
 
-void TBufferedItem::SetSource(int32_t index, TItem2D* item) {
-  CheckSourceIndex(index);
-  if (sources_.size() <= static_cast<size_t>(index)) sources_.resize(static_cast<size_t>(index) + 1, nullptr);
-  TItem2D*& slot = sources_[static_cast<size_t>(index)];
-  if (slot == item) return;
-  // A circle of sources would make status changes and recomputation go round for ever.
-  if (item == this) throw EInvalidOperation("an item can not be its own source");
-  if (auto* consumer = dynamic_cast<IItemConsumer*>(item); consumer && consumer->DependsOn(this))
-    throw EInvalidOperation("source depends on the item it is set for");
+void TBufferedItem::SetSource(int32_t index, TItem2D* item) { slots_.Set(index, item); }
 
-  bool droppedBusy = false;
-  if (TItem2D* old = slot) {
-    StopListeningTo(*old);
-    // The departing source's completion will not reach this item any more: it stops counting.
-    droppedBusy = busySources_.Left(old, SlotsOf(old) - 1);
-  }
-  slot = item;
-  if (item) {
-    ListenTo(*item);
-    if (busySources_.Entered(*item)) {
-      SetStatus(isWaiting);
-      // The source announced what its running update changes before this item listened (a
-      // texture still loading its picture): that is taken over when the update ends.
-      collectedProperties_ = collectedProperties_ | item->ChangedProperties();
-    }
-  }
-  sourceChangedHandlers_.CallForwards(this, index);
-  if (droppedBusy) HandOverWhenReady();
-}
-
-int32_t TBufferedItem::SlotsOf(const TItem2D* source) const {
-  return static_cast<int32_t>(std::count(sources_.begin(), sources_.end(), source));
-}
-
-void TBufferedItem::HandOverWhenReady() {
-  if (busySources_.WaitingCount() != 0) return;
-  const TItemProperties collected = collectedProperties_;
-  collectedProperties_ = TItemProperties();
-  SourcesChanged(collected);
+void TBufferedItem::SourcesReady(TItemProperties announced) {
+  SourcesChanged(announced);
   // Nothing is left to wait for and nothing was started: the item is ready again.
   if (Status() == isWaiting && UpdateCount() == 0) SetStatus(isNormal);
-}
-
-void TBufferedItem::ListenTo(TItem2D& source) {
-  source.AddStatusChangedHandler(TStatusChangedEvent(this, &TBufferedItem::SourceStatusChanged));
-  source.AddPropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TBufferedItem::SourcePropertiesChanged));
-}
-
-void TBufferedItem::StopListeningTo(TItem2D& source) {
-  source.RemoveStatusChangedHandler(TStatusChangedEvent(this, &TBufferedItem::SourceStatusChanged));
-  source.RemovePropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TBufferedItem::SourcePropertiesChanged));
-}
-
-void TBufferedItem::SourcePropertiesChanged(TItem2D*, TItemProperties, TItemProperties, TItemProperties added) {
-  collectedProperties_ = collectedProperties_ | added;
-}
-
-void TBufferedItem::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus) {
-  const auto it = std::find(sources_.begin(), sources_.end(), sender);
-  if (it == sources_.end()) return;
-  auto* source = *it;
-  switch (newStatus) {
-    case isNormal:
-      if (busySources_.SourceReady(source)) HandOverWhenReady();
-      break;
-    case isUpdating:
-    case isWaiting:
-      busySources_.SourceBusy(source, SlotsOf(source));
-      SetStatus(isWaiting);
-      break;
-    case isError:
-      SetStatus(isError);
-      break;
-    case isDestroy:
-      SetSource(static_cast<int32_t>(it - sources_.begin()), nullptr);
-      break;
-    case isUnknown:
-      break;
-  }
 }
 
 void TBufferedItem::SourcesChanged(TItemProperties properties) {
@@ -254,11 +157,11 @@ void TBufferedItem::SourcesChanged(TItemProperties properties) {
 }
 
 void TBufferedItem::AddSourceChangedHandler(TSourceChangedEvent handler) {
-  sourceChangedHandlers_.Add(std::move(handler));
+  slots_.AddSourceChangedHandler(std::move(handler));
 }
 
 void TBufferedItem::RemoveSourceChangedHandler(const TSourceChangedEvent& handler) {
-  sourceChangedHandlers_.Remove(handler);
+  slots_.RemoveSourceChangedHandler(handler);
 }
 
 }  // namespace tsq

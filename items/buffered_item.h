@@ -7,11 +7,10 @@
 // subclass, which adopts the new format and size and recomputes.
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
-#include "items/busy_sources.h"
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
+#include "items/source_slots.h"
 
 namespace tsq {
 
@@ -44,7 +43,7 @@ public:
   void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) override;
 
   // Sources that are still updating or waiting.
-  int32_t WaitingCount() const { return busySources_.WaitingCount(); }
+  int32_t WaitingCount() const { return slots_.WaitingCount(); }
 
   void FinishGL() override;
   void BeforeDestruction() override;
@@ -61,11 +60,11 @@ protected:
   virtual void SourcesChanged(TItemProperties properties);
 
   // Range test of the slot operations: EOutOfRange(index, 0, GetSourceCount() - 1).
-  void CheckSourceIndex(int32_t index) const;
+  void CheckSourceIndex(int32_t index) const { slots_.CheckIndex(index); }
   // For consumers whose entries come and go: unlinks slot index and moves every later slot down
   // by one, so that the slots stay in step with the entries. Call it while the entry still
   // counts in GetSourceCount. The source-changed handlers hear of every slot that changed.
-  void RemoveSource(int32_t index);
+  void RemoveSource(int32_t index) { slots_.Remove(index); }
   // Jobs of subclasses come after the buffer jobs that these flags hold back.
   bool FormatOrSizePending() const { return (pending_ & (pjFormat | pjSize)) != 0; }
   // Render thread: the content job (framebuffer, DoRender, mipmaps). Overrides wrap it, for
@@ -87,14 +86,8 @@ private:
   void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);
 
-  void SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
-  void SourcePropertiesChanged(TItem2D* item, TItemProperties oldSet, TItemProperties newSet,
-                               TItemProperties added);
-  void HandOverWhenReady();
-  // The slots that hold source.
-  int32_t SlotsOf(const TItem2D* source) const;
-  void ListenTo(TItem2D& source);
-  void StopListeningTo(TItem2D& source);
+  // The sources are ready again: the subclass takes what they announced.
+  void SourcesReady(TItemProperties announced);
 
   // Render thread.
   std::unique_ptr<TglcFrameBufferObject> resultFrameBuffer_;
@@ -103,10 +96,7 @@ private:
   std::atomic<GLuint> textureId_{0};
 
   // GUI thread.
-  TMethodEventList<TItem*, int32_t> sourceChangedHandlers_;
-  TItemProperties collectedProperties_;
-  std::vector<TItem2D*> sources_;
-  TBusySources busySources_;
+  TSourceSlots slots_{*this, *this, [this](TItemProperties announced) { SourcesReady(announced); }};
   uint32_t pending_ = 0;
 
   // Read by the render thread's jobs, which use whichever value they read.

@@ -8,6 +8,7 @@
 #include "foundation/file_writer_proxy.h"
 #include "foundation/format.h"
 #include "foundation/mcf_section.h"
+#include "foundation/picture_limits.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/custom_shader_program_gl.h"
@@ -19,10 +20,6 @@
 
 namespace tsq {
 namespace {
-
-// Used when the render context's own limit could not be learnt: no framebuffer grows without
-// bound because of a stored or typed size.
-constexpr int32_t kFallbackMaxTextureSize = 16384;
 
 template <class List>
 auto* EntryAt(const List& list, int32_t index) {
@@ -135,7 +132,9 @@ void TCustomShaderItem::SetOutputFormat(TglBitmapFormat value) {
 
 void TCustomShaderItem::SetOutputSize(int32_t width, int32_t height) {
   int32_t limit = RenderMaxTextureSize();
-  if (limit <= 0) limit = kFallbackMaxTextureSize;
+  // Without the render context's own limit no framebuffer grows without bound because of a
+  // stored or typed size: the largest texture any picture may become.
+  if (limit <= 0) limit = static_cast<int32_t>(kMaxPictureSide);
   width = std::clamp(width, 1, limit);
   height = std::clamp(height, 1, limit);
   if (width == outputWidth_ && height == outputHeight_) return;

@@ -48,118 +48,40 @@ std::string TItem3D::GetDescription() const { return "3D Preview"; }
 
 void TItem3D::BeforeDestruction() {
   StopMeshReader();
-  if (colorMap_) StopListeningTo(*colorMap_);
-  if (bumpMap_) StopListeningTo(*bumpMap_);
-  colorMap_ = nullptr;
-  bumpMap_ = nullptr;
-  busySources_.Clear();
+  slots_.StopListening();
   TItem::BeforeDestruction();
 }
 
 // Sources
 
-TItem2D*& TItem3D::SourceSlot(int32_t index) {
-  if (index < 0 || index > 1) throw EOutOfRange(index, 0, 1);
-  return index == 0 ? colorMap_ : bumpMap_;
-}
-
 std::string TItem3D::GetSourceName(int32_t index) const {
-  if (index < 0 || index > 1) throw EOutOfRange(index, 0, 1);
+  slots_.CheckIndex(index);
   return index == 0 ? "ColorMap" : "BumpMap";
 }
 
-TItem2D* TItem3D::GetSource(int32_t index) { return SourceSlot(index); }
+TItem2D* TItem3D::GetSource(int32_t index) { return slots_.Get(index); }
 
-bool TItem3D::DependsOn(const TItem* item) const {
-  return SourcesDependOn(std::initializer_list<TItem2D*>{colorMap_, bumpMap_}, item);
-}
+bool TItem3D::DependsOn(const TItem* item) const { return slots_.DependsOn(item); }
 
 void TItem3D::SetSource(int32_t index, TItem2D* item) {
-  TItem2D*& slot = SourceSlot(index);
-  bool droppedBusy = false;
-  if (TItem2D* old = slot) {
-    StopListeningTo(*old);
-    // The departing source's completion will not reach this item any more: it stops counting.
-    droppedBusy = busySources_.Left(old, SlotsOf(old) - 1);
-  }
-  slot = item;
-  if (item) {
-    ListenTo(*item);
-    if (busySources_.Entered(*item)) SetStatus(isWaiting);
-  }
+  if (slots_.Get(index) == item) return;
+  // Marked first, so that the source-changed handlers find the program to be rebuilt.
   InvalidateShader();
-  sourceChangedHandlers_.CallForwards(this, index);
-  if (droppedBusy) BecomeNormalWhenReady();
+  slots_.Set(index, item);
   NotifySceneChanged();
-}
-
-int32_t TItem3D::SlotsOf(const TItem2D* source) const {
-  return (colorMap_ == source ? 1 : 0) + (bumpMap_ == source ? 1 : 0);
-}
-
-void TItem3D::BecomeNormalWhenReady() {
-  if (busySources_.WaitingCount() != 0 || Status() != isWaiting) return;
-  changedProperties_ = TItemProperties();
-  SetStatus(isNormal);
-}
-
-void TItem3D::ListenTo(TItem2D& source) {
-  source.AddStatusChangedHandler(TStatusChangedEvent(this, &TItem3D::SourceStatusChanged));
-  source.AddPropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TItem3D::SourcePropertiesChanged));
-}
-
-void TItem3D::StopListeningTo(TItem2D& source) {
-  source.RemoveStatusChangedHandler(TStatusChangedEvent(this, &TItem3D::SourceStatusChanged));
-  source.RemovePropertiesChangedHandler(TItemPropertiesChangedEvent(this, &TItem3D::SourcePropertiesChanged));
-}
-
-void TItem3D::AddSourceChangedHandler(TSourceChangedEvent handler) { sourceChangedHandlers_.Add(std::move(handler)); }
-
-void TItem3D::RemoveSourceChangedHandler(const TSourceChangedEvent& handler) {
-  sourceChangedHandlers_.Remove(handler);
-}
-
-void TItem3D::SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus) {
-  if (sender == nullptr || (sender != colorMap_ && sender != bumpMap_)) return;
-  auto* source = sender == colorMap_ ? colorMap_ : bumpMap_;
-  switch (newStatus) {
-    case isNormal:
-      if (busySources_.SourceReady(source)) {
-        changedProperties_ = TItemProperties();
-        SetStatus(isNormal);
-      }
-      break;
-    case isUpdating:
-    case isWaiting:
-      busySources_.SourceBusy(source, SlotsOf(source));
-      SetStatus(isWaiting);
-      break;
-    case isError:
-      SetStatus(isError);
-      break;
-    case isDestroy:
-      SetSource(sender == colorMap_ ? 0 : 1, nullptr);
-      break;
-    case isUnknown:
-      break;
-  }
-}
-
-void TItem3D::SourcePropertiesChanged(TItem2D*, TItemProperties, TItemProperties, TItemProperties added) {
-  changedProperties_ = changedProperties_ | added;
 }
 
 // Shader owner
 
 void TItem3D::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("HasColorMap", TengVariant(colorMap_ != nullptr));
-  aGenerator.SetProperty("HasNormalMap", TengVariant(bumpMap_ != nullptr));
+  aGenerator.SetProperty("HasColorMap", TengVariant(ColorMap() != nullptr));
+  aGenerator.SetProperty("HasNormalMap", TengVariant(BumpMap() != nullptr));
   aGenerator.SetProperty("LightCount", TengVariant(static_cast<int64_t>(GetLightCount())));
 }
 
 void TItem3D::ApplyUniforms() {
-  if (colorMap_) shader_->Uniform1i("uColorMap", 0);
-  if (bumpMap_) shader_->Uniform1i("uNormalMap", colorMap_ ? 1 : 0);
+  if (ColorMap()) shader_->Uniform1i("uColorMap", 0);
+  if (BumpMap()) shader_->Uniform1i("uNormalMap", ColorMap() ? 1 : 0);
 }
 
 // Scene
@@ -298,7 +220,7 @@ TresStaticMesh* TItem3D::MeshToDraw(const TMeshArray& aMeshes) const {
 }
 
 void TItem3D::DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits) {
-  for (TItem2D* map : {colorMap_, bumpMap_}) {
+  for (TItem2D* map : {ColorMap(), BumpMap()}) {
     if (!map) continue;
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(boundUnits));
     ++boundUnits;

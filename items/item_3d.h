@@ -17,11 +17,11 @@
 #include "gl/light.h"
 #include "gl/material.h"
 #include "gl/matrix.h"
-#include "items/busy_sources.h"
 #include "items/item.h"
 #include "items/item_consumer.h"
 #include "items/item_properties.h"
 #include "items/shader_owner.h"
+#include "items/source_slots.h"
 
 namespace tsq {
 
@@ -67,14 +67,18 @@ public:
   std::string GetSourceName(int32_t index) const override;
   TItem2D* GetSource(int32_t index) override;
   void SetSource(int32_t index, TItem2D* item) override;
-  void AddSourceChangedHandler(TSourceChangedEvent handler) override;
-  void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) override;
-  TItem2D* ColorMap() const { return colorMap_; }
-  TItem2D* BumpMap() const { return bumpMap_; }
+  void AddSourceChangedHandler(TSourceChangedEvent handler) override {
+    slots_.AddSourceChangedHandler(std::move(handler));
+  }
+  void RemoveSourceChangedHandler(const TSourceChangedEvent& handler) override {
+    slots_.RemoveSourceChangedHandler(handler);
+  }
+  TItem2D* ColorMap() const { return slots_.Get(0); }
+  TItem2D* BumpMap() const { return slots_.Get(1); }
   // Sources that are updating or waiting.
-  int32_t WaitingCount() const { return busySources_.WaitingCount(); }
+  int32_t WaitingCount() const { return slots_.WaitingCount(); }
   // What the sources announced since the item was last normal.
-  TItemProperties ChangedProperties() const { return changedProperties_; }
+  TItemProperties ChangedProperties() const { return slots_.Announced(); }
 
   // IShaderOwner: "HasColorMap", "HasNormalMap", "LightCount"; "uColorMap", "uNormalMap".
   void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
@@ -147,26 +151,14 @@ public:
 private:
   static constexpr uint32_t kShaderRebuild = 2;
 
-  TItem2D*& SourceSlot(int32_t index);
-  void SourceStatusChanged(TItem* sender, TItemStatus newStatus, TItemStatus oldStatus);
-  void SourcePropertiesChanged(TItem2D* item, TItemProperties oldSet, TItemProperties newSet,
-                               TItemProperties added);
-  void ListenTo(TItem2D& source);
-  void StopListeningTo(TItem2D& source);
-  void BecomeNormalWhenReady();
-  // The slots that hold source.
-  int32_t SlotsOf(const TItem2D* source) const;
   void StopMeshReader();
   void BuildShader();
   TresStaticMesh* MeshToDraw(const TMeshArray& aMeshes) const;
   void DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits);
 
-  TItem2D* colorMap_ = nullptr;
-  TItem2D* bumpMap_ = nullptr;
-  TMethodEventList<TItem*, int32_t> sourceChangedHandlers_;
+  // The item has nothing to recompute: once its sources are ready, it is.
+  TSourceSlots slots_{*this, *this, [this](TItemProperties) { SetStatus(isNormal); }};
   TMethodEventList<TItem*> sceneChangedHandlers_;
-  TItemProperties changedProperties_;
-  TBusySources busySources_;
   uint32_t shaderFlags_ = kShaderRebuild;
   TGLMatrixf4 modelMatrix_ = IdentityMatrix4f;
   TMeshType meshType_ = TMeshType::mtPlane;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/scope_exit.h"
 #include "kit/callback_guard.h"
 #include "kit/message_dialog.h"
 #include "kit/widget_set.h"
@@ -126,13 +127,8 @@ void TApplication::ShowException(const std::exception& e) {
   // One dialog at a time: an exception raised while the dialog's own loop runs is only logged.
   if (showingException_) return;
   showingException_ = true;
-  try {
-    MessageDlg("Error", e.what(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
-  } catch (...) {
-    showingException_ = false;
-    throw;
-  }
-  showingException_ = false;
+  const TScopeExit shown([this] { showingException_ = false; });
+  MessageDlg("Error", e.what(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 TApplication& Application() {

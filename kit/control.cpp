@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/exceptions.h"
+#include "foundation/scope_exit.h"
 #include "kit/callback_guard.h"
 #include "kit/drag_manager.h"
 #include "kit/gtk_input.h"
@@ -296,6 +297,8 @@ void TControl::ClientSizeChanged() { AlignControls(); }
 void TControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
+  // Also when a child's bounds handler raises: the next layout must run.
+  const TScopeExit aligned([this] { aligning_ = false; });
   const int clientWidth = ClientWidth();
   const int clientHeight = ClientHeight();
   int left = 0;
@@ -350,7 +353,6 @@ void TControl::AlignControls() {
     }
     c.SetBoundsFromLayout(x, y, w, h);
   });
-  aligning_ = false;
 }
 
 void TControl::ApplyBounds() {

@@ -11,19 +11,9 @@
 #include "ui/custom_shader_key_filters.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/error_form.h"
-#include "ui/select_item_form.h"
+#include "ui/settings_form_controls.h"
 
 namespace tsq {
-namespace {
-
-// The object of the chosen line; false without one.
-bool ChosenObject(const TComboBox& box, TStrings::TObject& object) {
-  if (box.ItemIndex() < 0) return false;
-  object = box.Items().Objects(box.ItemIndex());
-  return true;
-}
-
-}  // namespace
 
 void TCustomShaderSettingsForm::WidthEdChange(TComponent* sender) {
   TCustomShaderItem* item = GetItem();
@@ -70,11 +60,12 @@ void TCustomShaderSettingsForm::DelSourceBtClick(TComponent*) {
 
 void TCustomShaderSettingsForm::SourceBtClick(TComponent*) {
   TCustomShaderItem* item = GetItem();
-  if (item == nullptr || currentSource_ == nullptr || SelectItemForm == nullptr) return;
-  if (SelectItemForm->ShowSelect(currentSource_->Item(), item, true) != mrOk) return;
+  if (item == nullptr || currentSource_ == nullptr) return;
+  TItem2D* chosen = nullptr;
+  if (!PickSource(currentSource_->Item(), item, true, chosen)) return;
   // The picker ran its own loop: the entry may have gone meanwhile.
   if (currentSource_ == nullptr) return;
-  currentSource_->SetItem(SelectItemForm->SelectedItem());
+  currentSource_->SetItem(chosen);
   RefillSources();
 }
 

@@ -20,7 +20,7 @@
 #include "kit/paint_box.h"
 #include "ui/color_form.h"
 #include "ui/ext_float_track_bar.h"
-#include "ui/select_item_form.h"
+#include "ui/settings_form_controls.h"
 
 namespace tsq {
 
@@ -267,8 +267,9 @@ void TItem3DSettingsForm::BumpMapBtClick(TComponent* sender) {
   TItem3D& item = GetItem();
   const int slot = static_cast<int>(sender->Tag());
   if (slot < 0 || slot >= item.GetSourceCount()) return;
-  if (SelectItemForm->ShowSelect(item.GetSource(slot), nullptr, true) != mrOk) return;
-  item.SetSource(slot, SelectItemForm->SelectedItem());
+  TItem2D* chosen = nullptr;
+  if (!PickSource(item.GetSource(slot), nullptr, true, chosen)) return;
+  item.SetSource(slot, chosen);
   UpdateControls();
 }
 

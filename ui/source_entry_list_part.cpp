@@ -1,5 +1,6 @@
 #include "ui/source_entry_list_part.h"
 
+#include "foundation/scope_exit.h"
 #include "items/item_2d.h"
 #include "kit/button.h"
 #include "kit/edit.h"
@@ -95,15 +96,10 @@ void TSourceEntryListPart::AddItem() {
 }
 
 void TSourceEntryListPart::DeleteItem() {
-  try {
-    entries_.DeleteEntry(currentIndex_);
-  } catch (...) {
-    // The entries may have changed under the form: it shows them as they are before the error
-    // goes on, so that it keeps no entry that is gone.
-    form_.UpdateControls();
-    throw;
-  }
-  form_.UpdateControls();
+  // Also when the deletion fails, the entries may have changed under the form: it shows them as
+  // they are before the error goes on, so that it keeps no entry that is gone.
+  const TScopeExit update([this] { form_.UpdateControls(); });
+  entries_.DeleteEntry(currentIndex_);
 }
 
 void TSourceEntryListPart::PickSource() {

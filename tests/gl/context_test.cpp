@@ -220,6 +220,11 @@ TEST_F(TContextTest, AShareContextOfAnotherClassIsRefused) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "share context has invalid type: TOtherContext");
   }
+  // Without the share context the same context builds on its own.
+  sharing->ClearShareContext();
+  EXPECT_EQ(sharing->ShareContext(), nullptr);
+  sharing->BuildContext();
+  EXPECT_TRUE(sharing->IsActive());
 }
 
 TEST_F(TContextTest, AVersionRequestMakesAContextOfThatVersion) {

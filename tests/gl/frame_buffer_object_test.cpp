@@ -141,6 +141,8 @@ TEST_F(TFrameBufferTest, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(fbo.RemoveBuffer(&second), -1);
   EXPECT_EQ(fbo.GetBufferCount(), 1);
   EXPECT_EQ(MessageOf<EglcFrameBufferObject>([&] { fbo.GetBuffer(1); }), "Index out of Bounds: 1");
+  EXPECT_EQ(fbo.GetAttachment(0), GLenum(GL_COLOR_ATTACHMENT0));
+  EXPECT_EQ(MessageOf<EglcFrameBufferObject>([&] { fbo.GetAttachment(1); }), "Index out of Bounds: 1");
   EXPECT_EQ(MessageOf<EglcFrameBufferObject>([&] { fbo.DeleteBuffer(-1); }), "Index out of Bounds: -1");
   EXPECT_EQ(MessageOf<EglcTextureBuffer>([&] { texture.SetSize(10, 0); }), "invalid width or height");
   EXPECT_EQ(texture.Width(), 64);

@@ -136,6 +136,7 @@ TEST_F(Item3DTest, SourceSlotsNamesAndRangeErrors) {
   std::vector<int32_t> changed;
   item->AddSourceChangedHandler(TSourceChangedEvent(this, 1, [&](TItem*, int32_t index) { changed.push_back(index); }));
   item->SetSource(1, source.get());
+  item->SetSource(1, source.get());  // the same again: no handler call
   EXPECT_EQ(item->GetSource(1), source.get());
   EXPECT_TRUE(item->DependsOn(source.get()));
   EXPECT_FALSE(item->DependsOn(item.get()));
@@ -186,6 +187,25 @@ TEST_F(Item3DTest, StatusFollowsTheSourcesAlsoWhenABusySourceLeaves) {
   EXPECT_EQ(item->GetSource(1), nullptr);
   EXPECT_EQ(item->WaitingCount(), 0);
   EXPECT_EQ(item->Status(), isNormal);
+}
+
+// A source linked while busy announced what its update changes before the consumer listened:
+// the 3D item collects it like the buffered items do, and the buffered item hands it over.
+TEST_F(Item3DTest, ASourceBusyWhenLinkedCountsWithWhatItAnnouncedBefore) {
+  auto source = CreateItem<TTestItem>();
+  auto buffered = CreateItem<TTestItem>(1);
+  auto item = CreateItem<TItem3D>();
+  source->BeginUpdate(TItemProperties{ipSettings});
+  buffered->SetSource(0, source.get());
+  item->SetSource(1, source.get());
+  EXPECT_EQ(item->Status(), isWaiting);
+  EXPECT_EQ(item->ChangedProperties(), TItemProperties{ipSettings});
+  source->EndUpdate();
+  EXPECT_EQ(item->Status(), isNormal);
+  EXPECT_TRUE(item->ChangedProperties().Empty());
+  ASSERT_TRUE(WaitIdle(*buffered));
+  EXPECT_EQ(buffered->SourcesChangedCalls(), 1);
+  EXPECT_EQ(buffered->LastSourceProperties(), TItemProperties{ipSettings});
 }
 
 TEST_F(Item3DTest, EightLightsAtMostAndTheSelectedLight) {

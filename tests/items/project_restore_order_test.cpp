@@ -43,11 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 // The item section names of a configuration, in the order the file lists them (their name order).
 std::vector<std::string> SectionNames(const std::string& config) {
   static const std::regex section("\n  (Item[0-9A-F]{16}):\n");
@@ -211,11 +206,9 @@ protected:
         config = content;
         continue;
       }
-      std::string name = member;
-      for (const auto& [from, to] : renamed) ReplaceAll(name, from, to);
-      add(name, content);
+      add(test::Neutralised(member, renamed), content);
     }
-    for (const auto& [from, to] : renamed) ReplaceAll(config, from, to);
+    config = test::Neutralised(config, renamed);
     EXPECT_EQ(SectionNames(config).size(), names.size());
     add("config.mcf", config);
     writer.Finish();

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
+#include "foundation/exceptions.h"
 #include "kit/form.h"
 #include "kit_test_support.h"
 
@@ -169,6 +171,33 @@ TEST_F(ControlTest, AlignedChildrenFillTheClientAreaAndAnchoredOnesFollowItsEdge
 
   top->SetVisible(false);
   EXPECT_EQ(bounds(rest), (Bounds{30, 0, 370, 260})) << "a hidden control takes no room";
+}
+
+// A child whose bounds handler raises once; the layout after it must still run.
+class TFailingBoundsControl : public TControl {
+public:
+  using TControl::TControl;
+  bool fail = false;
+
+protected:
+  void BoundsChanged() override {
+    if (!std::exchange(fail, false)) return;
+    throw Exception("bounds handler failed");
+  }
+};
+
+TEST_F(ControlTest, ALayoutWhoseBoundsHandlerRaisedDoesNotStopTheNextLayout) {
+  TControl parent;
+  parent.SetBounds(0, 0, 100, 100);
+  auto* child = new TFailingBoundsControl(&parent);
+  child->SetBounds(0, 0, 10, 20);
+  child->SetAlign(TAlign::alTop);
+  child->SetParent(&parent);
+  ASSERT_EQ(child->Width(), 100);
+  child->fail = true;
+  EXPECT_THROW(parent.SetBounds(0, 0, 200, 100), Exception);
+  parent.SetBounds(0, 0, 300, 100);
+  EXPECT_EQ(child->Width(), 300) << "the parent still thinks it is laying out";
 }
 
 TEST_F(ControlTest, FreeingAParentLeavesItsChildrenUsable) {
