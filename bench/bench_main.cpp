@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "foundation/scope_exit.h"
+#include "items/background_renderer.h"
 
 namespace tsq::bench {
 
@@ -111,6 +113,11 @@ int Main(int argc, char** argv) {
   std::fflush(stdout);
   bool missed = false;
   std::vector<std::string> notes;
+  // Declared before the groups' cases, so that it runs once their items are deleted, whichever
+  // way Main ends: the items' releases and the render thread end while the GUI dispatcher and
+  // the GL contexts they use are still there. Left to the exit handlers, the render thread
+  // would be stopped after them, and its last GUI-thread calls would meet freed objects.
+  const TScopeExit renderThreadStopped([] { ShutdownBackgroundRenderer(); });
   // Setting a group up costs time (pictures to encode, items to settle): when the text names
   // groups, only those are set up; otherwise every group, and the text picks cases by name.
   auto groupMatches = [&filter](const TBenchGroup& group) {
