@@ -25,10 +25,12 @@ struct TPendingRelease {
 
 using TPendingReleasePtr = std::shared_ptr<TPendingRelease>;
 
-// GUI thread.
+// GUI thread. Never destroyed: a process that ends without stopping the render thread (a fuzz
+// target's exit) stops it from a static destructor, and the frees that runs come after the
+// other statics of this file are gone.
 std::vector<TPendingReleasePtr>& Pending() {
-  static std::vector<TPendingReleasePtr> pending;
-  return pending;
+  static auto* const pending = new std::vector<TPendingReleasePtr>;
+  return *pending;
 }
 
 // GUI thread: the one place where a pending item is freed.
