@@ -1,6 +1,6 @@
 // Texture -> filter chains on the real render thread: each filter's pixels for every source
 // format kind and channel mask, against ImageMagick's operation of the same meaning where it
-// has one (HSB -modulate, -level), else against what the setting means.
+// has one (HSB -modulate, -brightness-contrast, -level), else against what the setting means.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,6 +74,10 @@ TFilterCase SaturatingHueSaturation(float hue, float saturation, float value) {
           }};
 }
 
+// ImageMagick's -brightness-contrast B,C draws a line of slope tan((C / 100 + 1) * pi / 4)
+// through the middle grey and raises it by B percent times (1 + slope) / 2. The program's
+// contrast sets that slope as 1 / (1 - contrast), at most 256, and its brightness is added
+// whole, so C is the slope's angle and B the brightness divided by (1 + slope) / 2.
 TFilterCase BrightnessContrast(float brightness, float contrast) {
   return {"brightness/contrast " + std::to_string(brightness) + " " + std::to_string(contrast),
           [=](TFilterItem& f) {
@@ -82,9 +86,13 @@ TFilterCase BrightnessContrast(float brightness, float contrast) {
             b.SetContrast(contrast);
           },
           [=](const TFilterItem&, const TColors& colors) {
-            TColors out;
-            for (const TColorF& c : colors) out.push_back(test::BrightnessContrast(c, brightness, contrast));
-            return out;
+            const double slope = 1.0 / std::max(1.0 - contrast, 1.0 / 256);
+            const double contrastPercent = 100 * (4 * std::atan(slope) / M_PI - 1);
+            const double brightnessPercent = 100 * brightness * 2 / (1 + slope);
+            char arguments[128];
+            std::snprintf(arguments, sizeof arguments, "-channel RGBA -brightness-contrast %.17g,%.17g",
+                          brightnessPercent, contrastPercent);
+            return test::ImageMagickResult(colors, arguments);
           }};
 }
 

@@ -54,16 +54,6 @@ inline TColorF HueSaturationValue(const TColorF& c, double turn, double saturati
   return {rgb[0], rgb[1], rgb[2], c[3]};
 }
 
-// The program's own contrast and brightness, which no outside tool computes: contrast c scales
-// the distance of every channel from the middle grey 0.5 by 1 / (1 - c) (1/3 at the form's
-// lowest value -2, 2 at its highest 0.5, at most 256 towards c = 1), brightness b is then added,
-// and the result is held within 0 .. 1.
-inline TColorF BrightnessContrast(TColorF c, double b, double contrast) {
-  const double k = 1.0 / std::max(1.0 - contrast, 1.0 / 256.0);
-  for (double& v : c) v = Clamp01((Clamp01(v) - 0.5) * k + 0.5 + b);
-  return c;
-}
-
 // The filtered colour where mask enables a channel, the source elsewhere.
 inline TColorF Masked(const TColorF& source, const TColorF& filtered, uint32_t mask) {
   TColorF out = source;

@@ -1,7 +1,7 @@
 // Texture -> generator chains on the real render thread: each generator's pixels against what
 // is known without its shader's formula (flat and constant pictures, an impulse, a ramp,
-// ImageMagick's luma), and where only a formula can say, one written from the setting's
-// meaning.
+// ImageMagick's luma and blur), and where only a formula can say, one written from the
+// formula the shader file states in its header comment.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -257,12 +257,103 @@ std::string Describe(const test::TBlurSettings& s) {
          std::to_string(s.valueExp);
 }
 
-// Steps of whole texels, so that every tap lies on a texel centre; a Gaussian without variance
-// weighs the centre alone, and the exponent is held within 1/16 .. 16.
-TEST_F(GeneratorPixels, BlurImpulseResponseOfEachKernel) {
+// An impulse of 1 at (cx, cy) through a blur whose every tap weighs alike: N taps on each side
+// (as many whole steps as the radius holds) take 1 / (2N + 1) of each pass, so each tap of the
+// picture gets 1 / (2N + 1)^2 and every other texel nothing.
+TImage AlikeTapsOfAnImpulse(int32_t width, int32_t height, int32_t cx, int32_t cy, int taps, int step) {
+  const auto along = [&](int32_t offset) {
+    return std::abs(offset) % step == 0 && std::abs(offset) <= taps * step ? 1.0 / (2 * taps + 1) : 0.0;
+  };
+  TImage out{width, height, {}};
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const double v = along(x - cx) * along(y - cy);
+      out.pixels.push_back({v, v, v, 1});
+    }
+  return out;
+}
+
+// What is known of an impulse's blur without the shader's formula: a radius under one step, or
+// a Gaussian of no variance, reaches no neighbour and gives the picture back; weights that are
+// alike give every tap the same share; a Gaussian is ImageMagick's -blur of the same reach and
+// deviation. ImageMagick averages the bell over each texel instead of taking its value at the
+// centre, which moves the weights by more than a step below a deviation of about 1.5 texels, so
+// the Gaussians here are wider.
+TEST_F(GeneratorPixels, BlurOfAnImpulseIsItsKernel) {
+  constexpr int32_t kWidth = 15, kHeight = 11, kCx = 7, kCy = 5;
+  if (!test::ImageMagickAvailable()) GTEST_SKIP() << "ImageMagick's convert is missing";
+  auto source = Picture(kWidth, kHeight, [](int32_t x, int32_t y) { return Impulse(x, y, kCx, kCy); });
+  const TImage impulse = test::ImageOf(*ReadBack(*source));
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  const auto gaussian = [&](int taps, double variance) {
+    const std::string operation = "-blur " + std::to_string(taps) + "x" + std::to_string(std::sqrt(variance));
+    return TImage{kWidth, kHeight, test::ImageMagickResult(impulse.pixels, kWidth, kHeight, operation)};
+  };
+  const struct {
+    test::TBlurSettings settings;
+    TImage want;
+  } cases[] = {
+      {{1, 0.5f, 1, 0, 1}, impulse},
+      {{2, 5, 1, 0, 1}, impulse},
+      {{1, 2, 1, 0, 1}, AlikeTapsOfAnImpulse(kWidth, kHeight, kCx, kCy, 2, 1)},
+      {{1, 3, 1, 0, 1}, AlikeTapsOfAnImpulse(kWidth, kHeight, kCx, kCy, 3, 1)},
+      {{1, 3.5f, 1, 0, 1}, AlikeTapsOfAnImpulse(kWidth, kHeight, kCx, kCy, 3, 1)},
+      {{2, 5, 1, 2.5f, 1}, gaussian(5, 2.5)},
+      {{2, 4, 1, 3, 1}, gaussian(4, 3)},
+  };
+  for (const auto& [s, want] : cases) {
+    Apply(*blur, s);
+    ASSERT_TRUE(WaitIdle(*blur));
+    ExpectImage(*blur, want, Describe(s));
+  }
+}
+
+// Taps a step of S texels apart within the radius R weigh as taps one texel apart within R / S
+// do, for every kernel (a Gaussian's variance scales by S^2 with the distances), so the blur of
+// an impulse with the step S is the blur with the step 1 spread out S texels apart, with
+// nothing between. The first case is also the alike weights, two texels apart.
+TEST_F(GeneratorPixels, BlurWithAStepIsTheBlurOfUnitStepSpreadOut) {
+  constexpr int32_t kCx = 100, kCy = 60;
+  const struct {
+    test::TBlurSettings stepped, unit;
+  } cases[] = {
+      {{1, 6, 2, 0, 1}, {1, 3, 1, 0, 1}},
+      {{0, 7, 2, 0, 1}, {0, 3.5f, 1, 0, 1}},
+      {{2, 4, 2, 6, 3}, {2, 2, 1, 1.5f, 3}},
+      {{2, 9, 3, 18, 1}, {2, 3, 1, 2, 1}},
+  };
+  auto source = Picture(256, 128, [](int32_t x, int32_t y) { return Impulse(x, y, kCx, kCy); });
+  auto blur = CreateItem<TBlurGenerator>();
+  blur->SetSource(0, source.get());
+  for (const auto& [stepped, unit] : cases) {
+    const int step = static_cast<int>(stepped.stepSize);
+    Apply(*blur, unit);
+    ASSERT_TRUE(WaitIdle(*blur));
+    const TImage unitBlur = test::ImageOf(*ReadBack(*blur));
+    TImage want = unitBlur;
+    for (int32_t y = 0; y < want.height; ++y)
+      for (int32_t x = 0; x < want.width; ++x) {
+        const int32_t dx = x - kCx, dy = y - kCy;
+        const bool onTap = dx % step == 0 && dy % step == 0;
+        want.At(x, y) = onTap ? unitBlur.At(kCx + dx / step, kCy + dy / step) : TColorF{0, 0, 0, 1};
+      }
+    Apply(*blur, stepped);
+    ASSERT_TRUE(WaitIdle(*blur));
+    ExpectImage(*blur, want, Describe(stepped) + " against " + Describe(unit));
+  }
+  // The alike taps of the first case, two texels apart, along both axes.
+  Apply(*blur, cases[0].stepped);
+  ASSERT_TRUE(WaitIdle(*blur));
+  ExpectImage(*blur, AlikeTapsOfAnImpulse(256, 128, kCx, kCy, 3, 2), "alike taps two texels apart");
+}
+
+// Only the shader's stated formula can say what a circle's weights and a power mean other
+// than the plain one make of an impulse; the reference is written from the formula in the
+// header comment of blur.shdr.
+TEST_F(GeneratorPixels, BlurImpulseResponseOfTheStatedFormula) {
   const test::TBlurSettings cases[] = {
-      {0, 3, 1, 0, 1},    {0, 2, 1, 0, 2}, {1, 2, 1, 0, 1},    {1, 3, 1, 0, 0.5f}, {1, 4, 2, 0, 1},  {2, 5, 1, 2.5f, 2},
-      {2, 3, 1, 1, 1},    {2, 4, 2, 6, 3}, {1, 0.5f, 1, 0, 1}, {2, 5, 1, 0, 1},    {1, 3, 1, 0, 0},
+      {0, 3, 1, 0, 1}, {0, 2, 1, 0, 2}, {1, 3, 1, 0, 0.5f}, {2, 5, 1, 2.5f, 2}, {2, 3, 1, 1, 1}, {1, 3, 1, 0, 0},
   };
   auto source = Picture(15, 11, [](int32_t x, int32_t y) { return Impulse(x, y, 7, 5); });
   auto blur = CreateItem<TBlurGenerator>();
@@ -271,23 +362,6 @@ TEST_F(GeneratorPixels, BlurImpulseResponseOfEachKernel) {
     Apply(*blur, s);
     ASSERT_TRUE(WaitIdle(*blur));
     ExpectImage(*blur, test::BlurImpulseReference(15, 11, 7, 5, s), Describe(s));
-  }
-}
-
-TEST_F(GeneratorPixels, BlurPassesShiftByTheStepOverTheirOwnAxis) {
-  auto source = Picture(256, 128, [](int32_t x, int32_t y) { return Impulse(x, y, 100, 60); });
-  auto blur = CreateItem<TBlurGenerator>();
-  blur->SetSource(0, source.get());
-  const test::TBlurSettings square{1, 6, 2, 0, 1};
-  Apply(*blur, square);
-  ASSERT_TRUE(WaitIdle(*blur));
-  ExpectImage(*blur, test::BlurImpulseReference(256, 128, 100, 60, square), "256 x 128");
-  // Taps two texels apart, three on each side, along both axes.
-  const TImage got = test::ImageOf(*ReadBack(*blur));
-  for (int d = -8; d <= 8; ++d) {
-    const bool tap = d % 2 == 0 && std::abs(d) <= 6;
-    EXPECT_EQ(got.At(100 + d, 60)[0] > 0, tap) << "across, offset " << d;
-    EXPECT_EQ(got.At(100, 60 + d)[0] > 0, tap) << "down, offset " << d;
   }
 }
 

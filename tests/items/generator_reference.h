@@ -1,6 +1,6 @@
 #pragma once
-// What the generator tests expect, as images in double. Each is written from what the setting
-// means, not from the shader files' code.
+// What the generator tests expect, as images in double, where only a shader's own formula can
+// say: written from the formula the shader file states in its header comment, not from its code.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -28,9 +28,10 @@ struct TBlurSettings {
 };
 
 // The weights of the taps on one side of a blur pass, from the centre out, normalised over both
-// sides: the taps lie a step apart (in texels) within the radius, and the kernels weigh a tap
-// at distance t by the chord of the disc of the radius there (circle, so that the two passes
-// make a round blur), alike (square), or by the normal density of the variance (Gaussian).
+// sides, as blur.shdr states them: N = floor(R / S + 1e-4) taps a step S apart within the
+// radius R (for the at most 32 taps of the tests, where the step needs no widening), weighing a
+// tap at distance t by sqrt(max(R^2 - t^2, 0)) (circle), 1 (square) or exp(-t^2 / (2 variance))
+// (Gaussian).
 inline std::vector<double> BlurTapWeights(const TBlurSettings& s) {
   const int taps = s.stepSize > 0 && s.radius > 0 ? static_cast<int>(std::floor(s.radius / s.stepSize + 1e-4)) : 0;
   std::vector<double> w;
@@ -46,8 +47,8 @@ inline std::vector<double> BlurTapWeights(const TBlurSettings& s) {
   return w;
 }
 
-// What an impulse of 1 at (cx, cy) becomes through the two passes of the power mean with the
-// exponent e (1 the plain weighted mean): the first pass leaves (p(dx))^(1/e) on the impulse's
+// What an impulse of 1 at (cx, cy) becomes through the two passes of blur.shdr's power mean
+// with the exponent e, held in 1/16 .. 16: the first pass leaves (p(dx))^(1/e) on the impulse's
 // row, stored in steps of 1 / 255 by the pass texture, the second multiplies by (p(dy))^(1/e),
 // where p are the tap weights. Offsets that are no multiple of the step get nothing.
 inline TImage BlurImpulseReference(int32_t width, int32_t height, int32_t cx, int32_t cy, const TBlurSettings& s) {

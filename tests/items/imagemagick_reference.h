@@ -19,16 +19,17 @@ inline bool ImageMagickAvailable() { return std::system("convert -version > /dev
 
 // convert's result of operation (its arguments, such as "-modulate 80,50,150") on colours,
 // quantised to 8 bits first as the sources of the tests are. Empty (with a test failure) when
-// convert fails.
-inline std::vector<TColorF> ImageMagickResult(const std::vector<TColorF>& colors, const std::string& operation) {
+// convert fails. The colours are the rows of a width x height picture.
+inline std::vector<TColorF> ImageMagickResult(const std::vector<TColorF>& colors, size_t width, size_t height,
+                                              const std::string& operation) {
   TempDir dir;
   std::string bytes;
   for (const TColorF& c : colors)
     for (double v : c) bytes.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255))));
   WriteWholeFile(dir.File("in.rgba"), bytes);
-  const std::string command = "convert -size " + std::to_string(colors.size()) + "x1 -depth 8 rgba:'" +
-                              dir.File("in.rgba") + "' " + operation + " -depth 8 rgba:'" + dir.File("out.rgba") +
-                              "' 2>&1";
+  const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                              " -depth 8 rgba:'" + dir.File("in.rgba") + "' " + operation + " -depth 8 rgba:'" +
+                              dir.File("out.rgba") + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << command;
     return {};
@@ -41,6 +42,11 @@ inline std::vector<TColorF> ImageMagickResult(const std::vector<TColorF>& colors
   std::vector<TColorF> result(colors.size());
   for (size_t i = 0; i < out.size(); ++i) result[i / 4][i % 4] = static_cast<uint8_t>(out[i]) / 255.0;
   return result;
+}
+
+// The colours as one row.
+inline std::vector<TColorF> ImageMagickResult(const std::vector<TColorF>& colors, const std::string& operation) {
+  return ImageMagickResult(colors, colors.size(), 1, operation);
 }
 
 }  // namespace tsq::test

@@ -1,7 +1,8 @@
 #pragma once
-// What the normal map tests expect, from what a normal map is: the normal of a surface that
-// rises by a height step per texel leans away from the rise. A ramp gives one normal all over,
-// so the tests use ramps, where no choice of differences or neighbours matters.
+// What the one normal map test that needs the program's strength expects: the normal of a
+// surface that rises by a height step per texel leans away from the rise, as much as the
+// formula of normalmap.shdr's header comment says. A ramp gives one normal all over, so the
+// test uses ramps, where no choice of differences or neighbours matters.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,9 +16,9 @@ inline TNormal Encode(double x, double y, double z) {
   return {(x / length * 0.5 + 0.5) * 255, (y / length * 0.5 + 0.5) * 255, (z / length * 0.5 + 0.5) * 255};
 }
 
-// The program's strength, which no outside tool computes: at Level 1 a height step of 1/8 per
-// texel tilts the surface by 45 degrees, so the slope is 8 * Level * mask times the step; the
-// exponential response makes a slope g into sign(g) * (e^|g| - 1).
+// The program's strength, which no outside tool computes, as normalmap.shdr states it: the slope
+// is k = 8 * Level * mask times the step (at Level 1 a step of 1/8 per texel tilts the surface
+// by 45 degrees); the exponential response makes a slope g into sign(g) * (e^|g| - 1).
 inline double Slope(double stepPerTexel, double level, double mask, bool exponential) {
   const double g = 8 * level * mask * stepPerTexel;
   if (!exponential) return g;

@@ -62,8 +62,13 @@ TEST_F(NormalMap, SlotsAndTheResultFormat) {
   EXPECT_EQ(normal->GetHeight(), 8);
   EXPECT_EQ(normal->GetFormat(), tfRGB8ub3);
   EXPECT_EQ(normal->GetDescription(), "NormalMap; RGB8");
-  // uShift is one texel of the 16 x 8 result: the slopes only come out right with it.
-  ExpectNormalInside(*normal, test::RampNormal(16 / 255.0, 0, 1), "16 x 8");
+  // uShift is one texel of the 16 x 8 result: only with it the ramp leans as it does on a
+  // square picture.
+  auto squareHeights = Heights([](int x, int) { return x * 16; }, 8, 8);
+  auto square = CreateItem<TNormalMapGenerator>();
+  square->SetSource(0, squareHeights.get());
+  ASSERT_TRUE(WaitIdle(*square));
+  ExpectNormalInside(*normal, NormalAt(*ReadBack(*square), 3, 3), "16 x 8");
   ForgetJobs();
   normal->SetLevel(1.0f);
   EXPECT_EQ(ChainOf(normal.get()), std::vector<std::string>{});
@@ -71,7 +76,8 @@ TEST_F(NormalMap, SlotsAndTheResultFormat) {
 
 // Flat pictures and ramps (heights of r = g = b, rising by a step per texel), the strength of
 // Level and the mask's grey, both responses; a roof of two ramps has each ramp's normal away
-// from its ridge.
+// from its ridge. How far a ramp leans only the program's own formula can say: this is the one
+// test that expects it, from normalmap.shdr's header comment; the others compare maps.
 TEST_F(NormalMap, RampsLeanAwayFromTheirRiseAsTheirStrengthSays) {
   struct TCase {
     const char* name;
@@ -125,6 +131,7 @@ TEST_F(NormalMap, TheTexelDistanceFollowsASizeChange) {
   auto normal = CreateItem<TNormalMapGenerator>();
   normal->SetSource(0, heights.get());
   ASSERT_TRUE(WaitIdle(*normal));
+  const TNormal before = NormalAt(*ReadBack(*normal), 3, 3);
   const std::string larger = dir_.File("larger.raw");
   {
     TFileStream stream(larger, fmCreate);
@@ -135,7 +142,8 @@ TEST_F(NormalMap, TheTexelDistanceFollowsASizeChange) {
   ASSERT_TRUE(WaitIdle(*normal));
   EXPECT_EQ(normal->GetWidth(), 16);
   EXPECT_EQ(normal->GetHeight(), 12);
-  ExpectNormalInside(*normal, test::RampNormal(8 / 255.0, 6 / 255.0, 1), "16 x 12");
+  // The ramp rises as much per texel as before, so it leans as before.
+  ExpectNormalInside(*normal, before, "16 x 12");
 }
 
 TEST_F(NormalMap, LevelAndResponseAreSaved) {
@@ -163,8 +171,8 @@ protected:
 };
 
 // Merging normal maps is adding the heights they come from, each weighed by its level: the
-// merge of two ramps is the ramp of their weighted sum. The maps it reads hold their normals in
-// 8 bits, so the merge may lie a step further off.
+// merge of two ramps is the normal map of their weighted sum. The maps it reads hold their
+// normals in 8 bits, so the merge may lie a step further off.
 TEST_F(NormalMapMerge, OneMapAtLevelOneGivesItselfAndTwoAddTheirWeightedSlopes) {
   TItemPtr<TTextureItem> h1, h2;
   auto first = Map([](int x, int y) { return x * 12 + y * 4; }, h1);
@@ -178,12 +186,20 @@ TEST_F(NormalMapMerge, OneMapAtLevelOneGivesItselfAndTwoAddTheirWeightedSlopes) 
   ExpectSamePixels(*ReadBack(*first), *ReadBack(*merge), "one map", {1, 1, 1, 1});
 
   merge->SetSource(1, second.get());
-  const std::pair<float, float> levels[] = {{1, 1}, {0.5f, 2}, {-1, 0.25f}, {0, 0}};
+  // Levels whose sums rise by whole steps per texel, so that their heights are exact in 8 bits.
+  const std::pair<float, float> levels[] = {{1, 1}, {0.5f, 2}, {-1, 0.5f}, {0, 0}};
   for (const auto& [l0, l1] : levels) {
     merge->GetMergeItem(0)->SetLevel(l0);
     merge->GetMergeItem(1)->SetLevel(l1);
     ASSERT_TRUE(WaitIdle(*merge));
-    const TNormal want = test::RampNormal((l0 * 12 - l1 * 6) / 255.0, (l0 * 4 + l1 * 10) / 255.0, 1);
+    TItemPtr<TTextureItem> sumHeights;
+    auto sum = Map(
+        [l0 = l0, l1 = l1](int x, int y) {  // by copy: clang 14 captures no structured binding
+          const double u = x - 3.5, v = y - 3.5;  // about the middle, so that the heights stay within 0 .. 255
+          return 128 + l0 * (u * 12 + v * 4) + l1 * (-u * 6 + v * 10);
+        },
+        sumHeights);
+    const TNormal want = NormalAt(*ReadBack(*sum), 3, 3);
     const auto result = ReadBack(*merge);
     for (int32_t y = 1; y < kSize - 1; ++y)
       for (int32_t x = 1; x < kSize - 1; ++x)
