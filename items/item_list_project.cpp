@@ -10,10 +10,12 @@
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
 #include "foundation/quoted_input.h"
+#include "items/beside_gui_files.h"
 #include "items/item_2d.h"
 #include "items/item_class.h"
 #include "items/item_consumer.h"
 #include "items/item_list.h"
+#include "items/sync_msg_wait.h"
 #include "items/tar_file_reader.h"
 #include "items/tar_file_writer.h"
 
@@ -84,17 +86,20 @@ bool FileExists(const std::string& fileName) {
 
 }  // namespace
 
+// The file is written, flushed to the disk and put in place beside the GUI thread: at the sizes
+// of pictures users make each of them takes long enough to be seen.
 void TItemList::SaveToFile(const std::string& fileName) {
   TFileReplacement replacement(fileName);
   {
-    TTarFileWriter writer(replacement.TemporaryName());
+    TTarFileWriter tarWriter(replacement.TemporaryName());
+    TBesideGuiFileWriter writer(tarWriter);
     TMemoryStream config;
     WriteProject(writer, config);
     config.SetPosition(0);
     writer.SaveStream(kConfigMember, config);
-    writer.Finish();
+    RunBesideGui([&] { tarWriter.Finish(); });
   }
-  replacement.Commit();
+  RunBesideGui([&] { replacement.Commit(); });
 }
 
 void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
@@ -111,7 +116,8 @@ void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
 
 void TItemList::LoadFromStream(TStream& stream) {
   TItemsByName items;
-  TTarFileReader reader(stream);
+  TTarFileReader tarReader(stream);
+  TBesideGuiFileReader reader(tarReader);
   TutlMCFFile file(nullptr, kConfigMode);
   std::exception_ptr error;
   try {

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "foundation/exceptions.h"
-#include "foundation/file_replacement.h"
 #include "foundation/scope_exit.h"
-#include "foundation/stream.h"
 #include "items/buffered_item.h"
 #include "items/busy_sources.h"
 #include "items/item_2d.h"
+#include "items/picture_file_save.h"
 #include "items/texture_item.h"
 #include "kit/canvas.h"
 #include "kit/form_layout.h"
@@ -76,17 +75,6 @@ IItemControlHost& Host() {
   IItemControlHost* host = ItemControlHost();
   if (host == nullptr) throw EInvalidOperation("there is no main window to ask for a file");
   return *host;
-}
-
-// The new picture goes beside the old one first: a read-back that fails leaves the old file.
-void WriteTextureFile(TItem2D& item, const std::string& fileName, TglBitmapFileType fileType) {
-  TFileReplacement replacement(fileName);
-  {
-    TFileStream stream(replacement.TemporaryName(), fmCreate);
-    item.SaveToStream(stream, fileType);
-    if (!stream.Flush()) throw EWriteError("unable to write " + fileName);
-  }
-  replacement.Commit();
 }
 
 }  // namespace
@@ -357,7 +345,7 @@ void TItemControl::SaveTexture() {
   // The save serves the GUI while it waits: a click meanwhile must not delete the item or start
   // another command half-way through it.
   TInputBlock block;
-  WriteTextureFile(*item, fileName, fileType);
+  SavePictureFile(*item, fileName, fileType);
 }
 
 void TItemControl::UpdateTexture() {

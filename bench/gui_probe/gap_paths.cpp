@@ -9,6 +9,7 @@
 #include "items/blur_generator.h"
 #include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_item.h"
+#include "items/picture_file_save.h"
 #include "items/render_job_hook.h"
 #include "items/texture_item.h"
 #include "probe_items.h"
@@ -72,8 +73,7 @@ std::vector<TBrightnessContrastFilter*> Chain(const std::string& dir, int size, 
 void SaveAs(TItem2D& item, const std::string& file, TglBitmapFileType type) {
   // As the save command does it.
   TInputBlock block;
-  TFileStream stream(file, fmCreate);
-  item.SaveToStream(stream, type);
+  SavePictureFile(item, file, type);
 }
 
 TGapPath BlurPath(const std::string& dir) {

@@ -1,0 +1,24 @@
+#include "items/picture_file_save.h"
+
+#include "foundation/exceptions.h"
+#include "foundation/file_replacement.h"
+#include "foundation/stream.h"
+#include "items/item_2d.h"
+#include "items/sync_msg_wait.h"
+
+namespace tsq {
+
+void SavePictureFile(TItem2D& item, const std::string& fileName, TglBitmapFileType fileType) {
+  TFileReplacement replacement(fileName);
+  {
+    TFileStream stream(replacement.TemporaryName(), fmCreate);
+    item.SaveToStream(stream, fileType);
+    // Flushing tens of megabytes to the disk, and the rename after it, may take a while.
+    bool flushed = false;
+    RunBesideGui([&] { flushed = stream.Flush(); });
+    if (!flushed) throw EWriteError("unable to write " + fileName);
+  }
+  RunBesideGui([&] { replacement.Commit(); });
+}
+
+}  // namespace tsq
