@@ -113,16 +113,15 @@ protected:
     return shown;
   }
 
-  // Whether a swatch shows the colour once the form was raised and repainted.
+  // Whether a swatch shows the colour once the form was raised and repainted: the repaint is
+  // over when RaiseForReading returns, so one look tells.
   bool SwatchShows(const char* name, const TGLVectorf4& color) {
     TPaintBox& swatch = Find<TPaintBox>(name);
     const TColor expected = Vector3fToColor(Vector3fFrom4f(color));
-    for (int round = 0; round < 100; ++round) {
-      RaiseForReading(*host_);
-      if (ControlPixel(swatch, swatch.Width() / 2, swatch.Height() / 2) == expected) return true;
-    }
-    ADD_FAILURE() << name << " shows " << std::hex << ControlPixel(swatch, swatch.Width() / 2, 3) << " instead of "
-                  << expected;
+    RaiseForReading(*host_);
+    const TColor shown = ControlPixel(swatch, swatch.Width() / 2, swatch.Height() / 2);
+    if (shown == expected) return true;
+    ADD_FAILURE() << name << " shows " << std::hex << shown << " instead of " << expected;
     return false;
   }
 
