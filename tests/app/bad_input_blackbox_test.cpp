@@ -44,22 +44,6 @@ int WindowHeight(const std::string& window) {
   return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + 7);
 }
 
-// A click at a point of a window given from its bottom edge, once the window has stopped
-// changing its height (it grows or shrinks as settings forms are docked): two readings, one
-// poll apart, agree.
-bool ClickFromBottom(const std::string& window, int x, int up) {
-  int height = WindowHeight(window);
-  WaitUntil([&] {
-    const int now = WindowHeight(window);
-    const bool settled = now == height && now > 0;
-    height = now;
-    return settled;
-  });
-  if (height <= up) return false;
-  return Xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(height - up)) &&
-         Xdotool("click 1");
-}
-
 // The messages of the error entries of the program's log: "<time> ERROR     <what>" followed
 // by indented lines, one of them "  Message:   <message>".
 std::vector<std::string> LoggedErrors(const fs::path& log) {
@@ -110,6 +94,24 @@ protected:
       const int now = WindowHeight(window_);
       return now > 0 && now != before;
     })) << what << ": the window keeps its height " << before;
+  }
+
+  // A click at a point of the main window given from its bottom edge, once the window has the
+  // height that the docked form gives it and the program has laid itself out for that height.
+  // The round trip of HandledKeysSoFar shows that the program has handled the keys and clicks
+  // before (it asks the window manager for the new height while it handles them) and that the
+  // manager has answered: it maps the chooser that answers Ctrl+O after that, handling the
+  // requests in their order, and the program takes the answer in before the Escape that closes
+  // the chooser. GTK lays the window out for its new size in a step it defers behind the
+  // events, done once the program is idle.
+  void ClickFromBottom(int x, int up, const std::string& what) {
+    ASSERT_TRUE(HandledKeysSoFar(*run_, window_)) << what << ": Ctrl+O got no answer";
+    ASSERT_TRUE(run_->WaitUntilIdle()) << what << ": the program never came to rest";
+    const int height = WindowHeight(window_);
+    ASSERT_GT(height, up) << what;
+    ASSERT_TRUE(Xdotool("mousemove --sync --window " + window_ + " " + std::to_string(x) + " " +
+                        std::to_string(height - up)));
+    ASSERT_TRUE(Xdotool("click 1"));
   }
 
   // Chooses a file in the GTK chooser that the keys open: the chooser comes, the path is typed.
@@ -184,19 +186,19 @@ TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEnds
   // "&Items", "&Add Item", "&Preview": the 3D item's form is docked; its mesh list's last line
   // imports an OBJ file.
   DockTallForm("Escape alt+i Right p", "preview");
-  ASSERT_TRUE(ClickFromBottom(window_, kMeshTypeX, kMeshTypeUp));
+  ASSERT_NO_FATAL_FAILURE(ClickFromBottom(kMeshTypeX, kMeshTypeUp, "mesh list"));
   ChooseFile("End Return", File("bad.obj"), "mesh");
   CloseTheOneMessage("Error", "mesh");
 
   // "&Items", "&Add Item", up to "Custom"; a stage, its file, and the stage's errors.
   DockTallForm("Escape alt+i Right Up Up Return", "custom shader");
-  ASSERT_TRUE(ClickFromBottom(window_, kAddShaderX, kAddShaderUp));
-  ASSERT_TRUE(ClickFromBottom(window_, kShaderFileX, kShaderFileUp));
+  ASSERT_NO_FATAL_FAILURE(ClickFromBottom(kAddShaderX, kAddShaderUp, "Add Shader"));
+  ASSERT_NO_FATAL_FAILURE(ClickFromBottom(kShaderFileX, kShaderFileUp, "shader file"));
   // ChooseFile presses keys first; the chooser is already open.
   ChooseFile("", File("junk.shdr"), "shader");
   ASSERT_TRUE(HandledKeysSoFar(*run_, window_)) << "shader: Ctrl+O got no answer";
   EXPECT_FALSE(run_->HasWindow("Error")) << "a stage's errors wait until they are asked for";
-  ASSERT_TRUE(ClickFromBottom(window_, kShowErrorsX, kShowErrorsUp));
+  ASSERT_NO_FATAL_FAILURE(ClickFromBottom(kShowErrorsX, kShowErrorsUp, "Show Errors"));
   CloseTheOneMessage("ErrorForm", "shader");
 
   // Still at work: Exit asks about the changes, Yes saves them under a new name and the program

@@ -63,6 +63,10 @@ gboolean TypeIntoChooser(gpointer data) {
     size_t end = path.find('/', start);
     end = end == std::string::npos ? path.size() : end + 1;
     EXPECT_TRUE(Xdotool("type --delay 60 '" + path.substr(start, end - start) + "'"));
+    // The pause is the scenario, not a wait for a state: a user's pace, at which the chooser
+    // begins to read the folder just typed and to complete in it while the next keys come. A
+    // sound chooser takes the path and stays quiet at any pace; the pause lets a reading that
+    // races the typing show itself (a GTK critical, a path not taken).
     Pause(300);
     start = end;
   }

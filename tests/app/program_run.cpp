@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/glib_log_check.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +24,20 @@ namespace {
 
 constexpr int kPollRounds = 600;
 constexpr useconds_t kPollStepUs = 100'000;
+// The program's rest is looked for more often: it may last only until its next timer.
+constexpr int kRestRounds = 60'000;
+constexpr useconds_t kRestStepUs = 1'000;
+
+// Whether the thread waits in poll(2) with a timeout other than zero. The kernel shows the
+// system call a thread is blocked in as its number and arguments; GLib calls poll with a zero
+// timeout while a source is ready, and otherwise with -1 or the time until its next timer.
+bool BlockedInPoll(pid_t thread) {
+  std::ifstream in("/proc/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  std::string fds, count, timeout;
+  if (!(in >> number >> fds >> count >> timeout)) return false;
+  return number == SYS_poll && std::stoul(timeout, nullptr, 16) != 0;
+}
 
 }  // namespace
 
@@ -84,6 +100,15 @@ std::string TProgramRun::WaitForWindow(const std::string& title) {
     ::usleep(kPollStepUs);
   }
   return {};
+}
+
+bool TProgramRun::WaitUntilIdle() {
+  // The GUI thread is the process's first thread: its id is the process id.
+  for (int round = 0; round < kRestRounds && Running(); ++round) {
+    if (BlockedInPoll(pid_)) return true;
+    ::usleep(kRestStepUs);
+  }
+  return false;
 }
 
 int TProgramRun::WaitForExit() {

@@ -40,6 +40,12 @@ public:
   // that must not be there tells something only after the program has handled what could show it
   // (see HandledKeysSoFar).
   bool HasWindow(const std::string& title);
+  // Waits until the program's GUI thread waits for its next event with nothing left to do: GLib
+  // blocks in poll, without a timeout or until its next timer, only once no source is ready, so
+  // by then GTK has also run the layout and redraw steps that it defers behind the events
+  // (a new size of the window is laid out from such a step). False when the program ended or
+  // never came to rest within a generous bound.
+  bool WaitUntilIdle();
   // The exit code; -1 when the program did not end within a generous bound (it is then killed).
   int WaitForExit();
   std::string ErrorOutput() const;

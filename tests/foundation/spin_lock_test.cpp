@@ -12,18 +12,27 @@
 namespace tsq {
 namespace {
 
+// Returns once another thread, which sets trying just before it calls Enter, is on its way into
+// a lock held here, and has had a while to spin. The while only lets a faulty lock show itself
+// (it lets the thread in): a sound one keeps it out however long it tries, so no timing fails it.
+void AwaitTrying(const std::atomic<bool>& trying) {
+  while (!trying) std::this_thread::yield();
+  SleepMs(20);
+}
+
 TEST(SpinLock, ReentriesMustAllBeLeftBeforeAnotherThreadEnters) {
   TutlSpinLock lock;
   for (int i = 0; i < 3; ++i) lock.Enter();
-  std::atomic<bool> entered{false};
+  std::atomic<bool> trying{false}, entered{false};
   std::thread other([&] {
+    trying = true;
     lock.Enter();
     entered = true;
     lock.Leave();
   });
   lock.Leave();
   lock.Leave();
-  SleepMs(20);
+  AwaitTrying(trying);
   EXPECT_FALSE(entered) << "two of three leaves must keep the lock held";
   lock.Leave();
   other.join();
@@ -34,13 +43,14 @@ TEST(SpinLock, LeaveFromANonOwnerChangesNothing) {
   TutlSpinLock lock;
   lock.Enter();
   std::thread([&] { lock.Leave(); }).join();
-  std::atomic<bool> entered{false};
+  std::atomic<bool> trying{false}, entered{false};
   std::thread other([&] {
+    trying = true;
     lock.Enter();
     entered = true;
     lock.Leave();
   });
-  SleepMs(20);
+  AwaitTrying(trying);
   EXPECT_FALSE(entered);
   lock.Leave();
   other.join();

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "foundation/gui_dispatch.h"
@@ -180,6 +179,8 @@ TEST_F(BackgroundRendererTest, GuiThreadDrawsTheSharedQuad) {
 
 TEST_F(BackgroundRendererTest, SyncJobBlocksItsSenderAndKeepsItsFailure) {
   std::atomic<bool> done{false};
+  // The job's time only lets a wait that returns early show itself; a sound wait returns after
+  // the job however long it runs.
   auto message = Post([&] {
     SleepMs(30);
     done = true;
@@ -215,15 +216,15 @@ TEST_F(BackgroundRendererTest, JobThrowingANonStandardExceptionIsLoggedAndTheLoo
 }
 
 // Every item job ends with a synchronised call into the GUI thread; shut-down must run those
-// calls while it waits for the thread instead of joining it blindly.
+// calls while it waits for the thread instead of joining it blindly. Nothing else serves the GUI
+// thread here: the first call waits for shut-down, and the jobs behind it, which run one after
+// another, make theirs only after shut-down served one, so it must go on serving until the
+// thread has ended.
 TEST_F(BackgroundRendererTest, ShutdownRunsTheGuiContinuationsOfPendingJobs) {
   ASSERT_EQ(RunSync([] {}), TWaitResult::wrSignaled);
   auto continued = std::make_shared<int>(0);  // GUI thread only
   for (int i = 0; i < 3; ++i)
-    PostAsync([continued] {
-      SleepMs(10);
-      GuiDispatcher().Synchronize([continued] { ++*continued; });
-    });
+    PostAsync([continued] { GuiDispatcher().Synchronize([continued] { ++*continued; }); });
   ShutdownBackgroundRenderer();
   EXPECT_EQ(*continued, 3);
   EXPECT_EQ(continued.use_count(), 1);
@@ -311,12 +312,11 @@ TEST_F(BackgroundRendererTest, ShutdownWithJobsPendingJoinsAndFreesThem) {
   PostAsync([latch] { latch->WaitFor(INFINITE); });
   for (int i = 0; i < 5; ++i) PostAsync([token] { ++*token; });
   auto pending = Post([] {});
-  std::thread releaser([latch] {
-    SleepMs(20);
-    latch->SetEvent();
-  });
+  // Opened by GUI-thread work, which nothing runs before shut-down serves the GUI thread while
+  // it waits for the render thread: shut-down has begun with the first job running and the
+  // others queued behind it.
+  GuiDispatcher().Queue([latch] { latch->SetEvent(); });
   ShutdownBackgroundRenderer();
-  releaser.join();
   EXPECT_EQ(token.use_count(), 1) << "every job ran or was freed with the queue";
   EXPECT_EQ(pending.use_count(), 1) << "the queue let go of the waiting message";
 }

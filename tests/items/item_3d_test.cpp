@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,6 +19,7 @@
 #include "items/shader.h"
 #include "tests/items/shader_test_support.h"
 #include "tests/items/test_item.h"
+#include "tests/support/poll_until.h"
 
 namespace tsq {
 namespace {
@@ -71,9 +71,9 @@ protected:
   // Runs the GUI side until the item's import ended; the import's failure, if any.
   std::string FinishImport(TItem3D& item) {
     std::string failure;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (item.MeshLoading() && std::chrono::steady_clock::now() < deadline) {
-      dispatcher_.WaitForJob(20);
+    // The import ends with a report to the GUI thread, which wakes the wait as it comes; the
+    // bound only guards against hanging.
+    while (item.MeshLoading() && dispatcher_.WaitForJob(test::kPollBoundMs)) {
       try {
         dispatcher_.Pump();
       } catch (const std::exception& e) {
@@ -455,9 +455,11 @@ TEST_F(Item3DTest, ImportsEndWithTheItemOrTheNextImport) {
     doomed->LoadMesh(square);
     doomed.reset();
   }
-  // The reports of the freed imports find no item any more.
-  dispatcher_.WaitForJob(50);
-  EXPECT_NO_THROW(dispatcher_.Pump());
+  // Freeing an item joined its import, and every import reports its end: the four reports are
+  // queued by now, and they find no item any more.
+  size_t reports = 0;
+  EXPECT_NO_THROW(reports = dispatcher_.Pump());
+  EXPECT_GE(reports, 4u);
 }
 
 // The main window marks the project modified and the preview draws again on these.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/thread_util.h"
+#include "foundation/gui_dispatch.h"
 #include "gl/gl_loader.h"
 #include "items/item_release.h"
 #include "tests/items/item_test_fixture.h"
@@ -124,13 +124,10 @@ TEST_F(ItemLifetime, ShutdownReleasesItemsOnTheirWayOutOnTheRenderThreadFirst) {
   });
   const std::weak_ptr<const int> life = item->Life();
   item.reset();
-  // The job ends while shut-down waits for it; whenever that is, the wait must outlast it.
-  std::thread releaser([&held] {
-    SleepMs(20);
-    held.Release();
-  });
+  // The job ends while shut-down waits for it: it is released by GUI-thread work, which nothing
+  // runs before shut-down serves the GUI thread while it waits.
+  GuiDispatcher().Queue([&held] { held.Release(); });
   ShutdownBackgroundRenderer();
-  releaser.join();
   EXPECT_TRUE(finish->ran);
   EXPECT_TRUE(finish->onRenderContext);
   EXPECT_TRUE(life.expired());

@@ -33,14 +33,13 @@ TColor Expected(float r, float g, float b, float a, TColor panel) {
 
 class ColorSelectorTest : public UiFormTest {
 protected:
-  // Whether the control shows the colour at (x, y) once its form was raised and repainted.
+  // Whether the control shows the colour at (x, y) once its form was raised and repainted: the
+  // repaint is over when RaiseForReading returns, so one look tells.
   bool Shows(TControl& control, int x, int y, TColor color) {
-    for (int round = 0; round < 100; ++round) {
-      RaiseForReading(*form_);
-      if (ControlPixel(control, x, y) == color) return true;
-      TInputDriver::ProcessEvents();
-    }
-    ADD_FAILURE() << std::hex << "shows " << ControlPixel(control, x, y) << " instead of " << color;
+    RaiseForReading(*form_);
+    const TColor shown = ControlPixel(control, x, y);
+    if (shown == color) return true;
+    ADD_FAILURE() << std::hex << "shows " << shown << " instead of " << color;
     return false;
   }
 

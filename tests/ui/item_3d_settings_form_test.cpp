@@ -113,16 +113,15 @@ protected:
     return shown;
   }
 
-  // Whether a swatch shows the colour once the form was raised and repainted.
+  // Whether a swatch shows the colour once the form was raised and repainted: the repaint is
+  // over when RaiseForReading returns, so one look tells.
   bool SwatchShows(const char* name, const TGLVectorf4& color) {
     TPaintBox& swatch = Find<TPaintBox>(name);
     const TColor expected = Vector3fToColor(Vector3fFrom4f(color));
-    for (int round = 0; round < 100; ++round) {
-      RaiseForReading(*host_);
-      if (ControlPixel(swatch, swatch.Width() / 2, swatch.Height() / 2) == expected) return true;
-    }
-    ADD_FAILURE() << name << " shows " << std::hex << ControlPixel(swatch, swatch.Width() / 2, 3) << " instead of "
-                  << expected;
+    RaiseForReading(*host_);
+    const TColor shown = ControlPixel(swatch, swatch.Width() / 2, swatch.Height() / 2);
+    if (shown == expected) return true;
+    ADD_FAILURE() << name << " shows " << std::hex << shown << " instead of " << expected;
     return false;
   }
 
@@ -433,17 +432,19 @@ TEST_F(Item3DSettingsFormTest, AnItemDeletedWhileItsMeshImportsGoesCleanly) {
   for (int i = 0; i < 20000; ++i) obj += "v " + std::to_string(i) + " 0 0\n";
   for (int i = 0; i < 20000; ++i) obj += "f 1 2 " + std::to_string(i + 1) + "\n";
   dialogs_.AnswerFile(WriteFile("large.obj", obj));
-  TGtkGuiDispatcher program;
-  IGuiDispatcher* previous = SetGuiDispatcher(&program);
+  // The import reports its end through the fixture's pumped dispatcher, which nothing pumps
+  // before the item is gone: however soon the import ends, the item is still importing when it
+  // is deleted (and a large file may still be read when its thread is stopped).
   D::ChooseLine(form_->MeshTypeCB(), "mtCustom");
   EXPECT_TRUE(item_->MeshLoading());
   form_->SetItem(nullptr);
   ItemList().Remove(item_);
   item_ = nullptr;
-  // The import thread was joined as the item went: whatever it still reported is queued by now,
-  // and finds nothing to touch.
-  EXPECT_TRUE(ProcessUntil([&] { return !program.HasPendingJobs(); })) << "the import's reports stay queued";
-  SetGuiDispatcher(previous);
+  // The import thread was joined as the item went: its report is queued by now, and finds
+  // nothing to touch.
+  size_t ran = 0;
+  EXPECT_NO_THROW(ran = dispatcher_.Pump());
+  EXPECT_GE(ran, 1u) << "the import's report";
   EXPECT_EQ(dialogs_.Questions().size(), 1u);
   EXPECT_TRUE(exceptions_.Messages().empty());
 }

@@ -37,10 +37,10 @@ TEST_F(ItemControl3DTest, ShowsThePreviewPictureCentredInThePreviewArea) {
   ASSERT_EQ(argb >> 24, 0xFFu);
   const TColor expected = RGBToColor(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
   auto& box = TInputDriver::Find<TPaintBox>(*window, "PreviewPB");
-  EXPECT_TRUE(WaitForPixels(*main_, [&] {
+  EXPECT_TRUE(PixelsShow(*main_, [&] {
     return PixelOf(box, left + image.Width() / 2, top + image.Height() * 3 / 4) == expected &&
            PixelOf(box, 1, 1) == clWhite;
-  })) << "the window never showed the picture";
+  })) << "the window does not show the picture";
 }
 
 }  // namespace

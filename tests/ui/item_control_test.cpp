@@ -277,11 +277,11 @@ TEST_F(ItemControlTest, ThePreviewShowsTheItemsResult) {
   std::set<TColor> quadrants;
   for (TPoint p : points) quadrants.insert(previewColor(p.X, p.Y));
   EXPECT_EQ(quadrants, (std::set<TColor>{clRed, clLime, clBlue, clWhite}));
-  EXPECT_TRUE(WaitForPixels(*main_, [&] {
+  EXPECT_TRUE(PixelsShow(*main_, [&] {
     for (TPoint p : points)
       if (PixelOf(box, p.X, p.Y) != previewColor(p.X, p.Y)) return false;
     return true;
-  })) << "the window never showed the item's preview";
+  })) << "the window does not show the item's preview";
 }
 
 TEST_F(ItemControlTest, SaveTextureWritesThePictureAndAFailureLeavesTheOldFile) {

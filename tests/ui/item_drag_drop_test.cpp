@@ -106,14 +106,14 @@ TEST_F(ItemDragDropTest, ADropAsksForTheSlotEvenWithOneAndTheCanvasDrawsTheArrow
   // The arrow from the consumer (left) to its source: black at the consumer's end, fading out.
   // A lies at (160, 300), B at (340, 300): half way the grey is 128.
   auto& canvasWindow = *main_;
-  EXPECT_TRUE(WaitForPixels(*main_, [&] {
+  EXPECT_TRUE(PixelsShow(*main_, [&] {
     return PixelOf(canvasWindow, 250, 300) == RGBToColor(128, 128, 128) && PixelOf(canvasWindow, 164, 300) == clBlack;
-  })) << "the canvas never showed the arrow";
+  })) << "the canvas does not show the arrow";
   EXPECT_NE(PixelOf(canvasWindow, 250, 310), RGBToColor(128, 128, 128));
 
   D::Click(D::Find<TSpeedButton>(*textureWindow, "CloseSpdBt"));
   EXPECT_EQ(filter->GetSource(0), nullptr) << "a deleted source leaves its slot";
-  EXPECT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 250, 300) != RGBToColor(128, 128, 128); }))
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 250, 300) != RGBToColor(128, 128, 128); }))
       << "the arrow stayed after its source went";
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
@@ -130,8 +130,8 @@ TEST_F(ItemDragDropTest, AConsumerMovedOverItsSourceDrawsNoLineBeyondTheWindows)
   auto& canvasWindow = *main_;
   const TColor background = PixelOf(canvasWindow, 20, 420);
   // A lies at (390, 200), B at (260, 200).
-  ASSERT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 325, 200) != background; }))
-      << "the canvas never showed the arrow";
+  ASSERT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 325, 200) != background; }))
+      << "the canvas does not show the arrow";
 
   auto& bar = D::Find<TPanel>(*filterWindow, "CaptionPan");
   D::MouseDown(bar, 30, 10);
@@ -144,7 +144,7 @@ TEST_F(ItemDragDropTest, AConsumerMovedOverItsSourceDrawsNoLineBeyondTheWindows)
         if (PixelOf(canvasWindow, x, y) != background) return false;
     return true;
   };
-  EXPECT_TRUE(WaitForPixels(*main_, [&] { return PixelOf(canvasWindow, 325, 200) == background && nothingBeyond(); }))
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 325, 200) == background && nothingBeyond(); }))
       << "a line runs beyond the windows";
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }

@@ -1,7 +1,6 @@
 #include "tests/ui/node_window_fixture.h"
 
 #include "kit/application.h"
-#include "tests/support/poll_until.h"
 
 namespace tsq::test {
 
@@ -15,20 +14,14 @@ TColor PixelOf(TControl& control, int x, int y) {
   return color;
 }
 
-bool WaitForPixels(TForm& form, const std::function<bool()>& condition) {
-  // Each look follows a raise and a redraw of the form.
-  const auto redraw = [&] {
-    GdkWindow* window = gtk_widget_get_window(form.Handle());
-    gdk_window_raise(window);
-    gdk_window_invalidate_rect(window, nullptr, TRUE);
-    gdk_flush();
-    for (int i = 0; i < 5; ++i) Application().ProcessMessages();
-  };
-  redraw();
-  return PollUntil(condition, [&] {
-    g_usleep(1000);
-    redraw();
-  });
+bool PixelsShow(TForm& form, const std::function<bool()>& condition) {
+  GdkWindow* window = gtk_widget_get_window(form.Handle());
+  gdk_window_raise(window);
+  gdk_window_invalidate_rect(window, nullptr, TRUE);
+  // The main loop runs until after GTK's redraw step, and reading a pixel asks the server, which
+  // has done the drawing sent before it.
+  Application().ProcessMessages();
+  return condition();
 }
 
 }  // namespace tsq::test

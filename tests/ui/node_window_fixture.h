@@ -172,8 +172,9 @@ protected:
 
 // The colour of a pixel of a control's window as 0x00BBGGRR.
 TColor PixelOf(TControl& control, int x, int y);
-// Tests run side by side on one display and X keeps no copy of what another window covers: the
-// window is raised and repainted before each read, until condition holds or a generous bound.
-bool WaitForPixels(TForm& form, const std::function<bool()>& condition);
+// Whether condition, which reads pixels, holds once the window was raised and repainted (tests
+// run side by side on one display and X keeps no copy of what another window covers). The
+// repaint is over when it is looked at, so one look tells.
+bool PixelsShow(TForm& form, const std::function<bool()>& condition);
 
 }  // namespace tsq::test

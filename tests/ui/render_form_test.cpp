@@ -539,6 +539,8 @@ TEST_F(RenderFormTest, NothingChangingDrawsNothingAndEveryChangeDrawsOneFrame) {
   form_->SetItem(item.get());
   Draw();
   const int exposes = exposes_;
+  // Rounds, not a wait: each is a chance for a faulty form to draw a frame that nothing asked
+  // for (only the window system's exposes may); a sound one draws none however many there are.
   for (int i = 0; i < 100; ++i) {
     TInputDriver::ProcessEvents();
     form_->Render();

@@ -65,7 +65,9 @@ protected:
 TColor ControlPixel(TControl& control, int x, int y);
 
 // Tests run side by side on one display and X keeps no copy of what another window covers: the
-// form is raised and repainted before its pixels are read.
+// form is raised and repainted before its pixels are read. The repaint is over when it returns:
+// the main loop has run until after GTK's redraw step, and reading pixels asks the server, which
+// has done the drawing sent before.
 void RaiseForReading(TForm& form);
 
 // The text of the error form's viewer that click shows; the scripted service answers and closes it.
