@@ -105,7 +105,12 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  const std::string filter = argc > 1 ? argv[1] : "";
+  // Each text names groups or cases; several give one table of all they name.
+  const std::vector<std::string> filters(argv + 1, argv + argc);
+  const auto named = [&filters](const std::string& name) {
+    return std::any_of(filters.begin(), filters.end(),
+                       [&name](const std::string& f) { return name.find(f) != std::string::npos; });
+  };
   const int rounds = EnvInt("TSQ_BENCH_ROUNDS", 7);
   const double roundSeconds = EnvInt("TSQ_BENCH_ROUND_MS", 150) / 1000.0;
   std::printf("| benchmark | size | ours (ms) | baseline | baseline (ms) | ratio (median) | spread | goal |\n");
@@ -120,10 +125,8 @@ int Main(int argc, char** argv) {
   const TScopeExit renderThreadStopped([] { ShutdownBackgroundRenderer(); });
   // Setting a group up costs time (pictures to encode, items to settle): when the text names
   // groups, only those are set up; otherwise every group, and the text picks cases by name.
-  auto groupMatches = [&filter](const TBenchGroup& group) {
-    return std::string(group.group).find(filter) != std::string::npos;
-  };
-  const bool byGroup = !filter.empty() && std::any_of(BenchGroups().begin(), BenchGroups().end(), groupMatches);
+  auto groupMatches = [&named](const TBenchGroup& group) { return named(group.group); };
+  const bool byGroup = !filters.empty() && std::any_of(BenchGroups().begin(), BenchGroups().end(), groupMatches);
   for (const TBenchGroup& group : BenchGroups()) {
     if (byGroup && !groupMatches(group)) continue;
     std::vector<TBenchCase> cases;
@@ -134,10 +137,7 @@ int Main(int argc, char** argv) {
       return 1;
     }
     for (const TBenchCase& bench : cases) {
-      if (!filter.empty() && std::string(group.group).find(filter) == std::string::npos &&
-          bench.name.find(filter) == std::string::npos) {
-        continue;
-      }
+      if (!filters.empty() && !named(group.group) && !named(bench.name)) continue;
       if (bench.figures) {
         missed = !PrintFigures(bench, notes) || missed;
         continue;
