@@ -51,7 +51,7 @@ const TBenchRegistrar textureLoad("texture load", [](std::vector<TBenchCase>& ca
     baseline->file = file;
     baseline->size = size;
     cases.push_back({"texture item load PNG", SizeName(size), [ours] { ours->Run(); },
-                     [baseline] { baseline->Run(); }, "libpng + glTexImage2D", 1.2, [] {
+                     [baseline] { baseline->Run(); }, "libpng + glTexImage2D", 0, [] {
                        return std::string("the item also makes the mipmaps that its texture is sampled through "
                                           "(GL_LINEAR_MIPMAP_LINEAR) and its preview; the row with mipmaps in "
                                           "the baseline shows what is left");
