@@ -6,6 +6,7 @@
 
 #include "kit/file_filter.h"
 #include "kit/form_placement.h"
+#include "kit/returned_dialog.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -170,7 +171,7 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
     request.FilterIndex = ChosenFilterIndex(chooser, request.FilterIndex);
   }
   g_free(fileName);
-  gtk_widget_destroy(dialog);
+  DisposeReturnedDialog(dialog);
   return accepted;
 }
 
