@@ -322,16 +322,20 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
 
 // Without a window manager the windows stand exactly where the program puts them.
 TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
-  const TMonitorGeometry monitor = PrimaryMonitor();
+  // The places are those of the windows' frames, in the work area, which is the whole monitor
+  // here.
+  const TMonitorGeometry monitor = PrimaryWorkArea();
   for (bool preview : {true, false}) {
     MainForm->Hide();
     RenderForm->SetVisible(preview);
     MainForm->Show();
-    const int total = preview ? 652 + 20 + RenderForm->Width() : 652;
+    const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *MainForm);
+    const int frameWidth = frame.Left + frame.Right;
+    const int total = preview ? 652 + frameWidth + 20 + RenderForm->Width() + frameWidth : 652 + frameWidth;
     EXPECT_EQ(MainForm->Left(), monitor.Left + (monitor.Width - total) / 2) << preview;
-    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477) / 2) << preview;
+    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477 - frame.Top - frame.Bottom) / 2) << preview;
     if (!preview) continue;
-    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + 20);
+    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + frameWidth + 20);
     EXPECT_EQ(RenderForm->Top(), MainForm->Top());
     EXPECT_EQ(RenderForm->Height(), 477);
   }
