@@ -47,7 +47,29 @@ std::string TengShaderPartClass::ParseIntern(TengParseArgs& aParseArgs, TengToke
 }
 
 void TengShaderPartClass::UpdateInherited() {
-  if (Extends.empty()) return;
+  auto* file = dynamic_cast<TengShaderFile*>(Parent());
+  if (!Extends.empty()) {
+    Parents.clear();
+    for (const std::string& name : Extends) {
+      const TengSearchResults named = file != nullptr ? IndexedClasses(*file, name) : WalkedClasses(name);
+      Parents.push_back(
+          static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, named, kWarnDuplicates | kRaiseNotFound)));
+    }
+  }
+  // Only the classes after this one can take it as a parent.
+  if (file != nullptr) file->ClassIndex.Add(this);
+}
+
+TengSearchResults TengShaderPartClass::IndexedClasses(TengShaderFile& aFile, const std::string& aName) {
+  TengSearchResults named;
+  if (const auto* classes = aFile.ClassIndex.Find(aName))
+    for (TengShaderPartClass* c : *classes)
+      if (c != this) named.push_back(c);
+  ChargeInheritedSearch(static_cast<int64_t>(named.size()) + 1);
+  return named;
+}
+
+TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.Owner = this;
@@ -57,15 +79,16 @@ void TengShaderPartClass::UpdateInherited() {
   walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
   walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfSearchChildrenLazy,
                         TengSearchFlag::sfSearchParents, TengSearchFlag::sfIgnoreOwner};
-  Parents.clear();
   walker.Run(this);
-  for (const std::string& name : Extends) {
-    TengSearchResults named;
-    for (TengShaderPart* p : results)
-      if (static_cast<TengShaderPartClass*>(p)->Name == name) named.push_back(p);
-    Parents.push_back(
-        static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, named, kWarnDuplicates | kRaiseNotFound)));
-  }
+  ChargeInheritedSearch(static_cast<int64_t>(results.size()) + 1);
+  TengSearchResults named;
+  for (TengShaderPart* p : results)
+    if (static_cast<TengShaderPartClass*>(p)->Name == aName) named.push_back(p);
+  return named;
+}
+
+void TengShaderPartClass::ChargeInheritedSearch(int64_t aSteps) {
+  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargeInheritedSearch(aSteps, this);
 }
 
 void TengShaderPartClass::UpdateProperties() {

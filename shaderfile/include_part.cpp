@@ -1,6 +1,7 @@
 #include "shaderfile/include_part.h"
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/save_names.h"
 #include "shaderfile/shader_exceptions.h"
@@ -42,12 +43,16 @@ void TengShaderPartInclude::LoadChild() {
   for (TengShaderPart* p = Parent(); p != nullptr; p = p->Parent()) {
     auto* file = dynamic_cast<TengShaderFile*>(p);
     if (file == nullptr) continue;
-    if (file->Filename == AbsFilename) throw EengShaderPart("include cycle: " + AbsFilename + " includes itself", this);
+    if (file->Filename == AbsFilename)
+      throw EengShaderPart("include cycle: " + QuotedInput(AbsFilename) + " includes itself", this);
     if (++depth > kMaxIncludeDepth)
       throw EengShaderPart(Format("includes nested too deeply (more than %d files)", kMaxIncludeDepth), this);
   }
   if (!ChildFile) ChildFile = std::make_unique<TengShaderFile>(this);
-  if (ChildFile->Filename != AbsFilename) ChildFile->LoadFromFile(AbsFilename, nullptr);
+  if (ChildFile->Filename == AbsFilename) return;
+  ChildFile->LoadFromFile(AbsFilename, nullptr);
+  // Classes of the including file see the included classes, unless the token stands in a scope.
+  if (auto* including = dynamic_cast<TengShaderFile*>(Parent())) including->ClassIndex.Append(ChildFile->ClassIndex);
 }
 
 void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/proc_parts.h"
@@ -120,7 +121,7 @@ TengShaderPart* CheckSearchResult(TengShaderPart* aSender, const std::string& aI
   }
   TengShaderPart* last = aResults.back();
   if (aResults.size() >= 2 && aSender != nullptr && (aFlags & kWarnDuplicates)) {
-    std::string msg = Format("use of duplicate identifier: %s (%s %d:%d)", aIdent, last->GetFilename(),
+    std::string msg = Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aIdent), last->GetFilename(),
                              int64_t{last->Line()} + 1, last->Col()) +
                       "\npreviously declared here:\n";
     for (size_t i = aResults.size() - 1; i-- > 0;) {

@@ -4,6 +4,7 @@
 #include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
 #include "shaderfile/text_parts.h"
 
 namespace tsq {
@@ -31,6 +32,7 @@ private:
 std::string TengShaderCodePart::Parse(TengParseArgs& aParseArgs) {
   TengTokenParameterList params(GetFilename());
   SetPosition(aParseArgs.Line(), aParseArgs.Col());
+  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargePart(aParseArgs, this);
   TNestingGuard nesting(aParseArgs, this);
   if (ReadsToken()) aParseArgs.ExtractToken(this, params);
   return ParseIntern(aParseArgs, params);

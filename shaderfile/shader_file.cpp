@@ -3,6 +3,7 @@
 #include "foundation/file_reader.h"
 #include "foundation/file_writer.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/include_part.h"
 #include "shaderfile/save_names.h"
@@ -48,6 +49,7 @@ void TengShaderFile::LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const 
 void TengShaderFile::Clear() {
   TengShaderGenerator::Clear();
   ClassMap.clear();
+  ClassIndex.Clear();
   // The lists point into the tree just freed.
   PropertyMap.Clear();
 }
@@ -58,16 +60,19 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   TReleaseGuard<IutlFileReaderPtr> release(FileReader);
   TMemoryStream stream;
   Clear();
+  if (ShaderFile() == this) LoadBudget.Reset();
   if (!FileReader->LoadStream(aFilename, stream))
-    throw EengShaderPart("unable to open file: " + aFilename, Parent());
+    throw EengShaderPart("unable to open file: " + QuotedInput(aFilename), Parent());
   if (stream.Size() > kMaxFileSize)
-    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, aFilename), Parent());
+    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, QuotedInput(aFilename)), Parent());
+  Budget().ChargeFile(
+      std::string_view(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), Parent());
   stream.SetPosition(0);
   Filename = aFilename;
   TengParseArgs args(stream, GetFilename());
   std::string token = Parse(args);
   if (!token.empty())
-    throw EengShaderPart("unknown token '" + token + "'", args.Line(), args.Col(), args.Filename(), this);
+    throw EengShaderPart("unknown token '" + QuotedInput(token) + "'", args.Line(), args.Col(), args.Filename(), this);
   if (ShaderFile() == this) UpdateClasses();
 }
 
@@ -155,7 +160,7 @@ void TengShaderFile::AddClass(TengShaderPartClass* aClass) {
   if (added || it->second == aClass) return;
   const TengShaderPartClass* other = it->second;
   LogMsg(TutlLogLevel::llWarning,
-         Format("use of duplicate identifier: %s (%s %d:%d)", aClass->Name, aClass->GetFilename(),
+         Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aClass->Name), aClass->GetFilename(),
                 int64_t{aClass->Line()} + 1, aClass->Col()) +
              "\npreviously declared here:\n" +
              Format("  %s %d:%d", other->GetFilename(), int64_t{other->Line()} + 1, other->Col()) + "\n");

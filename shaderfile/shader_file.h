@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "shaderfile/class_index.h"
+#include "shaderfile/load_budget.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
@@ -51,11 +53,17 @@ public:
   std::string GetClassName(int32_t aIndex) const;
   void UpdateClasses();
   void AddClass(TengShaderPartClass* aClass);
+  // The budget of the load this file is part of: the root file's (its own for a file without one).
+  TengLoadBudget& Budget() { return ShaderFile() != nullptr ? ShaderFile()->LoadBudget : LoadBudget; }
 
   std::string Filename;
   IutlFileReaderPtr FileReader;
   IutlFileWriterPtr FileWriter;
   std::map<std::string, TengShaderPartClass*> ClassMap;
+  // The classes that a class standing directly in this file may extend.
+  TengClassIndex ClassIndex;
+  // Kept by a root file for each load of its tree; see Budget.
+  TengLoadBudget LoadBudget;
   TengShaderFileLogEvent OnLog;
 
 protected:
