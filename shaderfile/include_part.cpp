@@ -37,6 +37,12 @@ std::string TengShaderPartInclude::ParseIntern(TengParseArgs& aParseArgs, TengTo
   return {};
 }
 
+std::string TengShaderPartInclude::QuotedAbsFilename() const {
+  const std::string directory = DirectoryOf(GetFilename());
+  if (AbsFilename.rfind(directory, 0) != 0) return QuotedInput(AbsFilename);
+  return directory + QuotedInput(std::string_view(AbsFilename).substr(directory.size()));
+}
+
 void TengShaderPartInclude::LoadChild() {
   // A file that reaches itself through its includes would be read without end.
   int32_t depth = 0;
@@ -44,7 +50,7 @@ void TengShaderPartInclude::LoadChild() {
     auto* file = dynamic_cast<TengShaderFile*>(p);
     if (file == nullptr) continue;
     if (file->Filename == AbsFilename)
-      throw EengShaderPart("include cycle: " + QuotedInput(AbsFilename) + " includes itself", this);
+      throw EengShaderPart("include cycle: " + QuotedAbsFilename() + " includes itself", this);
     if (++depth > kMaxIncludeDepth)
       throw EengShaderPart(Format("includes nested too deeply (more than %d files)", kMaxIncludeDepth), this);
   }

@@ -32,7 +32,6 @@ private:
 std::string TengShaderCodePart::Parse(TengParseArgs& aParseArgs) {
   TengTokenParameterList params(GetFilename());
   SetPosition(aParseArgs.Line(), aParseArgs.Col());
-  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargePart(aParseArgs, this);
   TNestingGuard nesting(aParseArgs, this);
   if (ReadsToken()) aParseArgs.ExtractToken(this, params);
   return ParseIntern(aParseArgs, params);
@@ -85,7 +84,10 @@ std::string TengShaderPartCntr::ParseIntern(TengParseArgs& aParseArgs, TengToken
   while (!aParseArgs.IsEOF() && result.empty()) {
     auto text = std::make_unique<TengShaderPartText>(this);
     std::string reason = text->Parse(aParseArgs);
-    if (!text->Text.empty()) AddChild(std::move(text));
+    if (!text->Text.empty()) {
+      ChargePart(aParseArgs);
+      AddChild(std::move(text));
+    }
     if (!reason.empty()) result = HandleToken(reason, aParseArgs);
   }
   return result;
@@ -95,10 +97,15 @@ std::string TengShaderPartCntr::HandleToken(const std::string& aToken, TengParse
   for (const TengShaderPartClassRef* partClass : KeywordTable()) {
     if (!partClass->CheckToken(aToken)) continue;
     partClass->Validate(aParseArgs, this);
+    ChargePart(aParseArgs);
     TengShaderCodePart* part = AddChild(partClass->Create(this));
     return part->Parse(aParseArgs);
   }
   return aToken;
+}
+
+void TengShaderPartCntr::ChargePart(const TengParseArgs& aParseArgs) {
+  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargePart(aParseArgs, this);
 }
 
 void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& aArgs) {

@@ -25,6 +25,13 @@ private:
   T& held_;
 };
 
+// The name of a file that failed to load, for its message: the caller's own name whole, a name
+// that an including file wrote quoted by its start.
+std::string ShownFilename(const TengShaderPart* aParent, const std::string& aFilename) {
+  const auto* include = dynamic_cast<const TengShaderPartInclude*>(aParent);
+  return include != nullptr && include->AbsFilename == aFilename ? include->QuotedAbsFilename() : aFilename;
+}
+
 }  // namespace
 
 TengShaderFile::TengShaderFile(TengShaderPart* aParent) : TengShaderGenerator(aParent) {
@@ -62,9 +69,9 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   Clear();
   if (ShaderFile() == this) LoadBudget.Reset();
   if (!FileReader->LoadStream(aFilename, stream))
-    throw EengShaderPart("unable to open file: " + QuotedInput(aFilename), Parent());
+    throw EengShaderPart("unable to open file: " + ShownFilename(Parent(), aFilename), Parent());
   if (stream.Size() > kMaxFileSize)
-    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, QuotedInput(aFilename)), Parent());
+    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), aFilename)), Parent());
   Budget().ChargeFile(
       std::string_view(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), Parent());
   stream.SetPosition(0);
