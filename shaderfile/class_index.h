@@ -1,26 +1,30 @@
 #pragma once
-// The classes that a $CLASS standing directly in a file may extend, by name. The parent-class
-// search walks from the class up to its file and through everything before it that is no
-// scope, the files included there with their own such includes; asked for every class, that
-// walk cost the square of the classes of a load. The index holds what the walk meets, each
-// name's classes in the order met, and grows with the parse: a class of the file when it is
-// read, an included file's index when that file has loaded.
+// The classes of one load that stand directly in a file, by name, for the parent-class search.
+// That search walks from a class up to its file and through everything before it that is no
+// scope, into the files included there and their own such includes; asked for every class, the
+// walk cost the square of the classes of a load. The index holds each name's classes in the
+// order of the parse, which is the order the walk meets them in, and tells which of them a file
+// sees: those of the file itself and of the files it includes outside every scope.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace tsq {
 
+class TengShaderFile;
 class TengShaderPartClass;
 
 class TengClassIndex {
 public:
+  // A class that stands directly in a file.
   void Add(TengShaderPartClass* aClass);
-  // The classes of an included file, after those already held.
-  void Append(const TengClassIndex& aIncluded);
-  // The classes of that name in the order the search meets them; nil when there are none.
+  // The classes of that name, in the order of the parse; nil when there are none.
   const std::vector<TengShaderPartClass*>* Find(const std::string& aName) const;
   void Clear() { byName_.clear(); }
+
+  // Whether a class of the index is met by a search through aFile: it stands in aFile or in a
+  // file included there, outside every scope, at any depth of such includes.
+  static bool SeenFrom(const TengShaderPartClass& aClass, const TengShaderFile& aFile);
 
 private:
   std::unordered_map<std::string, std::vector<TengShaderPartClass*>> byName_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/scope_exit.h"
+#include "shaderfile/class_index.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
@@ -57,15 +58,16 @@ void TengShaderPartClass::UpdateInherited() {
     }
   }
   // Only the classes after this one can take it as a parent.
-  if (file != nullptr) file->ClassIndex.Add(this);
+  if (file != nullptr) file->LoadRoot().ClassIndex.Add(this);
 }
 
 TengSearchResults TengShaderPartClass::IndexedClasses(TengShaderFile& aFile, const std::string& aName) {
   TengSearchResults named;
-  if (const auto* classes = aFile.ClassIndex.Find(aName))
+  const auto* classes = aFile.LoadRoot().ClassIndex.Find(aName);
+  ChargeInheritedSearch(classes != nullptr ? static_cast<int64_t>(classes->size()) + 1 : 1);
+  if (classes != nullptr)
     for (TengShaderPartClass* c : *classes)
-      if (c != this) named.push_back(c);
-  ChargeInheritedSearch(static_cast<int64_t>(named.size()) + 1);
+      if (c != this && TengClassIndex::SeenFrom(*c, aFile)) named.push_back(c);
   return named;
 }
 

@@ -55,10 +55,7 @@ void TengShaderPartInclude::LoadChild() {
       throw EengShaderPart(Format("includes nested too deeply (more than %d files)", kMaxIncludeDepth), this);
   }
   if (!ChildFile) ChildFile = std::make_unique<TengShaderFile>(this);
-  if (ChildFile->Filename == AbsFilename) return;
-  ChildFile->LoadFromFile(AbsFilename, nullptr);
-  // Classes of the including file see the included classes, unless the token stands in a scope.
-  if (auto* including = dynamic_cast<TengShaderFile*>(Parent())) including->ClassIndex.Append(ChildFile->ClassIndex);
+  if (ChildFile->Filename != AbsFilename) ChildFile->LoadFromFile(AbsFilename, nullptr);
 }
 
 void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {

@@ -18,7 +18,14 @@ IengClassPart* EnclosingClass(const TengShaderPart* aPart) {
 }
 
 void TengSearchResults::AddUnique(TengShaderPart* aPart) {
-  if (std::find(begin(), end(), aPart) == end()) push_back(aPart);
+  constexpr size_t kScanned = 32;
+  if (size() < kScanned) {
+    if (std::find(begin(), end(), aPart) == end()) push_back(aPart);
+    return;
+  }
+  // Parts pushed without this call join the set when it is next asked.
+  if (held_.size() != size()) held_.insert(begin(), end());
+  if (held_.insert(aPart).second) push_back(aPart);
 }
 
 bool TengSearchWalker::CheckPart(TengShaderPart* aPart) {

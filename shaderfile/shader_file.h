@@ -53,16 +53,17 @@ public:
   std::string GetClassName(int32_t aIndex) const;
   void UpdateClasses();
   void AddClass(TengShaderPartClass* aClass);
-  // The budget of the load this file is part of: the root file's (its own for a file without one).
-  TengLoadBudget& Budget() { return ShaderFile() != nullptr ? ShaderFile()->LoadBudget : LoadBudget; }
+  // The root file of the load this file is part of (itself for a file without one), which keeps
+  // the load's budget and class index.
+  TengShaderFile& LoadRoot() { return ShaderFile() != nullptr ? *ShaderFile() : *this; }
+  TengLoadBudget& Budget() { return LoadRoot().LoadBudget; }
 
   std::string Filename;
   IutlFileReaderPtr FileReader;
   IutlFileWriterPtr FileWriter;
   std::map<std::string, TengShaderPartClass*> ClassMap;
-  // The classes that a class standing directly in this file may extend.
+  // Kept by a root file for each load of its tree; see LoadRoot.
   TengClassIndex ClassIndex;
-  // Kept by a root file for each load of its tree; see Budget.
   TengLoadBudget LoadBudget;
   TengShaderFileLogEvent OnLog;
 

@@ -159,6 +159,9 @@ TEST(ClassIndex, FindsWhatTheWalkFinds) {
   files->files["hidden.shdr"] = "{$CLASS A}{$END}\n";
   files->files["sees-outer.shdr"] = "{$CLASS Outer}{$END}\n" + IncludeToken("extends-outer.shdr");
   files->files["extends-outer.shdr"] = "{$CLASS E $EXTENDS Outer}{$END}\n";
+  files->files["siblings.shdr"] = IncludeToken("has-a.shdr") + IncludeToken("extends-a.shdr");
+  files->files["has-a.shdr"] = "{$CLASS A}{$END}\n";
+  files->files["extends-a.shdr"] = "{$CLASS F $EXTENDS A}{$END}\n";
   TBudgetLog logged;
   logged.file.LoadFromFile("outer.shdr", files);
   auto* c = static_cast<TengShaderPartClass*>(logged.file.FindClass("C"));
@@ -181,6 +184,9 @@ TEST(ClassIndex, FindsWhatTheWalkFinds) {
   TengShaderFile other;
   EXPECT_EQ(ErrorOf([&] { other.LoadFromFile("sees-outer.shdr", files); }),
             "EengUnknownIdentifier: EengUnknownIdentifier (extends-outer.shdr 1:1): unknown identifier: Outer");
+  // Nor those of a file included beside it.
+  EXPECT_EQ(ErrorOf([&] { other.LoadFromFile("siblings.shdr", files); }),
+            "EengUnknownIdentifier: EengUnknownIdentifier (extends-a.shdr 1:1): unknown identifier: A");
 }
 
 TEST(ClassIndex, ManyEarlierClassesOfOneNameAreRefusedByTheBudget) {
