@@ -1,10 +1,12 @@
 #pragma once
 // The time and the peak memory of one run of a body, and the median and spread of several. The
 // peak is the process's resident high-water mark, reset before the body runs, less what was
-// resident before it.
+// resident before it. Memory that earlier rounds freed is given back to the system first: the
+// allocator would hand it out again without the resident size growing.
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ inline double StatusBytes(const std::string& field) {
 
 // The resident memory that body adds at its peak, in MiB.
 inline double PeakGrowthMiB(const std::function<void()>& body) {
+  malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
   const double before = StatusBytes("VmRSS:");
   body();

@@ -77,6 +77,8 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   stream.SetPosition(0);
   Filename = aFilename;
   TengParseArgs args(stream, GetFilename());
+  // The cursor holds the text now; a 16 MB file need not be held twice while it parses.
+  stream.Clear();
   std::string token = Parse(args);
   if (!token.empty())
     throw EengShaderPart("unknown token '" + QuotedInput(token) + "'", args.Line(), args.Col(), args.Filename(), this);
