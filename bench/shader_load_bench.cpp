@@ -12,27 +12,15 @@
 
 #include "bench_driver.h"
 #include "bench_peak_memory.h"
-#include "foundation/named_file.h"
-#include "foundation/stream.h"
 #include "shaderfile/shader_file.h"
+#include "tests/shaderfile/memory_files.h"
 
 namespace tsq::bench {
 namespace {
 
-class TMemoryFiles : public IutlFileReader {
-public:
-  bool LoadStream(const std::string& aName, TStream& aStream) override {
-    auto it = files.find(aName);
-    if (it == files.end()) return false;
-    aStream.WriteBuffer(it->second.data(), static_cast<int64_t>(it->second.size()));
-    return true;
-  }
-  std::map<std::string, std::string> files;
-};
-
 // The files of one generator and the one to load; the answer and figures of its loads.
 struct TShaderLoad {
-  std::shared_ptr<TMemoryFiles> files = std::make_shared<TMemoryFiles>();
+  std::shared_ptr<test::TMemoryFiles> files = std::make_shared<test::TMemoryFiles>();
   std::string root;
   std::string answer;
   std::vector<double> times, peaks;

@@ -15,15 +15,7 @@ namespace {
 
 using test::ErrorOf;
 
-struct TBudgetLog {
-  TengShaderFile file;
-  std::vector<std::string> log;
-  TBudgetLog() {
-    file.OnLog = [this](TengShaderPart*, TutlLogLevel aLevel, const std::string& aMsg) {
-      log.push_back(std::string(LogLevelName(aLevel)) + ": " + aMsg);
-    };
-  }
-};
+using TBudgetLog = test::TLoggedShaderFile;
 
 std::string IncludeToken(const std::string& aName) { return "{$INCLUDE '" + aName + "'}\n"; }
 
@@ -215,20 +207,17 @@ TEST(ShaderMessages, LongNamesAndTokensAreQuotedByTheirStart) {
     std::string file, error;
   };
   for (const TCase& c : std::vector<TCase>{
-           {"d/extends.shdr",
-            "EengUnknownIdentifier (extends.shdr 1:1): unknown identifier: " + start80 + "\u2026"},
-           {"d/include.shdr", "EengShaderPart (include.shdr 1:1): unable to open file: d/" + start80 + "\u2026"},
-           {"d/token.shdr", "EengShaderPart (token.shdr 1:1): unknown token '$" + start80.substr(1) + "\u2026'"},
-           {"d/identifier.shdr", "EengInvalidIdentifier (identifier.shdr 1:1): invalid identifier: -" +
-                                     start80.substr(1) + "\u2026"},
+           {"d/extends.shdr", "EengUnknownIdentifier: EengUnknownIdentifier (extends.shdr 1:1): unknown identifier: " +
+                                  start80 + "\u2026"},
+           {"d/include.shdr",
+            "EengShaderPart: EengShaderPart (include.shdr 1:1): unable to open file: d/" + start80 + "\u2026"},
+           {"d/token.shdr",
+            "EengShaderPart: EengShaderPart (token.shdr 1:1): unknown token '$" + start80.substr(1) + "\u2026'"},
+           {"d/identifier.shdr", "EengInvalidIdentifier: EengInvalidIdentifier (identifier.shdr 1:1): invalid "
+                                 "identifier: -" + start80.substr(1) + "\u2026"},
        }) {
     TengShaderFile file;
-    try {
-      file.LoadFromFile(c.file, files);
-      ADD_FAILURE() << "no error for " << c.file;
-    } catch (const EengShaderPart& e) {
-      EXPECT_EQ(e.Message(), c.error);
-    }
+    EXPECT_EQ(ErrorOf([&] { file.LoadFromFile(c.file, files); }), c.error) << c.file;
   }
 }
 
