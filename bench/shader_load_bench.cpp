@@ -117,7 +117,11 @@ void AddLoad(std::vector<TBenchCase>& cases, const std::string& name, const std:
       return load->times.back();
     }, 0);
   };
-  time.note = [load] { return load->answer + "; median peak " + std::to_string(Median(load->peaks)).substr(0, 5) + " MiB"; };
+  time.note = [load] {
+    char peak[48];
+    std::snprintf(peak, sizeof peak, "; median peak %.1f MiB", Median(load->peaks));
+    return load->answer + peak;
+  };
   cases.push_back(time);
   TBenchCase peak = time;
   peak.name = name + ", peak memory";

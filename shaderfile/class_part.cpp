@@ -90,7 +90,7 @@ TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
 }
 
 void TengShaderPartClass::ChargeInheritedSearch(int64_t aSteps) {
-  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargeInheritedSearch(aSteps, this);
+  if (auto* file = TryGetParent<TengShaderFile>()) file->Budget().ChargeInheritedSearch(aSteps, this);
 }
 
 void TengShaderPartClass::UpdateProperties() {

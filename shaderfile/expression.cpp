@@ -210,7 +210,8 @@ private:
           binary->Second = ReadItem(kFirstKinds);
           return binary;
         }
-    if (!IsValidIdentifier(p.Name)) throw EengExpression("invalid parameter: " + QuotedInput(p.Name), p.Line, p.Col, params_.Filename, part_);
+    if (!IsValidIdentifier(p.Name))
+      throw EengExpression("invalid parameter: " + QuotedInput(p.Name), p.Line, p.Col, params_.Filename, part_);
     if (p.Quoted) {
       if (!(aAllowed & kValue)) Unexpected("unexpected value:", p);
       return std::make_unique<TengExpressionValue>(p.Name, p.Line, p.Col);

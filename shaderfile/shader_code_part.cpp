@@ -105,7 +105,11 @@ std::string TengShaderPartCntr::HandleToken(const std::string& aToken, TengParse
 }
 
 void TengShaderPartCntr::ChargePart(const TengParseArgs& aParseArgs) {
-  if (ShaderFile() != nullptr) ShaderFile()->Budget().ChargePart(aParseArgs, this);
+  // Parts parsed without a file around them belong to no load.
+  TengShaderFile* file = ShaderFile();
+  if (file == nullptr) file = dynamic_cast<TengShaderFile*>(this);
+  if (file == nullptr) file = TryGetParent<TengShaderFile>();
+  if (file != nullptr) file->Budget().ChargePart(aParseArgs, this);
 }
 
 void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& aArgs) {

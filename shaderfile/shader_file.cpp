@@ -53,6 +53,14 @@ void TengShaderFile::LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const 
   if (OnLog) OnLog(aSender, aLevel, aMsg);
 }
 
+TengShaderFile& TengShaderFile::LoadRoot() {
+  if (ShaderFile() != nullptr) return *ShaderFile();
+  TengShaderFile* outermost = this;
+  for (TengShaderPart* p = Parent(); p != nullptr; p = p->Parent())
+    if (auto* file = dynamic_cast<TengShaderFile*>(p)) outermost = file;
+  return *outermost;
+}
+
 void TengShaderFile::Clear() {
   TengShaderGenerator::Clear();
   ClassMap.clear();
@@ -67,11 +75,12 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   TReleaseGuard<IutlFileReaderPtr> release(FileReader);
   TMemoryStream stream;
   Clear();
-  if (ShaderFile() == this) LoadBudget.Reset();
+  if (&LoadRoot() == this) LoadBudget.Reset();
   if (!FileReader->LoadStream(aFilename, stream))
     throw EengShaderPart("unable to open file: " + ShownFilename(Parent(), aFilename), Parent());
   if (stream.Size() > kMaxFileSize)
-    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), aFilename)), Parent());
+    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), aFilename)),
+                         Parent());
   Budget().ChargeFile(
       std::string_view(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), Parent());
   stream.SetPosition(0);

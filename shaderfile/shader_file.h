@@ -53,9 +53,9 @@ public:
   std::string GetClassName(int32_t aIndex) const;
   void UpdateClasses();
   void AddClass(TengShaderPartClass* aClass);
-  // The root file of the load this file is part of (itself for a file without one), which keeps
-  // the load's budget and class index.
-  TengShaderFile& LoadRoot() { return ShaderFile() != nullptr ? *ShaderFile() : *this; }
+  // The root file of the load this file is part of, which keeps the load's budget and class
+  // index: the tree's root, or in a tree without one the outermost file.
+  TengShaderFile& LoadRoot();
   TengLoadBudget& Budget() { return LoadRoot().LoadBudget; }
 
   std::string Filename;
