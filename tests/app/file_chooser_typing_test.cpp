@@ -47,15 +47,19 @@ GtkWidget* FocusedChooser() {
   return found;
 }
 
+// A chooser still open long after Return did not take the path: it is cancelled, so that the
+// test fails instead of hanging. The bound is no measure of speed.
+void CancelLongAfterReturn(GtkWidget* chooser, std::chrono::steady_clock::time_point returnPressed) {
+  const auto waited = std::chrono::steady_clock::now() - returnPressed;
+  if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+}
+
 gboolean TypeIntoChooser(gpointer data) {
   auto* typing = static_cast<TTyping*>(data);
   GtkWidget* chooser = FocusedChooser();
   if (typing->typed) {
-    // A chooser still open long after Return did not take the path: it is cancelled, so that
-    // the test fails instead of hanging. The bound is no measure of speed.
-    const auto waited = std::chrono::steady_clock::now() - typing->returnPressed;
-    if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
-      gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    CancelLongAfterReturn(chooser, typing->returnPressed);
     return TRUE;
   }
   if (chooser == nullptr) return TRUE;  // until the window manager has given it the focus
@@ -160,10 +164,7 @@ gboolean TypeOverPreselection(gpointer data) {
   auto* typing = static_cast<TPreselectedTyping*>(data);
   GtkWidget* chooser = FocusedChooser();
   if (typing->typed) {
-    // Against hanging only, as above.
-    const auto waited = std::chrono::steady_clock::now() - typing->returnPressed;
-    if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
-      gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    CancelLongAfterReturn(chooser, typing->returnPressed);
     return TRUE;
   }
   if (chooser == nullptr || !Preselected(chooser)) return TRUE;

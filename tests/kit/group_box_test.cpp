@@ -9,42 +9,11 @@
 #include "kit/group_box.h"
 #include "kit/panel.h"
 #include "kit_test_support.h"
+#include "tests/support/kit/frame_inside.h"
 #include "tests/support/kit/input_driver.h"
 
 namespace tsq::test {
 namespace {
-
-// Where a widget lies in the frame's own coordinates.
-GdkRectangle WithinFrame(GtkWidget* widget, GtkWidget* frame) {
-  GtkAllocation area{};
-  gtk_widget_get_allocation(widget, &area);
-  gint x = 0;
-  gint y = 0;
-  gtk_widget_translate_coordinates(widget, frame, 0, 0, &x, &y);
-  return GdkRectangle{x, y, area.width, area.height};
-}
-
-// The part of the frame inside its lines and below its caption.
-GdkRectangle InsideFrameBelowCaption(GtkWidget* frame) {
-  GtkAllocation area{};
-  gtk_widget_get_allocation(frame, &area);
-  GtkStyle* style = gtk_widget_get_style(frame);
-  GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(frame));
-  const GdkRectangle label = WithinFrame(caption, frame);
-  const int top = std::max(label.y + label.height, style->ythickness);
-  return GdkRectangle{style->xthickness, top, area.width - 2 * style->xthickness,
-                      area.height - top - style->ythickness};
-}
-
-bool Contains(const GdkRectangle& outer, const GdkRectangle& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string Text(const GdkRectangle& r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-         std::to_string(r.height);
-}
 
 using GroupBoxTest = KitTest;
 
@@ -75,9 +44,9 @@ TEST_F(GroupBoxTest, ItsControlsLieInsideTheFrameBelowTheCaptionInAnyFont) {
     GtkWidget* frame = group->Handle();
     const GdkRectangle inside = InsideFrameBelowCaption(frame);
     for (TControl* child : {static_cast<TControl*>(bottom), static_cast<TControl*>(rest)}) {
-      const GdkRectangle place = WithinFrame(child->Handle(), frame);
-      EXPECT_TRUE(Contains(inside, place)) << child->Name() << " in " << font << " lies at " << Text(place)
-                                           << ", the frame's inside is " << Text(inside);
+      const GdkRectangle place = PlaceWithin(child->Handle(), frame);
+      EXPECT_TRUE(Contains(inside, place)) << child->Name() << " in " << font << " lies at " << RectangleText(place)
+                                           << ", the frame's inside is " << RectangleText(inside);
     }
     EXPECT_EQ(group->ClientHeight(), inside.height) << font;
     EXPECT_EQ(group->ClientWidth(), inside.width) << font;

@@ -13,37 +13,13 @@
 #include "kit/panel.h"
 #include "kit/radio_group.h"
 #include "kit/speed_button.h"
+#include "tests/support/kit/frame_inside.h"
 #include "tests/ui/node_window_fixture.h"
 
 namespace tsq::test {
 namespace {
 
 using D = TInputDriver;
-
-// Where a widget lies in another's coordinates.
-GdkRectangle WithinWidget(GtkWidget* widget, GtkWidget* outer) {
-  GtkAllocation area{};
-  gtk_widget_get_allocation(widget, &area);
-  gint x = 0;
-  gint y = 0;
-  gtk_widget_translate_coordinates(widget, outer, 0, 0, &x, &y);
-  return GdkRectangle{x, y, area.width, area.height};
-}
-
-// The part of a frame inside its lines and below its caption.
-GdkRectangle InsideFrame(GtkWidget* frame) {
-  GtkAllocation area{};
-  gtk_widget_get_allocation(frame, &area);
-  GtkStyle* style = gtk_widget_get_style(frame);
-  const GdkRectangle caption = WithinWidget(gtk_frame_get_label_widget(GTK_FRAME(frame)), frame);
-  const int top = std::max(caption.y + caption.height, style->ythickness);
-  return GdkRectangle{style->xthickness, top, area.width - 2 * style->xthickness, area.height - top - style->ythickness};
-}
-
-bool Inside(const GdkRectangle& outer, const GdkRectangle& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
 
 std::vector<std::string> LinesOf(const TStrings& strings) {
   std::vector<std::string> lines;
@@ -212,16 +188,16 @@ TEST_F(ItemDragDropTest, EverySlotLineLiesWholeInsideTheFrameBelowItsCaption) {
       misplaced.clear();
       auto& group = D::Find<TRadioGroup>(form, "SourceRBG");
       auto* frame = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(group.Handle()), "tsq-frame"));
-      const GdkRectangle inside = InsideFrame(frame);
+      const GdkRectangle inside = InsideFrameBelowCaption(frame);
       for (int i = 0; i < group.Items().Count(); ++i) {
         GtkWidget* line = group.LineWidget(i);
         GtkRequisition asked{};
         gtk_widget_size_request(line, &asked);
-        const GdkRectangle place = WithinWidget(line, frame);
-        if (!Inside(inside, place) || place.height < asked.height) misplaced.push_back(group.Items()[i]);
+        const GdkRectangle place = PlaceWithin(line, frame);
+        if (!Contains(inside, place) || place.height < asked.height) misplaced.push_back(group.Items()[i]);
       }
-      const GdkRectangle groupPlace = WithinWidget(group.Handle(), form.Handle());
-      const GdkRectangle buttons = WithinWidget(D::Find<TPanel>(form, "ButtonPanel").Handle(), form.Handle());
+      const GdkRectangle groupPlace = PlaceWithin(group.Handle(), form.Handle());
+      const GdkRectangle buttons = PlaceWithin(D::Find<TPanel>(form, "ButtonPanel").Handle(), form.Handle());
       if (groupPlace.y + groupPlace.height > buttons.y) misplaced.push_back("the frame reaches into the buttons");
       D::Click(D::Find<TButton>(form, "AbortBt"));
     });
