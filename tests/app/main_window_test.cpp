@@ -25,6 +25,7 @@
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
 #include "kit/menu_item.h"
+#include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/tool_bar.h"
@@ -131,6 +132,33 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtons
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
   EXPECT_EQ(bar.Buttons(6)->Style(), TToolButtonStyle::tbsDropDown);
+}
+
+// The donation button's colour as the main window drew it, left of its text; 0 while unknown.
+guint32 DonationBackground() {
+  GtkWidget* box = TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Handle();
+  GtkWidget* main = MainForm->Handle();
+  GtkAllocation area{};
+  gtk_widget_get_allocation(box, &area);
+  gint x = 0;
+  gint y = 0;
+  if (!gtk_widget_translate_coordinates(box, main, 4, area.height / 2, &x, &y)) return 0;
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(main), nullptr, x, y, 0, 0, 1, 1);
+  if (pixel == nullptr) return 0;
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  const guint32 rgb = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+  g_object_unref(pixel);
+  return rgb;
+}
+
+// "Donate" is white on its orange at every paint, not only at the first.
+TEST_F(MainWindowTest, TheDonationButtonKeepsItsColourWhenPaintedAgain) {
+  constexpr guint32 kOrange = 0xE08020;
+  EXPECT_TRUE(ProcessWithIdleUntil([] { return DonationBackground() == kOrange; })) << "first paint";
+  TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Invalidate();
+  gdk_window_process_all_updates();
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(DonationBackground(), kOrange) << "painted again";
 }
 
 TEST_F(MainWindowTest, CancellingThePictureDialogCreatesNothing) {
