@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +93,70 @@ TEST(JpegFile, MoreScansThanAnyEncoderWritesAreRefused) {
     EXPECT_EQ(stream.Position(), 0) << c.scans;
     EXPECT_EQ(data.Data(), nullptr) << c.scans;
   }
+}
+
+// A progressive file is decoded from its coefficients, which libjpeg keeps for the whole picture:
+// 2 bytes a sample. A 16384 x 16384 grey picture (256 MiB, within the limits) needs 512 MiB of
+// them, and loads as a grey texture would take it.
+TEST(JpegFile, AProgressiveGreyPictureAtTheSideLimitLoads) {
+  TMemoryStream stream;
+  WriteBytes(stream, test::ManyScanJpeg(16384, 2));
+  TglBitmapData data;
+  data.SetConversionTarget(tfLuminance8ub1);
+  data.LoadFromStream(stream);
+  EXPECT_EQ(data.Format(), tfLuminance8ub1);
+  EXPECT_EQ(data.GetWidth(), 16384);
+  EXPECT_EQ(data.GetHeight(), 16384);
+  EXPECT_EQ(data.Data()[0], 128);
+  EXPECT_EQ(data.Data()[data.DataSize() - 1], 128);
+}
+
+// The address space the process has, in bytes (VmSize).
+int64_t AddressSpaceBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoll(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// Runs load with the address space limited to grow by growthBytes, and ends the process: exit
+// code 0 when it loaded, 1 when it raised (its message on stderr).
+[[noreturn]] void ExitLoadedWithin(int64_t growthBytes, const std::function<void()>& load) {
+  const rlim_t limit = static_cast<rlim_t>(AddressSpaceBytes() + growthBytes);
+  const rlimit bound{limit, limit};
+  if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
+  try {
+    load();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "not loaded: %s\n", e.what());
+    _exit(1);
+  }
+  _exit(0);
+}
+
+// At its peak a progressive load holds the coefficients (twice a grey picture) and the picture
+// once: the picture's rows are allocated whole, once the file was read, rather than grown and
+// copied. Three times the picture and what libjpeg needs for a few rows is all the room it gets.
+TEST(JpegFile, AProgressiveLoadPeaksAtItsCoefficientsAndThePicture) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep freed memory mapped";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kSide = 12000;
+  constexpr int64_t kDecoded = int64_t{kSide} * kSide;
+  constexpr int64_t kRowsOfWork = int64_t{8} << 20;
+  auto load = [&] {
+    TMemoryStream stream;
+    WriteBytes(stream, test::ManyScanJpeg(kSide, 2));
+    ExitLoadedWithin(3 * kDecoded + kRowsOfWork, [&] {
+      TglBitmapData data;
+      data.SetConversionTarget(tfLuminance8ub1);
+      data.LoadFromStream(stream);
+      if (data.DataSize() != kDecoded) throw Exception("not the whole picture");
+    });
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
