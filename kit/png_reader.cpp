@@ -30,7 +30,8 @@ bool ReadPngImage(TStream& stream, TPixelImage& image) {
   switch (result.outcome) {
     case TDecodeOutcome::NotThisFormat: return false;
     case TDecodeOutcome::Refused: throw EInvalidGraphic(result.reason);
-    case TDecodeOutcome::Broken: throw EInvalidGraphic("PNG: " + (result.reason.empty() ? "broken image" : result.reason));
+    case TDecodeOutcome::Broken:
+      throw EInvalidGraphic("PNG: " + (result.reason.empty() ? std::string("broken image") : result.reason));
     case TDecodeOutcome::Decoded: break;
   }
   rewind.Keep();

@@ -68,7 +68,10 @@ std::vector<TBmpPaletteEntry> ReadBmpPalette(TStream& stream, const TBmpHeader& 
   std::vector<uint8_t> bytes(size_t{entries} * 4);
   ReadOrFail(stream, bytes.data(), static_cast<int64_t>(bytes.size()), fail);
   std::vector<TBmpPaletteEntry> palette(entries);
-  for (uint32_t i = 0; i < entries; ++i) palette[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+  for (uint32_t i = 0; i < entries; ++i) {
+    const uint8_t* entry = &bytes[4 * size_t{i}];
+    palette[i] = {entry[0], entry[1], entry[2], entry[3]};
+  }
   return palette;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tsq {
 
@@ -42,6 +43,21 @@ struct TDecodeResult {
   std::string reason;          // for Broken and Refused: the decoder's words
   bool refusedForSize = false;  // Refused by the caller's size check
 };
+
+inline TDecodeResult BrokenPicture(std::string reason) {
+  TDecodeResult result;
+  result.outcome = TDecodeOutcome::Broken;
+  result.reason = std::move(reason);
+  return result;
+}
+
+inline TDecodeResult RefusedPicture(std::string reason, bool forSize) {
+  TDecodeResult result;
+  result.outcome = TDecodeOutcome::Refused;
+  result.reason = std::move(reason);
+  result.refusedForSize = forSize;
+  return result;
+}
 
 // Asked with the size a picture decodes to, once its header is read and before anything is
 // allocated for it: "" lets it be decoded, any other text refuses it with that reason.

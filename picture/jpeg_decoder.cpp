@@ -16,6 +16,8 @@
 #include <new>
 #include <string>
 
+#include "picture/stream_magic.h"
+
 namespace tsq {
 
 namespace {
@@ -256,43 +258,28 @@ struct TJpegDecoder {
   }
 
   // Why the decoder stopped, once it did.
-  TDecodeResult Failure(TDecodeOutcome outcome = TDecodeOutcome::Broken) const {
-    TDecodeResult result;
-    result.outcome = outcome;
-    result.reason = error.message;
+  TDecodeResult Failure() const {
     if (error.tooManyScans) {
-      result.outcome = TDecodeOutcome::Refused;
-      result.reason = "too many JPEG scans: more than " + std::to_string(kMaxJpegScans);
-    } else if (OutOfDecoderMemory(error)) {
-      result.outcome = TDecodeOutcome::Refused;
-      result.reason = "JPEG decoder needs more memory than the picture's size: " + result.reason;
+      return RefusedPicture("too many JPEG scans: more than " + std::to_string(kMaxJpegScans), false);
     }
-    return result;
+    if (OutOfDecoderMemory(error)) {
+      const std::string reason = error.message;
+      return RefusedPicture("JPEG decoder needs more memory than the picture's size: " + reason, false);
+    }
+    return BrokenPicture(error.message);
   }
 };
 
 }  // namespace
 
 TDecodeResult DecodeJpeg(TStream& stream, const TPictureSizeCheck& checkSize) {
-  {
-    const int64_t start = stream.Position();
-    uint8_t magic[2] = {};
-    const int64_t read = stream.Read(magic, sizeof magic);
-    stream.SetPosition(start);
-    if (read != 2 || std::memcmp(magic, kJpegMagic, 2) != 0) return {};
-  }
+  if (!StreamStartsWith(stream, kJpegMagic, sizeof kJpegMagic)) return {};
   TJpegDecoder decoder(stream);
   if (!decoder.Start() || !ReadHeader(&decoder.info, &decoder.error)) return decoder.Failure();
   jpeg_decompress_struct& info = decoder.info;
   // Before libjpeg allocates its buffers, which for a progressive file hold the whole picture.
   const std::string refusal = checkSize(info.image_width, info.image_height, 8 * info.num_components);
-  if (!refusal.empty()) {
-    TDecodeResult result;
-    result.outcome = TDecodeOutcome::Refused;
-    result.reason = refusal;
-    result.refusedForSize = true;
-    return result;
-  }
+  if (!refusal.empty()) return RefusedPicture(refusal, true);
   if (!StartDecompress(&info, &decoder.error)) return decoder.Failure();
   const TPictureLayout layout = LayoutOf(info);
   if (layout.width < 1 || layout.height < 1 || (layout.channels != 1 && layout.channels != 3)) return decoder.Failure();
@@ -311,10 +298,7 @@ TDecodeResult DecodeJpeg(TStream& stream, const TPictureSizeCheck& checkSize) {
     result.picture = {layout, rows.Take()};
     return result;
   } catch (const std::bad_alloc&) {
-    TDecodeResult result;
-    result.outcome = TDecodeOutcome::Broken;
-    result.reason = "out of memory for " + std::to_string(layout.Bytes()) + " bytes of pixels";
-    return result;
+    return BrokenPicture("out of memory for " + std::to_string(layout.Bytes()) + " bytes of pixels");
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/stream_magic.h"
+
 namespace tsq {
 
 namespace {
@@ -103,10 +105,7 @@ struct TPngReader {
   }
 
   TDecodeResult Broken(std::string reason = {}) const {
-    TDecodeResult result;
-    result.outcome = TDecodeOutcome::Broken;
-    result.reason = reason.empty() ? std::string(input.message) : reason;
-    return result;
+    return BrokenPicture(reason.empty() ? std::string(input.message) : reason);
   }
 };
 
@@ -114,26 +113,14 @@ struct TPngReader {
 
 TDecodeResult DecodePng(TStream& stream, TPngRows rows, const TPictureSizeCheck& checkSize,
                         const TPictureStorage& storage) {
-  {
-    const int64_t start = stream.Position();
-    uint8_t signature[8] = {};
-    const int64_t read = stream.Read(signature, sizeof signature);
-    stream.SetPosition(start);
-    if (read != sizeof signature || std::memcmp(signature, kPngSignature, sizeof signature) != 0) return {};
-  }
+  if (!StreamStartsWith(stream, kPngSignature, sizeof kPngSignature)) return {};
   TPngReader reader(stream);
   if (!reader.info) return reader.Broken("no PNG reader available");
   TPictureLayout layout;
   if (!ReadPngHeader(reader.png, reader.info, rows, &layout)) return reader.Broken();
   if (layout.width < 1 || layout.height < 1 || (layout.bitDepth != 8 && layout.bitDepth != 16)) return reader.Broken();
   const std::string refusal = checkSize(layout.width, layout.height, layout.BitsPerPixel());
-  if (!refusal.empty()) {
-    TDecodeResult result;
-    result.outcome = TDecodeOutcome::Refused;
-    result.reason = refusal;
-    result.refusedForSize = true;
-    return result;
-  }
+  if (!refusal.empty()) return RefusedPicture(refusal, true);
   const int64_t remaining = stream.Size() - stream.Position();
   if ((layout.rowBytes + 1) * layout.height > (remaining + 64) * kMaxDeflateRatio) {
     return reader.Broken("image data too short for " + std::to_string(layout.height) + " rows");
