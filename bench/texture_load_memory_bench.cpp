@@ -181,9 +181,48 @@ void AddReportCases(std::vector<TBenchCase>& cases) {
   }
 }
 
+// Progressive grey JPEGs as luminance textures: the decoder keeps every coefficient of such a
+// file (2 bytes a pixel) besides the picture, so its peak is three times the picture at least;
+// the 16384² one was refused as an unknown file, the 12000² one peaked at 3.2 times.
+void AddProgressiveJpegCases(std::vector<TBenchCase>& cases) {
+  const std::string dir = TItemBenchWorld::Get().Dir();
+  for (int side : {16384, 12000}) {
+    const std::string file = dir + "/progressive-" + std::to_string(side) + ".jpg";
+    const std::vector<uint8_t> jpeg = test::ManyScanJpeg(side, 2);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::ssize(jpeg));
+    auto load = std::make_shared<TItemLoad>(file, tfLuminance8ub1);
+    auto times = std::make_shared<std::vector<double>>();
+    TBenchCase bench;
+    bench.name = "progressive grey JPEG as tfLuminance8ub1, peak memory";
+    bench.size = SizeName(side);
+    bench.baselineName = "decoded picture";
+    bench.unit = "MiB";
+    bench.goal = 3;
+    bench.goalIsRatio = true;
+    const double decoded = double(side) * side / kMiB;
+    bench.figures = [load, times, decoded] {
+      return Rounds(
+          [load, times] {
+            double peak = 0;
+            times->push_back(Milliseconds([&] { peak = PeakGrowthMiB([load] { load->Run(); }); }));
+            return peak;
+          },
+          decoded);
+    };
+    bench.note = [load, times] {
+      const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
+      char figure[64];
+      std::snprintf(figure, sizeof figure, "; %.0f ms (median of %zu)", Median(*times), times->size());
+      return result + figure;
+    };
+    cases.push_back(bench);
+  }
+}
+
 const TBenchRegistrar registrar("texture load memory", [](std::vector<TBenchCase>& cases) {
   AddRgba8Cases(cases);
   AddReportCases(cases);
+  AddProgressiveJpegCases(cases);
 });
 
 }  // namespace
