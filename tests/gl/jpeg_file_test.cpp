@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "bitmap_test_util.h"
 #include "exception_message.h"
 #include "gl/bitmap_format_exceptions.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/hostile_pictures.h"
 
 namespace tsq {
@@ -111,30 +106,6 @@ TEST(JpegFile, AProgressiveGreyPictureAtTheSideLimitLoads) {
   EXPECT_EQ(data.Data()[data.DataSize() - 1], 128);
 }
 
-// The address space the process has, in bytes (VmSize).
-int64_t AddressSpaceBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoll(line.substr(7)) * 1024;
-  }
-  return 0;
-}
-
-// Runs load with the address space limited to grow by growthBytes, and ends the process: exit
-// code 0 when it loaded, 1 when it raised (its message on stderr).
-[[noreturn]] void ExitLoadedWithin(int64_t growthBytes, const std::function<void()>& load) {
-  const rlim_t limit = static_cast<rlim_t>(AddressSpaceBytes() + growthBytes);
-  const rlimit bound{limit, limit};
-  if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
-  try {
-    load();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "not loaded: %s\n", e.what());
-    _exit(1);
-  }
-  _exit(0);
-}
-
 // At its peak a progressive load holds the coefficients (twice a grey picture) and the picture
 // once: the picture's rows are allocated whole, once the file was read, rather than grown and
 // copied. Three times the picture and what libjpeg needs for a few rows is all the room it gets.
@@ -149,7 +120,7 @@ TEST(JpegFile, AProgressiveLoadPeaksAtItsCoefficientsAndThePicture) {
   auto load = [&] {
     TMemoryStream stream;
     WriteBytes(stream, test::ManyScanJpeg(kSide, 2));
-    ExitLoadedWithin(3 * kDecoded + kRowsOfWork, [&] {
+    test::ExitLoadedWithin(3 * kDecoded + kRowsOfWork, [&] {
       TglBitmapData data;
       data.SetConversionTarget(tfLuminance8ub1);
       data.LoadFromStream(stream);
