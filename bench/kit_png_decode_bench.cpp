@@ -23,19 +23,12 @@ struct TPngBytes {
 };
 
 std::shared_ptr<TPngBytes> EncodeRgba8(int size) {
-  TglBitmapData image;
-  FillBenchImage(image, size, tfRGBA8ub4);
-  TMemoryStream stream;
-  image.SaveToStream(stream, ftPNG);
-  auto png = std::make_shared<TPngBytes>();
-  png->bytes.assign(stream.Memory(), stream.Memory() + stream.Size());
-  return png;
+  return std::make_shared<TPngBytes>(TPngBytes{EncodedBenchImage(size, tfRGBA8ub4, ftPNG)});
 }
 
 void KitDecode(const TPngBytes& png) {
   TMemoryStream stream;
-  stream.WriteBuffer(png.bytes.data(), static_cast<int64_t>(png.bytes.size()));
-  stream.SetPosition(0);
+  FillBenchStream(stream, png.bytes);
   TPixelImage image;
   ReadPngImage(stream, image);
   KeepAlive(image.Pixels.data());

@@ -99,6 +99,18 @@ double Milliseconds(const std::function<void()>& body) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A case of a load's peak memory against the picture it decodes to, at most three times that.
+TBenchCase PeakAgainstPicture(std::string name, int side) {
+  TBenchCase peak;
+  peak.name = std::move(name);
+  peak.size = SizeName(side);
+  peak.baselineName = "decoded picture";
+  peak.unit = "MiB";
+  peak.goal = 3;
+  peak.goalIsRatio = true;
+  return peak;
+}
+
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   constexpr int kSide = 8192;
   const std::string file = TItemBenchWorld::Get().Dir() + "/rgba8-8192.png";
@@ -116,13 +128,7 @@ void AddRgba8Cases(std::vector<TBenchCase>& cases) {
                      baseline->Release();
                    },
                    "libpng + glTexImage2D + mipmaps", 1.2});
-  TBenchCase peak;
-  peak.name = "texture item load PNG RGBA8, peak memory";
-  peak.size = SizeName(kSide);
-  peak.baselineName = "decoded picture";
-  peak.unit = "MiB";
-  peak.goal = 3;
-  peak.goalIsRatio = true;
+  TBenchCase peak = PeakAgainstPicture("texture item load PNG RGBA8, peak memory", kSide);
   peak.figures = [ours, decoded] { return Rounds([ours] { return PeakGrowthMiB([ours] { ours->Run(); }); }, decoded); };
   cases.push_back(peak);
   TBenchCase bare = peak;
@@ -192,13 +198,7 @@ void AddProgressiveJpegCases(std::vector<TBenchCase>& cases) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::ssize(jpeg));
     auto load = std::make_shared<TItemLoad>(file, tfLuminance8ub1);
     auto times = std::make_shared<std::vector<double>>();
-    TBenchCase bench;
-    bench.name = "progressive grey JPEG as tfLuminance8ub1, peak memory";
-    bench.size = SizeName(side);
-    bench.baselineName = "decoded picture";
-    bench.unit = "MiB";
-    bench.goal = 3;
-    bench.goalIsRatio = true;
+    TBenchCase bench = PeakAgainstPicture("progressive grey JPEG as tfLuminance8ub1, peak memory", side);
     const double decoded = double(side) * side / kMiB;
     bench.figures = [load, times, decoded] {
       return Rounds(
