@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "kit/bmp_reader.h"
 
@@ -55,23 +54,6 @@ void GdkPixbufDecode(const TPngBytes& png) {
   }
   KeepAlive(words.data());
   g_object_unref(loader);
-}
-
-// A "Vm...:" line of /proc/self/status, in MiB.
-double StatusMiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
-  }
-  return 0;
-}
-
-// The resident memory that body adds at its peak, in MiB.
-double PeakGrowthMiB(const std::function<void()>& body) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
-  const double before = StatusMiB("VmRSS:");
-  body();
-  return StatusMiB("VmHWM:") - before;
 }
 
 const TBenchRegistrar registrar("kit PNG decode", [](std::vector<TBenchCase>& cases) {
