@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,44 +20,20 @@
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/dialog_service.h"
+#include "process_memory.h"
 #include "raw_texture_load.h"
 #include "tests/support/hostile_pictures.h"
 
 namespace tsq::bench {
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kRounds = 3;
-
-// A "Vm...:" line of /proc/self/status, in bytes.
-double StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024;
-  }
-  throw Exception("no " + field + " in /proc/self/status");
-}
-
-// The resident memory that body adds at its peak, in MiB.
-double PeakGrowthMiB(const std::function<void()>& body) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
-  const double before = StatusBytes("VmRSS:");
-  body();
-  return (StatusBytes("VmHWM:") - before) / kMiB;
-}
-
-// The median of values (the upper one of an even count).
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // The median and the spread of kRounds measurements of figure.
 TBenchFigures Rounds(const std::function<double()>& figure, double baseline) {
   std::vector<double> values;
   for (int i = 0; i < kRounds; ++i) values.push_back(figure());
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {Median(values), baseline, *low, *high};
+  return FiguresOf(values, baseline);
 }
 
 // Takes the message box of a refused load, which would wait for a click.
@@ -172,8 +147,8 @@ void AddReportCases(std::vector<TBenchCase>& cases) {
       bench.note = [load, times, peaks, refused] {
         const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
         char figure[64];
-        if (refused) std::snprintf(figure, sizeof figure, "; peak %.1f MiB", Median(*peaks));
-        else std::snprintf(figure, sizeof figure, "; %.0f ms", Median(*times));
+        if (refused) std::snprintf(figure, sizeof figure, "; peak %.1f MiB", MedianOf(*peaks));
+        else std::snprintf(figure, sizeof figure, "; %.0f ms", MedianOf(*times));
         return result + figure + " (median of " + std::to_string(times->size()) + ")";
       };
       cases.push_back(bench);
