@@ -1,10 +1,11 @@
 // What a graph of large maps keeps in memory: a texture item loaded from a PNG and a chain of
 // filters behind it (levels, hue/saturation, brightness/contrast in turn), built, then changed at
 // its head (the picture loaded again, so that every item recomputes). Each round builds the
-// graph anew and deletes it after; its figures are the process's resident memory above what was
-// resident before the round: at its peak over the build and the change, and once the change has
-// settled, both against the bytes of the items' textures (one level each, what the user asked
-// for). Mesa's software driver keeps textures in the process's own memory, so they count.
+// graph anew and deletes it after; its figures are the process's whole resident memory, at its
+// peak over the build and the change and once the change has settled, both against the bytes of
+// the items' textures (one level each, what the user asked for). Mesa's software driver keeps
+// textures in the process's own memory, so they count; so does what the process held before (the
+// note says how much), since the driver keeps some of a round's memory for the next.
 #include <glib.h>
 #include <malloc.h>
 
@@ -32,7 +33,7 @@ struct TChainMemory {
   int size = 0;
   int filters = 0;
   std::string picture;
-  std::vector<double> peaks, steadies;
+  std::vector<double> peaks, steadies, befores;
 
   double TextureMiB() const { return static_cast<double>(size) * size * 4 * (filters + 1) / kMiB; }
 
@@ -42,7 +43,7 @@ struct TChainMemory {
     // Heap memory that the round before freed goes back, so that every round starts alike.
     malloc_trim(0);
     ResetPeakResident();
-    const double before = StatusBytes("VmRSS:");
+    befores.push_back(StatusBytes("VmRSS:") / kMiB);
     {
       auto texture = CreateItem<TTextureItem>();
       std::vector<TItemPtr<TFilterItem>> chain;
@@ -56,8 +57,8 @@ struct TChainMemory {
       Settle(*texture, chain);
       texture->LoadFromFile(picture, tfEmpty);
       Settle(*texture, chain);
-      steadies.push_back((StatusBytes("VmRSS:") - before) / kMiB);
-      peaks.push_back((StatusBytes("VmHWM:") - before) / kMiB);
+      steadies.push_back(StatusBytes("VmRSS:") / kMiB);
+      peaks.push_back(StatusBytes("VmHWM:") / kMiB);
     }
     WaitForReleases();
   }
@@ -120,6 +121,11 @@ void AddChainCases(std::vector<TBenchCase>& cases, int size, int filters) {
   peak.figures = [chain] {
     if (chain->peaks.empty()) chain->Round();
     return FiguresOf(chain->peaks, chain->TextureMiB());
+  };
+  peak.note = [chain] {
+    std::string text = "resident before each round:";
+    for (double before : chain->befores) text += " " + std::to_string(static_cast<int>(before)) + " MiB";
+    return text;
   };
   cases.push_back(peak);
 }
