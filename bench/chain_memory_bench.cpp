@@ -7,7 +7,6 @@
 // textures in the process's own memory, so they count; so does what the process held before (the
 // note says how much), since the driver keeps some of a round's memory for the next.
 #include <glib.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
 #include "items/brightness_contrast_filter.h"
@@ -22,7 +22,6 @@
 #include "items/item_release.h"
 #include "items/level_filter.h"
 #include "items/texture_item.h"
-#include "process_memory.h"
 
 namespace tsq::bench {
 namespace {
@@ -40,8 +39,6 @@ struct TChainMemory {
   // One round: the graph built, changed at its head, measured and deleted again.
   void Round() {
     WaitForReleases();
-    // Heap memory that the round before freed goes back, so that every round starts alike.
-    malloc_trim(0);
     ResetPeakResident();
     befores.push_back(StatusBytes("VmRSS:") / kMiB);
     {

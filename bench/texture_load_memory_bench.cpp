@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,26 +16,17 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/dialog_service.h"
-#include "process_memory.h"
 #include "raw_texture_load.h"
 #include "tests/support/hostile_pictures.h"
 
 namespace tsq::bench {
 namespace {
-
-constexpr int kRounds = 3;
-
-// The median and the spread of kRounds measurements of figure.
-TBenchFigures Rounds(const std::function<double()>& figure, double baseline) {
-  std::vector<double> values;
-  for (int i = 0; i < kRounds; ++i) values.push_back(figure());
-  return FiguresOf(values, baseline);
-}
 
 // Takes the message box of a refused load, which would wait for a click.
 class TRecordedMessages : public IDialogService {
@@ -67,12 +59,6 @@ struct TItemLoad {
     refusal = messages.last;
   }
 };
-
-double Milliseconds(const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   constexpr int kSide = 8192;
@@ -147,8 +133,8 @@ void AddReportCases(std::vector<TBenchCase>& cases) {
       bench.note = [load, times, peaks, refused] {
         const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
         char figure[64];
-        if (refused) std::snprintf(figure, sizeof figure, "; peak %.1f MiB", MedianOf(*peaks));
-        else std::snprintf(figure, sizeof figure, "; %.0f ms", MedianOf(*times));
+        if (refused) std::snprintf(figure, sizeof figure, "; peak %.1f MiB", Median(*peaks));
+        else std::snprintf(figure, sizeof figure, "; %.0f ms", Median(*times));
         return result + figure + " (median of " + std::to_string(times->size()) + ")";
       };
       cases.push_back(bench);

@@ -1,9 +1,12 @@
 #pragma once
-// The process's resident memory as the memory benchmarks measure it: Mesa's software driver
-// keeps textures in the process's own memory, so what the render thread and GL hold counts as
-// it does for the user.
+// The time and the peak memory of one run of a body, and the median and spread of several. The
+// peak is the process's resident high-water mark, reset before the body runs, less what was
+// resident before it. Memory that earlier rounds freed is given back to the system first: the
+// allocator would hand it out again without the resident size growing.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +27,12 @@ inline double StatusBytes(const std::string& field) {
   throw Exception("no " + field + " in /proc/self/status");
 }
 
-// Resets the high-water mark of the resident memory to what is resident now.
-inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Gives freed memory back to the system and resets the high-water mark of the resident memory to
+// what is resident now.
+inline void ResetPeakResident() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The resident memory that body adds at its peak, in MiB.
 inline double PeakGrowthMiB(const std::function<void()>& body) {
@@ -35,8 +42,14 @@ inline double PeakGrowthMiB(const std::function<void()>& body) {
   return (StatusBytes("VmHWM:") - before) / kMiB;
 }
 
+inline double Milliseconds(const std::function<void()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The median of values (the upper one of an even count).
-inline double MedianOf(std::vector<double> values) {
+inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
@@ -44,7 +57,14 @@ inline double MedianOf(std::vector<double> values) {
 // The median and the spread of values, against baseline.
 inline TBenchFigures FiguresOf(const std::vector<double>& values, double baseline) {
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {MedianOf(values), baseline, *low, *high};
+  return {Median(values), baseline, *low, *high};
+}
+
+// The median and the spread of rounds measurements of figure.
+inline TBenchFigures Rounds(const std::function<double()>& figure, double baseline, int rounds = 3) {
+  std::vector<double> values;
+  for (int i = 0; i < rounds; ++i) values.push_back(figure());
+  return FiguresOf(values, baseline);
 }
 
 }  // namespace tsq::bench
