@@ -25,6 +25,7 @@
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
 #include "kit/menu_item.h"
+#include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/tool_bar.h"
@@ -131,6 +132,33 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtons
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
   EXPECT_EQ(bar.Buttons(6)->Style(), TToolButtonStyle::tbsDropDown);
+}
+
+// The donation button's colour as the main window drew it, left of its text; 0 while unknown.
+guint32 DonationBackground() {
+  GtkWidget* box = TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Handle();
+  GtkWidget* main = MainForm->Handle();
+  GtkAllocation area{};
+  gtk_widget_get_allocation(box, &area);
+  gint x = 0;
+  gint y = 0;
+  if (!gtk_widget_translate_coordinates(box, main, 4, area.height / 2, &x, &y)) return 0;
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(main), nullptr, x, y, 0, 0, 1, 1);
+  if (pixel == nullptr) return 0;
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  const guint32 rgb = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+  g_object_unref(pixel);
+  return rgb;
+}
+
+// "Donate" is white on its orange at every paint, not only at the first.
+TEST_F(MainWindowTest, TheDonationButtonKeepsItsColourWhenPaintedAgain) {
+  constexpr guint32 kOrange = 0xE08020;
+  EXPECT_TRUE(ProcessWithIdleUntil([] { return DonationBackground() == kOrange; })) << "first paint";
+  TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Invalidate();
+  gdk_window_process_all_updates();
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(DonationBackground(), kOrange) << "painted again";
 }
 
 TEST_F(MainWindowTest, CancellingThePictureDialogCreatesNothing) {
@@ -322,16 +350,20 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
 
 // Without a window manager the windows stand exactly where the program puts them.
 TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
-  const TMonitorGeometry monitor = PrimaryMonitor();
+  // The places are those of the windows' frames, in the work area, which is the whole monitor
+  // here.
+  const TMonitorGeometry monitor = PrimaryWorkArea();
   for (bool preview : {true, false}) {
     MainForm->Hide();
     RenderForm->SetVisible(preview);
     MainForm->Show();
-    const int total = preview ? 652 + 20 + RenderForm->Width() : 652;
+    const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *MainForm);
+    const int frameWidth = frame.Left + frame.Right;
+    const int total = preview ? 652 + frameWidth + 20 + RenderForm->Width() + frameWidth : 652 + frameWidth;
     EXPECT_EQ(MainForm->Left(), monitor.Left + (monitor.Width - total) / 2) << preview;
-    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477) / 2) << preview;
+    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477 - frame.Top - frame.Bottom) / 2) << preview;
     if (!preview) continue;
-    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + 20);
+    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + frameWidth + 20);
     EXPECT_EQ(RenderForm->Top(), MainForm->Top());
     EXPECT_EQ(RenderForm->Height(), 477);
   }
