@@ -62,6 +62,29 @@ public:
   const char* ClassName() const override { return kClassName; }
 };
 
+// An item whose data is one member, as a texture item's picture is.
+class TDataItem : public TPlainItem {
+public:
+  static constexpr const char* kClassName = "TDataItem";
+  const char* ClassName() const override { return kClassName; }
+  void LoadData(IutlFileReader& reader, const std::string& name) override {
+    TMemoryStream stream;
+    if (reader.LoadStream(name + ".dat", stream)) data = stream.ToString();
+  }
+  std::string data;
+};
+
+// A memory stream that counts the bytes read from it.
+class TCountingStream : public TMemoryStream {
+public:
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = TMemoryStream::Read(buffer, count);
+    bytesRead += n;
+    return n;
+  }
+  int64_t bytesRead = 0;
+};
+
 class ItemListTest : public ItemTest {
 protected:
   void SetUp() override {
@@ -75,7 +98,7 @@ protected:
   }
   static std::vector<const TItemClass*> Classes() {
     return {&ItemClassOf<TTextureItem>(), &ItemClassOf<TLinkItem>(), &ItemClassOf<TTwoSlotItem>(),
-            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>()};
+            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>(), &ItemClassOf<TDataItem>()};
   }
 
   TItemList& List() { return *list_; }
@@ -346,6 +369,60 @@ TEST_F(ItemListTest, ArchiveReaderCopiesEachMemberWholeWhereTheStreamStands) {
   }
   EXPECT_TRUE(test::ReadWholeFile(onDisk) == big) << "a file stream";
   EXPECT_FALSE(reader.LoadStream("missing", memory));
+}
+
+// However many members an archive holds and in whatever order they are asked for, their headers
+// are walked once; the first regular member of a name is the one found, also under a long (pax)
+// name.
+TEST_F(ItemListTest, ArchiveReaderWalksTheHeadersOnceForAllLookups) {
+  std::vector<std::pair<std::string, std::string>> members;
+  for (int i = 0; i < 3000; ++i) members.emplace_back("pad/" + std::to_string(i), i % 7 == 0 ? "" : std::to_string(i));
+  const std::string longName = "shaders/" + std::string(150, 'n') + ".shdr";
+  members.emplace_back("twice", "first");
+  members.emplace_back(longName, "long");
+  members.emplace_back("twice", "second");
+  const std::string file = Archive("many.tsqp", "", members);
+  TFileStream archive(file, fmOpenRead);
+  TTarFileReader reader(archive);
+  for (int i = 2999; i >= 0; i -= 13) {
+    TMemoryStream memory;
+    ASSERT_TRUE(reader.LoadStream("pad/" + std::to_string(i), memory)) << i;
+    EXPECT_EQ(memory.ToString(), i % 7 == 0 ? "" : std::to_string(i)) << i;
+  }
+  TMemoryStream twice, named;
+  ASSERT_TRUE(reader.LoadStream("twice", twice));
+  EXPECT_EQ(twice.ToString(), "first");
+  ASSERT_TRUE(reader.LoadStream(longName, named));
+  EXPECT_EQ(named.ToString(), "long");
+  EXPECT_FALSE(reader.LoadStream("pad/3000", twice));
+  EXPECT_EQ(reader.HeaderWalks(), 1);
+}
+
+// A project of many members and items reads its archive about once, not once per item.
+TEST_F(ItemListTest, LoadingReadsTheArchiveOnceHoweverManyMembersItHolds) {
+  constexpr int kItems = 100;
+  std::vector<std::pair<std::string, std::string>> members;
+  for (int i = 0; i < 2000; ++i) members.emplace_back("empty" + std::to_string(i), "");
+  std::string config = "Items:\n";
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = "Item" + std::to_string(1000 + i);
+    members.emplace_back(name + ".dat", "data of " + name);
+    config += "  " + name + ":\n    ClassName = TDataItem\n    Caption = " + name + "\n  end\n";
+  }
+  config += "end\n";
+  TCountingStream stream;
+  const std::string bytes = test::ReadWholeFile(Archive("members.tsqp", config, members));
+  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  stream.bytesRead = 0;
+  List().LoadFromStream(stream);
+  ASSERT_EQ(List().GetCount(), kItems);
+  for (int32_t i = 0; i < kItems; ++i) {
+    auto* item = dynamic_cast<TDataItem*>(List().GetItem(i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->data, "data of " + item->Caption());
+  }
+  EXPECT_LE(stream.bytesRead, 2 * stream.Size()) << "an archive of " << stream.Size() << " bytes";
 }
 
 // An archive cut right after a member's data (its padding and the end blocks missing) still
