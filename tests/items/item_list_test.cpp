@@ -263,7 +263,8 @@ TEST_F(ItemListTest, ArchiveMadeByGnuTarFromOurMembersLoads) {
   EXPECT_EQ(Find<TLinkItem>()->GetWidth(), 6);
 }
 
-// What a crafted or damaged project file can hold; the items made so far stay.
+// What a crafted or damaged project file can hold; the project loaded before stays as it was,
+// also where the broken part comes after items were made.
 TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   auto section = [](const std::string& name, const std::string& className, const std::string& sources = "") {
     return "    " + name + ":\n      ClassName = " + className + "\n" +
@@ -284,6 +285,11 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   for (int i = 0; i < 512; ++i) sum += static_cast<unsigned char>(huge[i]);
   std::snprintf(&huge[148], 8, "%06o", sum);
   test::WriteWholeFile(dir_.File("huge.tsqp"), huge);
+  // The configuration first, then an item's data, cut off: the item is made before it fails.
+  std::string cutData = test::ReadWholeFile(
+      Archive("cut data.tsqp", "", {{"config.mcf", config(section(a, "TDataItem"))}, {a + ".dat", std::string(5000, 'd')}}));
+  cutData.resize(cutData.find(std::string(100, 'd')) + 3000);
+  test::WriteWholeFile(dir_.File("cut data.tsqp"), cutData);
   // More items than a project holds, and outside input of megabytes quoted by its start only.
   std::string tooMany;
   for (int i = 0; i <= 10000; ++i) tooMany += section("Item" + std::to_string(100000 + i), "TTextureItem");
@@ -292,39 +298,40 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   const struct {
     std::string file;
     std::string message;
-    int itemsLeft;
   } cases[] = {
-      {dir_.File("text.tsqp"), "invalid file", 0},
-      {dir_.File("empty.tsqp"), "invalid file", 0},
-      {dir_.File("truncated.tsqp"), "invalid file", 0},
-      {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file", 0},
-      {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end.", 0},
-      {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem", 0},
-      {Archive("lower.tsqp", config(section(a, "tlinkitem"))), "invalid item class: tlinkitem", 0},
+      {dir_.File("text.tsqp"), "invalid file"},
+      {dir_.File("empty.tsqp"), "invalid file"},
+      {dir_.File("truncated.tsqp"), "invalid file"},
+      {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file"},
+      {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end."},
+      {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem"},
+      {Archive("lower.tsqp", config(section(a, "tlinkitem"))), "invalid item class: tlinkitem"},
       {Archive("index.tsqp", config(section(a, "TLinkItem", "        0x0 = " + a + "\n"))),
-       "invalid source index: 0x0", 1},
-      {Archive("name.tsqp", config(section(a, "TLinkItem", "        000 = ItemFFFF\n"))), "invalid source name: 000",
-       1},
+       "invalid source index: 0x0"},
+      {Archive("name.tsqp", config(section(a, "TLinkItem", "        000 = ItemFFFF\n"))), "invalid source name: 000"},
       {Archive("plain.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") + section(b, "TPlainItem"))),
-       "source is not a 2D item: 000", 2},
+       "source is not a 2D item: 000"},
       {Archive("range.tsqp", config(section(a, "TLinkItem", "        001 = " + b + "\n") + section(b, "TLinkItem"))),
-       "index (1) out of range (0:0)", 2},
+       "index (1) out of range (0:0)"},
       {Archive("self.tsqp", config(section(a, "TLinkItem", "        000 = " + a + "\n"))),
-       "an item can not be its own source", 1},
+       "an item can not be its own source"},
       {Archive("cycle.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") +
                                     section(b, "TLinkItem", "        000 = " + a + "\n"))),
-       "source depends on the item it is set for", 2},
+       "source depends on the item it is set for"},
       {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
-       "tfNothing is not a TglBitmapFormat", 1},
-      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds", 0},
-      {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)", 0},
-      {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted, 0},
-      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted, 0},
+       "tfNothing is not a TglBitmapFormat"},
+      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds"},
+      {dir_.File("cut data.tsqp"), "project archive: member \"" + a + ".dat\" claims more data than the archive holds"},
+      {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)"},
+      {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted},
+      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted},
       {Archive("long key.tsqp", config(section(a, "TLinkItem", "        k" + longText + " = " + a + "\n"))),
-       "invalid source index: k" + quoted, 1},
+       "invalid source index: k" + quoted},
   };
   for (const auto& c : cases) {
-    List().AddItem(ItemClassOf<TPlainItem>());  // cleared by every load
+    List().Clear();
+    TItem* before = List().AddItem(ItemClassOf<TPlainItem>());
+    before->SetCaption("before");
     try {
       List().LoadFromFile(c.file);
       ADD_FAILURE() << c.file << " loaded";
@@ -333,7 +340,9 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
         EXPECT_EQ(e.Message(), c.message) << c.file;
       }
     }
-    EXPECT_EQ(List().GetCount(), c.itemsLeft) << c.file;
+    ASSERT_EQ(List().GetCount(), 1) << c.file;
+    EXPECT_EQ(List().GetItem(0), before) << c.file;
+    EXPECT_EQ(before->Caption(), "before") << c.file;
     EXPECT_TRUE(AllIdle()) << c.file << ": every item released";
   }
   EXPECT_THROW(List().LoadFromFile(dir_.File("missing.tsqp")), EFileDoesntExists);
