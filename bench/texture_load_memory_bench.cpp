@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
 #include "peak_memory.h"
@@ -59,12 +60,6 @@ struct TItemLoad {
     refusal = messages.last;
   }
 };
-
-double Milliseconds(const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   constexpr int kSide = 8192;
