@@ -5,7 +5,6 @@
 // (12.9 MB; 9.5 s and 29 times its size in memory before): its time, and its peak against the
 // text's size.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <numeric>
@@ -14,7 +13,7 @@
 #include <vector>
 
 #include "bench_driver.h"
-#include "peak_memory.h"
+#include "bench_peak_memory.h"
 #include "foundation/mcf_file.h"
 #include "foundation/stream.h"
 
@@ -51,11 +50,7 @@ void AddManySections(std::vector<TBenchCase>& cases) {
   auto peaks = std::make_shared<std::vector<double>>();
   auto timedRead = [text, peaks] {
     double ms = 0;
-    peaks->push_back(PeakGrowthMiB([&] {
-      const auto start = std::chrono::steady_clock::now();
-      Read(*text);
-      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }));
+    peaks->push_back(PeakGrowthMiB([&] { ms = Milliseconds([&] { Read(*text); }); }));
     return ms;
   };
   TBenchCase time;

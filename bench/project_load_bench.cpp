@@ -15,7 +15,7 @@
 #include "item_bench_world.h"
 #include "items/item_list.h"
 #include "items/tar_file_writer.h"
-#include "peak_memory.h"
+#include "bench_peak_memory.h"
 
 namespace tsq::bench {
 namespace {
@@ -67,17 +67,12 @@ struct TProjectLoad {
     TItemList list;
     peaks.push_back(PeakGrowthMiB([&] {
       const auto start = std::chrono::steady_clock::now();
-      list.LoadFromFile(file);
-      loads.push_back(Since(start));
+      loads.push_back(Milliseconds([&] { list.LoadFromFile(file); }));
       TItemBenchWorld::Get().WaitIdle(list);
-      settled.push_back(Since(start));
+      settled.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }));
     list.Clear();
     return loads.back();
-  }
-
-  static double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 };
 

@@ -19,7 +19,6 @@
 #include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
-#include "peak_memory.h"
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/dialog_service.h"
