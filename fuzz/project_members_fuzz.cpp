@@ -10,23 +10,21 @@
 //   load is refused, and is gone when it is not.
 // The world of items is project_fuzz_world.h's.
 // fuzz-links: tsq_items PkgConfig::ARCHIVE PkgConfig::GTK2
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "items/tar_file_reader.h"
 #include "project_fuzz_world.h"
+#include "project_tar.h"
 
 namespace tsq {
 namespace {
 
 using fuzz::TFuzzConsumerItem;
-using TMembers = std::vector<std::pair<std::string, std::string>>;
+using fuzz::TarOf;
+using TMembers = std::vector<fuzz::TTarMember>;
 
 // The input read byte by byte; zeros once it is used up.
 class TInputCursor {
@@ -40,32 +38,6 @@ private:
   size_t size_;
   size_t at_ = 0;
 };
-
-std::string TarOf(const TMembers& members) {
-  std::string tar;
-  archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  archive_write_open(
-      a, &tar, nullptr,
-      [](archive*, void* out, const void* buffer, size_t length) -> la_ssize_t {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(buffer), length);
-        return static_cast<la_ssize_t>(length);
-      },
-      nullptr);
-  archive_entry* entry = archive_entry_new();
-  for (const auto& [name, bytes] : members) {
-    archive_entry_clear(entry);
-    archive_entry_set_pathname(entry, name.c_str());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
-    archive_write_header(a, entry);
-    archive_write_data(a, bytes.data(), bytes.size());
-  }
-  archive_entry_free(entry);
-  archive_write_free(a);
-  return tar;
-}
 
 std::string RawPicture(uint32_t seed) {
   TMemoryStream stream;
@@ -92,8 +64,8 @@ std::string ItemsOf(TInputCursor& input, TMembers& data) {
     if (consumer && (flags & 8)) config += "    Sources:\n      00" + std::to_string(flags >> 7) + " = Item" +
                                            std::to_string((flags >> 4) % 8 % items) + "\n    end\n";
     config += "  end\n";
-    if (flags & 2) data.emplace_back(name + ".raw", RawPicture(flags));
-    if (flags & 4) data.emplace_back(name + ".raw", "a second member of the name, not a picture");
+    if (flags & 2) data.push_back({name + ".raw", RawPicture(flags)});
+    if (flags & 4) data.push_back({name + ".raw", "a second member of the name, not a picture"});
   }
   return config + "end\n";
 }
@@ -108,14 +80,14 @@ TProject ProjectOf(const uint8_t* bytes, size_t size) {
   const uint32_t cut = input.Byte();
   TProject project;
   auto& members = project.members;
-  if (placing & 1) members.emplace_back("config.mcf", config);
+  if (placing & 1) members.push_back({"config.mcf", config});
   for (uint32_t i = 0; i < fillers; ++i) {
-    members.emplace_back("filler/" + std::to_string(i % fillerNames), i % 3 ? std::to_string(i) : "");
+    members.push_back({"filler/" + std::to_string(i % fillerNames), i % 3 ? std::to_string(i) : ""});
     if (i == fillers / 2 && (placing & 2)) members.insert(members.end(), data.begin(), data.end());
   }
   if (!(placing & 2)) members.insert(members.end(), data.begin(), data.end());
-  members.emplace_back("config.mcf", placing & 4 ? "Items:\n  junk\n" : config);
-  if (placing & 8) members.emplace_back("config.mcf", "a second configuration, never read");
+  members.push_back({"config.mcf", placing & 4 ? "Items:\n  junk\n" : config});
+  if (placing & 8) members.push_back({"config.mcf", "a second configuration, never read"});
   project.cut = cut & 0x80;
   project.cutAt = cut & 0x7f;
   return project;
@@ -124,18 +96,18 @@ TProject ProjectOf(const uint8_t* bytes, size_t size) {
 // The first member of each name, as a walk from the first member finds it.
 std::map<std::string, std::string> FirstMembers(const TMembers& members) {
   std::map<std::string, std::string> first;
-  for (const auto& [name, bytes] : members) first.emplace(name, bytes);
+  for (const auto& member : members) first.emplace(member.name, member.bytes);
   return first;
 }
 
 void CheckReader(TStream& archive, const TProject& project, size_t archiveSize) {
   TTarFileReader reader(archive);
-  for (const auto& [name, bytes] : FirstMembers(project.members)) {
+  for (const auto& member : FirstMembers(project.members)) {
     TMemoryStream copied;
     bool found = false;
-    fuzz::Refusable([&] { found = reader.LoadStream(name, copied); });
+    fuzz::Refusable([&] { found = reader.LoadStream(member.first, copied); });
     if (copied.Size() > static_cast<int64_t>(archiveSize)) __builtin_trap();
-    if (!project.cut && (!found || copied.ToString() != bytes)) __builtin_trap();
+    if (!project.cut && (!found || copied.ToString() != member.second)) __builtin_trap();
   }
   TMemoryStream none;
   if (reader.LoadStream("no such member", none) || reader.HeaderWalks() != 1) __builtin_trap();
