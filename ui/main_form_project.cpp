@@ -193,23 +193,23 @@ void TMainForm::OpenProject() {
   if (!AskSaveChanges()) return;
   if (!openProjectDlg_->Execute()) return;
   const std::string chosen = openProjectDlg_->FileName();
+  // The current project goes only once the chosen file has loaded whole; a broken file leaves it
+  // as it was, with its name and its changes, so that it can still be saved.
+  const bool wasModified = modified_;
+  bool loaded = false;
   loading_ = true;
   try {
     TInputBlock block;
-    // The list is cleared first: a failure leaves no project of that file to save over it.
-    fileName_.clear();
     ItemList().LoadFromFile(chosen);
+    loaded = true;
+    fileName_ = chosen;
     CreateItemControls();
   } catch (...) {
     loading_ = false;
-    // What a failed load left may still get windows, so that the user sees and can delete it.
-    try {
-      CreateItemControls();
-    } catch (...) {
-    }
+    // The refused file's items came and went while they were restored, each a change.
+    if (!loaded) modified_ = wasModified;
     throw;
   }
-  fileName_ = chosen;
   modified_ = false;
   loading_ = false;
 }

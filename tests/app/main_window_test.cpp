@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/mcf_file.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
@@ -19,6 +20,8 @@
 #include "items/background_renderer.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
+#include "items/tar_file_reader.h"
+#include "items/tar_file_writer.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/dialog_service.h"
@@ -436,6 +439,65 @@ TEST_F(MainWindowTest, AProjectThatFailsToOpenLeavesNoFileNameToSaveOver) {
   M::PressShortCut(*MainForm, "Ctrl+S");
   EXPECT_EQ(ReadWholeFile(bad), std::string(2000, 'x'));
   EXPECT_EQ(dialogs_.Questions().back().Kind, TDialogKind::dkFile);
+}
+
+// A project file that turns out broken, chosen after "No" to "Save Changes?", leaves the project
+// that was open: its items with their windows, its name and its changes. So it does when the
+// broken part lies behind the items the file names (a setting no item has).
+TEST_F(MainWindowTest, ABrokenProjectFileLeavesTheOpenProjectWithItsNameAndChanges) {
+  TTextureItem* kept = AddTexture();
+  ASSERT_NE(kept, nullptr);
+  const std::string project = dir_.File("kept.tsqp");
+  dialogs_.AnswerFile(project);
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  ASSERT_EQ(MainForm->FileName(), project);
+  TTextureItem* unsaved = AddTexture();
+  ASSERT_NE(unsaved, nullptr);
+  const std::string whole = ReadWholeFile(project);
+  // Cut before its last member, the configuration.
+  ASSERT_NE(whole.find("config.mcf"), std::string::npos);
+  WriteWholeFile(dir_.File("cut.tsqp"), whole.substr(0, whole.find("config.mcf")));
+  {
+    TTarFileWriter writer(dir_.File("bad setting.tsqp"));
+    TMemoryStream config;
+    const std::string text = "Items:\n  Item1:\n    ClassName = TTextureItem\n  end\n  Item2:\n"
+                             "    ClassName = TTextureItem\n    Format = tfNothing\n  end\nend\n";
+    config.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    config.SetPosition(0);
+    writer.SaveStream("config.mcf", config);
+    writer.Finish();
+  }
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {{"cut.tsqp", "invalid file"}, {"bad setting.tsqp", "tfNothing is not a TglBitmapFormat"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(MainForm->Modified()) << c.file;
+    errors_.clear();
+    dialogs_.AnswerMessage(mrNo);
+    dialogs_.AnswerFile(dir_.File(c.file));
+    M::Choose(*MainForm, "&File/&Open Project ...");
+    EXPECT_EQ(dialogs_.PendingAnswers(), 0) << c.file;
+    EXPECT_EQ(errors_, std::vector<std::string>{c.message}) << c.file;
+    ASSERT_EQ(ItemList().GetCount(), 2) << c.file;
+    EXPECT_EQ(ItemList().GetItem(0), kept) << c.file;
+    EXPECT_EQ(ItemList().GetItem(1), unsaved) << c.file;
+    ASSERT_EQ(NodeWindows().size(), 2u) << c.file;
+    EXPECT_EQ(NodeWindows()[0]->Item(), kept) << c.file;
+    EXPECT_EQ(MainForm->FileName(), project) << c.file;
+    EXPECT_TRUE(MainForm->Modified()) << c.file << ": the unsaved change is still to be saved";
+  }
+  // "Save Project" writes the kept project, both items, to its own file.
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  EXPECT_FALSE(MainForm->Modified());
+  TFileStream saved(project, fmOpenRead);
+  TTarFileReader reader(saved);
+  TMemoryStream config;
+  ASSERT_TRUE(reader.LoadStream("config.mcf", config));
+  config.SetPosition(0);
+  TutlMCFFile file;
+  file.LoadFromStream(config);
+  EXPECT_EQ(file.Section("Items").GetSectionCount(), 2);
 }
 
 TEST_F(MainWindowTest, TheTargaFilterWritesATgaWhateverTheTypedExtension) {
