@@ -91,7 +91,7 @@ bool FileExists(const std::string& fileName) {
 void TItemList::SaveToFile(const std::string& fileName) {
   TFileReplacement replacement(fileName);
   {
-    TTarFileWriter tarWriter(replacement.TemporaryName());
+    TTarFileWriter tarWriter(replacement.TemporaryName(), fileName);
     TBesideGuiFileWriter writer(tarWriter);
     TMemoryStream config;
     WriteProject(writer, config);

@@ -233,7 +233,7 @@ void TItemControl::Resize() {
 
 void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
-  BringToFront();
+  ComeToTop();
   if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
   UpdateAnimRect();
   InvalidateParent();
@@ -251,6 +251,13 @@ void TItemControl::UpdateAnimRect() {
     const int c = (h - w) / 2;
     animRect_ = Bounds(kAnimInset, c + kAnimInset, side, side);
   }
+}
+
+void TItemControl::ComeToTop() {
+  // Counts every raise of the process: the last window raised has the largest value.
+  static int64_t raises = 0;
+  BringToFront();
+  if (item_ != nullptr) item_->SetStacking(++raises);
 }
 
 void TItemControl::InvalidateParent() {
@@ -274,7 +281,7 @@ void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); 
 
 void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
   Activate();
-  BringToFront();
+  ComeToTop();
 }
 
 void TItemControl::CaptionPanMouseDown(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {

@@ -119,6 +119,8 @@ private:
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
   void InvalidateParent();
+  // Raises the window over the others and records that in its item, which a save keeps.
+  void ComeToTop();
   // The dragged item, when it may become a source of this window's item.
   TItem2D* DroppableItem(TDragObject* source) const;
   TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TItemControl::ItemStatusChanged); }
