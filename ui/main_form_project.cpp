@@ -73,6 +73,8 @@ void TMainForm::FormShow(TComponent*) {
   const int top = monitor.Top + (monitor.Height - Height()) / 2;
   SetBounds(left, top, Width(), Height());
   if (preview) RenderForm->SetBounds(left + Width() + kPreviewGap, top, RenderForm->Width(), Height());
+  if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
+    prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
 }
 
 void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
@@ -95,6 +97,8 @@ void TMainForm::FormClose(TComponent*, TCloseAction& action) {
 void TMainForm::FormDestroy(TComponent*) {
   if (!listening_) return;
   listening_ = false;
+  if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
+  prepareSettingsIdleId_ = 0;
   ItemList().RemoveChangeHandler(ListHandler());
   if (ItemControlHost() == this) SetItemControlHost(previousHost_);
   activeItemControl_ = nullptr;
