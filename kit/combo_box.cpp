@@ -18,7 +18,9 @@ void ChangedCallback(GtkComboBox*, gpointer data) {
 
 TComboBox::TComboBox(TComponent* owner) : TControl(owner) {
   nativeInput_ = true;
-  SetCanFocus(true);
+  // The focus belongs to GTK's button inside the box, which the box hands it to. A box that took
+  // the focus itself would take it back at every Tab: GTK offers Tab to the box, which, not
+  // focused itself, grabs it again for the button, and the focus never leaves.
   items_.SetOnChange([this] {
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
     if (HandleAllocated()) FillWidget();
