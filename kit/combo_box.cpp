@@ -14,6 +14,17 @@ void ChangedCallback(GtkComboBox*, gpointer data) {
   GuardCallback([&] { box->HandleChanged(); });
 }
 
+void NoFocusForToggle(GtkWidget* widget, gpointer) {
+  if (GTK_IS_TOGGLE_BUTTON(widget)) gtk_widget_set_can_focus(widget, FALSE);
+}
+
+// A box with a text field is one stop for Tab, its field: the arrow beside it is for the mouse
+// (Alt+Down opens the list from the field). GTK makes the arrow anew when the box's style
+// changes.
+void KeepArrowOutOfTabChain(GtkWidget* box, GtkStyle*, gpointer) {
+  gtk_container_forall(GTK_CONTAINER(box), NoFocusForToggle, nullptr);
+}
+
 }  // namespace
 
 TComboBox::TComboBox(TComponent* owner) : TControl(owner) {
@@ -41,6 +52,10 @@ void TComboBox::ConnectSignals() {
   TControl::ConnectSignals();
   FillWidget();
   g_signal_connect(Widget(), "changed", G_CALLBACK(ChangedCallback), this);
+  if (style_ == TComboBoxStyle::csDropDown) {
+    g_signal_connect_after(Widget(), "style-set", G_CALLBACK(KeepArrowOutOfTabChain), nullptr);
+    KeepArrowOutOfTabChain(Widget(), nullptr, nullptr);
+  }
 }
 
 GtkWidget* TComboBox::Entry() const {

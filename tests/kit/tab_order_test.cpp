@@ -36,14 +36,16 @@ TComboBox* PutList(TControl& parent, const char* name, int y) {
   return box;
 }
 
-// A settings form's pattern: drop-down lists, then a read-only edit with its "..." button.
+// A settings form's pattern: drop-down lists, a read-only edit with its "..." button, a box to
+// type into.
 void FillForm(TForm& form) {
   PutList(form, "FirstCB", 8);
   PutList(form, "SecondCB", 40);
   auto* edit = Put<TEdit>(form, "SourceEd", 8, 72, 90, 23);
   edit->SetReadOnly(true);
   Put<TButton>(form, "SourceBt", 100, 71, 28, 25)->SetCaption("...");
-  PutList(form, "ThirdCB", 104);
+  auto* typed = PutList(form, "ThirdCB", 104);
+  typed->SetStyle(TComboBoxStyle::csDropDown);
   Put<TCheckBox>(form, "LastCB", 8, 136, 120, 20)->SetCaption("last");
 }
 

@@ -39,9 +39,14 @@ void CollectStops(TControl& control, std::vector<TControl*>& stops) {
   for (int i = 0; i < control.ControlCount(); ++i) CollectStops(*control.Controls(i), stops);
 }
 
+// The control's middle in its window, where GTK has put it.
 TPoint Middle(TControl& control) {
-  const TPoint topLeft = control.ClientToScreen(TPoint{0, 0});
-  return TPoint{topLeft.X + control.Width() / 2, topLeft.Y + control.Height() / 2};
+  GtkWidget* widget = control.Handle();
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
+  return TPoint{x + widget->allocation.width / 2, y + widget->allocation.height / 2};
 }
 
 }  // namespace
@@ -78,6 +83,13 @@ std::vector<TControl*> TabStops(TControl& root) {
     first = end;
   }
   return stops;
+}
+
+bool LaidOut(TControl& root) {
+  if (!root.HandleAllocated() || root.Handle()->allocation.x < 0) return false;
+  for (int i = 0; i < root.ControlCount(); ++i)
+    if (root.Controls(i)->Visible() && !LaidOut(*root.Controls(i))) return false;
+  return true;
 }
 
 std::string Names(const std::vector<TControl*>& controls) {

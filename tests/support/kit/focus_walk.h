@@ -21,6 +21,9 @@ std::vector<TControl*> WalkFocus(TControl& control, int presses, bool backwards)
 // to right within a row.
 std::vector<TControl*> TabStops(TControl& root);
 
+// Whether GTK has laid every control of root out (given each its place in its window).
+bool LaidOut(TControl& root);
+
 // The stored names of controls, for messages.
 std::string Names(const std::vector<TControl*>& controls);
 
