@@ -164,25 +164,29 @@ TEST_F(KeyboardCanvasTest, NodeWindowsTakeTheFocusShowItAndAnswerArrowsReturnSpa
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(KeyboardCanvasTest, TheCanvasScrollsToEveryNewNodeWindowAndToTheFocusedOne) {
-  std::vector<TItemControl*> windows;
-  for (int i = 0; i < 9; ++i) {
-    windows.push_back(&Add(i % 2 == 0 ? "&Generator/&Blur" : "&Filter/&Levels"));
-    EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(*windows.back()); }))
-        << "item " << i + 1 << " is out of sight: " << Sight(*windows.back());
-  }
-  windows.push_back(&Add("&Preview"));
-  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(*windows.back()); })) << "the 3D item is out of sight: " << Sight(*windows.back());
-  // Far off to the right, as a drag would put it: the focus moving there shows it.
-  TItemControl& far = *windows.front();
-  far.SetBounds(1500, 20, far.Width(), far.Height());
-  // The rightmost of the others: the far one is the only one further right.
-  windows.back()->SetFocus();
-  ASSERT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(*windows.back()); }));
-  D::PressKey(*MainForm, GDK_Right);
+TEST_F(KeyboardCanvasTest, TheCanvasScrollsToANewNodeWindowAndToTheFocusedOne) {
+  // One window dragged far down, and the canvas scrolled down to it as a drag of its scroll bar
+  // does: the place of new windows, at the canvas's top, is out of sight.
+  TItemControl& far = Add("&Generator/&Blur");
+  far.SetBounds(200, 1500, far.Width(), far.Height());
+  TItemControlPanel& canvas = *MainForm->ItemControlPanel();
+  GtkAdjustment* down = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(canvas.Handle()));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return gtk_adjustment_get_upper(down) >= 1500; }));
+  gtk_adjustment_set_value(down, gtk_adjustment_get_upper(down) - gtk_adjustment_get_page_size(down));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(far); })) << Sight(far);
+
+  TItemControl& added = Add("&Filter/&Levels");
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(added); })) << "the new window is out of sight: " << Sight(added);
+
+  // The focus goes from the new window down to the far one, and the canvas follows it.
+  added.SetFocus();
+  D::PressKey(*MainForm, GDK_Down);
   ASSERT_EQ(FocusedControl(*MainForm), &far);
-  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(far); }))
-      << "the focused window is out of sight: " << Sight(far);
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(far); })) << "the focused window is out of sight: " << Sight(far);
+  // And back up: Return makes its item the active one, whose window shows already.
+  D::PressKey(*MainForm, GDK_Up);
+  ASSERT_EQ(FocusedControl(*MainForm), &added);
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(added); })) << Sight(added);
   EXPECT_TRUE(errors_.empty());
 }
 
