@@ -23,6 +23,9 @@
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/main_form.h"
+#include "kit/button.h"
+#include "ui/render_form.h"
+#include "ui/select_item_form.h"
 #include "ui/settings_form.h"
 
 namespace tsq::test {
@@ -105,6 +108,39 @@ TEST_F(KeyboardCanvasTest, TabVisitsEveryControlOfEveryDockedSettingsFormOnceInL
     EXPECT_EQ(Names(Without(backward, 0, n - 1)), Names(reversed));
     EXPECT_FALSE(Inside(backward.back(), *form)) << "Shift+Tab before the first control stays: " << Names(backward);
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// In a window of its own Tab comes round to the first control again after the last.
+void ExpectTabCycle(TForm& form) {
+  const std::vector<TControl*> stops = TabStops(form);
+  ASSERT_FALSE(stops.empty()) << form.Name();
+  const size_t n = stops.size();
+  D::Focus(*stops.front());
+  std::vector<TControl*> forward(stops.begin() + 1, stops.end());
+  forward.push_back(stops.front());
+  EXPECT_EQ(Names(WalkFocus(form, static_cast<int>(n), false)), Names(forward)) << form.Name();
+  std::vector<TControl*> backward(stops.rbegin(), stops.rend());
+  EXPECT_EQ(Names(WalkFocus(form, static_cast<int>(n), true)), Names(backward)) << form.Name();
+}
+
+TEST_F(KeyboardCanvasTest, TabGoesRoundEveryControlOfThePreviewWindowAndOfSelectItemOnce) {
+  const bool previewShown = RenderForm->Visible();
+  RenderForm->Show();
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return LaidOut(*RenderForm) && !TabStops(*RenderForm).empty(); }));
+  ExpectTabCycle(*RenderForm);
+  if (!previewShown) RenderForm->Hide();
+
+  Add("&Filter/&Levels");
+  bool walked = false;
+  dialogs_.AnswerForm([&](TForm& form) {
+    ASSERT_TRUE(ProcessUntil([&] { return LaidOut(form); }));
+    ExpectTabCycle(form);
+    walked = true;
+    D::PressKey(form, GDK_Escape);
+  });
+  D::Click(D::Find<TButton>(*MainForm->ActiveSettingsForm(), "SourceBt"));
+  EXPECT_TRUE(walked);
   EXPECT_TRUE(errors_.empty());
 }
 
