@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
 #include "items/item_class.h"
@@ -26,40 +27,6 @@
 
 namespace tsq::bench {
 namespace {
-
-constexpr double kMiB = 1024.0 * 1024.0;
-constexpr int kRounds = 3;
-
-// A "Vm...:" line of /proc/self/status, in bytes.
-double StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024;
-  }
-  throw Exception("no " + field + " in /proc/self/status");
-}
-
-// The resident memory that body adds at its peak, in MiB.
-double PeakGrowthMiB(const std::function<void()>& body) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
-  const double before = StatusBytes("VmRSS:");
-  body();
-  return (StatusBytes("VmHWM:") - before) / kMiB;
-}
-
-// The median of values (the upper one of an even count).
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The median and the spread of kRounds measurements of figure.
-TBenchFigures Rounds(const std::function<double()>& figure, double baseline) {
-  std::vector<double> values;
-  for (int i = 0; i < kRounds; ++i) values.push_back(figure());
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {Median(values), baseline, *low, *high};
-}
 
 // Takes the message box of a refused load, which would wait for a click.
 class TRecordedMessages : public IDialogService {
@@ -93,10 +60,16 @@ struct TItemLoad {
   }
 };
 
-double Milliseconds(const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// A case of a load's peak memory against the picture it decodes to, at most three times that.
+TBenchCase PeakAgainstPicture(std::string name, int side) {
+  TBenchCase peak;
+  peak.name = std::move(name);
+  peak.size = SizeName(side);
+  peak.baselineName = "decoded picture";
+  peak.unit = "MiB";
+  peak.goal = 3;
+  peak.goalIsRatio = true;
+  return peak;
 }
 
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
@@ -116,13 +89,7 @@ void AddRgba8Cases(std::vector<TBenchCase>& cases) {
                      baseline->Release();
                    },
                    "libpng + glTexImage2D + mipmaps", 1.2});
-  TBenchCase peak;
-  peak.name = "texture item load PNG RGBA8, peak memory";
-  peak.size = SizeName(kSide);
-  peak.baselineName = "decoded picture";
-  peak.unit = "MiB";
-  peak.goal = 3;
-  peak.goalIsRatio = true;
+  TBenchCase peak = PeakAgainstPicture("texture item load PNG RGBA8, peak memory", kSide);
   peak.figures = [ours, decoded] { return Rounds([ours] { return PeakGrowthMiB([ours] { ours->Run(); }); }, decoded); };
   cases.push_back(peak);
   TBenchCase bare = peak;
@@ -181,9 +148,42 @@ void AddReportCases(std::vector<TBenchCase>& cases) {
   }
 }
 
+// Progressive grey JPEGs as luminance textures: the decoder keeps every coefficient of such a
+// file (2 bytes a pixel) besides the picture, so its peak is three times the picture at least;
+// the 16384² one was refused as an unknown file, the 12000² one peaked at 3.2 times.
+void AddProgressiveJpegCases(std::vector<TBenchCase>& cases) {
+  const std::string dir = TItemBenchWorld::Get().Dir();
+  for (int side : {16384, 12000}) {
+    const std::string file = dir + "/progressive-" + std::to_string(side) + ".jpg";
+    const std::vector<uint8_t> jpeg = test::ManyScanJpeg(side, 2);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::ssize(jpeg));
+    auto load = std::make_shared<TItemLoad>(file, tfLuminance8ub1);
+    auto times = std::make_shared<std::vector<double>>();
+    TBenchCase bench = PeakAgainstPicture("progressive grey JPEG as tfLuminance8ub1, peak memory", side);
+    const double decoded = double(side) * side / kMiB;
+    bench.figures = [load, times, decoded] {
+      return Rounds(
+          [load, times] {
+            double peak = 0;
+            times->push_back(Milliseconds([&] { peak = PeakGrowthMiB([load] { load->Run(); }); }));
+            return peak;
+          },
+          decoded);
+    };
+    bench.note = [load, times] {
+      const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
+      char figure[64];
+      std::snprintf(figure, sizeof figure, "; %.0f ms (median of %zu)", Median(*times), times->size());
+      return result + figure;
+    };
+    cases.push_back(bench);
+  }
+}
+
 const TBenchRegistrar registrar("texture load memory", [](std::vector<TBenchCase>& cases) {
   AddRgba8Cases(cases);
   AddReportCases(cases);
+  AddProgressiveJpegCases(cases);
 });
 
 }  // namespace
