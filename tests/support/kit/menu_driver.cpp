@@ -80,6 +80,18 @@ void LetIdleWorkRun() {
   for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
 }
 
+// Chooses the entry at the caption path in a menu of copied entries and their sub-menus.
+void ChooseInMirror(GtkWidget* menu, const std::string& path) {
+  GtkWidget* entry = nullptr;
+  for (const std::string& caption : SplitMenuPath(path)) {
+    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
+    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
+    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    CheckChoosable(entry, caption, path);
+  }
+  ActivateInShell(entry);
+}
+
 void FindToggle(GtkWidget* widget, gpointer data) {
   if (GTK_IS_TOGGLE_BUTTON(widget)) *static_cast<GtkWidget**>(data) = widget;
 }
@@ -161,14 +173,7 @@ void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& p
   GtkWidget* menu = button.DropdownHandle();
   if (menu == nullptr || !gtk_widget_get_mapped(menu))
     throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
-  GtkWidget* entry = nullptr;
-  for (const std::string& caption : SplitMenuPath(path)) {
-    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
-    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
-    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
-    CheckChoosable(entry, caption, path);
-  }
-  ActivateInShell(entry);
+  ChooseInMirror(menu, path);
 }
 
 bool TMenuDriver::ToolButtonMenuShown(TToolButton& button) {
@@ -202,14 +207,7 @@ void TMenuDriver::OpenToolBarOverflow(TToolBar& bar) {
 void TMenuDriver::ChooseToolBarOverflow(TToolBar& bar, const std::string& path) {
   GtkWidget* menu = OverflowMenu(bar);
   if (menu == nullptr || !gtk_widget_get_mapped(menu)) throw EInputDriver("the tool bar's overflow menu is not open");
-  GtkWidget* entry = nullptr;
-  for (const std::string& caption : SplitMenuPath(path)) {
-    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
-    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
-    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
-    CheckChoosable(entry, caption, path);
-  }
-  ActivateInShell(entry);
+  ChooseInMirror(menu, path);
 }
 
 }  // namespace tsq
