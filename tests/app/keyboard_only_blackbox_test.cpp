@@ -23,11 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Types a whole path into a chooser's location entry and takes it: whatever the entry held
-// after the caret (a name it offered) goes, so the entry holds the typed path alone.
+// Types a whole path into a chooser's location entry and takes it with Return. An open chooser
+// selects the name it offers, so the typed path replaces it; a save chooser selects the name
+// without its extension, as GTK's do, so the save clears what stays after the caret first.
 void TakeTypedPath(TProgramRun& run, const std::string& chooser, const std::string& title, const fs::path& path) {
   ASSERT_TRUE(TypePath(chooser, path.string()));
-  ASSERT_TRUE(Keys(chooser, "shift+End Delete Return"));
+  ASSERT_TRUE(Keys(chooser, title == "Save" ? "shift+End Delete Return" : "Return"));
   ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow(title); })) << "the typed path was not taken\n"
                                                                  << run.ErrorOutput();
 }
