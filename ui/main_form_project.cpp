@@ -73,7 +73,7 @@ void TMainForm::FormCreate(TComponent*) {
 // included. Where they do not fit, the preview narrows down to the width its settings need, then
 // the main window down to its narrowest; on a screen narrower still the preview stands at the
 // work area's right edge, over the main window. Neither leaves the work area.
-void TMainForm::FormShow(TComponent*) {
+void TMainForm::PlaceBesidePreview() {
   const TMonitorGeometry area = PrimaryWorkArea();
   const bool preview = RenderForm != nullptr && RenderForm->Visible();
   // The preview window is shown first, so the window manager has framed it by now; the main
@@ -96,6 +96,12 @@ void TMainForm::FormShow(TComponent*) {
   RenderForm->SetBounds(std::max(previewLeft, area.Left), top, previewWidth, height);
 }
 
+void TMainForm::FormShow(TComponent*) {
+  PlaceBesidePreview();
+  if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
+    prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
+}
+
 void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
   if (RenderForm == nullptr) return;
   RenderForm->Render();
@@ -116,6 +122,8 @@ void TMainForm::FormClose(TComponent*, TCloseAction& action) {
 void TMainForm::FormDestroy(TComponent*) {
   if (!listening_) return;
   listening_ = false;
+  if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
+  prepareSettingsIdleId_ = 0;
   ItemList().RemoveChangeHandler(ListHandler());
   if (ItemControlHost() == this) SetItemControlHost(previousHost_);
   activeItemControl_ = nullptr;
