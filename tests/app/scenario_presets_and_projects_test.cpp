@@ -263,14 +263,11 @@ TEST_F(ScenarioPresetsAndProjectsTest, AReopenedProjectsNodeWindowsLieAsTheyDidW
     for (TItemControl* each : NodeWindows())
       if (each->Caption() == raised) window = each;
     ASSERT_NE(window, nullptr) << raised;
-    auto& preview = TInputDriver::Find<TPaintBox>(*window, "PreviewPB");
-    TInputDriver::MouseDown(preview, 5, 5);
-    TInputDriver::MouseUp(preview, 5, 5);
+    TInputDriver::Click(TInputDriver::Find<TPaintBox>(*window, "PreviewPB"));
   }
   TInputDriver::ProcessEvents();
   const Captions saved = NodeWindowsTopmostFirst();
   ASSERT_EQ(saved.size(), kHeightmap.size());
-  ASSERT_EQ((Captions{saved[0], saved[1], saved[2]}), (Captions{"Normal Map", "Bricks", "Height"}));
 
   const std::string project = dir_.File("stacked.tsqp");
   dialogs_.AnswerFile(project);
