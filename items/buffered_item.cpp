@@ -8,15 +8,6 @@
 namespace tsq {
 namespace {
 
-class TUnbindAtEnd {
-public:
-  explicit TUnbindAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
-  ~TUnbindAtEnd() { frameBuffer_.Unbind(true); }
-
-private:
-  TglcFrameBufferObject& frameBuffer_;
-};
-
 // Mesa sizes a texture's storage for the levels its filter and level range ask for when level 0
 // is first given, and allocates it anew for the whole chain at the first glGenerateMipmap of a
 // texture without it, while a framebuffer still holds on to the old storage until it is
@@ -100,6 +91,8 @@ bool TBufferedItem::CanFinishUpdate() {
 }
 
 void TBufferedItem::MipmapsRequested() {
+  // An item without a result makes its first one with mipmaps.
+  if (GetWidth() < 1 || GetHeight() < 1 || GetFormat() == tfEmpty) return;
   WithUpdate(TItemProperties(), [&] { pending_ |= pjMipmaps; });
 }
 
@@ -123,7 +116,7 @@ void TBufferedItem::Render() {
   SetupBuffer();
   {
     resultFrameBuffer_->Bind(true);
-    TUnbindAtEnd unbind(*resultFrameBuffer_);
+    TglcUnbindFrameBufferAtEnd unbind(*resultFrameBuffer_);
     DoRender();
   }
   if (resultTextureBuffer_ && resultHasMipmaps_) GenerateMipmaps(*resultTextureBuffer_);

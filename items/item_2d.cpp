@@ -26,15 +26,6 @@
 namespace tsq {
 namespace {
 
-class TUnbindFrameBufferAtEnd {
-public:
-  explicit TUnbindFrameBufferAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
-  ~TUnbindFrameBufferAtEnd() { frameBuffer_.Unbind(true); }
-
-private:
-  TglcFrameBufferObject& frameBuffer_;
-};
-
 bool IsMipmapFilter(GLenum minFilter) { return minFilter != GL_NEAREST && minFilter != GL_LINEAR; }
 
 // Reads a texture's level 0 without taking the texture over.
@@ -148,7 +139,7 @@ void TItem2D::RenderPreview() {
     newPreviewRect_ = layout.Rect;
     {
       previewFrameBuffer_->Bind(true);
-      TUnbindFrameBufferAtEnd unbind(*previewFrameBuffer_);
+      TglcUnbindFrameBufferAtEnd unbind(*previewFrameBuffer_);
       BeginUnitOrtho();
       ClearColorBuffer();
       BindItemTexture(

@@ -9,15 +9,6 @@
 namespace tsq {
 namespace {
 
-class TUnbindStepAtEnd {
-public:
-  explicit TUnbindStepAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
-  ~TUnbindStepAtEnd() { frameBuffer_.Unbind(true); }
-
-private:
-  TglcFrameBufferObject& frameBuffer_;
-};
-
 // Half floats keep the precision of any result's own levels and the range of float results.
 constexpr GLenum kStepInternalFormat = GL_RGBA16F;
 
@@ -52,7 +43,7 @@ void TPreviewReduction::AddStep(GLuint textureId, int32_t width, int32_t height)
   frameBuffer->SetSize(std::max(width, 1), std::max(height, 1));
   {
     frameBuffer->Bind(true);
-    TUnbindStepAtEnd unbind(*frameBuffer);
+    TglcUnbindFrameBufferAtEnd unbind(*frameBuffer);
     BeginUnitOrtho();
     ClearColorBuffer();
     // Each texel of the step lies on the corner of four texels of the one before: linear

@@ -106,6 +106,7 @@ void TTextureItem::LoadFromStream(TStream& stream) {
 
 void TTextureItem::LoadTextureGL() {
   loadError_.clear();
+  newTextureHasMipmaps_ = false;
   try {
     TglBitmapData data;
     LoadPicture(data);
@@ -114,6 +115,7 @@ void TTextureItem::LoadTextureGL() {
     texture->SetMipMap(mipmaps ? mmGenerate : mmNone);
     texture->GenTexture(&data, true);
     if (!mipmaps) KeepLevelZeroAlone(*texture);
+    newTextureHasMipmaps_ = mipmaps;
     newTexture_ = std::move(texture);
   } catch (const std::exception& e) {
     loadError_ = e.what();
@@ -143,7 +145,7 @@ void TTextureItem::FinishLoad() {
   loadError_.clear();
   const TScopeExit endUpdate([this] { EndUpdate(); });
   // A user that came while the picture was on its way.
-  if (MipmapsWanted()) PostAddMipmaps();
+  if (MipmapsWanted() && !newTextureHasMipmaps_) PostAddMipmaps();
   if (!error.empty())
     DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }

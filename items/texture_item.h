@@ -61,6 +61,7 @@ private:
   // Written by the load job, taken over by FinishLoad.
   std::string loadError_;
   std::unique_ptr<TglBitmap2D> newTexture_;
+  bool newTextureHasMipmaps_ = false;
   std::string fileName_;
   TStream* loadStream_ = nullptr;
 
