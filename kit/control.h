@@ -83,6 +83,10 @@ public:
   // would like to be, which an auto-sized parent fits around.
   int PreferredWidth() const { return preferredWidth_; }
   int PreferredHeight() const { return preferredHeight_; }
+  // The size GTK asks for the control when nothing fixes it: what its text, lines, font and
+  // theme need, whatever bounds the program gave it.
+  int NaturalWidth();
+  int NaturalHeight();
   // Lays out the aligned and anchored children in the client area.
   void AlignControls();
 
@@ -95,6 +99,8 @@ public:
   // Gives the control the keyboard focus of its window; a control made of several widgets
   // focuses the one that stands for its value.
   virtual void SetFocus();
+  // Whether the control's own widget holds the keyboard focus of its window.
+  bool Focused() const;
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   // Asks for a repaint.
@@ -170,6 +176,8 @@ public:
   virtual void KeyPressed(char& key);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The control's own widget got or lost the keyboard focus of its window.
+  virtual void FocusChanged(bool focused) {}
   // Drag and drop: the start of a drag from this control, the question whether this control
   // takes what is dragged over it, the drop, and the end of a drag from this control.
   virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
