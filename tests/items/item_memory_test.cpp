@@ -49,6 +49,13 @@ protected:
   // storage that work reads only then.
   static void LetTheDriverCatchUp(TTestItem& other) { other.FinishDriverWork(); }
 
+  // The item is idle and the driver done with what its jobs queued.
+  bool Settled(const TTestItem& item, TTestItem& first) {
+    if (!WaitIdle(item)) return false;
+    LetTheDriverCatchUp(first);
+    return true;
+  }
+
   // The heap's bytes in use from now on, in MiB.
   std::function<double()> HeldFromNow(TTestItem& other) {
     LetTheDriverCatchUp(other);
@@ -63,13 +70,11 @@ TEST_F(ItemMemory, AnItemNothingSamplesMinifiedHoldsItsLevelZeroAloneAfterItsFir
   ASSERT_TRUE(WaitIdle(*item));
   const auto held = HeldFromNow(*first);
   SizeIt(*item);
-  ASSERT_TRUE(WaitIdle(*item));
-  LetTheDriverCatchUp(*first);
+  ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after the first computation";
   ASSERT_NE(item->Preview(), nullptr);
   item->SetValue(0.5f);
-  ASSERT_TRUE(WaitIdle(*item));
-  LetTheDriverCatchUp(*first);
+  ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after a change";
 }
 
@@ -81,19 +86,16 @@ TEST_F(ItemMemory, AMipmapUserAddsTheMipmapsOnceAndTheNextComputationAfterItDrop
   ASSERT_TRUE(WaitIdle(*item));
   const auto held = HeldFromNow(*first);
   SizeIt(*item);
-  ASSERT_TRUE(WaitIdle(*item));
+  ASSERT_TRUE(Settled(*item, *first));
   item->AddMipmapUser();
-  ASSERT_TRUE(WaitIdle(*item));
-  LetTheDriverCatchUp(*first);
+  ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kMipmappedBytes + kSmallObjectBytes) / kMiB) << "after the mipmaps came";
   item->SetValue(0.5f);
-  ASSERT_TRUE(WaitIdle(*item));
-  LetTheDriverCatchUp(*first);
+  ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kMipmappedBytes + kSmallObjectBytes) / kMiB) << "after a change while in use";
   item->RemoveMipmapUser();
   item->SetValue(0.25f);
-  ASSERT_TRUE(WaitIdle(*item));
-  LetTheDriverCatchUp(*first);
+  ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after the user went";
 }
 
