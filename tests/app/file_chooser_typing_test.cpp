@@ -38,23 +38,17 @@ void Pause(int ms) {
   }
 }
 
-// The open file chooser; with focusedOnly, only while it has the keyboard focus.
-GtkWidget* OpenChooser(bool focusedOnly) {
+GtkWidget* FocusedChooser() {
   GtkWidget* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* it = windows; it != nullptr; it = it->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data)) &&
-        (!focusedOnly || gtk_window_is_active(GTK_WINDOW(it->data))))
-      found = GTK_WIDGET(it->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_window_is_active(GTK_WINDOW(it->data))) found = GTK_WIDGET(it->data);
   g_list_free(windows);
   return found;
 }
 
-GtkWidget* FocusedChooser() { return OpenChooser(true); }
-
 // A chooser still open long after Return did not take the path: it is cancelled, so that the
-// test fails instead of hanging, also when it has lost the focus meanwhile (a popup of its
-// completion, a critical's aftermath). The bound is no measure of speed.
+// test fails instead of hanging. The bound is no measure of speed.
 void CancelLongAfterReturn(GtkWidget* chooser, std::chrono::steady_clock::time_point returnPressed) {
   const auto waited = std::chrono::steady_clock::now() - returnPressed;
   if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
@@ -63,11 +57,11 @@ void CancelLongAfterReturn(GtkWidget* chooser, std::chrono::steady_clock::time_p
 
 gboolean TypeIntoChooser(gpointer data) {
   auto* typing = static_cast<TTyping*>(data);
+  GtkWidget* chooser = FocusedChooser();
   if (typing->typed) {
-    CancelLongAfterReturn(OpenChooser(false), typing->returnPressed);
+    CancelLongAfterReturn(chooser, typing->returnPressed);
     return TRUE;
   }
-  GtkWidget* chooser = FocusedChooser();
   if (chooser == nullptr) return TRUE;  // until the window manager has given it the focus
   const std::string& path = typing->path;
   for (size_t start = 0; start < path.size();) {
