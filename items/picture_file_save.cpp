@@ -11,7 +11,7 @@ namespace tsq {
 void SavePictureFile(TItem2D& item, const std::string& fileName, TglBitmapFileType fileType) {
   TFileReplacement replacement(fileName);
   {
-    TFileStream stream(replacement.TemporaryName(), fmCreate);
+    TFileStream stream(replacement.TemporaryName(), fmCreate, 0666, fileName);
     // The user is told which file failed, as a project's save names its member.
     try {
       item.SaveToStream(stream, fileType);

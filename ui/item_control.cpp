@@ -241,7 +241,7 @@ void TItemControl::Resize() {
 
 void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
-  BringToFront();
+  ComeToTop();
   if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
   UpdateAnimRect();
   InvalidateParent();
@@ -259,6 +259,13 @@ void TItemControl::UpdateAnimRect() {
     const int c = (h - w) / 2;
     animRect_ = Bounds(kAnimInset, c + kAnimInset, side, side);
   }
+}
+
+void TItemControl::ComeToTop() {
+  // Counts every raise of the process: the last window raised has the largest value.
+  static int64_t raises = 0;
+  BringToFront();
+  if (item_ != nullptr) item_->SetStacking(++raises);
 }
 
 void TItemControl::InvalidateParent() {
@@ -282,7 +289,7 @@ void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); 
 
 void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
   Activate();
-  BringToFront();
+  ComeToTop();
   // The keyboard goes on from the window clicked.
   SetFocus();
 }
@@ -300,7 +307,7 @@ void TItemControl::KeyDown(uint32_t& key, TShiftState shift) {
       if (!plain) return;
       key = 0;
       Activate();
-      BringToFront();
+      ComeToTop();
       return;
     case GDK_F10:
       if (!shift.Contains(TShiftStateEnum::ssShift) || !plain) return;
@@ -351,7 +358,7 @@ void TItemControl::FocusChanged(bool focused) {
   TForm::FocusChanged(focused);
   ShowFocus(focused);
   if (!focused) return;
-  BringToFront();
+  ComeToTop();
   if (auto* canvas = dynamic_cast<TScrollBox*>(Parent())) canvas->ScrollInView(*this);
 }
 

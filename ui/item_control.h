@@ -127,6 +127,8 @@ private:
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
   void InvalidateParent();
+  // Raises the window over the others and records that in its item, which a save keeps.
+  void ComeToTop();
   // The nearest node window beside this one in the direction of an arrow key; nullptr for none.
   TItemControl* NeighbourTowards(int dx, int dy) const;
   void ShowContextMenu();

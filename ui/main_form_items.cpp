@@ -1,5 +1,8 @@
 // The main window's items: adding them from the item table, their node windows, the active
 // window with its settings form and the enabled state of the item commands.
+#include <algorithm>
+#include <vector>
+
 #include "foundation/exceptions.h"
 #include "items/buffered_item.h"
 #include "items/item_3d.h"
@@ -66,8 +69,13 @@ TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
   return control;
 }
 
+// A window made later lies above the ones before it: made in the order the items' windows were
+// stacked, they lie as they did when the project was saved.
 void TMainForm::CreateItemControls() {
-  for (int32_t i = 0; i < ItemList().GetCount(); ++i) CreateItemControl(ItemList().GetItem(i));
+  std::vector<TItem*> items;
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) items.push_back(ItemList().GetItem(i));
+  std::stable_sort(items.begin(), items.end(), [](TItem* a, TItem* b) { return a->Stacking() < b->Stacking(); });
+  for (TItem* item : items) CreateItemControl(item);
 }
 
 void TMainForm::ActivateItemControl(TItemControl* aControl) {
