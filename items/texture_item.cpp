@@ -9,7 +9,6 @@
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
 #include "items/sync_msg_wait.h"
-#include "kit/dialog_service.h"
 
 namespace tsq {
 namespace {
@@ -123,8 +122,7 @@ void TTextureItem::FinishLoad() {
   const std::string error = std::move(loadError_);
   loadError_.clear();
   const TScopeExit endUpdate([this] { EndUpdate(); });
-  if (!error.empty())
-    DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+  if (!error.empty() && onLoadFailed_) onLoadFailed_(*this, error);
 }
 
 std::string TTextureItem::GetDescription() const { return "Texture; " + TItem2D::GetDescription(); }
