@@ -16,9 +16,4 @@ TMonitorGeometry PrimaryMonitor() {
   return TMonitorGeometry{area.x, area.y, area.width, area.height};
 }
 
-int MonitorCount() {
-  InitializeWidgetSet();
-  return gdk_screen_get_n_monitors(gdk_screen_get_default());
-}
-
 }  // namespace tsq

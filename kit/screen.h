@@ -13,6 +13,5 @@ struct TMonitorGeometry {
 };
 
 TMonitorGeometry PrimaryMonitor();
-int MonitorCount();
 
 }  // namespace tsq
