@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace tsq {
+
+class TControl;
 
 class TPreviewFrameCopy {
 public:
   // GUI thread, with the frame drawn into the back buffer of the current context, which has
   // the given size.
   void Capture(int width, int height);
-  // Puts the copy on the widget's window at its top left corner; nothing before a capture or
-  // while the widget has no window.
-  void PaintOn(GtkWidget* widget) const;
+  // Puts the copy on the control's window at its top left corner; nothing before a capture or
+  // while the control has no window.
+  void PaintOn(TControl& control) const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
