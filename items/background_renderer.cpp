@@ -5,7 +5,6 @@
 #include "gl/gl_loader.h"
 #include "foundation/scope_exit.h"
 #include "items/background_render_thread.h"
-#include "items/item_release.h"
 #include "items/sync_msg_wait.h"
 
 namespace tsq {
@@ -153,8 +152,6 @@ void WaitForRenderContext() {
 }
 
 void ShutdownBackgroundRenderer() {
-  // Their GL objects belong to the render context: they go while it is still there.
-  FinishPendingItemReleases();
   TRendererInstance& instance = Instance();
   instance.thread.reset();
   instance.renderer.reset();

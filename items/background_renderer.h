@@ -73,10 +73,9 @@ std::uint64_t BackgroundRenderProgress();
 // the GUI events meanwhile, which the hand-over of the context needs. It waits for no job.
 void WaitForRenderContext();
 
-// Program end, GUI thread, after the last item is gone: lets the items still on their way out
-// release their GL objects on the render thread and go (FinishPendingItemReleases), then stops
-// and joins the render thread and frees the renderer with any jobs still queued. A later
-// BackgroundRenderer starts afresh.
+// Program end, GUI thread, once no job that matters is left to post: stops and joins the render
+// thread and frees the renderer with any jobs still queued. A later BackgroundRenderer starts
+// afresh.
 void ShutdownBackgroundRenderer();
 
 }  // namespace tsq

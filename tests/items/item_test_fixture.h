@@ -14,6 +14,7 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "items/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item.h"
 #include "items/item_2d.h"
 #include "items/render_job_hook.h"
@@ -36,7 +37,7 @@ protected:
   void TearDown() override {
     if (previousDispatcher_) {
       SetRenderJobHook(nullptr);
-      ShutdownBackgroundRenderer();
+      ShutdownItemRendering();
       SetBackgroundRendererShareContext(nullptr);
       SetGuiDispatcher(previousDispatcher_);
     }
