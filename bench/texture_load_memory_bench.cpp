@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
 #include "items/item_class.h"
@@ -26,40 +27,6 @@
 
 namespace tsq::bench {
 namespace {
-
-constexpr double kMiB = 1024.0 * 1024.0;
-constexpr int kRounds = 3;
-
-// A "Vm...:" line of /proc/self/status, in bytes.
-double StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024;
-  }
-  throw Exception("no " + field + " in /proc/self/status");
-}
-
-// The resident memory that body adds at its peak, in MiB.
-double PeakGrowthMiB(const std::function<void()>& body) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
-  const double before = StatusBytes("VmRSS:");
-  body();
-  return (StatusBytes("VmHWM:") - before) / kMiB;
-}
-
-// The median of values (the upper one of an even count).
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The median and the spread of kRounds measurements of figure.
-TBenchFigures Rounds(const std::function<double()>& figure, double baseline) {
-  std::vector<double> values;
-  for (int i = 0; i < kRounds; ++i) values.push_back(figure());
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {Median(values), baseline, *low, *high};
-}
 
 // Takes the message box of a refused load, which would wait for a click.
 class TRecordedMessages : public IDialogService {
@@ -92,12 +59,6 @@ struct TItemLoad {
     refusal = messages.last;
   }
 };
-
-double Milliseconds(const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   constexpr int kSide = 8192;

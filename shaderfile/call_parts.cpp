@@ -1,5 +1,6 @@
 #include "shaderfile/call_parts.h"
 
+#include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/search_walker.h"
@@ -44,7 +45,7 @@ void TengShaderPartCall::GenerateCall(TengShaderGeneratorArgs& aArgs, TengShader
                                       const std::vector<std::string>& aTexts, TengGenerateFlags aFlags) {
   bool inlines = aProc->IsInline || aFlags.Contains(TengGenerateFlag::gfGenerateInlineCode);
   if (inlines && aArgs.IsInlining(aProc))
-    throw EengShaderPart("recursive inline call of " + aProc->Name + " never ends", this);
+    throw EengShaderPart("recursive inline call of " + QuotedInput(aProc->Name) + " never ends", this);
   TengProcParamsGuard params(aArgs, &aTexts, this);
   TengFlagsGuard flags(aArgs, aFlags);
   aProc->GenerateCodeIntern(aArgs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/scope_exit.h"
+#include "shaderfile/class_index.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
@@ -47,7 +48,30 @@ std::string TengShaderPartClass::ParseIntern(TengParseArgs& aParseArgs, TengToke
 }
 
 void TengShaderPartClass::UpdateInherited() {
-  if (Extends.empty()) return;
+  auto* file = dynamic_cast<TengShaderFile*>(Parent());
+  if (!Extends.empty()) {
+    Parents.clear();
+    for (const std::string& name : Extends) {
+      const TengSearchResults named = file != nullptr ? IndexedClasses(*file, name) : WalkedClasses(name);
+      Parents.push_back(
+          static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, named, kWarnDuplicates | kRaiseNotFound)));
+    }
+  }
+  // Only the classes after this one can take it as a parent.
+  if (file != nullptr) file->LoadRoot().ClassIndex.Add(this);
+}
+
+TengSearchResults TengShaderPartClass::IndexedClasses(TengShaderFile& aFile, const std::string& aName) {
+  TengSearchResults named;
+  const auto* classes = aFile.LoadRoot().ClassIndex.Find(aName);
+  ChargeInheritedSearch(classes != nullptr ? static_cast<int64_t>(classes->size()) + 1 : 1);
+  if (classes != nullptr)
+    for (TengShaderPartClass* c : *classes)
+      if (c != this && TengClassIndex::SeenFrom(*c, aFile)) named.push_back(c);
+  return named;
+}
+
+TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.Owner = this;
@@ -57,15 +81,16 @@ void TengShaderPartClass::UpdateInherited() {
   walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
   walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfSearchChildrenLazy,
                         TengSearchFlag::sfSearchParents, TengSearchFlag::sfIgnoreOwner};
-  Parents.clear();
   walker.Run(this);
-  for (const std::string& name : Extends) {
-    TengSearchResults named;
-    for (TengShaderPart* p : results)
-      if (static_cast<TengShaderPartClass*>(p)->Name == name) named.push_back(p);
-    Parents.push_back(
-        static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, named, kWarnDuplicates | kRaiseNotFound)));
-  }
+  ChargeInheritedSearch(static_cast<int64_t>(results.size()) + 1);
+  TengSearchResults named;
+  for (TengShaderPart* p : results)
+    if (static_cast<TengShaderPartClass*>(p)->Name == aName) named.push_back(p);
+  return named;
+}
+
+void TengShaderPartClass::ChargeInheritedSearch(int64_t aSteps) {
+  if (auto* file = TryGetParent<TengShaderFile>()) file->Budget().ChargeInheritedSearch(aSteps, this);
 }
 
 void TengShaderPartClass::UpdateProperties() {

@@ -11,6 +11,8 @@
 
 namespace tsq {
 
+class TengShaderFile;
+
 class TengShaderPartClass : public TengShaderGenerator, public IengClassPart {
   TSQ_SHADER_PART_CLASS(TengShaderPartClass, "$CLASS")
 
@@ -37,6 +39,11 @@ public:
   std::vector<TengShaderPartClass*> Parents;
 
 private:
+  // The earlier classes of that name that the search meets, from the index of this class's file
+  // or, for a class in a scope, by walking the tree.
+  TengSearchResults IndexedClasses(TengShaderFile& aFile, const std::string& aName);
+  TengSearchResults WalkedClasses(const std::string& aName);
+  void ChargeInheritedSearch(int64_t aSteps);
   void GenerateWithParents(TengShaderGeneratorArgs& aArgs, std::set<const TengShaderPartClass*>& aDone);
 };
 

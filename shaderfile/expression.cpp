@@ -1,5 +1,6 @@
 #include "shaderfile/expression.h"
 
+#include "foundation/quoted_input.h"
 #include "foundation/format.h"
 #include "shaderfile/search_walker.h"
 #include "shaderfile/shader_exceptions.h"
@@ -158,7 +159,7 @@ private:
   }
 
   [[noreturn]] void Unexpected(const std::string& aWhat, const TengTokenParameter& aParam) const {
-    throw EengExpression(aWhat + " " + aParam.Name, aParam.Line, aParam.Col, params_.Filename, part_);
+    throw EengExpression(aWhat + " " + QuotedInput(aParam.Name), aParam.Line, aParam.Col, params_.Filename, part_);
   }
 
   // Nested groups and operands of unary operations recurse: counted against the nesting limit.
@@ -209,7 +210,8 @@ private:
           binary->Second = ReadItem(kFirstKinds);
           return binary;
         }
-    if (!IsValidIdentifier(p.Name)) throw EengExpression("invalid parameter: " + p.Name, p.Line, p.Col, params_.Filename, part_);
+    if (!IsValidIdentifier(p.Name))
+      throw EengExpression("invalid parameter: " + QuotedInput(p.Name), p.Line, p.Col, params_.Filename, part_);
     if (p.Quoted) {
       if (!(aAllowed & kValue)) Unexpected("unexpected value:", p);
       return std::make_unique<TengExpressionValue>(p.Name, p.Line, p.Col);

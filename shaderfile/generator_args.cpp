@@ -5,6 +5,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/parameter_parts.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/reg_expr.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kIdentChars = "A-Za-z0-9_";
 
 std::string DuplicateWarning(const std::string& aName, const TengShaderPart& aNew, const TengShaderPart& aOld) {
-  return Format("use of duplicate identifier: %s (%s %d:%d)", aName, aNew.GetFilename(), int64_t{aNew.Line()} + 1,
+  return Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aName), aNew.GetFilename(), int64_t{aNew.Line()} + 1,
                 aNew.Col()) +
          "\npreviously declared here:\n" +
          Format("  %s %d:%d", aOld.GetFilename(), int64_t{aOld.Line()} + 1, aOld.Col()) + "\n";
@@ -65,6 +66,11 @@ const TengProcParams& TengShaderGeneratorArgs::ProcParams() const {
 
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType aKind, const std::string& aText,
                                                       int32_t aIndent) {
+  if (++codePieces_ > kMaxCodePieces)
+    throw EengShaderPart(Format("generated code may have at most %d pieces", kMaxCodePieces), generator_);
+  codeBytes_ += static_cast<int64_t>(aText.size());
+  if (codeBytes_ > kMaxCodeBytes)
+    throw EengShaderPart(Format("generated code may be at most %d bytes", kMaxCodeBytes), generator_);
   Top().Items.push_back(std::make_unique<TCodePart>(aKind, aText, aIndent));
   return *this;
 }

@@ -15,6 +15,7 @@
 #include "shaderfile/code_part.h"
 #include "shaderfile/flag_set.h"
 #include "shaderfile/meta_data.h"
+#include "shaderfile/load_budget.h"
 #include "shaderfile/part_class.h"
 
 namespace tsq {
@@ -43,6 +44,12 @@ using TengProcParams = std::vector<std::string>;
 
 class TengShaderGeneratorArgs {
 public:
+  // What one run may generate. Inlined calls copy a procedure's body to every call, so a few
+  // procedures that each call the one before twice make code that doubles with each; twice what a
+  // load may read and hold leaves room for every file that loads.
+  static constexpr int64_t kMaxCodeBytes = 2 * TengLoadBudget::kMaxBytes;
+  static constexpr int64_t kMaxCodePieces = 2 * TengLoadBudget::kMaxParts;
+
   explicit TengShaderGeneratorArgs(TengShaderGenerator* aGenerator);
   ~TengShaderGeneratorArgs();
   TengShaderGeneratorArgs(const TengShaderGeneratorArgs&) = delete;
@@ -106,6 +113,8 @@ public:
   // Turns the "return" statements of an inlined function body into the value of the call.
   void ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType, const std::string& aName);
 
+  int64_t CodeBytes() const { return codeBytes_; }
+  int64_t CodePieces() const { return codePieces_; }
   int32_t ReturnCounter() const { return returnCounter_; }
   int32_t MaxParameterTypeLength() const { return maxParameterTypeLength_; }
   const std::vector<const TengMetaData*>& MetaData() const { return metaData_; }
@@ -121,6 +130,9 @@ private:
   TengShaderGeneratorArgs& Add(TCodePartType aKind, const std::string& aText, int32_t aIndent = kNoIndent);
 
   int32_t returnCounter_ = 0;
+  // The text and the pieces added so far.
+  int64_t codeBytes_ = 0;
+  int64_t codePieces_ = 0;
   std::vector<std::unique_ptr<TCodeStackItem>> codeStack_;
   TengShaderGenerator* generator_;
   std::vector<TengGenerateFlags> flagStack_;

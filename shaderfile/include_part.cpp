@@ -1,6 +1,7 @@
 #include "shaderfile/include_part.h"
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/save_names.h"
 #include "shaderfile/shader_exceptions.h"
@@ -36,13 +37,20 @@ std::string TengShaderPartInclude::ParseIntern(TengParseArgs& aParseArgs, TengTo
   return {};
 }
 
+std::string TengShaderPartInclude::QuotedAbsFilename() const {
+  const std::string directory = DirectoryOf(GetFilename());
+  if (AbsFilename.rfind(directory, 0) != 0) return QuotedInput(AbsFilename);
+  return directory + QuotedInput(std::string_view(AbsFilename).substr(directory.size()));
+}
+
 void TengShaderPartInclude::LoadChild() {
   // A file that reaches itself through its includes would be read without end.
   int32_t depth = 0;
   for (TengShaderPart* p = Parent(); p != nullptr; p = p->Parent()) {
     auto* file = dynamic_cast<TengShaderFile*>(p);
     if (file == nullptr) continue;
-    if (file->Filename == AbsFilename) throw EengShaderPart("include cycle: " + AbsFilename + " includes itself", this);
+    if (file->Filename == AbsFilename)
+      throw EengShaderPart("include cycle: " + QuotedAbsFilename() + " includes itself", this);
     if (++depth > kMaxIncludeDepth)
       throw EengShaderPart(Format("includes nested too deeply (more than %d files)", kMaxIncludeDepth), this);
   }

@@ -33,6 +33,10 @@ public:
   // new one of aNames ("SFPF" + hex digits + "_" + its file name).
   void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
 
+  // AbsFilename for a message: the name written in the token is outside input and is quoted by
+  // its start, the including file's directory before it is not.
+  std::string QuotedAbsFilename() const;
+
   // The included file. Not called ShaderFile: that name is the root accessor of every part.
   std::unique_ptr<TengShaderFile> ChildFile;
   std::string IncludeFile;

@@ -1,5 +1,6 @@
 #include "shaderfile/message_parts.h"
 
+#include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
 
@@ -14,7 +15,8 @@ std::string TengShaderPartInfo::ParseIntern(TengParseArgs& aParseArgs, TengToken
 
 void TengShaderPartInfo::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
   TengShaderCodePart::GenerateCodeIntern(aArgs);
-  if (Level == kThrow) throw EengShaderPartThrow(Message, this);
+  // The file's text, shown to the user in a message: a long one is cut like any other input.
+  if (Level == kThrow) throw EengShaderPartThrow(QuotedInput(Message), this);
   static constexpr TutlLogLevel kLevels[] = {TutlLogLevel::llInfo, TutlLogLevel::llInfo, TutlLogLevel::llWarning,
                                              TutlLogLevel::llError};
   LogMsg(kLevels[Level >= 1 && Level <= 3 ? Level : 1], Message);

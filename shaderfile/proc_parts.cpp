@@ -1,5 +1,6 @@
 #include "shaderfile/proc_parts.h"
 
+#include "foundation/quoted_input.h"
 #include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/reg_expr.h"
@@ -95,7 +96,7 @@ void TengShaderPartProc::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
   const bool call = f.Contains(TengGenerateFlag::gfGenerateProcedureCall);
   if ((code || call) && (f.Contains(TengGenerateFlag::gfGenerateInlineCode) || IsInline)) {
     if (aArgs.IsInlining(this))
-      throw EengShaderPart("recursive inline call of " + Name + " never ends", this);
+      throw EengShaderPart("recursive inline call of " + QuotedInput(Name) + " never ends", this);
     {
       TInlineGuard guard(aArgs, this);
       GenerateInlineCode(aArgs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/proc_parts.h"
@@ -17,7 +18,14 @@ IengClassPart* EnclosingClass(const TengShaderPart* aPart) {
 }
 
 void TengSearchResults::AddUnique(TengShaderPart* aPart) {
-  if (std::find(begin(), end(), aPart) == end()) push_back(aPart);
+  constexpr size_t kScanned = 32;
+  if (size() < kScanned) {
+    if (std::find(begin(), end(), aPart) == end()) push_back(aPart);
+    return;
+  }
+  // Parts pushed without this call join the set when it is next asked.
+  if (held_.size() != size()) held_.insert(begin(), end());
+  if (held_.insert(aPart).second) push_back(aPart);
 }
 
 bool TengSearchWalker::CheckPart(TengShaderPart* aPart) {
@@ -120,7 +128,7 @@ TengShaderPart* CheckSearchResult(TengShaderPart* aSender, const std::string& aI
   }
   TengShaderPart* last = aResults.back();
   if (aResults.size() >= 2 && aSender != nullptr && (aFlags & kWarnDuplicates)) {
-    std::string msg = Format("use of duplicate identifier: %s (%s %d:%d)", aIdent, last->GetFilename(),
+    std::string msg = Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aIdent), last->GetFilename(),
                              int64_t{last->Line()} + 1, last->Col()) +
                       "\npreviously declared here:\n";
     for (size_t i = aResults.size() - 1; i-- > 0;) {

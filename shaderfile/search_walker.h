@@ -5,6 +5,7 @@
 // part classes share.
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "shaderfile/parse_args.h"
@@ -33,7 +34,16 @@ IengClassPart* EnclosingClass(const TengShaderPart* aPart);
 class TengSearchResults : public std::vector<TengShaderPart*> {
 public:
   int32_t Count() const { return static_cast<int32_t>(size()); }
+  // Searches over a whole load can meet thousands of parts: past a few, a set beside the list
+  // keeps this from costing the square of the results.
   void AddUnique(TengShaderPart* aPart);
+  void clear() {
+    std::vector<TengShaderPart*>::clear();
+    held_.clear();
+  }
+
+private:
+  std::unordered_set<const TengShaderPart*> held_;
 };
 
 class TengSearchWalker : public TengShaderPartWalker {

@@ -4,6 +4,7 @@
 #include "foundation/scope_exit.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
 #include "shaderfile/text_parts.h"
 
 namespace tsq {
@@ -83,7 +84,10 @@ std::string TengShaderPartCntr::ParseIntern(TengParseArgs& aParseArgs, TengToken
   while (!aParseArgs.IsEOF() && result.empty()) {
     auto text = std::make_unique<TengShaderPartText>(this);
     std::string reason = text->Parse(aParseArgs);
-    if (!text->Text.empty()) AddChild(std::move(text));
+    if (!text->Text.empty()) {
+      ChargePart(aParseArgs);
+      AddChild(std::move(text));
+    }
     if (!reason.empty()) result = HandleToken(reason, aParseArgs);
   }
   return result;
@@ -93,10 +97,19 @@ std::string TengShaderPartCntr::HandleToken(const std::string& aToken, TengParse
   for (const TengShaderPartClassRef* partClass : KeywordTable()) {
     if (!partClass->CheckToken(aToken)) continue;
     partClass->Validate(aParseArgs, this);
+    ChargePart(aParseArgs);
     TengShaderCodePart* part = AddChild(partClass->Create(this));
     return part->Parse(aParseArgs);
   }
   return aToken;
+}
+
+void TengShaderPartCntr::ChargePart(const TengParseArgs& aParseArgs) {
+  // Parts parsed without a file around them belong to no load.
+  TengShaderFile* file = ShaderFile();
+  if (file == nullptr) file = dynamic_cast<TengShaderFile*>(this);
+  if (file == nullptr) file = TryGetParent<TengShaderFile>();
+  if (file != nullptr) file->Budget().ChargePart(aParseArgs, this);
 }
 
 void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& aArgs) {

@@ -62,6 +62,8 @@ public:
   const std::vector<TengShaderCodePartPtr>& Children() const { return children_; }
 
 protected:
+  // Counts a child about to be made against the load's budget (load_budget.h).
+  void ChargePart(const TengParseArgs& aParseArgs);
   // The children's texts in order.
   std::string ChildrenText() const;
   // Token mark, every child, "$END" mark (also when a child raised).

@@ -1,6 +1,7 @@
 #include "shaderfile/shader_exceptions.h"
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/shader_part.h"
 
 namespace tsq {
@@ -23,7 +24,12 @@ std::string WithPart(const char* aClassName, const std::string& aBody, const Ten
 }
 
 std::string Expected(const std::string& aExpected) {
-  return aExpected.empty() ? std::string() : "(expected " + aExpected + ")";
+  return aExpected.empty() ? std::string() : "(expected " + QuotedInput(aExpected) + ")";
+}
+
+// Both texts can come from the file: a token's first parameter runs on to the next separator.
+std::string InvalidTokenBody(const std::string& aToken, const std::string& aExpected) {
+  return "invalid token: " + QuotedInput(aToken) + " <> " + QuotedInput(aExpected);
 }
 
 std::string CountBody(const std::string& aToken, int32_t aMinimum, int32_t aMaximum) {
@@ -34,7 +40,7 @@ std::string CountBody(const std::string& aToken, int32_t aMinimum, int32_t aMaxi
     count = " at least " + std::to_string(aMinimum);
   else
     count = std::to_string(aMinimum) + " to " + std::to_string(aMaximum);
-  return "invalid parameter count in " + aToken + "(expected " + count + "parameter)";
+  return "invalid parameter count in " + QuotedInput(aToken) + "(expected " + count + "parameter)";
 }
 
 }  // namespace
@@ -61,38 +67,38 @@ EengExpressionInternal::EengExpressionInternal(int32_t aCode, const TengShaderPa
 
 EengInvalidToken::EengInvalidToken(const std::string& aToken, const std::string& aExpected,
                                    const TengShaderPart* aPart)
-    : EengShaderPartInternal(TengExceptionClass{"EengInvalidToken"}, "invalid token: " + aToken + " <> " + aExpected, aPart),
+    : EengShaderPartInternal(TengExceptionClass{"EengInvalidToken"}, InvalidTokenBody(aToken, aExpected), aPart),
       token_(aToken),
       expected_(aExpected) {}
 
 EengInvalidToken::EengInvalidToken(const std::string& aToken, const std::string& aExpected, int32_t aLine,
                                    int32_t aCol, const std::string& aFilename, const TengShaderPart* aPart)
-    : EengShaderPartInternal(TengExceptionClass{"EengInvalidToken"}, "invalid token: " + aToken + " <> " + aExpected, aLine, aCol,
+    : EengShaderPartInternal(TengExceptionClass{"EengInvalidToken"}, InvalidTokenBody(aToken, aExpected), aLine, aCol,
                              aFilename, aPart),
       token_(aToken),
       expected_(aExpected) {}
 
-std::string EengInvalidToken::GetMessage() const { return "invalid token: " + token_ + " <> " + expected_; }
+std::string EengInvalidToken::GetMessage() const { return InvalidTokenBody(token_, expected_); }
 
 EengUnexpectedToken::EengUnexpectedToken(const std::string& aToken, const std::string& aExpected, int32_t aLine,
                                          int32_t aCol, const std::string& aFilename, const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengUnexpectedToken"}, "unexpected token: " + aToken + Expected(aExpected), aLine, aCol,
+    : EengShaderPart(TengExceptionClass{"EengUnexpectedToken"}, "unexpected token: " + QuotedInput(aToken) + Expected(aExpected), aLine, aCol,
                      aFilename, aPart),
       token_(aToken),
       expected_(aExpected) {}
 
-std::string EengUnexpectedToken::GetMessage() const { return "unexpected token: " + token_ + Expected(expected_); }
+std::string EengUnexpectedToken::GetMessage() const { return "unexpected token: " + QuotedInput(token_) + Expected(expected_); }
 
 EengInvalidParamter::EengInvalidParamter(const std::string& aParameter, const std::string& aExpected,
                                          int32_t aLine, int32_t aCol, const std::string& aFilename,
                                          const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengInvalidParamter"}, "invalid parameter: " + aParameter + Expected(aExpected), aLine, aCol,
+    : EengShaderPart(TengExceptionClass{"EengInvalidParamter"}, "invalid parameter: " + QuotedInput(aParameter) + Expected(aExpected), aLine, aCol,
                      aFilename, aPart),
       parameter_(aParameter),
       expected_(aExpected) {}
 
 std::string EengInvalidParamter::GetMessage() const {
-  return "invalid parameter: " + parameter_ + Expected(expected_);
+  return "invalid parameter: " + QuotedInput(parameter_) + Expected(expected_);
 }
 
 EengInvalidParamterCount::EengInvalidParamterCount(const std::string& aToken, int32_t aCount,
@@ -117,15 +123,15 @@ EengInvalidParamterCount::EengInvalidParamterCount(const std::string& aToken, in
 std::string EengInvalidParamterCount::GetMessage() const { return CountBody(token_, minimum_, maximum_); }
 
 EengInvalidIdentifier::EengInvalidIdentifier(const std::string& aIdentifier, const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengInvalidIdentifier"}, "invalid identifier: " + aIdentifier, aPart),
+    : EengShaderPart(TengExceptionClass{"EengInvalidIdentifier"}, "invalid identifier: " + QuotedInput(aIdentifier), aPart),
       identifier_(aIdentifier) {}
 
 EengInvalidIdentifier::EengInvalidIdentifier(const std::string& aIdentifier, int32_t aLine, int32_t aCol,
                                              const std::string& aFilename, const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengInvalidIdentifier"}, "invalid identifier: " + aIdentifier, aLine, aCol, aFilename, aPart),
+    : EengShaderPart(TengExceptionClass{"EengInvalidIdentifier"}, "invalid identifier: " + QuotedInput(aIdentifier), aLine, aCol, aFilename, aPart),
       identifier_(aIdentifier) {}
 
-std::string EengInvalidIdentifier::GetMessage() const { return "invalid identifier: " + identifier_; }
+std::string EengInvalidIdentifier::GetMessage() const { return "invalid identifier: " + QuotedInput(identifier_); }
 
 EengOutOfRange::EengOutOfRange(int32_t aMinimum, int32_t aMaximum, int32_t aIndex, const TengShaderPart* aPart)
     : EengShaderPartInternal(TengExceptionClass{"EengOutOfRange"}, Format("index (%d) out of range (%d:%d)", aIndex, aMinimum, aMaximum),
@@ -139,14 +145,14 @@ std::string EengOutOfRange::GetMessage() const {
 }
 
 EengUnknownIdentifier::EengUnknownIdentifier(const std::string& aIdentifier, const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengUnknownIdentifier"}, "unknown identifier: " + aIdentifier, aPart),
+    : EengShaderPart(TengExceptionClass{"EengUnknownIdentifier"}, "unknown identifier: " + QuotedInput(aIdentifier), aPart),
       identifier_(aIdentifier) {}
 
 EengUnknownIdentifier::EengUnknownIdentifier(const std::string& aIdentifier, int32_t aLine, int32_t aCol,
                                              const std::string& aFilename, const TengShaderPart* aPart)
-    : EengShaderPart(TengExceptionClass{"EengUnknownIdentifier"}, "unknown identifier: " + aIdentifier, aLine, aCol, aFilename, aPart),
+    : EengShaderPart(TengExceptionClass{"EengUnknownIdentifier"}, "unknown identifier: " + QuotedInput(aIdentifier), aLine, aCol, aFilename, aPart),
       identifier_(aIdentifier) {}
 
-std::string EengUnknownIdentifier::GetMessage() const { return "unknown identifier: " + identifier_; }
+std::string EengUnknownIdentifier::GetMessage() const { return "unknown identifier: " + QuotedInput(identifier_); }
 
 }  // namespace tsq

@@ -3,6 +3,7 @@
 #include "foundation/file_reader.h"
 #include "foundation/file_writer.h"
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/class_part.h"
 #include "shaderfile/include_part.h"
 #include "shaderfile/save_names.h"
@@ -23,6 +24,13 @@ public:
 private:
   T& held_;
 };
+
+// The name of a file that failed to load, for its message: the caller's own name whole, a name
+// that an including file wrote quoted by its start.
+std::string ShownFilename(const TengShaderPart* aParent, const std::string& aFilename) {
+  const auto* include = dynamic_cast<const TengShaderPartInclude*>(aParent);
+  return include != nullptr && include->AbsFilename == aFilename ? include->QuotedAbsFilename() : aFilename;
+}
 
 }  // namespace
 
@@ -45,9 +53,18 @@ void TengShaderFile::LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const 
   if (OnLog) OnLog(aSender, aLevel, aMsg);
 }
 
+TengShaderFile& TengShaderFile::LoadRoot() {
+  if (ShaderFile() != nullptr) return *ShaderFile();
+  TengShaderFile* outermost = this;
+  for (TengShaderPart* p = Parent(); p != nullptr; p = p->Parent())
+    if (auto* file = dynamic_cast<TengShaderFile*>(p)) outermost = file;
+  return *outermost;
+}
+
 void TengShaderFile::Clear() {
   TengShaderGenerator::Clear();
   ClassMap.clear();
+  ClassIndex.Clear();
   // The lists point into the tree just freed.
   PropertyMap.Clear();
 }
@@ -58,16 +75,22 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   TReleaseGuard<IutlFileReaderPtr> release(FileReader);
   TMemoryStream stream;
   Clear();
+  if (&LoadRoot() == this) LoadBudget.Reset();
   if (!FileReader->LoadStream(aFilename, stream))
-    throw EengShaderPart("unable to open file: " + aFilename, Parent());
+    throw EengShaderPart("unable to open file: " + ShownFilename(Parent(), aFilename), Parent());
   if (stream.Size() > kMaxFileSize)
-    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, aFilename), Parent());
+    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), aFilename)),
+                         Parent());
+  Budget().ChargeFile(
+      std::string_view(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), Parent());
   stream.SetPosition(0);
   Filename = aFilename;
   TengParseArgs args(stream, GetFilename());
+  // The cursor holds the text now; a 16 MB file need not be held twice while it parses.
+  stream.Clear();
   std::string token = Parse(args);
   if (!token.empty())
-    throw EengShaderPart("unknown token '" + token + "'", args.Line(), args.Col(), args.Filename(), this);
+    throw EengShaderPart("unknown token '" + QuotedInput(token) + "'", args.Line(), args.Col(), args.Filename(), this);
   if (ShaderFile() == this) UpdateClasses();
 }
 
@@ -155,7 +178,7 @@ void TengShaderFile::AddClass(TengShaderPartClass* aClass) {
   if (added || it->second == aClass) return;
   const TengShaderPartClass* other = it->second;
   LogMsg(TutlLogLevel::llWarning,
-         Format("use of duplicate identifier: %s (%s %d:%d)", aClass->Name, aClass->GetFilename(),
+         Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aClass->Name), aClass->GetFilename(),
                 int64_t{aClass->Line()} + 1, aClass->Col()) +
              "\npreviously declared here:\n" +
              Format("  %s %d:%d", other->GetFilename(), int64_t{other->Line()} + 1, other->Col()) + "\n");

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "shaderfile/class_index.h"
+#include "shaderfile/load_budget.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
@@ -51,11 +53,18 @@ public:
   std::string GetClassName(int32_t aIndex) const;
   void UpdateClasses();
   void AddClass(TengShaderPartClass* aClass);
+  // The root file of the load this file is part of, which keeps the load's budget and class
+  // index: the tree's root, or in a tree without one the outermost file.
+  TengShaderFile& LoadRoot();
+  TengLoadBudget& Budget() { return LoadRoot().LoadBudget; }
 
   std::string Filename;
   IutlFileReaderPtr FileReader;
   IutlFileWriterPtr FileWriter;
   std::map<std::string, TengShaderPartClass*> ClassMap;
+  // Kept by a root file for each load of its tree; see LoadRoot.
+  TengClassIndex ClassIndex;
+  TengLoadBudget LoadBudget;
   TengShaderFileLogEvent OnLog;
 
 protected:

@@ -1,6 +1,7 @@
 #include "shaderfile/shader_generator.h"
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/parameter_parts.h"
 #include "shaderfile/proc_parts.h"
@@ -21,7 +22,7 @@ void TengShaderGenerator::AddProperty(TengShaderPartProperty* aProperty, bool aW
     if (aWarnDuplicates && !list.Items.empty()) {
       const TengShaderPartProperty* last = list.Items.back();
       LogMsg(TutlLogLevel::llWarning,
-             Format("use of duplicate identifier: %s (%s %d:%d)", aProperty->Name, aProperty->GetFilename(),
+             Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aProperty->Name), aProperty->GetFilename(),
                     int64_t{aProperty->Line()} + 1, aProperty->Col()) +
                  "\npreviously declared here:\n" +
                  Format("  %s %d:%d", last->GetFilename(), int64_t{last->Line()} + 1, last->Col()) + "\n");

@@ -30,15 +30,7 @@ public:
   std::string Read(const std::string& aName) const { return test::ReadWholeFile(File(aName)); }
 };
 
-struct TLogged {
-  TengShaderFile file;
-  std::vector<std::string> log;
-  TLogged() {
-    file.OnLog = [this](TengShaderPart*, TutlLogLevel aLevel, const std::string& aMsg) {
-      log.push_back(std::string(LogLevelName(aLevel)) + ": " + aMsg);
-    };
-  }
-};
+using TLogged = test::TLoggedShaderFile;
 
 TEST(Messages, ReachTheLogOncePerRunFromTakenBranchesOnly) {
   auto files = std::make_shared<test::TMemoryFiles>();

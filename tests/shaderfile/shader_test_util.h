@@ -12,6 +12,7 @@
 #include "shaderfile/parse_args.h"
 #include "shaderfile/shader_code_part.h"
 #include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
 
 namespace tsq::test {
 
@@ -40,5 +41,16 @@ inline std::string ErrorOf(const std::function<void()>& aRun) {
   }
   return "no error";
 }
+
+// A shader file whose messages are kept as "<level>: <message>".
+struct TLoggedShaderFile {
+  TengShaderFile file;
+  std::vector<std::string> log;
+  TLoggedShaderFile() {
+    file.OnLog = [this](TengShaderPart*, TutlLogLevel aLevel, const std::string& aMsg) {
+      log.push_back(std::string(LogLevelName(aLevel)) + ": " + aMsg);
+    };
+  }
+};
 
 }  // namespace tsq::test

@@ -1,0 +1,51 @@
+#pragma once
+// What one load of a shader file may read and make, the files it includes counted with it. Every
+// $INCLUDE parses its file again into a tree of its own, so a few hundred bytes of files that
+// include each other twice each would read and build without end; the limits of one file
+// (its size, its tokens, its nesting) cannot see that. The root file of a load keeps the one
+// budget of the load; its included files and their parts draw on it.
+#include <cstdint>
+#include <string_view>
+
+namespace tsq {
+
+class TengParseArgs;
+class TengShaderPart;
+
+class TengLoadBudget {
+public:
+  // The files one load parses, the root file and every include, each time it is read.
+  static constexpr int32_t kMaxFiles = 256;
+  // The bytes of all those files together: as much as one file may hold.
+  static constexpr int64_t kMaxBytes = 16 << 20;
+  // The parts of all their trees: about 22 MB and a tenth of a second.
+  static constexpr int64_t kMaxParts = 1 << 18;
+  // The classes tested to find the parents of all classes: one a class for names that are
+  // unique, more where many earlier classes bear the name (each is listed in a warning).
+  static constexpr int64_t kMaxInheritedSearchSteps = 1 << 18;
+
+  // Starts the budget of a new load.
+  void Reset() { *this = TengLoadBudget(); }
+
+  // A file of aText about to be parsed; raises at aAt (the $INCLUDE part, or nil for a root file)
+  // when it would take the load beyond a limit: more files or bytes, or more lines than parts
+  // are left (every line end becomes a part of its own).
+  void ChargeFile(std::string_view aText, const TengShaderPart* aAt);
+  // A part that is about to parse at the cursor of aArgs.
+  void ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart);
+  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents.
+  void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
+
+  int32_t Files() const { return files_; }
+  int64_t Bytes() const { return bytes_; }
+  int64_t Parts() const { return parts_; }
+  int64_t InheritedSearchSteps() const { return inheritedSearchSteps_; }
+
+private:
+  int32_t files_ = 0;
+  int64_t bytes_ = 0;
+  int64_t parts_ = 0;
+  int64_t inheritedSearchSteps_ = 0;
+};
+
+}  // namespace tsq
