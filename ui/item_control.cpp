@@ -19,7 +19,7 @@
 #include "kit/popup_menu.h"
 #include "kit/speed_button.h"
 #include "kit/timer.h"
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"

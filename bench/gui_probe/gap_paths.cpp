@@ -15,7 +15,7 @@
 #include "probe_items.h"
 #include "probe_loop.h"
 #include "probe_stacks.h"
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 #include "ui/render_form.h"
 
 namespace tsq::bench {

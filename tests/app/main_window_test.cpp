@@ -40,7 +40,7 @@
 #include "ui/animated_gif.h"
 #include "ui/context_surface.h"
 #include "ui/form_creation.h"
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
