@@ -7,7 +7,7 @@
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
-#include "items/background_priority.h"
+#include "foundation/background_priority.h"
 #include "items/background_renderer.h"
 #include "items/render_limits.h"
 #include "kit/form.h"

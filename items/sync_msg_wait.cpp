@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "foundation/gui_dispatch.h"
-#include "items/background_priority.h"
+#include "foundation/background_priority.h"
 #include "items/background_renderer.h"
 
 namespace tsq {

@@ -16,7 +16,7 @@
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
-#include "items/background_priority.h"
+#include "foundation/background_priority.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
