@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include "foundation/background_priority.h"
 #include "foundation/event.h"
 #include "foundation/exception.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
-#include "foundation/background_priority.h"
 #include "items/background_renderer.h"
 #include "items/render_limits.h"
 #include "kit/form.h"

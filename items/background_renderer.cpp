@@ -2,10 +2,10 @@
 
 #include "foundation/exception.h"
 #include "foundation/logger.h"
-#include "gl/gl_loader.h"
 #include "foundation/scope_exit.h"
+#include "foundation/wait_serving_gui.h"
+#include "gl/gl_loader.h"
 #include "items/background_render_thread.h"
-#include "items/sync_msg_wait.h"
 
 namespace tsq {
 namespace {

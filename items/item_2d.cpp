@@ -5,6 +5,7 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "foundation/stream.h"
+#include "foundation/wait_serving_gui.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
 #include "gl/frame_buffer_object.h"

@@ -8,7 +8,6 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
-#include "items/sync_msg_wait.h"
 
 namespace tsq {
 namespace {

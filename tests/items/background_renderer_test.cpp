@@ -12,11 +12,11 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/background_priority.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
-#include "foundation/background_priority.h"
 #include "items/render_callback_msg.h"
 #include "items/render_helpers.h"
 #include "items/sync_msg_wait.h"
