@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
@@ -34,6 +35,21 @@ inline void WriteBenchPng(const std::string& file, int size, TglBitmapFormat for
   FillBenchImage(image, size, format);
   TFileStream out(file, fmCreate);
   image.SaveToStream(out, ftPNG);
+}
+
+// The bench picture of size x size in format, as the writer of type stores it.
+inline std::vector<uint8_t> EncodedBenchImage(int size, TglBitmapFormat format, TglBitmapFileType type) {
+  TglBitmapData image;
+  FillBenchImage(image, size, format);
+  TMemoryStream stream;
+  image.SaveToStream(stream, type);
+  return std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.Size());
+}
+
+// A stream at the start of bytes, as a file read into memory.
+inline void FillBenchStream(TMemoryStream& stream, const std::vector<uint8_t>& bytes) {
+  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  stream.SetPosition(0);
 }
 
 }  // namespace tsq::bench

@@ -24,20 +24,15 @@ struct TEncoded {
 };
 
 std::shared_ptr<TEncoded> Encode(int size, TglBitmapFileType type) {
-  TglBitmapData image;
-  FillBenchImage(image, size, tfRGB8ub3);
-  TMemoryStream stream;
-  image.SaveToStream(stream, type);
   auto encoded = std::make_shared<TEncoded>();
-  encoded->bytes.assign(stream.Memory(), stream.Memory() + stream.Size());
+  encoded->bytes = EncodedBenchImage(size, tfRGB8ub3, type);
   encoded->size = size;
   return encoded;
 }
 
 void OursDecode(const TEncoded& encoded) {
   TMemoryStream stream;
-  stream.WriteBuffer(encoded.bytes.data(), static_cast<int64_t>(encoded.bytes.size()));
-  stream.SetPosition(0);
+  FillBenchStream(stream, encoded.bytes);
   TglBitmapData image;
   image.LoadFromStream(stream);
   KeepAlive(image.Data());

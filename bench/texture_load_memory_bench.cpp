@@ -60,6 +60,18 @@ struct TItemLoad {
   }
 };
 
+// A case of a load's peak memory against the picture it decodes to, at most three times that.
+TBenchCase PeakAgainstPicture(std::string name, int side) {
+  TBenchCase peak;
+  peak.name = std::move(name);
+  peak.size = SizeName(side);
+  peak.baselineName = "decoded picture";
+  peak.unit = "MiB";
+  peak.goal = 3;
+  peak.goalIsRatio = true;
+  return peak;
+}
+
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   constexpr int kSide = 8192;
   const std::string file = TItemBenchWorld::Get().Dir() + "/rgba8-8192.png";
@@ -77,13 +89,7 @@ void AddRgba8Cases(std::vector<TBenchCase>& cases) {
                      baseline->Release();
                    },
                    "libpng + glTexImage2D + mipmaps", 1.2});
-  TBenchCase peak;
-  peak.name = "texture item load PNG RGBA8, peak memory";
-  peak.size = SizeName(kSide);
-  peak.baselineName = "decoded picture";
-  peak.unit = "MiB";
-  peak.goal = 3;
-  peak.goalIsRatio = true;
+  TBenchCase peak = PeakAgainstPicture("texture item load PNG RGBA8, peak memory", kSide);
   peak.figures = [ours, decoded] { return Rounds([ours] { return PeakGrowthMiB([ours] { ours->Run(); }); }, decoded); };
   cases.push_back(peak);
   TBenchCase bare = peak;
@@ -142,9 +148,42 @@ void AddReportCases(std::vector<TBenchCase>& cases) {
   }
 }
 
+// Progressive grey JPEGs as luminance textures: the decoder keeps every coefficient of such a
+// file (2 bytes a pixel) besides the picture, so its peak is three times the picture at least;
+// the 16384² one was refused as an unknown file, the 12000² one peaked at 3.2 times.
+void AddProgressiveJpegCases(std::vector<TBenchCase>& cases) {
+  const std::string dir = TItemBenchWorld::Get().Dir();
+  for (int side : {16384, 12000}) {
+    const std::string file = dir + "/progressive-" + std::to_string(side) + ".jpg";
+    const std::vector<uint8_t> jpeg = test::ManyScanJpeg(side, 2);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::ssize(jpeg));
+    auto load = std::make_shared<TItemLoad>(file, tfLuminance8ub1);
+    auto times = std::make_shared<std::vector<double>>();
+    TBenchCase bench = PeakAgainstPicture("progressive grey JPEG as tfLuminance8ub1, peak memory", side);
+    const double decoded = double(side) * side / kMiB;
+    bench.figures = [load, times, decoded] {
+      return Rounds(
+          [load, times] {
+            double peak = 0;
+            times->push_back(Milliseconds([&] { peak = PeakGrowthMiB([load] { load->Run(); }); }));
+            return peak;
+          },
+          decoded);
+    };
+    bench.note = [load, times] {
+      const std::string result = load->refusal.empty() ? "loaded" : "refused (\"" + load->refusal + "\")";
+      char figure[64];
+      std::snprintf(figure, sizeof figure, "; %.0f ms (median of %zu)", Median(*times), times->size());
+      return result + figure;
+    };
+    cases.push_back(bench);
+  }
+}
+
 const TBenchRegistrar registrar("texture load memory", [](std::vector<TBenchCase>& cases) {
   AddRgba8Cases(cases);
   AddReportCases(cases);
+  AddProgressiveJpegCases(cases);
 });
 
 }  // namespace

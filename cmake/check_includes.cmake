@@ -7,7 +7,7 @@
 #   GTK_FILES  files of the folder that may include GTK, ";"-separated (the kit: all of them)
 #   FILES      the files to check, ";"-separated
 #   STAMP      written when every file passes
-set(ours foundation kit gl shaderfile render items ui app)
+set(ours foundation picture kit gl shaderfile render items ui app)
 set(refused "")
 foreach(file ${FILES})
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")

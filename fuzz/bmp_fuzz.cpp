@@ -1,8 +1,9 @@
-// The BMP reader of bitmap data on any bytes.
-// fuzz-links: tsq_gl
-#include "image_reader_fuzz.h"
+// The BMP reader of bitmap data on any bytes, as a texture item of a format taken from the input
+// loads it.
+// fuzz-links: tsq_items
+#include "image_texture_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tsq::fuzz::FuzzImageReader(&tsq::TglBitmapData::LoadBMP, data, size);
+  tsq::fuzz::FuzzTextureLoad(&tsq::TglBitmapData::LoadBMP, data, size);
   return 0;
 }

@@ -27,13 +27,16 @@ inline void ExerciseImage(TglBitmapData& image, const uint8_t* data, size_t size
   Refusable([&] { image.ConvertTo(target); });
 }
 
-inline void FuzzImageReader(TImageLoader loader, const uint8_t* data, size_t size) {
+// Runs read(image, stream) on the input: true when it took the stream, false when it did not
+// (and must then leave the stream where it found it), or a refusal.
+template <typename Read>
+void FuzzImageRead(Read&& read, const uint8_t* data, size_t size) {
   TMemoryStream stream;
   FillStream(stream, data, size);
   TglBitmapData image;
   bool loaded = false, answered = false;
   Refusable([&] {
-    loaded = (image.*loader)(stream);
+    loaded = read(image, stream);
     answered = true;
   });
   if (!answered) return;
@@ -45,6 +48,10 @@ inline void FuzzImageReader(TImageLoader loader, const uint8_t* data, size_t siz
   }
   if (stream.Position() > static_cast<int64_t>(size)) __builtin_trap();
   ExerciseImage(image, data, size);
+}
+
+inline void FuzzImageReader(TImageLoader loader, const uint8_t* data, size_t size) {
+  FuzzImageRead([loader](TglBitmapData& image, TStream& stream) { return (image.*loader)(stream); }, data, size);
 }
 
 }  // namespace tsq::fuzz

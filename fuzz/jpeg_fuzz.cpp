@@ -1,8 +1,9 @@
-// The JPEG reader of bitmap data on any bytes.
-// fuzz-links: tsq_gl
-#include "image_reader_fuzz.h"
+// The JPEG reader of bitmap data on any bytes, as a texture item of a format taken from the
+// input loads it.
+// fuzz-links: tsq_items
+#include "image_texture_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tsq::fuzz::FuzzImageReader(&tsq::TglBitmapData::LoadJPEG, data, size);
+  tsq::fuzz::FuzzTextureLoad(&tsq::TglBitmapData::LoadJPEG, data, size);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/format_descriptor_bitfield.h"
 #include "gl/pixel_math.h"
+#include "picture/rewind_on_failure.h"
 
 namespace tsq {
 
@@ -154,20 +155,17 @@ void ReadDds(TglBitmapData& data, TStream& stream, const DdsHeader& h) {
 }  // namespace
 
 bool LoadDdsFile(TglBitmapData& data, TStream& stream) {
-  const int64_t start = stream.Position();
+  TRewindOnFailure rewind(stream);
   char magic[4] = {};
   uint8_t bytes[kDdsHeaderSize];
   if (!ReadFully(stream, magic, 4) || std::memcmp(magic, kDdsMagic, 4) != 0 ||
       !ReadFully(stream, bytes, sizeof bytes)) {
-    stream.SetPosition(start);
     return false;
   }
   const DdsHeader h = ParseHeader(bytes);
-  if (h.size != kDdsHeaderSize || (h.flags & kDdsRequiredFlags) != kDdsRequiredFlags) {
-    stream.SetPosition(start);
-    return false;
-  }
+  if (h.size != kDdsHeaderSize || (h.flags & kDdsRequiredFlags) != kDdsRequiredFlags) return false;
   ReadDds(data, stream, h);
+  rewind.Keep();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
+#include "picture/rewind_on_failure.h"
 
 namespace tsq {
 
@@ -52,11 +53,10 @@ const TFormatDescriptor& FormatOfHeader(const TglBitmapChannelBytes& precision, 
 }  // namespace
 
 bool LoadRawFile(TglBitmapData& data, TStream& stream) {
-  const int64_t start = stream.Position();
+  TRewindOnFailure rewind(stream);
   uint8_t header[kRawHeaderSize];
   if (!ReadFully(stream, header, sizeof header) || header[0] != kRawMagicLength ||
       std::memcmp(header + 1, kRawMagic, kRawMagicLength) != 0) {
-    stream.SetPosition(start);
     return false;
   }
   TglHeaderReader reader(header + 7, sizeof header - 7);  // the version is not checked
@@ -83,6 +83,7 @@ bool LoadRawFile(TglBitmapData& data, TStream& stream) {
   TglBitmapBuffer buffer = AllocateBitmapBuffer(dataSize);
   stream.ReadBuffer(buffer.get(), dataSize);
   data.SetData(std::move(buffer), d.Format(), width, height);
+  rewind.Keep();
   return true;
 }
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/scope_exit.h"
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_file_type.h"
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/pixel_math.h"
+#include "picture/rewind_on_failure.h"
 
 namespace tsq {
 
@@ -183,20 +183,14 @@ void ReadTga(TglBitmapData& data, TStream& stream, const TgaHeader& h) {
 }  // namespace
 
 bool LoadTgaFile(TglBitmapData& data, TStream& stream) {
-  const int64_t start = stream.Position();
+  // Loaded or not, the stream goes back to where the header began: the guard is never kept.
+  const TRewindOnFailure rewind(stream);
   uint8_t bytes[kTgaHeaderSize];
-  if (!ReadFully(stream, bytes, sizeof bytes)) {
-    stream.SetPosition(start);
-    return false;
-  }
+  if (!ReadFully(stream, bytes, sizeof bytes)) return false;
   const TgaHeader h = ParseHeader(bytes);
   const bool known = h.imageType == kTgaTrueColor || h.imageType == kTgaGrey || h.imageType == kTgaRleTrueColor ||
                      h.imageType == kTgaRleGrey;
-  if (h.colorMapType != 0 || !known) {
-    stream.SetPosition(start);
-    return false;
-  }
-  const TScopeExit rewind([&] { stream.SetPosition(start); });
+  if (h.colorMapType != 0 || !known) return false;
   ReadTga(data, stream, h);
   return true;
 }

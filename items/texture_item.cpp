@@ -8,6 +8,7 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
+#include "items/texture_picture.h"
 
 namespace tsq {
 namespace {
@@ -93,21 +94,12 @@ void TTextureItem::LoadTextureGL() {
 }
 
 void TTextureItem::LoadPicture(TglBitmapData& data) {
-  const TglBitmapFormat format = format_.load();
-  // The picture becomes a texture in the item's format, which can take several times the bytes
-  // of the file's pixels: a picture is refused when that would not fit the picture limits, as
-  // soon as its reader knows its size, rather than after it was decoded and converted.
-  data.SetConversionTarget(format);
-  if (TStream* stream = loadStream_) {
-    loadStream_ = nullptr;
-    data.LoadFromStream(*stream);
-  } else {
-    data.LoadFromFile(fileName_);
-  }
-  // Uploading the picture in its own format while the item reports another would hand every
-  // consumer data it does not expect.
-  if (!data.ConvertTo(format))
-    throw Exception("unable to convert the picture to " + TutlEnumHelper<TglBitmapFormat>::ToString(format));
+  TStream* stream = loadStream_;
+  loadStream_ = nullptr;
+  LoadTexturePicture(data, format_.load(), [&](TglBitmapData& picture) {
+    if (stream) picture.LoadFromStream(*stream);
+    else picture.LoadFromFile(fileName_);
+  });
 }
 
 void TTextureItem::FinishLoad() {

@@ -9,6 +9,7 @@
 #include "bitmap_test_util.h"
 #include "exception_message.h"
 #include "gl/bitmap_format_exceptions.h"
+#include "tests/support/address_space_limit.h"
 #include "tests/support/hostile_pictures.h"
 
 namespace tsq {
@@ -87,6 +88,46 @@ TEST(JpegFile, MoreScansThanAnyEncoderWritesAreRefused) {
     EXPECT_EQ(stream.Position(), 0) << c.scans;
     EXPECT_EQ(data.Data(), nullptr) << c.scans;
   }
+}
+
+// A progressive file is decoded from its coefficients, which libjpeg keeps for the whole picture:
+// 2 bytes a sample. A 16384 x 16384 grey picture (256 MiB, within the limits) needs 512 MiB of
+// them, and loads as a grey texture would take it.
+TEST(JpegFile, AProgressiveGreyPictureAtTheSideLimitLoads) {
+  TMemoryStream stream;
+  WriteBytes(stream, test::ManyScanJpeg(16384, 2));
+  TglBitmapData data;
+  data.SetConversionTarget(tfLuminance8ub1);
+  data.LoadFromStream(stream);
+  EXPECT_EQ(data.Format(), tfLuminance8ub1);
+  EXPECT_EQ(data.GetWidth(), 16384);
+  EXPECT_EQ(data.GetHeight(), 16384);
+  EXPECT_EQ(data.Data()[0], 128);
+  EXPECT_EQ(data.Data()[data.DataSize() - 1], 128);
+}
+
+// At its peak a progressive load holds the coefficients (twice a grey picture) and the picture
+// once: the picture's rows are allocated whole, once the file was read, rather than grown and
+// copied. Three times the picture and what libjpeg needs for a few rows is all the room it gets.
+TEST(JpegFile, AProgressiveLoadPeaksAtItsCoefficientsAndThePicture) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep freed memory mapped";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kSide = 12000;
+  constexpr int64_t kDecoded = int64_t{kSide} * kSide;
+  constexpr int64_t kRowsOfWork = int64_t{8} << 20;
+  auto load = [&] {
+    TMemoryStream stream;
+    WriteBytes(stream, test::ManyScanJpeg(kSide, 2));
+    test::ExitLoadedWithin(3 * kDecoded + kRowsOfWork, [&] {
+      TglBitmapData data;
+      data.SetConversionTarget(tfLuminance8ub1);
+      data.LoadFromStream(stream);
+      if (data.DataSize() != kDecoded) throw Exception("not the whole picture");
+    });
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

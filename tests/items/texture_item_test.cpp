@@ -179,6 +179,24 @@ TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
   }
 }
 
+// A progressive grey JPEG at the largest side, 256 MiB decoded: its decoder's coefficients take
+// twice that, which is no reason to call the file broken.
+TEST_F(TextureItem, ProgressiveGreyJpegAtTheSideLimitLoadsAsALuminanceTexture) {
+#if defined(__SANITIZE_THREAD__)
+  // Its threads are those of every smaller texture load; its 1.3 GB would take several times
+  // that in the race detector's shadow.
+  GTEST_SKIP() << "a picture of 16384² under ThreadSanitizer";
+#endif
+  const std::vector<uint8_t> jpeg = test::ManyScanJpeg(16384, 2);
+  const std::string file = dir_.File("progressive.jpg");
+  test::WriteWholeFile(file, std::string(jpeg.begin(), jpeg.end()));
+  auto item = Loaded(file, tfLuminance8ub1);
+  EXPECT_TRUE(failures_.empty()) << failures_[0];
+  EXPECT_EQ(item->GetWidth(), 16384);
+  EXPECT_EQ(item->GetHeight(), 16384);
+  EXPECT_NE(item->GetTextureID(), 0u);
+}
+
 TEST_F(TextureItem, SecondLoadWhileLoadingIsRefusedAndEmptyFormatKeepsTheFormat) {
   const std::string file = WritePicture(*MakeImage(tfRGBA8ub4, 4, 2), ftPNG, "p.png");
   auto item = CreateItem<TTextureItem>();

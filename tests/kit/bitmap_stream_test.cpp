@@ -36,11 +36,10 @@ TMemoryStream Written(const TglBitmapData& data, TglBitmapFileType type) {
   return stream;
 }
 
-class BmpFromWriter : public ::testing::TestWithParam<TglBitmapFormat> {};
-
-TEST_P(BmpFromWriter, LoadsEveryPixelAsWritten) {
-  const auto data = testing_bitmap::MakeImage(GetParam(), 5, 3);
-  TMemoryStream stream = Written(*data, ftBMP);
+// Loads what the writer of type makes of a 5 x 3 picture of format, and compares every pixel.
+void ExpectLoadedAsWritten(TglBitmapFormat format, TglBitmapFileType type) {
+  const auto data = testing_bitmap::MakeImage(format, 5, 3);
+  TMemoryStream stream = Written(*data, type);
   TBitmap bitmap;
   bitmap.LoadFromStream(stream);
   ASSERT_EQ(bitmap.Width(), 5);
@@ -59,13 +58,30 @@ TEST_P(BmpFromWriter, LoadsEveryPixelAsWritten) {
   }
 }
 
+std::string FormatName(const ::testing::TestParamInfo<TglBitmapFormat>& info) {
+  return std::string(BitmapFormatName(info.param));
+}
+
+class BmpFromWriter : public ::testing::TestWithParam<TglBitmapFormat> {};
+
+TEST_P(BmpFromWriter, LoadsEveryPixelAsWritten) { ExpectLoadedAsWritten(GetParam(), ftBMP); }
+
 INSTANTIATE_TEST_SUITE_P(Formats, BmpFromWriter,
                          ::testing::Values(tfRGB8ub3, tfBGR8ub3, tfRGBA8ub4, tfBGRA8ub4, tfLuminance8ub1, tfAlpha8ub1,
                                            tfR3G3B2ub1, tfR5G6B5us1, tfLuminance8Alpha8ub2, tfRGB10A2ui1,
                                            tfXRGB8ui1),
-                         [](const ::testing::TestParamInfo<TglBitmapFormat>& info) {
-                           return std::string(BitmapFormatName(info.param));
-                         });
+                         FormatName);
+
+// The PNG writer's grey, grey and alpha, colour and colour and alpha files of 8 and 16 bits all
+// become the kit's 8-bit words.
+class PngFromWriter : public ::testing::TestWithParam<TglBitmapFormat> {};
+
+TEST_P(PngFromWriter, LoadsEveryPixelAsWritten) { ExpectLoadedAsWritten(GetParam(), ftPNG); }
+
+INSTANTIATE_TEST_SUITE_P(Formats, PngFromWriter,
+                         ::testing::Values(tfRGB8ub3, tfRGBA8ub4, tfLuminance8ub1, tfLuminance8Alpha8ub2,
+                                           tfLuminance16us1, tfRGBA16us4, tfRGB16us3, tfR5G6B5us1),
+                         FormatName);
 
 TEST(BitmapStream, PngFromTheWriterKeepsAlpha) {
   const auto data = testing_bitmap::MakeImage(tfRGBA8ub4, 4, 2);

@@ -9,6 +9,7 @@
 
 #include "foundation/stream.h"
 #include "kit/bitmap.h"
+#include "kit/bmp_reader.h"
 #include "kit/graphic.h"
 #include "tests/support/address_space_limit.h"
 #include "tests/support/hostile_pictures.h"
@@ -66,6 +67,30 @@ TEST(KitPictureLimits, HeadersBeyondTheLimitsAreRefusedBeforeTheirData) {
   EXPECT_EQ(RefusalOf(test::OneBitBmp().bytes), "picture too large: 32767 x 32767 x 4 bytes");
   const std::vector<uint8_t> png = test::PngOfZeros(16385, 16385, 0, 8);
   EXPECT_EQ(RefusalOf({png.begin(), png.begin() + 64}), "picture too large: 16385 x 16385 x 4 bytes");
+}
+
+// The PNG reader decodes straight into the picture's 32-bit words: a 4096 x 4096 picture costs
+// those 64 MiB and a few rows of libpng's, not a decoded copy besides.
+TEST(KitPictureLimits, APngIsDecodedIntoThePictureAlone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep freed memory mapped";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kSide = 4096;
+  constexpr int64_t kWords = int64_t{kSide} * kSide * 4;
+  auto load = [&] {
+    TMemoryStream stream;
+    const std::vector<uint8_t> png = test::PngOfZeros(kSide, kSide, 6, 8);
+    stream.WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
+    stream.SetPosition(0);
+    test::ExitLoadedWithin(kWords + (int64_t{8} << 20), [&] {
+      TPixelImage image;
+      if (!ReadPngImage(stream, image) || image.Pixels.size() != size_t{kSide} * kSide) {
+        throw Exception("not the whole picture");
+      }
+    });
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,13 +23,18 @@ int64_t AddressSpaceSize() {
 
 }  // namespace
 
-void ExitWithRefusalWithin(int64_t growthBytes, const std::function<void()>& load, const std::string& expected) {
+// Limits the growth of the address space from now on, or ends the process when it cannot.
+void LimitGrowth(int64_t growthBytes) {
   const int64_t now = AddressSpaceSize();
   const rlimit limit{static_cast<rlim_t>(now + growthBytes), static_cast<rlim_t>(now + growthBytes)};
   if (now == 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
     std::fprintf(stderr, "cannot limit the address space\n");
     _exit(1);
   }
+}
+
+void ExitWithRefusalWithin(int64_t growthBytes, const std::function<void()>& load, const std::string& expected) {
+  LimitGrowth(growthBytes);
   try {
     load();
     std::fprintf(stderr, "the load was not refused\n");
@@ -38,6 +43,17 @@ void ExitWithRefusalWithin(int64_t growthBytes, const std::function<void()>& loa
     std::fprintf(stderr, "refused with \"%s\" instead of \"%s\"\n", e.what(), expected.c_str());
   }
   _exit(1);
+}
+
+void ExitLoadedWithin(int64_t growthBytes, const std::function<void()>& load) {
+  LimitGrowth(growthBytes);
+  try {
+    load();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "not loaded: %s\n", e.what());
+    _exit(1);
+  }
+  _exit(0);
 }
 
 }  // namespace tsq::test

@@ -15,4 +15,8 @@ namespace tsq::test {
 [[noreturn]] void ExitWithRefusalWithin(int64_t growthBytes, const std::function<void()>& load,
                                         const std::string& expected);
 
+// The same bound for a load that must succeed: exit code 0 when load returned, else 1 (after
+// telling on stderr what it raised).
+[[noreturn]] void ExitLoadedWithin(int64_t growthBytes, const std::function<void()>& load);
+
 }  // namespace tsq::test
