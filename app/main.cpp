@@ -5,7 +5,7 @@
 #include "foundation/file_logger.h"
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/item_class.h"
 #include "items/item_classes.h"

@@ -11,7 +11,7 @@
 
 #include "bench_driver.h"
 #include "foundation/scope_exit.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 
 namespace tsq::bench {

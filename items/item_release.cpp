@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "foundation/logger.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item.h"
 #include "items/item_job_gate.h"
-#include "items/render_callback_msg.h"
-#include "items/render_helpers.h"
-#include "items/sync_msg_wait.h"
+#include "render/render_callback_msg.h"
+#include "render/render_helpers.h"
+#include "render/sync_msg_wait.h"
 
 namespace tsq {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The last frame the preview window put on the screen, kept in memory. GL keeps no copy of a
 // window's contents, and while the render thread's work keeps the GL driver busy the window
-// cannot draw a frame without waiting for it (see items/render_gate.h): a window that X asks to
+// cannot draw a frame without waiting for it (see render/render_gate.h): a window that X asks to
 // draw again meanwhile (it was uncovered) gets its previous frame back from here, without GL.
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "gl/context.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_2d.h"
 #include "items/item_3d.h"
 #include "kit/application.h"

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "foundation/stream.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/blur_generator.h"
 #include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_item.h"
 #include "items/picture_file_save.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 #include "items/texture_item.h"
 #include "probe_items.h"
 #include "probe_loop.h"

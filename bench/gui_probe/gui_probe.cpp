@@ -24,7 +24,7 @@
 #include "foundation/exception.h"
 #include "gl/gl_loader.h"
 #include "gap_paths.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/item_3d.h"
 #include "items/item_class.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "items/item_list.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 #include "kit/dialog_service.h"
 #include "program_forms_fixture.h"
 #include "tests/support/kit/input_driver.h"

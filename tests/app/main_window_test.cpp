@@ -16,7 +16,7 @@
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "items/texture_item.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/item_2d.h"
 #include "items/item_classes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/item_class.h"
 #include "items/item_list.h"

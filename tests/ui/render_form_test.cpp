@@ -18,7 +18,7 @@
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/texture_item.h"
 #include "kit/application.h"

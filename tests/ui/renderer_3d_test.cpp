@@ -22,7 +22,7 @@
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
 #include "gl/static_mesh.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/gui_dispatch.h"
 #include "gl/gl_loader.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 
 namespace tsq::test {
 namespace {

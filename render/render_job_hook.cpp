@@ -1,4 +1,4 @@
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "items/sync_msg_wait.h"
+#include "render/sync_msg_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 #include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "foundation/scope_exit.h"
 #include "foundation/wait_serving_gui.h"
 #include "gl/gl_loader.h"
-#include "items/background_render_thread.h"
+#include "render/background_render_thread.h"
 
 namespace tsq {
 namespace {

@@ -1,7 +1,7 @@
-#include "items/sync_msg_wait.h"
+#include "render/sync_msg_wait.h"
 
 #include "foundation/wait_serving_gui.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 namespace tsq {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/message_queue.h"
 #include "gl/array_buffer.h"
-#include "items/render_gate.h"
+#include "render/render_gate.h"
 
 namespace tsq {
 

@@ -1,4 +1,4 @@
-#include "items/background_render_thread.h"
+#include "render/background_render_thread.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
-#include "items/background_renderer.h"
-#include "items/render_limits.h"
+#include "render/background_renderer.h"
+#include "render/render_limits.h"
 #include "kit/form.h"
 
 namespace tsq {
