@@ -27,10 +27,16 @@ inline double StatusBytes(const std::string& field) {
   throw Exception("no " + field + " in /proc/self/status");
 }
 
+// Gives freed memory back to the system and resets the high-water mark of the resident memory to
+// what is resident now.
+inline void ResetPeakResident() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // The resident memory that body adds at its peak, in MiB.
 inline double PeakGrowthMiB(const std::function<void()>& body) {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark to what is resident now
+  ResetPeakResident();
   const double before = StatusBytes("VmRSS:");
   body();
   return (StatusBytes("VmHWM:") - before) / kMiB;
@@ -48,12 +54,17 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The median and the spread of values, against baseline.
+inline TBenchFigures FiguresOf(const std::vector<double>& values, double baseline) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {Median(values), baseline, *low, *high};
+}
+
 // The median and the spread of rounds measurements of figure.
 inline TBenchFigures Rounds(const std::function<double()>& figure, double baseline, int rounds = 3) {
   std::vector<double> values;
   for (int i = 0; i < rounds; ++i) values.push_back(figure());
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {Median(values), baseline, *low, *high};
+  return FiguresOf(values, baseline);
 }
 
 }  // namespace tsq::bench

@@ -15,6 +15,7 @@ namespace tsq {
 
 class TglBitmapData;
 class TglRawImage;
+struct TglRawImageDescription;
 
 using TglBitmapBuffer = std::unique_ptr<uint8_t[]>;
 
@@ -103,6 +104,9 @@ public:
   // layout of the format (a decoder's image that is thrown away afterwards).
   bool AssignFromRawImage(TglRawImage&& image);
   bool AssignToRawImage(TglRawImage* image) const;
+  // How AssignToRawImage would describe the pixels, without copying them: Data() holds the rows
+  // in that description. False for no format or a compressed one; raises without pixels.
+  bool DescribeAsRawImage(TglRawImageDescription* description) const;
 
 private:
   TglBitmapBuffer data_;

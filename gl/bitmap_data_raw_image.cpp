@@ -86,25 +86,30 @@ bool TglBitmapData::AssignFromRawImage(TglRawImage&& image) {
   return true;
 }
 
-bool TglBitmapData::AssignToRawImage(TglRawImage* image) const {
+bool TglBitmapData::DescribeAsRawImage(TglRawImageDescription* description) const {
   if (!Data()) throw EglBitmap("no pixel data assigned. load data before save");
   const TFormatDescriptor& d = GetFormatDescriptor();
-  if (!image || Format() == tfEmpty || d.IsCompressed()) return false;
-  TglRawImageDescription description;
-  description.colorModel = d.IsGrayscale() ? TglRawColorModel::Gray : TglRawColorModel::RGBA;
-  description.width = std::max(GetWidth(), 1);
-  description.height = std::max(GetHeight(), 1);
-  description.depth = description.bitsPerPixel = d.BitsPerPixel();
+  if (!description || Format() == tfEmpty || d.IsCompressed()) return false;
+  *description = TglRawImageDescription();
+  description->colorModel = d.IsGrayscale() ? TglRawColorModel::Gray : TglRawColorModel::RGBA;
+  description->width = std::max(GetWidth(), 1);
+  description->height = std::max(GetHeight(), 1);
+  description->depth = description->bitsPerPixel = d.BitsPerPixel();
   for (int i = 0; i < kChannelCount; ++i) {
-    description.precision[i] = static_cast<uint8_t>(CountSetBits(d.Range()[i]));
-    description.shift[i] = d.Shift()[i];
+    description->precision[i] = static_cast<uint8_t>(CountSetBits(d.Range()[i]));
+    description->shift[i] = d.Shift()[i];
   }
-  description.bytesPerLine = d.GetSize(description.width, 1);
+  description->bytesPerLine = d.GetSize(description->width, 1);
+  return true;
+}
+
+bool TglBitmapData::AssignToRawImage(TglRawImage* image) const {
+  TglRawImageDescription description;
+  if (!DescribeAsRawImage(&description) || !image) return false;
+  const int64_t bytes = GetFormatDescriptor().GetSize(description.width, description.height);
   image->SetDescription(description);
-  if (image->PixelBytes() < d.GetSize(description.width, description.height)) {
-    throw EglBitmap("error while creating LazIntfImage");
-  }
-  std::memcpy(image->Pixels(), Data(), d.GetSize(description.width, description.height));
+  if (image->PixelBytes() < bytes) throw EglBitmap("error while creating LazIntfImage");
+  std::memcpy(image->Pixels(), Data(), bytes);
   return true;
 }
 

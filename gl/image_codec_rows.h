@@ -17,5 +17,9 @@ struct TglCodecLayout {
 
 // The rows of the image in the layout, each channel rescaled to the layout's bit depth.
 std::vector<uint8_t> BuildCodecRows(const TglRawImage& image, const TglCodecLayout& layout);
+// One row of pixels described by description (at in) in the layout, layout.RowBytes(width)
+// bytes at out.
+void BuildCodecRow(const TglRawImageDescription& description, const uint8_t* in, const TglCodecLayout& layout,
+                   uint8_t* out);
 
 }  // namespace tsq

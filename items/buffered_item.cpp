@@ -17,6 +17,18 @@ private:
   TglcFrameBufferObject& frameBuffer_;
 };
 
+// Every content job makes the result's mipmaps. A texture whose storage the driver allocated
+// for level 0 alone gets new storage for the whole chain at the first glGenerateMipmap, while
+// the framebuffer still holds on to the old one until it is drawn into again: for a while the
+// item holds its picture twice (at 8192², 256 MiB more). A mipmap filter set before the storage
+// is sized lets Mesa allocate the whole chain at once; the filter itself is set anew whenever
+// the texture is sampled (BindItemTexture).
+void AllocateWithMipmaps(TglcTextureBuffer& buffer) {
+  buffer.Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  buffer.Unbind(false);
+}
+
 }  // namespace
 
 TBufferedItem::TBufferedItem() = default;
@@ -118,6 +130,7 @@ void TBufferedItem::SetupBuffer() {
   if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
     const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
+    AllocateWithMipmaps(*buffer);
     resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     resultTextureBuffer_ = buffer.release();
   }

@@ -17,7 +17,9 @@ inline size_t HeapBytesInUse() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  const struct mallinfo2 heap = mallinfo2();
+  // Large blocks are mapped on their own and counted apart from the arenas.
+  return heap.uordblks + heap.hblkhd;
 #endif
 }
 
