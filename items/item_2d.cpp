@@ -194,7 +194,7 @@ void TItem2D::ReadBack(TglBitmapData& data) {
 
 void TItem2D::PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
                       TContinuation kind) {
-  NotifyRenderJobPosted(*this, name);
+  NotifyRenderJobPosted(this, name);
   BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>(
       [this, name, gate = jobGate_, work = std::move(work), continuation = std::move(continuation), kind] {
         std::exception_ptr error;
@@ -202,7 +202,7 @@ void TItem2D::PostJob(const char* name, std::function<void()> work, std::functio
         try {
           ran = gate->RunIfOpen([&] {
             work();
-            NotifyRenderJobWorked(*this, name);
+            NotifyRenderJobWorked(this, name);
           });
         } catch (...) {
           ran = true;
@@ -229,7 +229,7 @@ void TItem2D::QueueContinuation(std::function<void()> continuation) {
 }
 
 void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
-  NotifyRenderJobPosted(*this, name);
+  NotifyRenderJobPosted(this, name);
   // Closed when this call returns: a job that the render thread takes only after a timeout must
   // not touch the caller's objects any more.
   auto callGate = std::make_shared<TJobGate>();
@@ -239,7 +239,7 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
         callGate->RunIfOpen([&] {
           itemGate->RunIfOpen([&] {
             work();
-            NotifyRenderJobWorked(*this, name);
+            NotifyRenderJobWorked(this, name);
           });
         });
       });

@@ -54,6 +54,8 @@ private:
   std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};
 };
 
+// The process's one renderer (background_renderer_instance.cpp), and its render thread.
+
 // The context whose objects the render thread's context shares (the preview window's). Set it
 // before the first call of BackgroundRenderer.
 void SetBackgroundRendererShareContext(TglcContext* context);

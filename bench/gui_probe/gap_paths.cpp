@@ -31,8 +31,8 @@ struct TGapPath {
 // Returns once the render thread works on the item's content job, which its change posted.
 void UntilRendering(const TItem2D& item, const std::function<void()>& change) {
   bool posted = false;
-  TRenderJobHook previous = SetRenderJobHook([&](TItem2D& poster, const char* job) {
-    if (&poster == &item && std::string(job) == "Render") posted = true;
+  TRenderJobHook previous = SetRenderJobHook([&](TRenderJobPoster poster, const char* job) {
+    if (poster == &item && std::string(job) == "Render") posted = true;
   });
   change();
   RunLoopUntil([&] { return posted && BackgroundRenderProgress() % 2 == 1; });

@@ -52,7 +52,7 @@ protected:
     TKeyWatch watch;
     const guint snooper = gtk_key_snooper_install(&SeeSaveAs, &watch);
     bool pressed = false;
-    TRenderJobHook previous = SetRenderJobHook([&pressed](TItem2D&, const char*) {
+    TRenderJobHook previous = SetRenderJobHook([&pressed](TRenderJobPoster, const char*) {
       if (pressed) return;
       pressed = true;
       TInputDriver::QueueKey(*MainForm, GDK_S, {TShiftStateEnum::ssCtrl, TShiftStateEnum::ssShift});

@@ -31,7 +31,7 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     previousDispatcher_ = SetGuiDispatcher(&dispatcher_);
     SetBackgroundRendererShareContext(&Context());
-    SetRenderJobHook([this](TItem2D& item, const char* job) { posted_.push_back({&item, job}); });
+    SetRenderJobHook([this](TRenderJobPoster item, const char* job) { posted_.push_back({item, job}); });
   }
 
   void TearDown() override {
@@ -93,7 +93,7 @@ protected:
 
   TPumpedGuiDispatcher dispatcher_;
   IGuiDispatcher* previousDispatcher_ = nullptr;
-  std::vector<std::pair<const TItem2D*, std::string>> posted_;
+  std::vector<std::pair<TRenderJobPoster, std::string>> posted_;
 };
 
 }  // namespace tsq
