@@ -133,7 +133,7 @@ TEST_F(TextureItem, LoadsEveryFileTypeIntoEachTextureMenuFormat) {
   EXPECT_TRUE(failures_.empty());
 }
 
-TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
+TEST_F(TextureItem, AFailedLoadIsAnnouncedOnceAndLeavesTheItemEmpty) {
   std::string truncated = test::ReadWholeFile(WritePicture(*MakeImage(tfRGBA8ub4, 16, 16), ftPNG, "whole.png"));
   truncated.resize(truncated.size() / 2);
   test::WriteWholeFile(dir_.File("truncated.png"), truncated);
