@@ -111,11 +111,13 @@ const TBenchRegistrar gui("GUI", [](std::vector<TBenchCase>& cases) {
       {"project", "saving and opening a project of 10 items", "2048²"},
       {"load-png", "loading a PNG as a texture item", "4096²"},
   };
+  // One frame pair at 60 Hz: no GUI-thread step may hold a click longer.
+  constexpr double kGapGoalMs = 33;
   for (const auto& p : paths) {
     auto gaps = std::make_shared<TGapRun>();
     gaps->path = p.path;
     TBenchCase gap{std::string("longest GUI gap, worst of 5 rounds: ") + p.what, p.size, nullptr, nullptr,
-                   "same loop, nothing computing", 50};
+                   "same loop, nothing computing", kGapGoalMs};
     gap.figures = [gaps] {
       gaps->Run();
       return FiguresOf(gaps->computing, gaps->idle);

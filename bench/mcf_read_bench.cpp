@@ -1,8 +1,11 @@
 // Reading MCF text whose names come out of order, as a hand-edited or crafted configuration has
 // them, against the same text with its names in order: a section keeps its names sorted, at a
 // cost that grows as n log n (putting each name in its place grew as n²: 52 s against 0.3 s for
-// the sections, 2.4 s against 0.1 s for the values).
+// the sections, 2.4 s against 0.1 s for the values). And a text of a million empty sections
+// (12.9 MB; 9.5 s and 29 times its size in memory before): its time, and its peak against the
+// text's size.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "bench_peak_memory.h"
 #include "foundation/mcf_file.h"
 #include "foundation/stream.h"
 
@@ -37,7 +41,53 @@ void Read(TMemoryStream& stream) {
   KeepAlive(&file);
 }
 
+void AddManySections(std::vector<TBenchCase>& cases) {
+  constexpr int kSections = 1000000;
+  std::vector<int> order(kSections);
+  std::iota(order.begin(), order.end(), 0);
+  auto text = McfText(order, true);
+  const double textMiB = static_cast<double>(text->Size()) / kMiB;
+  auto peaks = std::make_shared<std::vector<double>>();
+  auto timedRead = [text, peaks] {
+    double ms = 0;
+    peaks->push_back(PeakGrowthMiB([&] { ms = Milliseconds([&] { Read(*text); }); }));
+    return ms;
+  };
+  TBenchCase time;
+  time.name = "MCF read, 1,000,000 empty sections";
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(text->Size()) / 1e6);
+  time.size = size;
+  time.baselineName = "none";
+  time.goal = 1000;
+  time.figures = [timedRead] { return Rounds(timedRead, 0); };
+  time.note = [peaks, textMiB] {
+    char note[120];
+    std::snprintf(note, sizeof note, "%.1f MiB of text; peak %.1f MiB (median of %zu)", textMiB, Median(*peaks),
+                  peaks->size());
+    return std::string(note);
+  };
+  cases.push_back(time);
+  TBenchCase peak = time;
+  peak.name = "MCF read, 1,000,000 empty sections, peak memory";
+  peak.baselineName = "the text";
+  peak.unit = "MiB";
+  peak.goal = 5;
+  peak.goalIsRatio = true;
+  peak.note = nullptr;
+  peak.figures = [timedRead, peaks, textMiB] {
+    return Rounds(
+        [timedRead, peaks] {
+          timedRead();
+          return peaks->back();
+        },
+        textMiB);
+  };
+  cases.push_back(peak);
+}
+
 const TBenchRegistrar registrar("MCF read", [](std::vector<TBenchCase>& cases) {
+  AddManySections(cases);
   const struct {
     const char* name;
     int count;

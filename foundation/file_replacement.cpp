@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "foundation/exception.h"
@@ -62,9 +63,42 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
+// Six letters or digits, for a name beside the target that no other file has.
+std::string RandomSuffix() {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix(6, ' ');
+  for (char& c : suffix) c = kLetters[pick(random)];
+  return suffix;
+}
+
 }  // namespace
 
 TFileReplacement::TFileReplacement(const std::string& target) : target_(FileBehindLinks(target)) {
+  if (!OpenNameless(DirectoryOf(target_))) OpenNamed();
+}
+
+// A file made with O_TMPFILE has no name, so the system frees it with the last descriptor, also
+// when the process is killed; Commit names it through /proc/self/fd. Some file systems cannot
+// make one (older NFS, some FUSE ones), and without /proc it could never be named: those get a
+// named temporary file, which a killed save leaves behind. A directory that refuses us is left
+// to the named file too, which reports the reason.
+bool TFileReplacement::OpenNameless(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    close(fd);
+    return false;
+  }
+  namelessFd_ = fd;
+  temporary_ = path;
+  return true;
+}
+
+void TFileReplacement::OpenNamed() {
   std::string pattern = target_ + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -75,16 +109,31 @@ TFileReplacement::TFileReplacement(const std::string& target) : target_(FileBehi
 }
 
 TFileReplacement::~TFileReplacement() {
-  if (!committed_) unlink(temporary_.c_str());
+  if (namelessFd_ >= 0) close(namelessFd_);
+  else if (!committed_) unlink(temporary_.c_str());
+}
+
+// A file cannot be linked over an existing name, so the nameless file gets a name of its own
+// beside the target first, for the moment until the rename replaces the target with it.
+std::string TFileReplacement::LinkNameless() {
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = target_ + "." + RandomSuffix();
+    if (linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+    if (errno != EEXIST || attempt == 100) throw EWriteError("unable to name the new " + target_ + ": " + SystemReason());
+  }
 }
 
 void TFileReplacement::Commit() {
   struct stat existing {};
   const mode_t permissions = stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFilePermissions();
   if (chmod(temporary_.c_str(), permissions) != 0)
-    throw EWriteError("unable to set the permissions of " + temporary_ + ": " + SystemReason());
-  if (rename(temporary_.c_str(), target_.c_str()) != 0)
-    throw EWriteError("unable to replace " + target_ + ": " + SystemReason());
+    throw EWriteError("unable to set the permissions of the new " + target_ + ": " + SystemReason());
+  const std::string named = namelessFd_ >= 0 ? LinkNameless() : temporary_;
+  if (rename(named.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    if (namelessFd_ >= 0) unlink(named.c_str());
+    throw EWriteError("unable to replace " + target_ + ": " + SystemReason(error));
+  }
   committed_ = true;
   SyncDirectory(DirectoryOf(target_));
 }

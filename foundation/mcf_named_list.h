@@ -5,17 +5,24 @@
 // A reader adds the names of a text in the order the text has them. Putting each one at its
 // sorted place moves every entry behind it, which costs time quadratic in the count when the
 // names come out of order (a text of 200,000 sections in reverse order took a minute). So a
-// reader appends instead and sorts once it is done; until then a hash of the appended names
-// finds duplicates.
+// reader appends: names that come in order (as the program writes them) simply stay sorted;
+// the first one out of order starts an unsorted tail, which a hash of its entries searches
+// until the reader sorts the list once it is done.
+//
+// A text of a million empty sections must not cost thirty times its size, so an entry is
+// small: the names of a list lie back to back in one text, an entry holds the object and where
+// its name lies, and the hash is a table of entry numbers.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "foundation/exceptions.h"
+#include "foundation/mcf_exception.h"
 #include "foundation/mcf_text.h"
 
 namespace tsq {
@@ -28,31 +35,36 @@ public:
   // The object of that name, or nullptr; also while names are being appended.
   T* Find(std::string_view name) const {
     const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-    const auto it = std::lower_bound(entries_.begin(), end, name, NameLess());
-    if (it != end && McfCompareNames(it->first, name) == 0) return it->second.get();
-    if (appended_.empty()) return nullptr;
-    const auto appended = appended_.find(FoldedName(name));
-    return appended == appended_.end() ? nullptr : appended->second;
+    // Names read in order are each behind the last one: no search needed to miss them.
+    if (sortedCount_ > 0 && McfCompareNames(NameOf(entries_[sortedCount_ - 1]), name) >= 0) {
+      const auto it = std::lower_bound(entries_.begin(), end, name, NameLess{this});
+      if (it != end && McfCompareNames(NameOf(*it), name) == 0) return it->object.get();
+    }
+    return sortedCount_ == entries_.size() ? nullptr : FindAppended(name);
   }
 
   // Inserts at the sorted place and returns the object; nullptr (and object dropped) for a
   // duplicate.
-  T* Add(std::string name, std::unique_ptr<T> object) {
+  T* Add(std::string_view name, std::unique_ptr<T> object) {
     Sort();
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name, NameLess());
-    if (it != entries_.end() && McfCompareNames(it->first, name) == 0) return nullptr;
-    T* added = entries_.emplace(it, std::move(name), std::move(object))->second.get();
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name, NameLess{this});
+    if (it != entries_.end() && McfCompareNames(NameOf(*it), name) == 0) return nullptr;
+    T* added = object.get();
+    entries_.insert(it, StoreEntry(name, std::move(object)));
     sortedCount_ = entries_.size();
     return added;
   }
 
   // Adds behind the others; Sort puts the list in order again, and until then only Find, Count
   // and Append may be used. nullptr (and object dropped) for a duplicate.
-  T* Append(std::string name, std::unique_ptr<T> object) {
-    if (Find(name)) return nullptr;
+  T* Append(std::string_view name, std::unique_ptr<T> object) {
+    const bool inOrder = sortedCount_ == entries_.size() &&
+                         (entries_.empty() || McfCompareNames(NameOf(entries_.back()), name) < 0);
+    if (!inOrder && Find(name)) return nullptr;
     T* added = object.get();
-    appended_.emplace(FoldedName(name), added);
-    entries_.emplace_back(std::move(name), std::move(object));
+    entries_.push_back(StoreEntry(name, std::move(object)));
+    if (inOrder) sortedCount_ = entries_.size();
+    else IndexAppended(entries_.size() - 1);
     return added;
   }
 
@@ -60,34 +72,83 @@ public:
   void Sort() {
     if (sortedCount_ == entries_.size()) return;
     std::sort(entries_.begin(), entries_.end(),
-              [](const TEntry& a, const TEntry& b) { return McfCompareNames(a.first, b.first) < 0; });
+              [this](const TEntry& a, const TEntry& b) { return McfCompareNames(NameOf(a), NameOf(b)) < 0; });
     sortedCount_ = entries_.size();
-    appended_.clear();
+    std::vector<uint32_t>().swap(appendedSlots_);
   }
 
-  const std::string& Name(int32_t index) const { return entries_[Checked(index)].first; }
-  T& Object(int32_t index) const { return *entries_[Checked(index)].second; }
+  std::string_view Name(int32_t index) const { return NameOf(entries_[Checked(index)]); }
+  T& Object(int32_t index) const { return *entries_[Checked(index)].object; }
 
   // Frees the objects from the last to the first.
   void Clear() {
-    appended_.clear();
+    std::vector<uint32_t>().swap(appendedSlots_);
     while (!entries_.empty()) entries_.pop_back();
+    names_.clear();
     sortedCount_ = 0;
   }
 
 private:
-  using TEntry = std::pair<std::string, std::unique_ptr<T>>;
-
-  struct NameLess {
-    bool operator()(const TEntry& entry, std::string_view key) const { return McfCompareNames(entry.first, key) < 0; }
+  struct TEntry {
+    std::unique_ptr<T> object;
+    uint32_t nameOffset;
+    uint32_t nameLength;
   };
 
-  // Names that McfCompareNames finds equal fold to the same text.
-  static std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+  struct NameLess {
+    const TutlMCFNamedList* list;
+    bool operator()(const TEntry& entry, std::string_view key) const {
+      return McfCompareNames(list->NameOf(entry), key) < 0;
+    }
+  };
+
+  std::string_view NameOf(const TEntry& entry) const {
+    return std::string_view(names_).substr(entry.nameOffset, entry.nameLength);
+  }
+
+  TEntry StoreEntry(std::string_view name, std::unique_ptr<T> object) {
+    if (names_.size() + name.size() > std::numeric_limits<uint32_t>::max())
+      throw EConfigException("the names of one section exceed 4 GiB");
+    TEntry entry{std::move(object), static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size())};
+    names_.append(name);
+    return entry;
+  }
+
+  // Names that McfCompareNames finds equal hash alike (FNV-1a over the lower-cased bytes).
+  static size_t HashName(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+      const auto u = static_cast<unsigned char>(c);
+      hash = (hash ^ (u >= 'A' && u <= 'Z' ? u + 32u : u)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+  }
+
+  // The appended entries by open addressing: a slot holds an entry's index + 1, 0 when free.
+  T* FindAppended(std::string_view name) const {
+    if (appendedSlots_.empty()) return nullptr;
+    const size_t mask = appendedSlots_.size() - 1;
+    for (size_t slot = HashName(name) & mask; appendedSlots_[slot] != 0; slot = (slot + 1) & mask) {
+      const TEntry& entry = entries_[appendedSlots_[slot] - 1];
+      if (McfCompareNames(NameOf(entry), name) == 0) return entry.object.get();
+    }
+    return nullptr;
+  }
+
+  void IndexAppended(size_t index) {
+    const size_t appended = entries_.size() - sortedCount_;
+    if (appended * 2 > appendedSlots_.size()) {
+      appendedSlots_.assign(std::max<size_t>(16, appendedSlots_.size() * 2), 0);
+      for (size_t i = sortedCount_; i < index; ++i) PlaceAppended(i);
+    }
+    PlaceAppended(index);
+  }
+
+  void PlaceAppended(size_t index) {
+    const size_t mask = appendedSlots_.size() - 1;
+    size_t slot = HashName(NameOf(entries_[index])) & mask;
+    while (appendedSlots_[slot] != 0) slot = (slot + 1) & mask;
+    appendedSlots_[slot] = static_cast<uint32_t>(index + 1);
   }
 
   size_t Checked(int32_t index) const {
@@ -96,9 +157,10 @@ private:
   }
 
   std::vector<TEntry> entries_;
+  std::string names_;
   // The entries before this one are in order; those behind it were appended since.
   size_t sortedCount_ = 0;
-  std::unordered_map<std::string, T*> appended_;
+  std::vector<uint32_t> appendedSlots_;
 };
 
 }  // namespace tsq

@@ -4,7 +4,6 @@
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
 #include "foundation/scope_exit.h"
-#include "foundation/stream_reader.h"
 #include "foundation/stream_writer.h"
 #include "foundation/utf16_text.h"
 
@@ -13,18 +12,18 @@ namespace tsq {
 namespace {
 
 struct TPathStep {
-  std::string name;
-  std::string rest;
+  std::string_view name;
+  std::string_view rest;
 };
 
 // "a.b.c" gives "a" and "b.c"; a path without "." or starting with "." is one name.
-TPathStep SplitPath(const std::string& path) {
+TPathStep SplitPath(std::string_view path) {
   const size_t dot = path.find('.');
-  if (dot == std::string::npos || dot == 0) return {path, std::string()};
+  if (dot == std::string_view::npos || dot == 0) return {path, std::string_view()};
   return {path.substr(0, dot), path.substr(dot + 1)};
 }
 
-bool IsValidValueName(const std::string& name) {
+bool IsValidValueName(std::string_view name) {
   if (name.empty()) return false;
   if (static_cast<unsigned char>(name.front()) < 33 || static_cast<unsigned char>(name.back()) < 33) return false;
   for (char c : name) {
@@ -34,7 +33,7 @@ bool IsValidValueName(const std::string& name) {
   return true;
 }
 
-bool IsSectionEnd(const std::string& line, TutlMCFLineEndMarkerMode mode) {
+bool IsSectionEnd(std::string_view line, TutlMCFLineEndMarkerMode mode) {
   return (line == "end" && mode <= 1) || (line == "end;" && mode >= 1);
 }
 
@@ -44,32 +43,52 @@ void CheckMode(TutlMCFLineEndMarkerMode mode) {
 
 }  // namespace
 
+const TutlMCFSection::TContent& TutlMCFSection::Content() const {
+  static const TContent kEmpty;
+  return content_ ? *content_ : kEmpty;
+}
+
+TutlMCFSection::TContent& TutlMCFSection::MutableContent() {
+  if (!content_) content_ = std::make_unique<TContent>();
+  return *content_;
+}
+
 TutlMCFSection& TutlMCFSection::Section(const std::string& path) {
   TutlMCFSection* current = this;
-  TPathStep step{std::string(), path};
+  TPathStep step{std::string_view(), path};
   do {
     step = SplitPath(step.rest);
-    TutlMCFSection* next = current->sections_.Find(step.name);
-    if (!next) next = current->sections_.Add(step.name, current->MakeSubSection(step.name));
+    TutlMCFSection* next = current->Content().sections.Find(step.name);
+    if (!next) next = current->MutableContent().sections.Add(step.name, current->MakeSubSection(step.name));
     current = next;
   } while (!step.rest.empty());
   return *current;
 }
 
-bool TutlMCFSection::SectionExists(const std::string& path) const {
+const TutlMCFSection* TutlMCFSection::FindSection(std::string_view path) const {
   const TutlMCFSection* current = this;
-  TPathStep step{std::string(), path};
+  TPathStep step{std::string_view(), path};
   do {
     step = SplitPath(step.rest);
-    current = current->sections_.Find(step.name);
-    if (!current) return false;
+    current = current->Content().sections.Find(step.name);
+    if (!current) return nullptr;
   } while (!step.rest.empty());
-  return true;
+  return current;
 }
 
-bool TutlMCFSection::ValueExists(const std::string& name) const { return values_.Find(name) != nullptr; }
+bool TutlMCFSection::SectionExists(const std::string& path) const { return FindSection(path) != nullptr; }
 
-const TutlMCFValue* TutlMCFSection::FindValue(const std::string& name) const { return values_.Find(name); }
+bool TutlMCFSection::ValueExists(const std::string& name) const { return FindValue(name) != nullptr; }
+
+TutlMCFValue* TutlMCFSection::FindValue(std::string_view name) const { return Content().values.Find(name); }
+
+void TutlMCFSection::ClearSections() {
+  if (content_) content_->sections.Clear();
+}
+
+void TutlMCFSection::ClearValues() {
+  if (content_) content_->values.Clear();
+}
 
 int64_t TutlMCFSection::GetInt(const std::string& name, int64_t defaultValue) const {
   const TutlMCFValue* value = FindValue(name);
@@ -97,7 +116,7 @@ std::u16string TutlMCFSection::GetWideString(const std::string& name, const std:
 }
 
 void TutlMCFSection::SetValue(const std::string& name, TutlMCFValue::TValue value) {
-  if (TutlMCFValue* existing = values_.Find(name))
+  if (TutlMCFValue* existing = FindValue(name))
     existing->SetValue(std::move(value));
   else
     AddValue(name, std::make_unique<TutlMCFValue>(std::move(value)));
@@ -111,82 +130,95 @@ void TutlMCFSection::SetWideString(const std::string& name, const std::u16string
 
 void TutlMCFSection::AddValue(const std::string& name, std::unique_ptr<TutlMCFValue> value) {
   CheckValueName(name);
-  if (!values_.Add(name, std::move(value))) throw EConfigException("Redeclared Value: " + QuotedInput(name));
+  if (!MutableContent().values.Add(name, std::move(value)))
+    throw EConfigException("Redeclared Value: " + QuotedInput(name));
 }
 
-void TutlMCFSection::CheckValueName(const std::string& name) {
+void TutlMCFSection::CheckValueName(std::string_view name) {
   if (!IsValidValueName(name)) throw EConfigException(Format("Invalid Value Name: \"%s\"", QuotedInput(name)));
 }
 
 void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode, int32_t depth) {
   CheckMode(mode);
-  TutlStreamReader reader(&stream);
-  // What was read is appended in the text's order and sorted once, also when reading fails.
-  const TScopeExit sort([this] {
-    values_.Sort();
-    sections_.Sort();
-  });
+  TMcfLineReader lines(stream);
+  ReadLines(lines, mode, depth);
+}
+
+// What was read is appended in the text's order and sorted once, also when reading fails.
+void TutlMCFSection::SortRead() {
+  if (!content_) return;
+  content_->values.Sort();
+  content_->sections.Sort();
+}
+
+void TutlMCFSection::ReadLines(TMcfLineReader& lines, TutlMCFLineEndMarkerMode mode, int32_t depth) {
+  const TScopeExit sort([this] { SortRead(); });
   for (;;) {
-    const int64_t lineStart = stream.Position();
-    const std::string line(McfTrim(reader.ReadLine()));
+    const std::string_view line = McfTrim(lines.ReadLine());
     if (!line.empty() && line[0] != '#') {
       if (IsSectionEnd(line, mode)) {
         if (depth > 0) return;
         throw EConfigException("Encountered Section End where none was expected.");
       }
       if (line.back() == ':')
-        ReadSubSection(stream, line, mode, depth);
+        ReadSubSection(lines, line, mode, depth);
       else
         ReadValueLine(line, mode);
     }
-    if (reader.IsEOF()) {
+    if (lines.AtEnd()) {
       if (depth > 0) throw EConfigException("Expected Section End, but reached stream end.");
       return;
     }
-    // A stream that stops delivering before its end would make us read the same place forever.
-    if (stream.Position() == lineStart) throw EReadError("Stream read error");
   }
 }
 
-void TutlMCFSection::ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth) {
-  const std::string name(McfTrim(std::string_view(line).substr(0, line.size() - 1)));
-  if (SectionExists(name)) throw EConfigException("Redeclared Section: " + QuotedInput(name));
+void TutlMCFSection::ReadSubSection(TMcfLineReader& lines, std::string_view line, TutlMCFLineEndMarkerMode mode,
+                                    int32_t depth) {
+  // A copy: the line lies in the reader's buffer, which the section's own lines overwrite.
+  const std::string name(McfTrim(line.substr(0, line.size() - 1)));
+  if (FindSection(name)) throw EConfigException("Redeclared Section: " + QuotedInput(name));
   if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + QuotedInput(name));
   auto section = MakeSubSection(name);
-  section->ReadSection(stream, mode, depth + 1);
-  sections_.Append(name, std::move(section));
+  section->ReadLines(lines, mode, depth + 1);
+  MutableContent().sections.Append(name, std::move(section));
 }
 
-std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(const std::string& name) const {
-  if (depth_ + 1 > kMaxSectionDepth)
-    throw EConfigException(Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, QuotedInput(name)));
+std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(std::string_view name) const {
+  if (depth_ + 1 > kMaxSectionDepth) {
+    throw EConfigException(
+        Format("Sections nested deeper than %d levels: %s", kMaxSectionDepth, QuotedInput(name)));
+  }
   auto section = std::make_unique<TutlMCFSection>();
   section->depth_ = depth_ + 1;
   return section;
 }
 
-void TutlMCFSection::ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode) {
-  if (line.find('=') == std::string::npos) throw EConfigException("Cannot Parse Line: " + QuotedInput(line));
-  if (mode >= 1 && line.back() == ';') line.pop_back();
+void TutlMCFSection::ReadValueLine(std::string_view line, TutlMCFLineEndMarkerMode mode) {
+  if (line.find('=') == std::string_view::npos)
+    throw EConfigException("Cannot Parse Line: " + QuotedInput(line));
+  if (mode >= 1 && line.back() == ';') line.remove_suffix(1);
   const size_t equals = line.find('=');
-  const std::string name(McfTrim(std::string_view(line).substr(0, equals)));
-  const std::string_view text = McfTrim(std::string_view(line).substr(equals + 1));
-  if (ValueExists(name)) throw EConfigException("Redeclared Value: " + QuotedInput(name));
+  const std::string_view name = McfTrim(line.substr(0, equals));
+  const std::string_view text = McfTrim(line.substr(equals + 1));
+  if (FindValue(name)) throw EConfigException("Redeclared Value: " + QuotedInput(name));
   auto value = std::make_unique<TutlMCFValue>();
   value->ParseText(text);
   CheckValueName(name);
-  values_.Append(name, std::move(value));
+  MutableContent().values.Append(name, std::move(value));
 }
 
 void TutlMCFSection::WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const {
   CheckMode(mode);
   TutlStreamWriter writer(&stream);
   const std::string lineEnd = mode == 2 ? ";" : "";
-  for (int32_t i = 0; i < values_.Count(); ++i)
-    writer.WriteLine(indent + values_.Name(i) + " = " + values_.Object(i).FormatText() + lineEnd);
-  for (int32_t i = 0; i < sections_.Count(); ++i) {
-    writer.WriteLine(indent + sections_.Name(i) + ":");
-    sections_.Object(i).WriteSection(stream, indent + "  ", mode);
+  const TContent& content = Content();
+  for (int32_t i = 0; i < content.values.Count(); ++i) {
+    writer.WriteLine(indent + std::string(content.values.Name(i)) + " = " + content.values.Object(i).FormatText() +
+                     lineEnd);
+  }
+  for (int32_t i = 0; i < content.sections.Count(); ++i) {
+    writer.WriteLine(indent + std::string(content.sections.Name(i)) + ":");
+    content.sections.Object(i).WriteSection(stream, indent + "  ", mode);
     writer.WriteLine(indent + "end" + lineEnd);
   }
 }

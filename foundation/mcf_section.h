@@ -1,11 +1,14 @@
 #pragma once
 // One node of an MCF settings tree: named, typed values and named sub-sections, both sorted by
-// name and found without regard to letter case. A section owns its whole subtree.
+// name and found without regard to letter case. A section owns its whole subtree. An empty
+// section holds no lists at all: a text may have a million of them.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/mcf_exception.h"
+#include "foundation/mcf_line_reader.h"
 #include "foundation/mcf_named_list.h"
 #include "foundation/mcf_value.h"
 #include "foundation/stream.h"
@@ -24,12 +27,12 @@ public:
 
   class TSectionEnumerator {
   public:
-    explicit TSectionEnumerator(const TutlMCFNamedList<TutlMCFSection>& sections) : sections_(&sections) {}
-    bool MoveNext() { return ++position_ < sections_->Count(); }
-    TutlMCFSection& GetCurrent() const { return sections_->Object(position_); }
+    explicit TSectionEnumerator(const TutlMCFSection& section) : section_(&section) {}
+    bool MoveNext() { return ++position_ < section_->GetSectionCount(); }
+    TutlMCFSection& GetCurrent() const { return section_->GetSectionByIndex(position_); }
 
   private:
-    const TutlMCFNamedList<TutlMCFSection>* sections_;
+    const TutlMCFSection* section_;
     int32_t position_ = -1;
   };
 
@@ -61,31 +64,40 @@ public:
   // Raises EConfigException for a bad name ("Invalid Value Name") or one already present.
   void AddValue(const std::string& name, std::unique_ptr<TutlMCFValue> value);
 
-  int32_t GetSectionCount() const { return sections_.Count(); }
-  TutlMCFSection& GetSectionByIndex(int32_t index) const { return sections_.Object(index); }
-  const std::string& GetSectionName(int32_t index) const { return sections_.Name(index); }
-  int32_t GetValueCount() const { return values_.Count(); }
-  const std::string& GetValueName(int32_t index) const { return values_.Name(index); }
-  TSectionEnumerator GetEnumerator() const { return TSectionEnumerator(sections_); }
+  int32_t GetSectionCount() const { return Content().sections.Count(); }
+  TutlMCFSection& GetSectionByIndex(int32_t index) const { return Content().sections.Object(index); }
+  std::string GetSectionName(int32_t index) const { return std::string(Content().sections.Name(index)); }
+  int32_t GetValueCount() const { return Content().values.Count(); }
+  std::string GetValueName(int32_t index) const { return std::string(Content().values.Name(index)); }
+  TSectionEnumerator GetEnumerator() const { return TSectionEnumerator(*this); }
 
-  void ClearSections() { sections_.Clear(); }
-  void ClearValues() { values_.Clear(); }
+  void ClearSections();
+  void ClearValues();
 
   // Reads lines up to this section's end (depth > 0) or the stream's end (depth 0).
   void ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode, int32_t depth);
   void WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const;
 
 private:
-  static void CheckValueName(const std::string& name);
-  const TutlMCFValue* FindValue(const std::string& name) const;
-  void SetValue(const std::string& name, TutlMCFValue::TValue value);
-  void ReadSubSection(TStream& stream, const std::string& line, TutlMCFLineEndMarkerMode mode, int32_t depth);
-  void ReadValueLine(std::string line, TutlMCFLineEndMarkerMode mode);
-  std::unique_ptr<TutlMCFSection> MakeSubSection(const std::string& name) const;
+  struct TContent {
+    TutlMCFNamedList<TutlMCFSection> sections;
+    TutlMCFNamedList<TutlMCFValue> values;
+  };
 
-  TutlMCFNamedList<TutlMCFSection> sections_;
-  TutlMCFNamedList<TutlMCFValue> values_;
-  int32_t depth_ = 0;  // levels below the root of the tree
+  const TContent& Content() const;
+  TContent& MutableContent();
+  static void CheckValueName(std::string_view name);
+  const TutlMCFSection* FindSection(std::string_view path) const;
+  TutlMCFValue* FindValue(std::string_view name) const;
+  void SetValue(const std::string& name, TutlMCFValue::TValue value);
+  void ReadLines(TMcfLineReader& lines, TutlMCFLineEndMarkerMode mode, int32_t depth);
+  void ReadSubSection(TMcfLineReader& lines, std::string_view line, TutlMCFLineEndMarkerMode mode, int32_t depth);
+  void ReadValueLine(std::string_view line, TutlMCFLineEndMarkerMode mode);
+  void SortRead();
+  std::unique_ptr<TutlMCFSection> MakeSubSection(std::string_view name) const;
+
+  std::unique_ptr<TContent> content_;  // none while the section is empty
+  int32_t depth_ = 0;                  // levels below the root of the tree
 };
 
 }  // namespace tsq

@@ -7,9 +7,6 @@
 // writes its seed configurations (one item of every class, linked into one graph) there with the
 // program's own writer and ends.
 // fuzz-links: tsq_items PkgConfig::ARCHIVE PkgConfig::GTK2
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,41 +36,13 @@
 #include "items/tar_file_reader.h"
 #include "items/texture_item.h"
 #include "project_fuzz_world.h"
+#include "project_tar.h"
 
 namespace tsq {
 namespace {
 
-struct TMember {
-  std::string name;
-  std::string bytes;
-};
-
-// A project archive of the members, as the program writes one (pax, names of any length).
-std::string TarOf(const std::vector<TMember>& members) {
-  std::string tar;
-  archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  archive_write_open(
-      a, &tar, nullptr,
-      [](archive*, void* out, const void* buffer, size_t length) -> la_ssize_t {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(buffer), length);
-        return static_cast<la_ssize_t>(length);
-      },
-      nullptr);
-  archive_entry* entry = archive_entry_new();
-  for (const TMember& member : members) {
-    archive_entry_clear(entry);
-    archive_entry_set_pathname(entry, member.name.c_str());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, static_cast<la_int64_t>(member.bytes.size()));
-    archive_write_header(a, entry);
-    archive_write_data(a, member.bytes.data(), member.bytes.size());
-  }
-  archive_entry_free(entry);
-  archive_write_free(a);  // closes the archive: its end blocks
-  return tar;
-}
+using fuzz::TarOf;
+using TMember = fuzz::TTarMember;
 
 std::string RawPicture(int32_t index) {
   static const TglBitmapFormat kFormats[] = {tfRGBA8ub4, tfRGB8ub3, tfLuminance8ub1, tfRGBA16us4};

@@ -5,6 +5,7 @@
 #include "gl/format_descriptor.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
+#include "items/blur_fetches.h"
 #include "render/render_helpers.h"
 #include "items/uniform_value.h"
 #include "shaderfile/shader_generator.h"
@@ -95,6 +96,22 @@ void TBlurGenerator::ApplyUniforms() {
   shader->Uniform1f("uStepSize", UniformValue(StepSize(), 0));
   shader->Uniform1f("uValueExp", UniformValue(ValueExp(), 1));
   if (BlurType() == btGaussian) shader->Uniform1f("uVariance", UniformValue(Variance(), 0));
+  ApplyFetches(*shader, false);
+}
+
+TBlurKernel TBlurGenerator::Kernel() const {
+  return TBlurKernel{BlurType(), UniformValue(Radius(), 0), UniformValue(StepSize(), 0), UniformValue(Variance(), 0),
+                     UniformValue(ValueExp(), 1)};
+}
+
+// Render thread, the program in use: the reads of one pass over a texture sampled at its own size.
+void TBlurGenerator::ApplyFetches(TShader& shader, bool pairsAllowed) {
+  const TBlurFetches fetches = BlurFetches(Kernel(), pairsAllowed);
+  shader.Uniform1f("uCentreWeight", fetches.centreWeight);
+  shader.Uniform1i("uFetchCount", fetches.count);
+  GLint location = -1;
+  if (fetches.count > 0 && shader.GetUniformLocation("uFetches", location))
+    gl::glUniform2fv(location, fetches.count, fetches.offsetWeight.data());
 }
 
 bool TBlurGenerator::SetupPassBuffer() {
@@ -139,6 +156,7 @@ void TBlurGenerator::Render() {
   if (source && shader && SetupPassBuffer()) {
     TShaderEnabled enabled(*shader);
     shader->Uniform2f("uShift", UniformValue(StepSize(), 0) / passFrameBuffer_->Width(), 0.0f);
+    ApplyFetches(*shader, LinearPairsAllowed(source->TextureMinFilter(), source->TextureMagFilter(), source->TextureWrapS()));
     TPassBinding bound(*passFrameBuffer_);
     DrawPass(*source, nullptr);
   }
@@ -149,6 +167,8 @@ void TBlurGenerator::DoRender() {
   TShader* shader = Shader();
   if (!source || !HasPassTexture() || !shader) return;
   shader->Uniform2f("uShift", 0.0f, UniformValue(StepSize(), 0) / passFrameBuffer_->Height());
+  // The pass texture is filtered linearly and clamped to its edge.
+  ApplyFetches(*shader, true);
   DrawPass(*source, passTextureBuffer_);
 }
 

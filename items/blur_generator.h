@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "items/blur_fetches.h"
 #include "items/blur_type.h"
 #include "items/generator_item.h"
 
@@ -61,6 +62,9 @@ protected:
   bool SetupPassBuffer();
 
 private:
+  // The settings as the program gets them: finite, NaN as the neutral value.
+  TBlurKernel Kernel() const;
+  void ApplyFetches(TShader& shader, bool pairsAllowed);
   void ClampPassTextureToEdge();
   // A texture of a size to draw into and sample from.
   bool HasPassTexture() const;

@@ -56,6 +56,8 @@ public:
   virtual std::string GetDescription() const;
   // Paints into the 100 pixel wide preview area of a node window.
   virtual void DrawPreview(TCanvas& canvas);
+  // What an item without a preview shows: "No preview" over "available".
+  static void DrawNoPreview(TCanvas& canvas);
   virtual void SaveSettings(TutlMCFSection& section);
   virtual void LoadSettings(TutlMCFSection& section);
   // Data members of the project archive; their names begin with name, the item's section name.

@@ -48,12 +48,19 @@ public:
   // Writes the project; an existing file is replaced only by a complete new archive.
   void SaveToFile(const std::string& fileName);
   // Replaces the project by the one in stream (a whole tar archive, readable from its start).
+  // The new items are made and restored after the current ones, which are deleted (last first)
+  // only once the whole file has loaded; when it fails, the new items are deleted instead and
+  // the list holds what it held before.
   void LoadFromStream(TStream& stream);
   // Raises EFileDoesntExists when there is no such file.
   void LoadFromFile(const std::string& fileName);
 
 private:
   void DoChange(TItem* item, TChangeAction action);
+  // Appends the items of the project in stream, their jobs released; raises when it is broken.
+  void ReadProject(TStream& stream);
+  // Deletes the items from index first on, last first.
+  void DeleteFrom(int32_t first);
   void WriteProject(IutlFileWriter& writer, TStream& config);
 
   int32_t counter_ = 0;  // never reset: captions keep counting across clearing and loading

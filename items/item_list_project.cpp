@@ -114,14 +114,32 @@ void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
   file.SaveToStream(config);
 }
 
+// The new project is built beside the current one, which goes only once the new one is whole:
+// a file that turns out broken halfway (cut off, a bad link, a bad setting) leaves the user the
+// project they had, not half of the new one or nothing.
 void TItemList::LoadFromStream(TStream& stream) {
+  const int32_t current = GetCount();
+  try {
+    ReadProject(stream);
+  } catch (...) {
+    DeleteFrom(current);
+    throw;
+  }
+  // The current items go last first, as Clear takes them.
+  for (int32_t i = current - 1; i >= 0; --i) Delete(i);
+}
+
+void TItemList::DeleteFrom(int32_t first) {
+  while (GetCount() > first) Delete(GetCount() - 1);
+}
+
+void TItemList::ReadProject(TStream& stream) {
   TItemsByName items;
   TTarFileReader tarReader(stream);
   TBesideGuiFileReader reader(tarReader);
   TutlMCFFile file(nullptr, kConfigMode);
   std::exception_ptr error;
   try {
-    Clear();
     TMemoryStream config;
     if (!reader.LoadStream(kConfigMember, config)) throw Exception("invalid file");
     config.SetPosition(0);

@@ -1,6 +1,9 @@
 // The parts of the items that draw on a node window's canvas or make its preview picture.
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "foundation/stream.h"
 #include "items/item.h"
@@ -18,22 +21,37 @@ constexpr int kSmallestFontHeight = 8;
 constexpr int kTextMargin = 2;
 
 // The node window's frame takes a few pixels of its 100: the text is centred in what the canvas
-// shows, and its font shrinks from its full height until the wider line fits there (its width
-// depends on the fonts of the desktop).
+// shows, in the largest font height up to the full one at which the wider line fits there (its
+// width depends on the fonts of the desktop). Each height measured is a font that the text
+// library loads, which takes milliseconds the first time: the search starts at the height the
+// full height's width suggests instead of trying every height from the top, and what it finds
+// is kept for the width, since the desktop's fonts stay while the program runs. GUI thread only.
 int FitFontHeight(TCanvas& canvas, int areaWidth, std::initializer_list<const char*> texts) {
-  int height = kFontHeight;
-  for (; height > kSmallestFontHeight; --height) {
+  static std::map<std::pair<std::string, int>, int> fitted;
+  const std::pair<std::string, int> key{canvas.Font().Name, areaWidth};
+  if (const auto found = fitted.find(key); found != fitted.end()) return found->second;
+  const int room = areaWidth - 2 * kTextMargin;
+  const auto fits = [&](int height) {
     canvas.Font().Height = height;
     int widest = 0;
     for (const char* text : texts) widest = std::max(widest, canvas.TextWidth(text));
-    if (widest <= areaWidth - 2 * kTextMargin) break;
-  }
+    return widest <= room;
+  };
+  canvas.Font().Height = kFontHeight;
+  int widestAtFull = 1;
+  for (const char* text : texts) widestAtFull = std::max(widestAtFull, canvas.TextWidth(text));
+  int height = widestAtFull <= room ? kFontHeight : std::clamp(kFontHeight * room / widestAtFull, kSmallestFontHeight, kFontHeight);
+  while (height > kSmallestFontHeight && !fits(height)) --height;
+  while (height < kFontHeight && fits(height + 1)) ++height;
+  fitted.emplace(key, height);
   return height;
 }
 
 }  // namespace
 
-void TItem::DrawPreview(TCanvas& canvas) {
+void TItem::DrawPreview(TCanvas& canvas) { DrawNoPreview(canvas); }
+
+void TItem::DrawNoPreview(TCanvas& canvas) {
   const int area = canvas.Width() > 0 ? std::min(canvas.Width(), kPreviewAreaWidth) : kPreviewAreaWidth;
   canvas.Font().Color = clBlack;
   canvas.Font().Height = FitFontHeight(canvas, area, {"No preview", "available"});

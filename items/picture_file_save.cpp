@@ -12,7 +12,12 @@ void SavePictureFile(TItem2D& item, const std::string& fileName, TglBitmapFileTy
   TFileReplacement replacement(fileName);
   {
     TFileStream stream(replacement.TemporaryName(), fmCreate);
-    item.SaveToStream(stream, fileType);
+    // The user is told which file failed, as a project's save names its member.
+    try {
+      item.SaveToStream(stream, fileType);
+    } catch (const Exception& e) {
+      throw EWriteError(fileName + ": " + e.Message());
+    }
     // Flushing tens of megabytes to the disk, and the rename after it, may take a while.
     bool flushed = false;
     RunBesideGui([&] { flushed = stream.Flush(); });

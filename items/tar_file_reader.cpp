@@ -12,7 +12,6 @@ namespace tsq {
 namespace {
 
 constexpr size_t kReadBlock = 64 * 1024;
-constexpr int64_t kTarHeaderSize = 512;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ void TTarFileReader::Open() {
   archive_read_support_format_tar(archive_);
   archive_read_set_callback_data(archive_, this);
   archive_read_set_read_callback(archive_, &TTarFileReader::ReadCallback);
-  // Without it libarchive reads every member it passes on the way to the one looked up.
+  // Without it libarchive reads every member it passes on the way to the end.
   archive_read_set_skip_callback(archive_, &TTarFileReader::SkipCallback);
 }
 
@@ -63,66 +62,74 @@ la_int64_t TTarFileReader::SkipCallback(archive* a, void* self, la_int64_t reque
   }
 }
 
-bool TTarFileReader::LoadStream(const std::string& name, TStream& stream) {
-  // Every lookup starts again at the first member.
+// A project is read member by member in an order of its own (the items' names), so looking each
+// one up by walking the headers from the first would cost members times lookups: a project of
+// 20,000 members and 2,000 pictures took 40 s. One walk notes where every member's data lies.
+void TTarFileReader::IndexMembers() {
+  indexed_ = true;
+  ++headerWalks_;
   Open();
-  if (archive_read_open1(archive_) != ARCHIVE_OK) return false;
-  const int64_t archiveSize = stream_.Size();
+  if (archive_read_open1(archive_) != ARCHIVE_OK) {
+    Close();
+    return;
+  }
   archive_entry* entry = nullptr;
   for (;;) {
     const int result = archive_read_next_header(archive_, &entry);
-    if (result == ARCHIVE_EOF) return false;
     // A damaged header ends the walk: what lies behind it cannot be found.
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) return false;
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) break;
     const char* entryName = archive_entry_pathname(entry);
-    if (archive_entry_filetype(entry) != AE_IFREG || !entryName || name != entryName) continue;
-    const int64_t size = archive_entry_size(entry);
-    // Never more than the archive can hold behind the header: a crafted size allocates nothing.
-    if (size < 0 || size > archiveSize - archive_read_header_position(archive_) - kTarHeaderSize)
-      Fail("member \"" + name + "\" claims more data than the archive holds");
-    const int64_t total = CopyData(name, size, stream);
-    if (total != size) Fail("member \"" + name + "\" is truncated");
-    return true;
+    if (archive_entry_filetype(entry) != AE_IFREG || !entryName) continue;
+    // Right behind its headers (pax records included) the tar reader stands at the data.
+    const TMemberPlace place{archive_filter_bytes(archive_, 0), archive_entry_size(entry),
+                             archive_entry_sparse_count(entry) > 0};
+    members_.try_emplace(entryName, place);  // the first member of a name is the one found
   }
+  Close();
 }
 
-int64_t TTarFileReader::CopyData(const std::string& name, int64_t size, TStream& stream) {
+bool TTarFileReader::LoadStream(const std::string& name, TStream& stream) {
+  if (!indexed_) IndexMembers();
+  const auto found = members_.find(name);
+  if (found == members_.end()) return false;
+  const TMemberPlace& place = found->second;
+  // Its data is not one run of bytes; no tar the program or a plain tar writes is like that.
+  if (place.sparse) Fail("member \"" + name + "\" is stored as a sparse file");
+  // Never more than the archive holds behind the header: a crafted size allocates nothing.
+  if (place.size < 0 || place.data < 0 || place.size > stream_.Size() - place.data)
+    Fail("member \"" + name + "\" claims more data than the archive holds");
+  if (CopyData(place, stream) != place.size) Fail("member \"" + name + "\" is truncated");
+  return true;
+}
+
+// Stops at the member's size: the padding after the data may be missing from a cut archive
+// without costing a member that is whole.
+int64_t TTarFileReader::CopyData(const TMemberPlace& place, TStream& stream) {
+  stream_.SetPosition(place.data);
   int64_t total = 0;
   // A memory stream (a picture on its way to the render thread) takes the data in place, in one
   // allocation, instead of growing block by block.
   if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
     const int64_t at = memory->Position();
-    memory->SetSize(at + size);
-    while (total < size) {
-      const la_ssize_t n = archive_read_data(archive_, memory->Memory() + at + total, static_cast<size_t>(size - total));
-      if (n == 0) break;
-      if (n < 0) {
-        memory->SetSize(at + total);
-        Fail("member \"" + name + "\"");
-      }
+    memory->SetSize(at + place.size);
+    while (total < place.size) {
+      const int64_t n = stream_.Read(memory->Memory() + at + total, place.size - total);
+      if (n <= 0) break;
       total += n;
     }
     memory->SetSize(at + total);
     memory->SetPosition(at + total);
     return total;
   }
-  // Like the path above it stops at the member's size: the padding after the data may be
-  // missing from a cut archive without costing a member that is whole.
-  std::vector<uint8_t> block(kReadBlock);
-  while (total < size) {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(kReadBlock, size - total));
-    const la_ssize_t n = archive_read_data(archive_, block.data(), want);
-    if (n == 0) break;
-    if (n < 0) Fail("member \"" + name + "\"");
-    stream.WriteBuffer(block.data(), n);
+  while (total < place.size) {
+    const int64_t n = stream_.Read(readBuffer_.data(), std::min<int64_t>(kReadBlock, place.size - total));
+    if (n <= 0) break;
+    stream.WriteBuffer(readBuffer_.data(), n);
     total += n;
   }
   return total;
 }
 
-void TTarFileReader::Fail(const std::string& what) const {
-  const char* reason = archive_ ? archive_error_string(archive_) : nullptr;
-  throw EReadError("project archive: " + what + (reason ? std::string(": ") + reason : std::string()));
-}
+void TTarFileReader::Fail(const std::string& what) const { throw EReadError("project archive: " + what); }
 
 }  // namespace tsq

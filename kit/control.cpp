@@ -355,6 +355,24 @@ void TControl::AlignControls() {
   });
 }
 
+namespace {
+
+GtkRequisition NaturalRequisition(GtkWidget* widget) {
+  int width = -1, height = -1;
+  gtk_widget_get_size_request(widget, &width, &height);
+  gtk_widget_set_size_request(widget, -1, -1);
+  GtkRequisition natural{};
+  gtk_widget_size_request(widget, &natural);
+  gtk_widget_set_size_request(widget, width, height);
+  return natural;
+}
+
+}  // namespace
+
+int TControl::NaturalWidth() { return NaturalRequisition(Handle()).width; }
+
+int TControl::NaturalHeight() { return NaturalRequisition(Handle()).height; }
+
 void TControl::ApplyBounds() {
   gtk_widget_set_size_request(widget_, width_, height_);
   GtkWidget* container = gtk_widget_get_parent(widget_);

@@ -81,6 +81,10 @@ public:
   // would like to be, which an auto-sized parent fits around.
   int PreferredWidth() const { return preferredWidth_; }
   int PreferredHeight() const { return preferredHeight_; }
+  // The size GTK asks for the control when nothing fixes it: what its text, lines, font and
+  // theme need, whatever bounds the program gave it.
+  int NaturalWidth();
+  int NaturalHeight();
   // Lays out the aligned and anchored children in the client area.
   void AlignControls();
 

@@ -6,6 +6,7 @@
 
 #include "kit/file_filter.h"
 #include "kit/form_placement.h"
+#include "kit/returned_dialog.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -102,6 +103,36 @@ void WatchLocationEntries(GtkWidget* dialog) {
                    nullptr);
 }
 
+// The open chooser puts the name of the file it preselects (the one chosen last, or the first it
+// lists once it has read the folder) into its location entry with the caret before it, so that
+// a path the user types would land in front of the name. The name is selected instead, as the
+// save chooser selects the name it offers: what the user types replaces it.
+GtkWidget* LocationEntry(GtkWidget* widget) {
+  if (GTK_IS_ENTRY(widget) && g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = LocationEntry(GTK_WIDGET(it->data));
+  g_list_free(children);
+  return found;
+}
+
+void SelectPreselectedName(GtkFileChooser* chooser, gpointer) {
+  GtkWidget* entry = LocationEntry(GTK_WIDGET(chooser));
+  if (entry == nullptr) return;
+  gchar* chosen = gtk_file_chooser_get_filename(chooser);
+  gchar* name = chosen != nullptr ? g_path_get_basename(chosen) : nullptr;
+  if (name != nullptr && g_strcmp0(gtk_entry_get_text(GTK_ENTRY(entry)), name) == 0)
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
+  g_free(name);
+  g_free(chosen);
+}
+
+void SelectPreselectionsOfOpenChooser(GtkFileChooser* chooser, const TFileDialogRequest& request) {
+  if (request.Kind == TFileDialogKind::fdOpen)
+    g_signal_connect(chooser, "selection-changed", G_CALLBACK(SelectPreselectedName), nullptr);
+}
+
 // GTK keeps the list of recently used files in the user's data folder and, when a dialog is
 // accepted, stores it there without making the folder first (it only warns). Desktop rules say
 // that a program writing there creates the folder (for its owner alone) when it is missing.
@@ -127,6 +158,7 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
   GtkWidget* dialog = NewChooser(request);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   AddFilters(chooser, request);
+  SelectPreselectionsOfOpenChooser(chooser, request);
   SetStart(chooser, request);
   WatchLocationEntries(dialog);
   PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
@@ -139,7 +171,7 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
     request.FilterIndex = ChosenFilterIndex(chooser, request.FilterIndex);
   }
   g_free(fileName);
-  gtk_widget_destroy(dialog);
+  DisposeReturnedDialog(dialog);
   return accepted;
 }
 

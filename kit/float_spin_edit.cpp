@@ -74,19 +74,6 @@ void TFloatSpinEdit::Apply() {
   gtk_spin_button_set_value(spin, value_);
 }
 
-int TFloatSpinEdit::NaturalWidth() {
-  HandleNeeded();
-  GtkWidget* spin = Handle();
-  // The spin button asks for room for its range's longest text when nothing fixes its size.
-  int width = -1, height = -1;
-  gtk_widget_get_size_request(spin, &width, &height);
-  gtk_widget_set_size_request(spin, -1, -1);
-  GtkRequisition natural{};
-  gtk_widget_size_request(spin, &natural);
-  gtk_widget_set_size_request(spin, width, height);
-  return natural.width;
-}
-
 std::string TFloatSpinEdit::Text() {
   HandleNeeded();
   return gtk_entry_get_text(GTK_ENTRY(Handle()));

@@ -23,9 +23,7 @@ public:
   void SetDecimalPlaces(int places);
   // The text shown, for tests.
   std::string Text();
-  // The width that shows the longest of its bounds whole with its decimals, arrows and frame
-  // included, in the current font (whatever width it has been given).
-  int NaturalWidth();
+  // NaturalWidth shows the longest of its bounds whole with its decimals, arrows and frame.
 
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }

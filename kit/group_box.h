@@ -17,12 +17,21 @@ public:
   int ClientWidth() const override;
   int ClientHeight() const override;
 
+  void HandleInnerAllocate(int width, int height);
+
 protected:
   GtkWidget* CreateWidget() override;
   GtkWidget* TextWidget() const override;
 
 private:
+  struct TFrameEdges {
+    int side, top, bottom;
+  };
+  TFrameEdges FrameEdges() const;
+
   std::string caption_;
+  int innerWidth_ = -1;  // the inner area as GTK last allocated it
+  int innerHeight_ = -1;
 };
 
 }  // namespace tsq

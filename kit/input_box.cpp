@@ -4,6 +4,7 @@
 
 #include "kit/dialog_service.h"
 #include "kit/form_placement.h"
+#include "kit/returned_dialog.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -38,7 +39,7 @@ bool RunGtkInputDialog(const std::string& caption, const std::string& prompt, st
   PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
   if (accepted) value = gtk_entry_get_text(GTK_ENTRY(entry));
-  gtk_widget_destroy(dialog);
+  DisposeReturnedDialog(dialog);
   return accepted;
 }
 

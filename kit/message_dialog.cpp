@@ -6,6 +6,7 @@
 
 #include "kit/dialog_service.h"
 #include "kit/form_placement.h"
+#include "kit/returned_dialog.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -65,7 +66,7 @@ TModalResult ShowGtkMessageDialog(const std::string& caption, const std::string&
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), firstResult);
   PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  DisposeReturnedDialog(dialog);
   return response > 0 ? response : mrCancel;
 }
 

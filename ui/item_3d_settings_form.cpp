@@ -32,6 +32,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 376;
 constexpr int kMargin = 8;
 constexpr int kLabelWidth = 76;
+constexpr int kLabelGap = 6;  // at least between a label's text and the control it names
 constexpr int kLabelHeight = 16;
 constexpr int kRowHeight = 32;
 constexpr int kEditHeight = 26;
@@ -97,11 +98,17 @@ void TItem3DSettingsForm::BuildLayout(TItem3DSettingsForm& form) {
   form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
 
   int top = kMargin;
-  BuildSourceRows(form, top);
+  // The edits of the first rows stand in one column right of the widest of their labels, as
+  // wide as the theme's font makes it.
+  TLabel* labels[] = {PlaceLabel(form, "ColorMapLab", &form, "ColorMap", kMargin, top + 5),
+                      PlaceLabel(form, "BumpMapLab", &form, "BumpMap:", kMargin, top + kRowHeight + 5),
+                      PlaceLabel(form, "MeshTypeLab", &form, "Mesh:", kMargin, top + 2 * kRowHeight + 5)};
+  int column = kLabelWidth;
+  for (TLabel* label : labels) column = std::max(column, label->NaturalWidth() + kLabelGap);
+  BuildSourceRows(form, top, column);
 
-  PlaceLabel(form, "MeshTypeLab", &form, "Mesh:", kMargin, top + 5);
-  form.meshTypeCB_ = PlaceControl<TComboBox>(form, "MeshTypeCB", &form, kMargin + kLabelWidth, top,
-                                             kWidth - 2 * kMargin - kLabelWidth, kButtonHeight);
+  form.meshTypeCB_ = PlaceControl<TComboBox>(form, "MeshTypeCB", &form, kMargin + column, top,
+                                             kWidth - 2 * kMargin - column, kButtonHeight);
   form.meshTypeCB_->SetStyle(TComboBoxStyle::csDropDownList);
   form.meshTypeCB_->SetOnChange(Bind(form, &TItem3DSettingsForm::MeshTypeCBChange));
   top += kRowHeight;
@@ -136,24 +143,21 @@ void TItem3DSettingsForm::BuildLayout(TItem3DSettingsForm& form) {
   form.openMeshDialog_->SetFilter("Wavefront Object (*.obj)|*.obj");
 }
 
-void TItem3DSettingsForm::BuildSourceRows(TItem3DSettingsForm& form, int& top) {
+void TItem3DSettingsForm::BuildSourceRows(TItem3DSettingsForm& form, int& top, int column) {
   struct TRow {
-    const char* labelName;
-    const char* caption;
     const char* editName;
     const char* buttonName;
     TEdit** edit;
   };
   const TRow rows[] = {
-      {"ColorMapLab", "ColorMap", "ColorMapEd", "ColorMapBt", &form.colorMapEd_},
-      {"BumpMapLab", "BumpMap:", "BumpMapEd", "BumpMapBt", &form.bumpMapEd_},
+      {"ColorMapEd", "ColorMapBt", &form.colorMapEd_},
+      {"BumpMapEd", "BumpMapBt", &form.bumpMapEd_},
   };
   const int buttonWidth = kButtonHeight;
-  const int editWidth = kWidth - 3 * kMargin - kLabelWidth - buttonWidth;
+  const int editWidth = kWidth - 3 * kMargin - column - buttonWidth;
   int tag = 0;
   for (const TRow& row : rows) {
-    PlaceLabel(form, row.labelName, &form, row.caption, kMargin, top + 5);
-    *row.edit = PlaceControl<TEdit>(form, row.editName, &form, kMargin + kLabelWidth, top, editWidth, kEditHeight);
+    *row.edit = PlaceControl<TEdit>(form, row.editName, &form, kMargin + column, top, editWidth, kEditHeight);
     (*row.edit)->SetReadOnly(true);
     TButton* button = PlaceButton(form, row.buttonName, "...", kWidth - kMargin - buttonWidth, top, buttonWidth,
                                   &TItem3DSettingsForm::BumpMapBtClick);

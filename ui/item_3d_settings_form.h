@@ -65,7 +65,7 @@ protected:
   void DoCreate() override;
 
 private:
-  static void BuildSourceRows(TItem3DSettingsForm& form, int& top);
+  static void BuildSourceRows(TItem3DSettingsForm& form, int& top, int column);
   static void BuildMaterialGroup(TItem3DSettingsForm& form, int left, int top, int width, int height);
   static void BuildLightGroup(TItem3DSettingsForm& form, int left, int top, int width, int height);
 

@@ -91,6 +91,9 @@ T* NewNamed(TMainForm& form, const char* name) {
 
 void PaintDonation(TPaintBox& box) {
   TCanvas& canvas = box.Canvas();
+  // The canvas keeps its brush between paints: the clear one of the text below would leave
+  // every later paint's background unfilled.
+  canvas.Brush().Style = TBrushStyle::bsSolid;
   canvas.Brush().Color = kDonateColor;
   canvas.FillRect(Rect(0, 0, box.Width(), box.Height()));
   canvas.Font().Color = clWhite;

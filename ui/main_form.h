@@ -117,6 +117,10 @@ private:
   void UpdateCommands();
   // Gives a settings form docked anew the room it needs; see the definition.
   void FitSettingsForm();
+  // Idle, once after the window first shows: docks the next settings form that is not docked
+  // yet, hidden; done once every form is.
+  void PrepareSettingsFormIdle(bool& done);
+  void PlaceBesidePreview();
   // Gives the settings panel the height room and places the docked form in it.
   void PlaceSettingsForm(int room);
   // The room the docked form gets in a window of that height.
@@ -145,6 +149,8 @@ private:
   // The height the settings were last fitted to; another one is a size the program did not ask for.
   int fittedHeight_ = -1;
   IItemControlHost* previousHost_ = nullptr;
+  int prepareSettingsIdleId_ = 0;  // 0: not started or finished
+  bool settingsFormsPrepared_ = false;
 
   // Controls and components of the stored layout, owned by the form.
   TMainMenu* mainMenu_ = nullptr;

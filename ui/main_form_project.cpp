@@ -2,6 +2,8 @@
 // commands that replace, open and save the project.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "foundation/logger.h"
 #include "foundation/vfs_manager.h"
 #include "foundation/vfs_stream_handle.h"
@@ -22,6 +24,9 @@ namespace tsq {
 namespace {
 
 constexpr int kPreviewGap = 20;
+// The main window keeps room for its tool bar's buttons when the screen is too narrow for it
+// and the preview.
+constexpr int kNarrowestMainWidth = 560;
 
 const char* const kPresetFiles[] = {
     "data\\presets\\colormap.tsqp",
@@ -64,15 +69,37 @@ void TMainForm::FormCreate(TComponent*) {
   ActivateItemControl(nullptr);
 }
 
-void TMainForm::FormShow(TComponent*) {
-  const TMonitorGeometry monitor = PrimaryMonitor();
+// The two windows open side by side, centred in the primary monitor's work area, frames
+// included. Where they do not fit, the preview narrows down to the width its settings need, then
+// the main window down to its narrowest; on a screen narrower still the preview stands at the
+// work area's right edge, over the main window. Neither leaves the work area.
+void TMainForm::PlaceBesidePreview() {
+  const TMonitorGeometry area = PrimaryWorkArea();
   const bool preview = RenderForm != nullptr && RenderForm->Visible();
-  int totalWidth = Width();
-  if (preview) totalWidth += RenderForm->Width() + kPreviewGap;
-  const int left = monitor.Left + (monitor.Width - totalWidth) / 2;
-  const int top = monitor.Top + (monitor.Height - Height()) / 2;
-  SetBounds(left, top, Width(), Height());
-  if (preview) RenderForm->SetBounds(left + Width() + kPreviewGap, top, RenderForm->Width(), Height());
+  // The preview window is shown first, so the window manager has framed it by now; the main
+  // window gets the same frame.
+  const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *this);
+  const int frameWidth = frame.Left + frame.Right;
+  const int height = std::max(std::min(Height(), area.Height - frame.Top - frame.Bottom), 1);
+  const int top = area.Top + std::max(area.Height - height - frame.Top - frame.Bottom, 0) / 2;
+  int width = Width();
+  int previewWidth = preview ? RenderForm->Width() : 0;
+  const int gap = preview ? kPreviewGap + frameWidth : 0;
+  const auto total = [&] { return width + frameWidth + gap + previewWidth; };
+  if (preview && total() > area.Width)
+    previewWidth = std::max(previewWidth - (total() - area.Width), std::min(previewWidth, RenderForm->NarrowestWidth()));
+  if (total() > area.Width) width = std::max(width - (total() - area.Width), std::min(width, kNarrowestMainWidth));
+  const int left = area.Left + std::max(area.Width - total(), 0) / 2;
+  SetBounds(left, top, width, height);
+  if (!preview) return;
+  const int previewLeft = std::min(left + width + frameWidth + kPreviewGap, area.Left + area.Width - previewWidth - frameWidth);
+  RenderForm->SetBounds(std::max(previewLeft, area.Left), top, previewWidth, height);
+}
+
+void TMainForm::FormShow(TComponent*) {
+  PlaceBesidePreview();
+  if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
+    prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
 }
 
 void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
@@ -95,6 +122,8 @@ void TMainForm::FormClose(TComponent*, TCloseAction& action) {
 void TMainForm::FormDestroy(TComponent*) {
   if (!listening_) return;
   listening_ = false;
+  if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
+  prepareSettingsIdleId_ = 0;
   ItemList().RemoveChangeHandler(ListHandler());
   if (ItemControlHost() == this) SetItemControlHost(previousHost_);
   activeItemControl_ = nullptr;
@@ -172,23 +201,23 @@ void TMainForm::OpenProject() {
   if (!AskSaveChanges()) return;
   if (!openProjectDlg_->Execute()) return;
   const std::string chosen = openProjectDlg_->FileName();
+  // The current project goes only once the chosen file has loaded whole; a broken file leaves it
+  // as it was, with its name and its changes, so that it can still be saved.
+  const bool wasModified = modified_;
+  bool loaded = false;
   loading_ = true;
   try {
     TInputBlock block;
-    // The list is cleared first: a failure leaves no project of that file to save over it.
-    fileName_.clear();
     ItemList().LoadFromFile(chosen);
+    loaded = true;
+    fileName_ = chosen;
     CreateItemControls();
   } catch (...) {
     loading_ = false;
-    // What a failed load left may still get windows, so that the user sees and can delete it.
-    try {
-      CreateItemControls();
-    } catch (...) {
-    }
+    // The refused file's items came and went while they were restored, each a change.
+    if (!loaded) modified_ = wasModified;
     throw;
   }
-  fileName_ = chosen;
   modified_ = false;
   loading_ = false;
 }

@@ -2,9 +2,13 @@
 // every change of the window's size, the user's own included.
 #include <algorithm>
 
+#include "items/item.h"
+#include "kit/application.h"
+#include "kit/bitmap.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/scroll_box.h"
+#include "ui/item_info.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
@@ -16,6 +20,9 @@ constexpr int kMinCanvasHeight = 123;
 // The least room the settings get in a window too small for them and a row of node windows: a
 // row of the form (a label above its control) beside its scroll bar. The canvas gives it up.
 constexpr int kMinSettingsRoom = 48;
+// The preview area of a node window.
+constexpr int kNodePreviewWidth = 100;
+constexpr int kNodePreviewHeight = 75;
 
 // The scroll bars that a panel of that room needs to show a form of that size; a bar that shows
 // takes room from the other way.
@@ -121,6 +128,28 @@ void TMainForm::PlaceSettingsForm(int room) {
   const int width = std::max(settingsPanel_->Width() - barWidth, form->LayoutWidth());
   form->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
   form->SetBounds(0, 0, width, form->Height());
+}
+
+// A settings form builds its GTK widgets when it is first docked, which for the larger forms
+// (the custom shader form fills combo boxes of many lines, each measured as it is added) took
+// longer than a frame on the GUI thread in the middle of adding an item. Docked hidden while the
+// program idles, one form a step, the first activation only shows it. The last step draws the
+// text of a node window without a preview once, off screen: the first text in its font sizes
+// loads the fonts, which took the first node window of that kind as long again.
+void TMainForm::PrepareSettingsFormIdle(bool& done) {
+  for (const TItemInfo& info : ItemInfos()) {
+    TSettingsForm* form = info.SettingsForm != nullptr ? info.SettingsForm() : nullptr;
+    if (form == nullptr || form->Parent() != nullptr) continue;
+    form->SetAlign(TAlign::alNone);
+    form->SetParent(settingsPanel_);
+    done = false;
+    return;
+  }
+  TBitmap placeholder(kNodePreviewWidth, kNodePreviewHeight);
+  TItem::DrawNoPreview(placeholder.Canvas());
+  settingsFormsPrepared_ = true;
+  Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
+  prepareSettingsIdleId_ = 0;
 }
 
 }  // namespace tsq

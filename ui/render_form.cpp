@@ -304,4 +304,6 @@ void TRenderForm::DrawFrame() {
   renderer_->Render();
 }
 
+int TRenderForm::NarrowestWidth() const { return lockViewCb_->Left() + lockViewCb_->NaturalWidth() + 4; }
+
 }  // namespace tsq

@@ -69,6 +69,8 @@ public:
   TColorMask ColorMask() const { return colorMask_; }
   TRenderPanel* RenderPanel() const { return renderPanel_; }
   TCheckBox* LockViewCb() const { return lockViewCb_; }
+  // The width that shows the settings above the picture whole, in the theme's font.
+  int NarrowestWidth() const;
 
   // Runs after each frame is drawn, before the buffers are swapped, with the context current:
   // what the frame drew can be read back from the back buffer then. A frame drawn into buffers

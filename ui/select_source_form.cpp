@@ -1,5 +1,7 @@
 #include "ui/select_source_form.h"
 
+#include <algorithm>
+
 #include "foundation/exceptions.h"
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
@@ -19,8 +21,6 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 109;
 constexpr int kMargin = 8;
 constexpr int kButtonPanelHeight = 32;
-constexpr int kLineHeight = 16;
-constexpr int kFrameHeight = 40;  // the radio group's caption and frame, and the margins
 
 const TFormLayoutRegistration<TSelectSourceForm> kLayout(&TSelectSourceForm::BuildLayout);
 
@@ -86,7 +86,7 @@ TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* aConsumer) {
     ~TRelease() { consumer = nullptr; }
   } release{consumer_};
   ListSlots();
-  SetClientHeight(buttonPanel_->Height() + kLineHeight * sourceRBG_->Items().Count() + kFrameHeight);
+  FitSlots();
   return ShowModalOverMainForm(*this);
 }
 
@@ -97,6 +97,14 @@ void TSelectSourceForm::ListSlots() {
   for (int32_t i = 0; i < count; ++i) lines.Add(SlotLine(*consumer_, i));
   selectedIndex_ = count > 0 ? 0 : -1;
   sourceRBG_->SetItemIndex(selectedIndex_);
+}
+
+// The radio group gets the room GTK asks for its caption, frame and lines, in the theme's font,
+// and the dialog its default width unless a line needs more.
+void TSelectSourceForm::FitSlots() {
+  const int width = std::max(kWidth, sourceRBG_->NaturalWidth() + 2 * kMargin);
+  SetBounds(Left(), Top(), width, Height());
+  SetClientHeight(buttonPanel_->Height() + sourceRBG_->NaturalHeight() + 2 * kMargin);
 }
 
 void TSelectSourceForm::SourceRBGSelectionChanged(TComponent*) { selectedIndex_ = sourceRBG_->ItemIndex(); }

@@ -29,6 +29,7 @@ public:
 
 private:
   void ListSlots();
+  void FitSlots();
 
   TRadioGroup* sourceRBG_ = nullptr;
   TPanel* buttonPanel_ = nullptr;

@@ -119,7 +119,7 @@ protected:
     if (!keys.empty()) {
       ASSERT_TRUE(Keys(window_, keys));
     }
-    // What a failed load left behind counts as a change: dropping it is asked about first.
+    // Items added before count as a change: dropping them is asked about first.
     const std::string first = run_->WaitForWindow("(Open|Save Changes.)");
     ASSERT_FALSE(first.empty()) << what << ": no file chooser, a key of \"" << keys << "\" was lost\n"
                                 << run_->ErrorOutput();

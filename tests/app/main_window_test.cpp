@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/mcf_file.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
@@ -19,12 +20,15 @@
 #include "render/background_renderer.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
+#include "items/tar_file_reader.h"
+#include "items/tar_file_writer.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/dialog_service.h"
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
 #include "kit/menu_item.h"
+#include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/tool_bar.h"
@@ -131,6 +135,33 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithItsShortcutAndTheToolBarItsButtons
   ASSERT_EQ(bar.ButtonCount(), static_cast<int>(hints.size()));
   for (int i = 0; i < bar.ButtonCount(); ++i) EXPECT_EQ(bar.Buttons(i)->Hint(), hints[size_t(i)]) << i;
   EXPECT_EQ(bar.Buttons(6)->Style(), TToolButtonStyle::tbsDropDown);
+}
+
+// The donation button's colour as the main window drew it, left of its text; 0 while unknown.
+guint32 DonationBackground() {
+  GtkWidget* box = TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Handle();
+  GtkWidget* main = MainForm->Handle();
+  GtkAllocation area{};
+  gtk_widget_get_allocation(box, &area);
+  gint x = 0;
+  gint y = 0;
+  if (!gtk_widget_translate_coordinates(box, main, 4, area.height / 2, &x, &y)) return 0;
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(main), nullptr, x, y, 0, 0, 1, 1);
+  if (pixel == nullptr) return 0;
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  const guint32 rgb = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+  g_object_unref(pixel);
+  return rgb;
+}
+
+// "Donate" is white on its orange at every paint, not only at the first.
+TEST_F(MainWindowTest, TheDonationButtonKeepsItsColourWhenPaintedAgain) {
+  constexpr guint32 kOrange = 0xE08020;
+  EXPECT_TRUE(ProcessWithIdleUntil([] { return DonationBackground() == kOrange; })) << "first paint";
+  TInputDriver::Find<TPaintBox>(*MainForm, "DonateImg").Invalidate();
+  gdk_window_process_all_updates();
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(DonationBackground(), kOrange) << "painted again";
 }
 
 TEST_F(MainWindowTest, CancellingThePictureDialogCreatesNothing) {
@@ -322,16 +353,20 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
 
 // Without a window manager the windows stand exactly where the program puts them.
 TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
-  const TMonitorGeometry monitor = PrimaryMonitor();
+  // The places are those of the windows' frames, in the work area, which is the whole monitor
+  // here.
+  const TMonitorGeometry monitor = PrimaryWorkArea();
   for (bool preview : {true, false}) {
     MainForm->Hide();
     RenderForm->SetVisible(preview);
     MainForm->Show();
-    const int total = preview ? 652 + 20 + RenderForm->Width() : 652;
+    const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *MainForm);
+    const int frameWidth = frame.Left + frame.Right;
+    const int total = preview ? 652 + frameWidth + 20 + RenderForm->Width() + frameWidth : 652 + frameWidth;
     EXPECT_EQ(MainForm->Left(), monitor.Left + (monitor.Width - total) / 2) << preview;
-    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477) / 2) << preview;
+    EXPECT_EQ(MainForm->Top(), monitor.Top + (monitor.Height - 477 - frame.Top - frame.Bottom) / 2) << preview;
     if (!preview) continue;
-    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + 20);
+    EXPECT_EQ(RenderForm->Left(), MainForm->Left() + 652 + frameWidth + 20);
     EXPECT_EQ(RenderForm->Top(), MainForm->Top());
     EXPECT_EQ(RenderForm->Height(), 477);
   }
@@ -404,6 +439,65 @@ TEST_F(MainWindowTest, AProjectThatFailsToOpenLeavesNoFileNameToSaveOver) {
   M::PressShortCut(*MainForm, "Ctrl+S");
   EXPECT_EQ(ReadWholeFile(bad), std::string(2000, 'x'));
   EXPECT_EQ(dialogs_.Questions().back().Kind, TDialogKind::dkFile);
+}
+
+// A project file that turns out broken, chosen after "No" to "Save Changes?", leaves the project
+// that was open: its items with their windows, its name and its changes. So it does when the
+// broken part lies behind the items the file names (a setting no item has).
+TEST_F(MainWindowTest, ABrokenProjectFileLeavesTheOpenProjectWithItsNameAndChanges) {
+  TTextureItem* kept = AddTexture();
+  ASSERT_NE(kept, nullptr);
+  const std::string project = dir_.File("kept.tsqp");
+  dialogs_.AnswerFile(project);
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  ASSERT_EQ(MainForm->FileName(), project);
+  TTextureItem* unsaved = AddTexture();
+  ASSERT_NE(unsaved, nullptr);
+  const std::string whole = ReadWholeFile(project);
+  // Cut before its last member, the configuration.
+  ASSERT_NE(whole.find("config.mcf"), std::string::npos);
+  WriteWholeFile(dir_.File("cut.tsqp"), whole.substr(0, whole.find("config.mcf")));
+  {
+    TTarFileWriter writer(dir_.File("bad setting.tsqp"));
+    TMemoryStream config;
+    const std::string text = "Items:\n  Item1:\n    ClassName = TTextureItem\n  end\n  Item2:\n"
+                             "    ClassName = TTextureItem\n    Format = tfNothing\n  end\nend\n";
+    config.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    config.SetPosition(0);
+    writer.SaveStream("config.mcf", config);
+    writer.Finish();
+  }
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {{"cut.tsqp", "invalid file"}, {"bad setting.tsqp", "tfNothing is not a TglBitmapFormat"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(MainForm->Modified()) << c.file;
+    errors_.clear();
+    dialogs_.AnswerMessage(mrNo);
+    dialogs_.AnswerFile(dir_.File(c.file));
+    M::Choose(*MainForm, "&File/&Open Project ...");
+    EXPECT_EQ(dialogs_.PendingAnswers(), 0) << c.file;
+    EXPECT_EQ(errors_, std::vector<std::string>{c.message}) << c.file;
+    ASSERT_EQ(ItemList().GetCount(), 2) << c.file;
+    EXPECT_EQ(ItemList().GetItem(0), kept) << c.file;
+    EXPECT_EQ(ItemList().GetItem(1), unsaved) << c.file;
+    ASSERT_EQ(NodeWindows().size(), 2u) << c.file;
+    EXPECT_EQ(NodeWindows()[0]->Item(), kept) << c.file;
+    EXPECT_EQ(MainForm->FileName(), project) << c.file;
+    EXPECT_TRUE(MainForm->Modified()) << c.file << ": the unsaved change is still to be saved";
+  }
+  // "Save Project" writes the kept project, both items, to its own file.
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  EXPECT_FALSE(MainForm->Modified());
+  TFileStream saved(project, fmOpenRead);
+  TTarFileReader reader(saved);
+  TMemoryStream config;
+  ASSERT_TRUE(reader.LoadStream("config.mcf", config));
+  config.SetPosition(0);
+  TutlMCFFile file;
+  file.LoadFromStream(config);
+  EXPECT_EQ(file.Section("Items").GetSectionCount(), 2);
 }
 
 TEST_F(MainWindowTest, TheTargaFilterWritesATgaWhateverTheTypedExtension) {

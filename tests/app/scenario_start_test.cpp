@@ -23,6 +23,7 @@ using M = TMenuDriver;
 struct TOnScreen {
   bool mapped = false;
   int left = 0, top = 0, width = 0, height = 0;
+  int frameWidth = 0;  // the window with the window manager's frame
 };
 
 TOnScreen OnScreen(TForm& form) {
@@ -35,6 +36,7 @@ TOnScreen OnScreen(TForm& form) {
   gdk_window_get_frame_extents(window, &frame);
   seen.left = frame.x;
   seen.top = frame.y;
+  seen.frameWidth = frame.width;
   gdk_drawable_get_size(GDK_DRAWABLE(window), &seen.width, &seen.height);
   return seen;
 }
@@ -63,12 +65,12 @@ TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroug
   EXPECT_EQ(RenderForm->Caption(), "Preview");
   EXPECT_EQ(main.width, 652);
   EXPECT_EQ(main.height, 477);
-  EXPECT_EQ(preview.left, main.left + main.width + 20) << "20 pixels right of the main window";
+  EXPECT_EQ(preview.left, main.left + main.frameWidth + 20) << "20 pixels right of the main window's frame";
   EXPECT_EQ(preview.top, main.top);
   EXPECT_EQ(preview.height, main.height);
   // Side by side, the pair is centred on the screen.
   GdkScreen* screen = gdk_screen_get_default();
-  EXPECT_EQ(main.left, (gdk_screen_get_width(screen) - (preview.left + preview.width - main.left)) / 2);
+  EXPECT_EQ(main.left, (gdk_screen_get_width(screen) - (preview.left + preview.frameWidth - main.left)) / 2);
   EXPECT_TRUE(PreviewDraws());
   const std::vector<TRgba> empty = SeenInPreview({{0.5f, 0.5f}});
   EXPECT_EQ(empty[0], (TRgba{0, 0, 0, 0})) << "nothing to show: the clear colour";

@@ -4,12 +4,16 @@
 #include "foundation/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "foundation/exception.h"
+#include "foundation/stream.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_permission_override.h"
 
@@ -34,6 +38,12 @@ mode_t PermissionsOf(const std::string& file) {
 
 size_t EntriesIn(const std::string& folder) { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
 
+// The folder the new file lies in; a nameless one's is where /proc shows it.
+fs::path FolderOf(const std::string& temporary) {
+  if (temporary.rfind("/proc/self/fd/", 0) == 0) return fs::read_symlink(temporary).parent_path();
+  return fs::path(temporary).parent_path();
+}
+
 TEST(FileReplacement, SavingThroughALinkReplacesTheFileItPointsToInItsOwnFolder) {
   test::TempDir dir;
   fs::create_directories(dir.File("links"));
@@ -53,7 +63,7 @@ TEST(FileReplacement, SavingThroughALinkReplacesTheFileItPointsToInItsOwnFolder)
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
     {
       TFileReplacement replacement(c.link);
-      EXPECT_TRUE(fs::equivalent(fs::path(replacement.TemporaryName()).parent_path(), dir.File("files")))
+      EXPECT_TRUE(fs::equivalent(FolderOf(replacement.TemporaryName()), dir.File("files")))
           << c.what << ": the new file is made beside the file it replaces, so that moving it there is one step";
       WriteWholeFile(replacement.TemporaryName(), c.what);
       replacement.Commit();
@@ -125,6 +135,44 @@ TEST(FileReplacement, AFailedReplacementLeavesTheOldFileAndNothingBeside) {
     }
     EXPECT_EQ(Contents(dir.Path()), before) << c.what;
   }
+}
+
+// A save that never ends, its process killed while it writes a megabyte, leaves the old file and
+// nothing beside it; while it writes, nothing but the old file is seen in the folder either.
+TEST(FileReplacement, ASaveKilledWhileItWritesLeavesNothingBeside) {
+  test::TempDir dir;
+  const std::string file = dir.File("p8.tsqp");
+  WriteWholeFile(file, "old");
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(written[0]);
+    try {
+      TFileReplacement replacement(file);
+      TFileStream stream(replacement.TemporaryName(), fmCreate);
+      const std::string block(1 << 20, 'n');
+      stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+      const char entries = static_cast<char>(EntriesIn(dir.Path()));
+      if (write(written[1], &entries, 1) != 1) _exit(1);
+      for (;;) pause();
+    } catch (...) {
+      _exit(1);
+    }
+  }
+  close(written[1]);
+  char entriesWhileWriting = 0;
+  const ssize_t got = read(written[0], &entriesWhileWriting, 1);
+  close(written[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, 1) << "the save did not get to write";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(entriesWhileWriting, 1) << "the new file has no name while it is written";
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the killed save left a file";
+  EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
 // The file mode creation mask is read once, as the program starts: a save never sets it (which

@@ -11,6 +11,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/utf16_text.h"
 #include "foundation/variant_error.h"
+#include "heap_bytes.h"
 #include "memory_stream_of.h"
 
 namespace tsq {
@@ -194,6 +195,30 @@ TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
   ASSERT_EQ(failed.GetSectionCount(), kSections) << "what was read before the error stays";
   EXPECT_EQ(failed.GetSectionName(0), name("s", 0));
   EXPECT_EQ(failed.GetSectionName(kSections - 1), name("s", kSections - 1));
+}
+
+// A text of many empty sections, in order and in reverse, becomes a tree of a few times its size
+// (it took 29 times), which holds them all; what reading needed beyond the tree is given back.
+TEST(MCFFile, ManyEmptySectionsTakeAFewTimesTheirTextInMemory) {
+  constexpr int kSections = 200000;
+  for (const bool reverse : {false, true}) {
+    std::string text;
+    for (int i = 0; i < kSections; ++i) {
+      const std::string digits = std::to_string(reverse ? kSections - 1 - i : i);
+      text += "s" + std::string(6 - digits.size(), '0') + digits + ":\nend\n";
+    }
+    TMemoryStream stream;
+    stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    stream.SetPosition(0);
+    const size_t before = test::HeapBytesInUse();
+    auto file = std::make_unique<TutlMCFFile>();
+    file->LoadFromStream(stream);
+    const size_t tree = test::HeapBytesInUse() - before;
+    ASSERT_EQ(file->GetSectionCount(), kSections) << reverse;
+    EXPECT_EQ(file->GetSectionName(kSections - 1), "s199999") << reverse;
+    EXPECT_LE(tree, 5 * text.size()) << (reverse ? "in reverse order: " : "in order: ") << tree << " bytes for a text of "
+                                     << text.size();
+  }
 }
 
 TEST(MCFFile, SectionEndsDependOnTheMode) {

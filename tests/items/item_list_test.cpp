@@ -62,6 +62,29 @@ public:
   const char* ClassName() const override { return kClassName; }
 };
 
+// An item whose data is one member, as a texture item's picture is.
+class TDataItem : public TPlainItem {
+public:
+  static constexpr const char* kClassName = "TDataItem";
+  const char* ClassName() const override { return kClassName; }
+  void LoadData(IutlFileReader& reader, const std::string& name) override {
+    TMemoryStream stream;
+    if (reader.LoadStream(name + ".dat", stream)) data = stream.ToString();
+  }
+  std::string data;
+};
+
+// A memory stream that counts the bytes read from it.
+class TCountingStream : public TMemoryStream {
+public:
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = TMemoryStream::Read(buffer, count);
+    bytesRead += n;
+    return n;
+  }
+  int64_t bytesRead = 0;
+};
+
 class ItemListTest : public ItemTest {
 protected:
   void SetUp() override {
@@ -75,7 +98,7 @@ protected:
   }
   static std::vector<const TItemClass*> Classes() {
     return {&ItemClassOf<TTextureItem>(), &ItemClassOf<TLinkItem>(), &ItemClassOf<TTwoSlotItem>(),
-            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>()};
+            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>(), &ItemClassOf<TDataItem>()};
   }
 
   TItemList& List() { return *list_; }
@@ -240,7 +263,8 @@ TEST_F(ItemListTest, ArchiveMadeByGnuTarFromOurMembersLoads) {
   EXPECT_EQ(Find<TLinkItem>()->GetWidth(), 6);
 }
 
-// What a crafted or damaged project file can hold; the items made so far stay.
+// What a crafted or damaged project file can hold; the project loaded before stays as it was,
+// also where the broken part comes after items were made.
 TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   auto section = [](const std::string& name, const std::string& className, const std::string& sources = "") {
     return "    " + name + ":\n      ClassName = " + className + "\n" +
@@ -261,6 +285,11 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   for (int i = 0; i < 512; ++i) sum += static_cast<unsigned char>(huge[i]);
   std::snprintf(&huge[148], 8, "%06o", sum);
   test::WriteWholeFile(dir_.File("huge.tsqp"), huge);
+  // The configuration first, then an item's data, cut off: the item is made before it fails.
+  std::string cutData = test::ReadWholeFile(
+      Archive("cut data.tsqp", "", {{"config.mcf", config(section(a, "TDataItem"))}, {a + ".dat", std::string(5000, 'd')}}));
+  cutData.resize(cutData.find(std::string(100, 'd')) + 3000);
+  test::WriteWholeFile(dir_.File("cut data.tsqp"), cutData);
   // More items than a project holds, and outside input of megabytes quoted by its start only.
   std::string tooMany;
   for (int i = 0; i <= 10000; ++i) tooMany += section("Item" + std::to_string(100000 + i), "TTextureItem");
@@ -269,39 +298,40 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   const struct {
     std::string file;
     std::string message;
-    int itemsLeft;
   } cases[] = {
-      {dir_.File("text.tsqp"), "invalid file", 0},
-      {dir_.File("empty.tsqp"), "invalid file", 0},
-      {dir_.File("truncated.tsqp"), "invalid file", 0},
-      {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file", 0},
-      {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end.", 0},
-      {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem", 0},
-      {Archive("lower.tsqp", config(section(a, "tlinkitem"))), "invalid item class: tlinkitem", 0},
+      {dir_.File("text.tsqp"), "invalid file"},
+      {dir_.File("empty.tsqp"), "invalid file"},
+      {dir_.File("truncated.tsqp"), "invalid file"},
+      {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file"},
+      {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end."},
+      {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem"},
+      {Archive("lower.tsqp", config(section(a, "tlinkitem"))), "invalid item class: tlinkitem"},
       {Archive("index.tsqp", config(section(a, "TLinkItem", "        0x0 = " + a + "\n"))),
-       "invalid source index: 0x0", 1},
-      {Archive("name.tsqp", config(section(a, "TLinkItem", "        000 = ItemFFFF\n"))), "invalid source name: 000",
-       1},
+       "invalid source index: 0x0"},
+      {Archive("name.tsqp", config(section(a, "TLinkItem", "        000 = ItemFFFF\n"))), "invalid source name: 000"},
       {Archive("plain.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") + section(b, "TPlainItem"))),
-       "source is not a 2D item: 000", 2},
+       "source is not a 2D item: 000"},
       {Archive("range.tsqp", config(section(a, "TLinkItem", "        001 = " + b + "\n") + section(b, "TLinkItem"))),
-       "index (1) out of range (0:0)", 2},
+       "index (1) out of range (0:0)"},
       {Archive("self.tsqp", config(section(a, "TLinkItem", "        000 = " + a + "\n"))),
-       "an item can not be its own source", 1},
+       "an item can not be its own source"},
       {Archive("cycle.tsqp", config(section(a, "TLinkItem", "        000 = " + b + "\n") +
                                     section(b, "TLinkItem", "        000 = " + a + "\n"))),
-       "source depends on the item it is set for", 2},
+       "source depends on the item it is set for"},
       {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
-       "tfNothing is not a TglBitmapFormat", 1},
-      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds", 0},
-      {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)", 0},
-      {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted, 0},
-      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted, 0},
+       "tfNothing is not a TglBitmapFormat"},
+      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims more data than the archive holds"},
+      {dir_.File("cut data.tsqp"), "project archive: member \"" + a + ".dat\" claims more data than the archive holds"},
+      {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)"},
+      {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted},
+      {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted},
       {Archive("long key.tsqp", config(section(a, "TLinkItem", "        k" + longText + " = " + a + "\n"))),
-       "invalid source index: k" + quoted, 1},
+       "invalid source index: k" + quoted},
   };
   for (const auto& c : cases) {
-    List().AddItem(ItemClassOf<TPlainItem>());  // cleared by every load
+    List().Clear();
+    TItem* before = List().AddItem(ItemClassOf<TPlainItem>());
+    before->SetCaption("before");
     try {
       List().LoadFromFile(c.file);
       ADD_FAILURE() << c.file << " loaded";
@@ -310,7 +340,9 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
         EXPECT_EQ(e.Message(), c.message) << c.file;
       }
     }
-    EXPECT_EQ(List().GetCount(), c.itemsLeft) << c.file;
+    ASSERT_EQ(List().GetCount(), 1) << c.file;
+    EXPECT_EQ(List().GetItem(0), before) << c.file;
+    EXPECT_EQ(before->Caption(), "before") << c.file;
     EXPECT_TRUE(AllIdle()) << c.file << ": every item released";
   }
   EXPECT_THROW(List().LoadFromFile(dir_.File("missing.tsqp")), EFileDoesntExists);
@@ -346,6 +378,60 @@ TEST_F(ItemListTest, ArchiveReaderCopiesEachMemberWholeWhereTheStreamStands) {
   }
   EXPECT_TRUE(test::ReadWholeFile(onDisk) == big) << "a file stream";
   EXPECT_FALSE(reader.LoadStream("missing", memory));
+}
+
+// However many members an archive holds and in whatever order they are asked for, their headers
+// are walked once; the first regular member of a name is the one found, also under a long (pax)
+// name.
+TEST_F(ItemListTest, ArchiveReaderWalksTheHeadersOnceForAllLookups) {
+  std::vector<std::pair<std::string, std::string>> members;
+  for (int i = 0; i < 3000; ++i) members.emplace_back("pad/" + std::to_string(i), i % 7 == 0 ? "" : std::to_string(i));
+  const std::string longName = "shaders/" + std::string(150, 'n') + ".shdr";
+  members.emplace_back("twice", "first");
+  members.emplace_back(longName, "long");
+  members.emplace_back("twice", "second");
+  const std::string file = Archive("many.tsqp", "", members);
+  TFileStream archive(file, fmOpenRead);
+  TTarFileReader reader(archive);
+  for (int i = 2999; i >= 0; i -= 13) {
+    TMemoryStream memory;
+    ASSERT_TRUE(reader.LoadStream("pad/" + std::to_string(i), memory)) << i;
+    EXPECT_EQ(memory.ToString(), i % 7 == 0 ? "" : std::to_string(i)) << i;
+  }
+  TMemoryStream twice, named;
+  ASSERT_TRUE(reader.LoadStream("twice", twice));
+  EXPECT_EQ(twice.ToString(), "first");
+  ASSERT_TRUE(reader.LoadStream(longName, named));
+  EXPECT_EQ(named.ToString(), "long");
+  EXPECT_FALSE(reader.LoadStream("pad/3000", twice));
+  EXPECT_EQ(reader.HeaderWalks(), 1);
+}
+
+// A project of many members and items reads its archive about once, not once per item.
+TEST_F(ItemListTest, LoadingReadsTheArchiveOnceHoweverManyMembersItHolds) {
+  constexpr int kItems = 100;
+  std::vector<std::pair<std::string, std::string>> members;
+  for (int i = 0; i < 2000; ++i) members.emplace_back("empty" + std::to_string(i), "");
+  std::string config = "Items:\n";
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = "Item" + std::to_string(1000 + i);
+    members.emplace_back(name + ".dat", "data of " + name);
+    config += "  " + name + ":\n    ClassName = TDataItem\n    Caption = " + name + "\n  end\n";
+  }
+  config += "end\n";
+  TCountingStream stream;
+  const std::string bytes = test::ReadWholeFile(Archive("members.tsqp", config, members));
+  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  stream.bytesRead = 0;
+  List().LoadFromStream(stream);
+  ASSERT_EQ(List().GetCount(), kItems);
+  for (int32_t i = 0; i < kItems; ++i) {
+    auto* item = dynamic_cast<TDataItem*>(List().GetItem(i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->data, "data of " + item->Caption());
+  }
+  EXPECT_LE(stream.bytesRead, 2 * stream.Size()) << "an archive of " << stream.Size() << " bytes";
 }
 
 // An archive cut right after a member's data (its padding and the end blocks missing) still

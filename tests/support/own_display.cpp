@@ -92,10 +92,11 @@ bool WindowManagerRuns(const std::string& name) {
   return runs;
 }
 
-TOwnDisplay::TOwnDisplay(TDesktopManager manager) {
+TOwnDisplay::TOwnDisplay(TDesktopManager manager, std::string screen) : screen_(std::move(screen)) {
   const char* current = std::getenv("DISPLAY");
   const char* launcherDisplay = std::getenv(kOwnDisplayVariable);
   if (current != nullptr && launcherDisplay != nullptr && std::string(current) == launcherDisplay &&
+      screen_ == kUsualScreen &&
       WindowManagerRuns(current) == (manager == TDesktopManager::kOpenbox)) {
     name_ = current;
     return;
@@ -129,7 +130,8 @@ bool TOwnDisplay::StartServer() {
     ::close(fds[0]);
     PrepareChild(log);
     const std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    const std::string screen = screen_ + "x24";
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              static_cast<char*>(nullptr));
     ::_exit(127);
   }

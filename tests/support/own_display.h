@@ -12,12 +12,15 @@ namespace tsq::test {
 
 enum class TDesktopManager { kNone, kOpenbox };
 
+inline constexpr const char* kUsualScreen = "1280x1024";
+
 class TOwnDisplay {
 public:
   // Starts the server and, with kOpenbox, the window manager, and returns once the manager
   // manages the screen. When the process already runs on a display of its own that has what is
   // asked for (the test launcher made it), that display is used as it is.
-  explicit TOwnDisplay(TDesktopManager manager);
+  // A screen other than the tests' usual 1280x1024 ("1024x768") always gets a server of its own.
+  explicit TOwnDisplay(TDesktopManager manager, std::string screen = kUsualScreen);
   ~TOwnDisplay();
   TOwnDisplay(const TOwnDisplay&) = delete;
   TOwnDisplay& operator=(const TOwnDisplay&) = delete;
@@ -32,6 +35,7 @@ private:
   bool StartManager();
   void Stop();
 
+  std::string screen_;
   pid_t server_ = -1;
   pid_t manager_ = -1;
   std::string name_;

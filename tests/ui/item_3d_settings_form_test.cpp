@@ -11,6 +11,7 @@
 #include "gl/vector_text.h"
 #include "items/item_3d.h"
 #include "items/item_class.h"
+#include "kit/label.h"
 #include "items/item_list.h"
 #include "items/texture_item.h"
 #include "kit/button.h"
@@ -447,6 +448,21 @@ TEST_F(Item3DSettingsFormTest, AnItemDeletedWhileItsMeshImportsGoesCleanly) {
   EXPECT_GE(ran, 1u) << "the import's report";
   EXPECT_EQ(dialogs_.Questions().size(), 1u);
   EXPECT_TRUE(exceptions_.Messages().empty());
+}
+
+// The labels of the first rows, as wide as the theme's font draws their text, keep a gap to the
+// control they name.
+TEST_F(Item3DSettingsFormTest, TheRowLabelsStandClearOfTheirControls) {
+  const struct {
+    const char* label;
+    const char* control;
+  } rows[] = {{"ColorMapLab", "ColorMapEd"}, {"BumpMapLab", "BumpMapEd"}, {"MeshTypeLab", "MeshTypeCB"}};
+  for (const auto& row : rows) {
+    auto& label = Find<TLabel>(row.label);
+    auto& control = Find<TControl>(row.control);
+    EXPECT_GE(control.Left() - (label.Left() + label.NaturalWidth()), 4)
+        << "\"" << label.Caption() << "\" touches " << row.control;
+  }
 }
 
 }  // namespace

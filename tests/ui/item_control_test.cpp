@@ -302,7 +302,7 @@ TEST_F(ItemControlTest, SaveTextureWritesThePictureAndAFailureLeavesTheOldFile) 
 
   save(WindowOf(AddItem<TTestItem>(100, 100)));  // computed nothing yet: no texture to read
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "item has no texture");
+  EXPECT_EQ(errors_[0], fileName + ": item has no texture") << "the message names the file";
   EXPECT_EQ(contents(), old) << "the old picture is untouched";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
 

@@ -2,6 +2,7 @@
 // it asks, and the arrows the canvas then draws.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "foundation/exceptions.h"
@@ -12,6 +13,7 @@
 #include "kit/panel.h"
 #include "kit/radio_group.h"
 #include "kit/speed_button.h"
+#include "tests/support/kit/frame_inside.h"
 #include "tests/ui/node_window_fixture.h"
 
 namespace tsq::test {
@@ -89,18 +91,15 @@ TEST_F(ItemDragDropTest, ADropAsksForTheSlotEvenWithOneAndTheCanvasDrawsTheArrow
   TItemControl* filterWindow = WindowOf(filter);
   std::vector<std::string> lines;
   int selected = -2;
-  int clientHeight = 0;
   AnswerSourceDialog([&](TSelectSourceForm& form) {
     auto& group = D::Find<TRadioGroup>(form, "SourceRBG");
     lines = LinesOf(group.Items());
     selected = form.SelectedIndex();
-    clientHeight = form.ClientHeight();
     D::Click(D::Find<TButton>(form, "OkBt"));
   });
   Drop(textureWindow, filterWindow);
   EXPECT_EQ(lines, (std::vector<std::string>{"Source 1: [empty]"}));
   EXPECT_EQ(selected, 0) << "the one slot is chosen to begin with";
-  EXPECT_EQ(clientHeight, 32 + 16 + 40);
   EXPECT_EQ(filter->GetSource(0), texture);
 
   // The arrow from the consumer (left) to its source: black at the consumer's end, fading out.
@@ -177,6 +176,37 @@ TEST_F(ItemDragDropTest, TheDialogListsWhatEachSlotHoldsAndAbortChangesNothing) 
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// Each slot's line as GTK draws it, with its focus rectangle: as tall as GTK asks, inside the
+// group's frame below its caption, and the frame above the buttons.
+TEST_F(ItemDragDropTest, EverySlotLineLiesWholeInsideTheFrameBelowItsCaption) {
+  TItemControl* textureWindow = WindowOf(AddItem<TTextureItem>(100, 100));
+  TItemControl* oneSlot = WindowOf(AddItem<TOneSlotItem>(300, 100));
+  TItemControl* twoSlots = WindowOf(AddItem<TTwoSlotItem>(500, 100));
+  for (TItemControl* consumer : {oneSlot, twoSlots}) {
+    std::vector<std::string> misplaced{"the dialog never showed"};
+    AnswerSourceDialog([&](TSelectSourceForm& form) {
+      misplaced.clear();
+      auto& group = D::Find<TRadioGroup>(form, "SourceRBG");
+      auto* frame = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(group.Handle()), "tsq-frame"));
+      const GdkRectangle inside = InsideFrameBelowCaption(frame);
+      for (int i = 0; i < group.Items().Count(); ++i) {
+        GtkWidget* line = group.LineWidget(i);
+        GtkRequisition asked{};
+        gtk_widget_size_request(line, &asked);
+        const GdkRectangle place = PlaceWithin(line, frame);
+        if (!Contains(inside, place) || place.height < asked.height) misplaced.push_back(group.Items()[i]);
+      }
+      const GdkRectangle groupPlace = PlaceWithin(group.Handle(), form.Handle());
+      const GdkRectangle buttons = PlaceWithin(D::Find<TPanel>(form, "ButtonPanel").Handle(), form.Handle());
+      if (groupPlace.y + groupPlace.height > buttons.y) misplaced.push_back("the frame reaches into the buttons");
+      D::Click(D::Find<TButton>(form, "AbortBt"));
+    });
+    Drop(textureWindow, consumer);
+    EXPECT_EQ(misplaced, std::vector<std::string>{}) << consumer->Item()->Caption();
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST_F(ItemDragDropTest, OKWithoutASlotToChooseIsAnErrorThatChangesNothing) {
   TItemControl* textureWindow = WindowOf(AddItem<TTextureItem>(100, 100));
   TItemControl* slotless = WindowOf(AddItem<TTestItem>(300, 100));
@@ -191,7 +221,6 @@ TEST_F(ItemDragDropTest, TheDialogRefusesNoConsumerAndShowsNoLinesForNoSlots) {
   AnswerSourceDialog([&](TSelectSourceForm& form) { D::Click(D::Find<TButton>(form, "AbortBt")); });
   EXPECT_EQ(SelectSourceForm->ShowForConsumer(none), mrAbort);
   EXPECT_EQ(SelectSourceForm->SelectedIndex(), -1);
-  EXPECT_EQ(SelectSourceForm->ClientHeight(), 32 + 40);
   EXPECT_EQ(SelectSourceForm->Caption(), "Select Source");
 }
 
