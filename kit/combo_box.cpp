@@ -14,11 +14,24 @@ void ChangedCallback(GtkComboBox*, gpointer data) {
   GuardCallback([&] { box->HandleChanged(); });
 }
 
+void NoFocusForToggle(GtkWidget* widget, gpointer) {
+  if (GTK_IS_TOGGLE_BUTTON(widget)) gtk_widget_set_can_focus(widget, FALSE);
+}
+
+// A box with a text field is one stop for Tab, its field: the arrow beside it is for the mouse
+// (Alt+Down opens the list from the field). GTK makes the arrow anew when the box's style
+// changes.
+void KeepArrowOutOfTabChain(GtkWidget* box, GtkStyle*, gpointer) {
+  gtk_container_forall(GTK_CONTAINER(box), NoFocusForToggle, nullptr);
+}
+
 }  // namespace
 
 TComboBox::TComboBox(TComponent* owner) : TControl(owner) {
   nativeInput_ = true;
-  SetCanFocus(true);
+  // The focus belongs to GTK's button inside the box, which the box hands it to. A box that took
+  // the focus itself would take it back at every Tab: GTK offers Tab to the box, which, not
+  // focused itself, grabs it again for the button, and the focus never leaves.
   items_.SetOnChange([this] {
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
     if (HandleAllocated()) FillWidget();
@@ -39,6 +52,10 @@ void TComboBox::ConnectSignals() {
   TControl::ConnectSignals();
   FillWidget();
   g_signal_connect(Widget(), "changed", G_CALLBACK(ChangedCallback), this);
+  if (style_ == TComboBoxStyle::csDropDown) {
+    g_signal_connect_after(Widget(), "style-set", G_CALLBACK(KeepArrowOutOfTabChain), nullptr);
+    KeepArrowOutOfTabChain(Widget(), nullptr, nullptr);
+  }
 }
 
 GtkWidget* TComboBox::Entry() const {

@@ -38,6 +38,12 @@ gboolean KeyCallback(GtkWidget*, GdkEventKey* event, gpointer data) {
   return GuardCallback([&] { return control->HandleKeyEvent(event, true); });
 }
 
+gboolean FocusChangeCallback(GtkWidget*, GdkEventFocus* event, gpointer data) {
+  auto* control = static_cast<TControl*>(data);
+  GuardCallback([&] { control->FocusChanged(event->in != 0); });
+  return FALSE;
+}
+
 gboolean CrossingCallback(GtkWidget*, GdkEventCrossing* event, gpointer data) {
   auto* control = static_cast<TControl*>(data);
   return GuardCallback([&] { return control->HandleCrossingEvent(event); });
@@ -164,6 +170,8 @@ void TControl::ConnectSignals() {
   g_signal_connect(ClientWidget(), "expose-event", G_CALLBACK(ExposeCallback), this);
   ConnectInputSignals(ClientWidget());
   ConnectCrossingSignals(ClientWidget());
+  g_signal_connect_after(ClientWidget(), "focus-in-event", G_CALLBACK(FocusChangeCallback), this);
+  g_signal_connect_after(ClientWidget(), "focus-out-event", G_CALLBACK(FocusChangeCallback), this);
 }
 
 void TControl::ConnectCrossingSignals(GtkWidget* widget) {
@@ -407,6 +415,8 @@ void TControl::SetFocus() {
   HandleNeeded();
   gtk_widget_grab_focus(ClientWidget());
 }
+
+bool TControl::Focused() const { return client_ != nullptr && gtk_widget_has_focus(client_); }
 
 void TControl::SetColor(TColor color) {
   color_ = color;

@@ -96,6 +96,8 @@ public:
   // Gives the control the keyboard focus of its window; a control made of several widgets
   // focuses the one that stands for its value.
   virtual void SetFocus();
+  // Whether the control's own widget holds the keyboard focus of its window.
+  bool Focused() const;
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   // Asks for a repaint.
@@ -161,6 +163,8 @@ public:
   virtual void KeyPressed(char& key);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The control's own widget got or lost the keyboard focus of its window.
+  virtual void FocusChanged(bool focused) {}
   // Drag and drop: the start of a drag from this control, the question whether this control
   // takes what is dragged over it, the drop, and the end of a drag from this control.
   virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);

@@ -25,6 +25,7 @@ public:
 
   // The control the menu was last opened for; nullptr when it was opened otherwise.
   TComponent* PopupComponent() const { return popupComponent_; }
+  void SetPopupComponent(TComponent* component) { popupComponent_ = component; }
 
   const TNotifyEvent& OnPopup() const { return onPopup_; }
   void SetOnPopup(TNotifyEvent handler) { onPopup_ = std::move(handler); }

@@ -2,7 +2,43 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
+#include "kit/callback_guard.h"
+#include "kit/change_guard.h"
+
 namespace tsq {
+namespace {
+
+void RangeChangedCallback(GtkAdjustment*, gpointer data) {
+  auto* box = static_cast<TScrollBox*>(data);
+  GuardCallback([&] { box->HandleScrollRangeChanged(); });
+}
+
+void ValueChangedCallback(GtkAdjustment*, gpointer data) {
+  auto* box = static_cast<TScrollBox*>(data);
+  GuardCallback([&] { box->HandleScrolled(); });
+}
+
+// Moves the adjustment as little as it takes to show [lower, upper), its lower end first.
+void ShowRange(GtkAdjustment* adjustment, int lower, int upper) {
+  const double page = gtk_adjustment_get_page_size(adjustment);
+  double value = gtk_adjustment_get_value(adjustment);
+  if (upper > value + page) value = upper - page;
+  if (lower < value) value = lower;
+  const double highest = gtk_adjustment_get_upper(adjustment) - page;
+  value = std::max(gtk_adjustment_get_lower(adjustment), std::min(value, highest));
+  if (value != gtk_adjustment_get_value(adjustment)) gtk_adjustment_set_value(adjustment, value);
+}
+
+// Whether the page shows [lower, upper), or as much of it as fits from its lower end.
+bool Shows(GtkAdjustment* adjustment, int lower, int upper) {
+  const double page = gtk_adjustment_get_page_size(adjustment);
+  const double value = gtk_adjustment_get_value(adjustment);
+  return lower >= value && std::min<double>(upper, lower + page) <= value + page;
+}
+
+}  // namespace
 
 TScrollBox::TScrollBox(TComponent* owner) : TControl(owner) {}
 
@@ -22,6 +58,49 @@ void TScrollBox::Paint(GdkEventExpose* event) {
   GtkWidget* area = ClientWidget();
   TControlCanvas::TPaintScope scope(canvas_, event, area->allocation.width, area->allocation.height);
   PaintCanvas(canvas_.Canvas());
+}
+
+void TScrollBox::ConnectSignals() {
+  TControl::ConnectSignals();
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Widget());
+  for (GtkAdjustment* adjustment :
+       {gtk_scrolled_window_get_hadjustment(scrolled), gtk_scrolled_window_get_vadjustment(scrolled)}) {
+    g_signal_connect(adjustment, "changed", G_CALLBACK(RangeChangedCallback), this);
+    g_signal_connect(adjustment, "value-changed", G_CALLBACK(ValueChangedCallback), this);
+  }
+}
+
+void TScrollBox::ChildRemoved(TControl& child) {
+  TControl::ChildRemoved(child);
+  if (&child == scrollTarget_) scrollTarget_ = nullptr;
+}
+
+void TScrollBox::ScrollInView(TControl& child) {
+  scrollTarget_ = child.Parent() == this ? &child : nullptr;
+  if (HandleAllocated()) ShowScrollTarget();
+}
+
+void TScrollBox::HandleScrollRangeChanged() {
+  if (scrollTarget_ != nullptr) ShowScrollTarget();
+}
+
+// A scroll that takes the target out of view is the user's own (GTK's own moves keep a range in
+// view that the box has just shown) and lets the target go: from then on the user decides.
+void TScrollBox::HandleScrolled() {
+  if (scrollingToTarget_ || scrollTarget_ == nullptr) return;
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
+  const TControl& child = *scrollTarget_;
+  if (!Shows(gtk_scrolled_window_get_hadjustment(scrolled), child.Left(), child.Left() + child.Width()) ||
+      !Shows(gtk_scrolled_window_get_vadjustment(scrolled), child.Top(), child.Top() + child.Height()))
+    scrollTarget_ = nullptr;
+}
+
+void TScrollBox::ShowScrollTarget() {
+  TChangeGuard guard(scrollingToTarget_);
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
+  const TControl& child = *scrollTarget_;
+  ShowRange(gtk_scrolled_window_get_hadjustment(scrolled), child.Left(), child.Left() + child.Width());
+  ShowRange(gtk_scrolled_window_get_vadjustment(scrolled), child.Top(), child.Top() + child.Height());
 }
 
 TPoint TScrollBox::ScrollPosition() {

@@ -23,6 +23,17 @@ public:
   // both bars once both show, though neither is needed.
   void SetScrollBarsShown(bool horizontal, bool vertical);
 
+  // Scrolls as little as it takes to show the child whole (its top-left part when it is larger
+  // than the box). A child just placed past the far edge of the scrolled area is shown once the
+  // area has grown to hold it; the box keeps it shown through later changes of its own size or
+  // of the area's, until the user scrolls or another child is to be shown.
+  void ScrollInView(TControl& child);
+
+  // Called by GTK when the size of the scrolled area or of the box changed, and when the user
+  // scrolled.
+  void HandleScrollRangeChanged();
+  void HandleScrolled();
+
   // The canvas of the scrolled area, valid while PaintCanvas runs.
   TCanvas& Canvas() { return canvas_.Canvas(); }
 
@@ -30,9 +41,15 @@ protected:
   GtkWidget* CreateWidget() override;
   void Paint(GdkEventExpose* event) override;
   virtual void PaintCanvas(TCanvas& canvas) {}
+  void ConnectSignals() override;
+  void ChildRemoved(TControl& child) override;
 
 private:
+  void ShowScrollTarget();
+
   TControlCanvas canvas_;
+  TControl* scrollTarget_ = nullptr;  // not owned; a child
+  bool scrollingToTarget_ = false;
 };
 
 }  // namespace tsq

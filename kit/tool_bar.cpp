@@ -39,7 +39,8 @@ GtkWidget* TToolBar::CreateWidget() {
   GtkWidget* toolbar = gtk_toolbar_new();
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_ICONS);
   gtk_toolbar_set_icon_size(GTK_TOOLBAR(toolbar), GTK_ICON_SIZE_MENU);
-  gtk_toolbar_set_show_arrow(GTK_TOOLBAR(toolbar), FALSE);
+  // Buttons that a narrow bar has no room for are reached through its overflow arrow.
+  gtk_toolbar_set_show_arrow(GTK_TOOLBAR(toolbar), TRUE);
   return toolbar;
 }
 

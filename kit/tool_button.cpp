@@ -14,6 +14,8 @@
 namespace tsq {
 namespace {
 
+constexpr const char* kProxyId = "tsq-overflow";
+
 void ClickedCallback(GtkToolButton*, gpointer data) {
   auto* button = static_cast<TToolButton*>(data);
   GuardCallback([&] { button->HandleClicked(); });
@@ -27,6 +29,16 @@ void ToggledCallback(GtkToggleToolButton*, gpointer data) {
 void ShowMenuCallback(GtkMenuToolButton*, gpointer data) {
   auto* button = static_cast<TToolButton*>(data);
   GuardCallback([&] { button->HandleShowMenu(); });
+}
+
+gboolean CreateMenuProxyCallback(GtkToolItem*, gpointer data) {
+  auto* button = static_cast<TToolButton*>(data);
+  return GuardCallback([&] { return button->HandleCreateMenuProxy(); });
+}
+
+void ProxyActivateCallback(GtkMenuItem*, gpointer data) {
+  auto* button = static_cast<TToolButton*>(data);
+  GuardCallback([&] { button->Click(); });
 }
 
 // GTK asks the widget that holds a button's hint before it shows it; over an open dialog the
@@ -196,6 +208,8 @@ void TToolButton::CreateWidget() {
     g_signal_connect(widget_, "clicked", G_CALLBACK(ClickedCallback), this);
   }
   if (GTK_IS_MENU_TOOL_BUTTON(widget_)) g_signal_connect(widget_, "show-menu", G_CALLBACK(ShowMenuCallback), this);
+  if (GTK_IS_TOOL_BUTTON(widget_))
+    g_signal_connect(widget_, "create-menu-proxy", G_CALLBACK(CreateMenuProxyCallback), this);
   // GTK puts the hint on the item's child.
   if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget_)))
     g_signal_connect(child, "query-tooltip", G_CALLBACK(QueryTooltipCallback), nullptr);
@@ -210,8 +224,7 @@ void TToolButton::ApplyState() {
   gtk_widget_set_visible(widget_, visible_);
 }
 
-void TToolButton::ApplyImage() {
-  if (!GTK_IS_TOOL_BUTTON(widget_)) return;
+GtkWidget* TToolButton::NewPictureWidget() const {
   TImageList* images = toolBar_ != nullptr ? toolBar_->Images() : nullptr;
   GtkWidget* image = nullptr;
   if (images != nullptr && imageIndex_ >= 0 && imageIndex_ < images->Count())
@@ -221,7 +234,33 @@ void TToolButton::ApplyImage() {
   else if (menuItem_ != nullptr)
     image = menuItem_->NewPictureWidget();
   if (image != nullptr) gtk_widget_show(image);
-  gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(widget_), image);
+  return image;
+}
+
+void TToolButton::ApplyImage() {
+  if (!GTK_IS_TOOL_BUTTON(widget_)) return;
+  gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(widget_), NewPictureWidget());
+}
+
+// A button that the bar has no room for stands in the bar's overflow menu: its picture and its
+// name (the hint, as the buttons of a bar without captions show no text), the same click, and a
+// drop-down button's menu as a sub-menu.
+int TToolButton::HandleCreateMenuProxy() {
+  const std::string name = StripMnemonic(caption_.empty() ? hint_ : caption_);
+  GtkWidget* entry = gtk_image_menu_item_new_with_label(name.c_str());
+  if (GtkWidget* image = NewPictureWidget()) gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(entry), image);
+  gtk_widget_set_sensitive(entry, enabled_);
+  if (style_ == TToolButtonStyle::tbsDropDown && DropdownSource() != nullptr) {
+    // GTK asks for the entry each time it opens the overflow menu: the copy shows the entries'
+    // state of that moment.
+    proxyMirror_ = std::make_unique<TMenuMirror>();
+    HandleShowMenu();
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), proxyMirror_->Menu());
+  } else {
+    g_signal_connect(entry, "activate", G_CALLBACK(ProxyActivateCallback), this);
+  }
+  gtk_tool_item_set_proxy_menu_item(GTK_TOOL_ITEM(widget_), kProxyId, entry);
+  return TRUE;
 }
 
 void TToolButton::DestroyWidget() {
@@ -231,6 +270,7 @@ void TToolButton::DestroyWidget() {
   g_object_unref(widget_);
   widget_ = nullptr;
   mirror_.reset();
+  proxyMirror_.reset();
 }
 
 void TToolButton::RecreateWidget() {
@@ -252,7 +292,8 @@ void TToolButton::HandleToggled() {
 }
 
 void TToolButton::HandleShowMenu() {
-  mirror_->Rebuild(DropdownSource());
+  if (mirror_ != nullptr) mirror_->Rebuild(DropdownSource());
+  if (proxyMirror_ != nullptr) proxyMirror_->Rebuild(DropdownSource());
 }
 
 }  // namespace tsq

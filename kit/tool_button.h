@@ -70,6 +70,7 @@ public:
   void HandleClicked();
   void HandleToggled();
   void HandleShowMenu();
+  int HandleCreateMenuProxy();
 
 private:
   void CreateWidget();
@@ -77,6 +78,7 @@ private:
   void DestroyWidget();
   void ApplyState();
   void ApplyImage();
+  GtkWidget* NewPictureWidget() const;
   void ReleaseMenuItem();
   void FollowMenuItem();
   TMenuItem* DropdownSource() const;
@@ -98,6 +100,8 @@ private:
 
   GtkWidget* widget_ = nullptr;  // one reference held by this button
   std::unique_ptr<TMenuMirror> mirror_;
+  // The drop-down menu's copy in the bar's overflow menu.
+  std::unique_ptr<TMenuMirror> proxyMirror_;
 };
 
 }  // namespace tsq

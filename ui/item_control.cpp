@@ -1,6 +1,7 @@
 #include "ui/item_control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/exceptions.h"
 #include "foundation/scope_exit.h"
@@ -11,15 +12,17 @@
 #include "items/texture_item.h"
 #include "kit/canvas.h"
 #include "kit/form_layout.h"
+#include "kit/input_block.h"
 #include "kit/input_box.h"
+#include "kit/key_codes.h"
 #include "kit/label.h"
 #include "kit/menu_item.h"
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "kit/popup_menu.h"
+#include "kit/scroll_box.h"
 #include "kit/speed_button.h"
 #include "kit/timer.h"
-#include "kit/input_block.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"
@@ -36,6 +39,8 @@ constexpr int kAnimInset = 10;
 constexpr uint32_t kAnimationInterval = 10;
 // The colour of an active window's caption bar.
 constexpr TColor kActiveCaptionColor = RGBToColor(0x99, 0xB4, 0xD1);
+// The caption bar of the window that has the keyboard focus: dark, with white text.
+constexpr TColor kFocusedCaptionColor = RGBToColor(0x1F, 0x4E, 0x8C);
 
 const TFormLayoutRegistration<TItemControl> kLayout(&TItemControl::BuildLayout);
 
@@ -175,6 +180,8 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   infoPanel_->Font().SetSize(kInfoFontSize);
   // Only 2D items can be dragged onto other windows.
   if (dynamic_cast<TItem2D*>(aItem) != nullptr) previewPB_->SetDragMode(TDragMode::dmAutomatic);
+  // Tab reaches the window, which then takes its keys itself.
+  SetCanFocus(true);
   Show();
 }
 
@@ -275,6 +282,81 @@ void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); 
 void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
   Activate();
   BringToFront();
+  // The keyboard goes on from the window clicked.
+  SetFocus();
+}
+
+void TItemControl::KeyDown(uint32_t& key, TShiftState shift) {
+  TForm::KeyDown(key, shift);
+  const bool plain = !shift.Contains(TShiftStateEnum::ssCtrl) && !shift.Contains(TShiftStateEnum::ssAlt);
+  TItemControl* next = nullptr;
+  switch (key) {
+    case kKeyLeft: case kKeyPadLeft: next = NeighbourTowards(-1, 0); break;
+    case kKeyRight: case kKeyPadRight: next = NeighbourTowards(1, 0); break;
+    case kKeyUp: case kKeyPadUp: next = NeighbourTowards(0, -1); break;
+    case kKeyDown: case kKeyPadDown: next = NeighbourTowards(0, 1); break;
+    case kKeyReturn: case kKeyPadEnter: case kKeySpace:
+      if (!plain) return;
+      key = 0;
+      Activate();
+      BringToFront();
+      return;
+    case kKeyF10:
+      if (!shift.Contains(TShiftStateEnum::ssShift) || !plain) return;
+      key = 0;
+      ShowContextMenu();
+      return;
+    case kKeyMenu:
+      key = 0;
+      ShowContextMenu();
+      return;
+    default: return;
+  }
+  // An arrow stays with this window when there is none that way.
+  key = 0;
+  if (next != nullptr) next->SetFocus();
+}
+
+TItemControl* TItemControl::NeighbourTowards(int dx, int dy) const {
+  if (Parent() == nullptr) return nullptr;
+  const TPoint from{Left() + Width() / 2, Top() + Height() / 2};
+  TItemControl* best = nullptr;
+  long bestCost = 0;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* other = dynamic_cast<TItemControl*>(Parent()->Controls(i));
+    if (other == nullptr || other == this || other->Closing() || !other->Visible()) continue;
+    const long x = other->Left() + other->Width() / 2 - from.X;
+    const long y = other->Top() + other->Height() / 2 - from.Y;
+    const long along = x * dx + y * dy;
+    if (along <= 0) continue;
+    // Straight ahead is nearer than the same distance aside.
+    const long cost = along + 2 * std::abs(x * dy + y * dx);
+    if (best == nullptr || cost < bestCost) {
+      best = other;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+// The menu opens over the preview, where a right click would open it.
+void TItemControl::ShowContextMenu() {
+  const TPoint at = previewPB_->ClientToScreen(TPoint{previewPB_->Width() / 2, previewPB_->Height() / 2});
+  mainPM_->SetPopupComponent(previewPB_);
+  mainPM_->Popup(at.X, at.Y);
+}
+
+void TItemControl::FocusChanged(bool focused) {
+  TForm::FocusChanged(focused);
+  ShowFocus(focused);
+  if (!focused) return;
+  BringToFront();
+  if (auto* canvas = dynamic_cast<TScrollBox*>(Parent())) canvas->ScrollInView(*this);
+}
+
+void TItemControl::ShowFocus(bool focused) {
+  captionPan_->SetColor(focused ? kFocusedCaptionColor : kActiveCaptionColor);
+  captionLab_->Font().SetColor(focused ? clWhite : clDefault);
 }
 
 void TItemControl::CaptionPanMouseDown(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {

@@ -4,7 +4,9 @@
 // item's state. Clicking it makes its item the active one (the activate event); it has a context
 // menu with the item commands; a 2D item's preview can be dragged onto another window to make
 // the item a source of that window's item. While the item is recomputed the preview shows the
-// loading animation. Closing the window (its close event) deletes the item; a window also
+// loading animation. From the keyboard the window takes the focus (its caption bar turns dark):
+// the arrow keys move the focus to the nearest window that way, Return or Space make its item
+// the active one as a click does, and Shift+F10 or the Menu key open its context menu. Closing the window (its close event) deletes the item; a window also
 // closes itself when its item is destroyed.
 #include <cstdint>
 #include <memory>
@@ -110,6 +112,12 @@ protected:
   void Resize() override;
   void DoClose(TCloseAction& action) override;
 
+public:
+  void KeyDown(uint32_t& key, TShiftState shift) override;
+  void FocusChanged(bool focused) override;
+
+protected:
+
 private:
   void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
   void ItemSourcesChanged(TItem* aItem, int32_t aIndex);
@@ -118,6 +126,10 @@ private:
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
   void InvalidateParent();
+  // The nearest node window beside this one in the direction of an arrow key; nullptr for none.
+  TItemControl* NeighbourTowards(int dx, int dy) const;
+  void ShowContextMenu();
+  void ShowFocus(bool focused);
   // The dragged item, when it may become a source of this window's item.
   TItem2D* DroppableItem(TDragObject* source) const;
   TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TItemControl::ItemStatusChanged); }

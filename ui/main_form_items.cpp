@@ -90,6 +90,9 @@ void TMainForm::ActivateItemControl(TItemControl* aControl) {
     }
   }
   FitSettingsForm();
+  // A new window may lie past the canvas's edges, and the settings just docked may have made it
+  // lower: the canvas scrolls to it once it has been laid out.
+  if (aControl != nullptr) itemControlPanel_->ScrollInView(*aControl);
   if (PreviewFollowsActive()) RenderForm->SetItem(item);
   UpdateCommands();
 }

@@ -222,7 +222,11 @@ int ShownWidth(TScrollBox& panel) {
 void ExpectWindowShowsEveryPart(int minCanvasHeight) {
   const TRect client = OnScreen(*MainForm->ItemControlPanel()->Parent());
   const TRect bar = OnScreen(*MainForm->ToolBar());
-  const TRect canvas = OnScreen(*MainForm->ItemControlPanel());
+  // The canvas's client is its scrolled area, which moves when the canvas scrolls to the
+  // active node window: the box itself lies the scroll position lower and further right.
+  TRect canvas = OnScreen(*MainForm->ItemControlPanel());
+  const TPoint scrolled = MainForm->ItemControlPanel()->ScrollPosition();
+  canvas = TRect{canvas.Left + scrolled.X, canvas.Top + scrolled.Y, canvas.Right + scrolled.X, canvas.Bottom + scrolled.Y};
   const TRect settings = OnScreen(*MainForm->SettingsPanel()->Parent());
   EXPECT_GE(bar.Top, client.Top);
   EXPECT_GT(bar.Bottom, bar.Top) << "the tool bar shows";

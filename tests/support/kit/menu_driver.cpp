@@ -12,6 +12,7 @@
 #include "kit/mnemonic.h"
 #include "kit/popup_menu.h"
 #include "kit/shortcut.h"
+#include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "tests/support/kit/process_until.h"
 #include "tests/support/kit/synthetic_events.h"
@@ -77,6 +78,27 @@ GtkWidget* MirrorEntry(GtkWidget* menu, const std::string& caption) {
 // program may ask to run again forever.
 void LetIdleWorkRun() {
   for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
+// Chooses the entry at the caption path in a menu of copied entries and their sub-menus.
+void ChooseInMirror(GtkWidget* menu, const std::string& path) {
+  GtkWidget* entry = nullptr;
+  for (const std::string& caption : SplitMenuPath(path)) {
+    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
+    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
+    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
+    CheckChoosable(entry, caption, path);
+  }
+  ActivateInShell(entry);
+}
+
+void FindToggle(GtkWidget* widget, gpointer data) {
+  if (GTK_IS_TOGGLE_BUTTON(widget)) *static_cast<GtkWidget**>(data) = widget;
+}
+
+GtkWidget* OverflowMenu(TToolBar& bar) {
+  GList* menus = gtk_menu_get_for_attach_widget(bar.Handle());
+  return menus != nullptr ? GTK_WIDGET(menus->data) : nullptr;
 }
 
 }  // namespace
@@ -151,19 +173,41 @@ void TMenuDriver::ChooseToolButtonMenu(TToolButton& button, const std::string& p
   GtkWidget* menu = button.DropdownHandle();
   if (menu == nullptr || !gtk_widget_get_mapped(menu))
     throw EInputDriver("the drop-down menu of \"" + button.Name() + "\" is not open");
-  GtkWidget* entry = nullptr;
-  for (const std::string& caption : SplitMenuPath(path)) {
-    if (entry != nullptr) menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
-    entry = menu != nullptr ? MirrorEntry(menu, caption) : nullptr;
-    if (entry == nullptr) throw EInputDriver("no menu entry \"" + caption + "\" on the way to \"" + path + "\"");
-    CheckChoosable(entry, caption, path);
-  }
-  ActivateInShell(entry);
+  ChooseInMirror(menu, path);
 }
 
 bool TMenuDriver::ToolButtonMenuShown(TToolButton& button) {
   GtkWidget* menu = button.DropdownHandle();
   return menu != nullptr && gtk_widget_get_mapped(menu);
+}
+
+}  // namespace tsq
+
+namespace tsq {
+
+GtkWidget* TMenuDriver::ToolBarOverflowArrow(TToolBar& bar) {
+  // The arrow is the bar's own child beside its tool items.
+  GtkWidget* arrow = nullptr;
+  gtk_container_forall(GTK_CONTAINER(bar.Handle()), FindToggle, &arrow);
+  return arrow != nullptr && gtk_widget_get_mapped(arrow) ? arrow : nullptr;
+}
+
+void TMenuDriver::OpenToolBarOverflow(TToolBar& bar) {
+  GtkWidget* arrow = ToolBarOverflowArrow(bar);
+  if (arrow == nullptr) throw EInputDriver("the tool bar shows no overflow arrow");
+  // The keyboard's way of pressing it: GTK presses it, and the menu drops down.
+  gtk_widget_activate(arrow);
+  if (!test::ProcessUntil([&] {
+        GtkWidget* menu = OverflowMenu(bar);
+        return menu != nullptr && gtk_widget_get_mapped(menu);
+      }))
+    throw EInputDriver("the press on the tool bar's overflow arrow was lost: its menu did not drop down");
+}
+
+void TMenuDriver::ChooseToolBarOverflow(TToolBar& bar, const std::string& path) {
+  GtkWidget* menu = OverflowMenu(bar);
+  if (menu == nullptr || !gtk_widget_get_mapped(menu)) throw EInputDriver("the tool bar's overflow menu is not open");
+  ChooseInMirror(menu, path);
 }
 
 }  // namespace tsq

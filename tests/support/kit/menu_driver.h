@@ -6,6 +6,8 @@
 // EInputDriver.
 #include <string>
 
+typedef struct _GtkWidget GtkWidget;
+
 #include "tests/support/kit/input_driver.h"
 
 namespace tsq {
@@ -13,6 +15,7 @@ namespace tsq {
 class TForm;
 class TMenu;
 class TPopupMenu;
+class TToolBar;
 class TToolButton;
 
 class TMenuDriver {
@@ -38,6 +41,14 @@ public:
   static void ChooseToolButtonMenu(TToolButton& button, const std::string& path);
   // Whether the drop-down tool button's menu is open now.
   static bool ToolButtonMenuShown(TToolButton& button);
+
+  // The arrow that a tool bar too narrow for its buttons shows at its end; nullptr while it
+  // is not shown.
+  static GtkWidget* ToolBarOverflowArrow(TToolBar& bar);
+  // Presses the arrow and waits until the menu of the buttons the bar has no room for shows;
+  // then an entry of it is chosen by its caption path.
+  static void OpenToolBarOverflow(TToolBar& bar);
+  static void ChooseToolBarOverflow(TToolBar& bar, const std::string& path);
 };
 
 }  // namespace tsq

@@ -1,0 +1,249 @@
+// The main window from the keyboard, in-process with all the program's forms under a window
+// manager: Tab through every docked settings form and on, the node windows taking the focus and
+// their keys, the canvas scrolling to the active window, and the tool bar's overflow arrow.
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "items/item_list.h"
+#include "kit/application.h"
+#include "kit/panel.h"
+#include "kit/popup_menu.h"
+#include "kit/tool_bar.h"
+#include "kit/tool_button.h"
+#include "program_forms_fixture.h"
+#include "tests/support/kit/focus_walk.h"
+#include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/user_resize.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/main_form.h"
+#include "kit/button.h"
+#include "ui/render_form.h"
+#include "ui/select_item_form.h"
+#include "ui/settings_form.h"
+
+namespace tsq::test {
+namespace {
+
+using D = TInputDriver;
+using M = TMenuDriver;
+
+bool Inside(const TControl* control, const TControl& root) {
+  for (; control != nullptr; control = control->Parent())
+    if (control == &root) return true;
+  return false;
+}
+
+std::vector<TControl*> Without(const std::vector<TControl*>& all, size_t first, size_t end) {
+  return std::vector<TControl*>(all.begin() + static_cast<long>(first), all.begin() + static_cast<long>(end));
+}
+
+// Whether the canvas shows the whole window now, as GTK has laid both out (as much of it as
+// fits from its top-left corner, where the canvas is lower than a window).
+bool CanvasShows(TItemControl& window) {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(MainForm->ItemControlPanel()->Handle());
+  const auto shows = [](GtkAdjustment* adjustment, int lower, int upper) {
+    const double value = gtk_adjustment_get_value(adjustment);
+    const double page = gtk_adjustment_get_page_size(adjustment);
+    return lower >= value && std::min<double>(upper, lower + page) <= value + page;
+  };
+  return shows(gtk_scrolled_window_get_hadjustment(scrolled), window.Left(), window.Left() + window.Width()) &&
+         shows(gtk_scrolled_window_get_vadjustment(scrolled), window.Top(), window.Top() + window.Height());
+}
+
+std::string Sight(TItemControl& window) {
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(MainForm->ItemControlPanel()->Handle());
+  GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(scrolled);
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(scrolled);
+  return "window " + std::to_string(window.Left()) + ", " + std::to_string(window.Top()) + " " +
+         std::to_string(window.Width()) + " x " + std::to_string(window.Height()) + "; canvas shows x " +
+         std::to_string(gtk_adjustment_get_value(h)) + " + " + std::to_string(gtk_adjustment_get_page_size(h)) +
+         " of " + std::to_string(gtk_adjustment_get_upper(h)) + ", y " + std::to_string(gtk_adjustment_get_value(v)) +
+         " + " + std::to_string(gtk_adjustment_get_page_size(v)) + " of " + std::to_string(gtk_adjustment_get_upper(v));
+}
+
+class KeyboardCanvasTest : public ProgramFormsTest {
+protected:
+  TItemControl& Add(const std::string& path) {
+    M::Choose(*MainForm, "&Items/&Add Item/" + path);
+    TItemControl* window = MainForm->ActiveItemControl();
+    EXPECT_NE(window, nullptr) << path;
+    return *window;
+  }
+
+  TControl& CaptionBar(TItemControl& window) { return D::Find<TPanel>(window, "CaptionPan"); }
+};
+
+TEST_F(KeyboardCanvasTest, TabVisitsEveryControlOfEveryDockedSettingsFormOnceInLayoutOrderAndMovesOn) {
+  const char* const paths[] = {
+      "&Filter/&Hue / Saturation", "&Filter/&Brightness / Contrast", "&Filter/&Levels",
+      "&Generator/&Monochromatic", "&Generator/&Noise Detection",     "&Generator/&Blur",
+      "&Generator/B&lend",         "&Generator/M&erge",              "&Generator/N&ormal Map",
+      "&Generator/N&ormal Map Merge", "Custom",                       "&Preview",
+  };
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    Add(path);
+    TSettingsForm* form = MainForm->ActiveSettingsForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return LaidOut(*form) && !TabStops(*form).empty(); }))
+        << "the form never showed";
+    const std::vector<TControl*> stops = TabStops(*form);
+    const size_t n = stops.size();
+
+    D::Focus(*stops.front());
+    const std::vector<TControl*> forward = WalkFocus(*form, static_cast<int>(n), false);
+    EXPECT_EQ(Names(Without(forward, 0, n - 1)), Names(Without(stops, 1, n)));
+    EXPECT_FALSE(Inside(forward.back(), *form)) << "Tab after the last control stays in the form: " << Names(forward);
+
+    D::Focus(*stops.back());
+    const std::vector<TControl*> backward = WalkFocus(*form, static_cast<int>(n), true);
+    std::vector<TControl*> reversed(stops.rbegin() + 1, stops.rend());
+    EXPECT_EQ(Names(Without(backward, 0, n - 1)), Names(reversed));
+    EXPECT_FALSE(Inside(backward.back(), *form)) << "Shift+Tab before the first control stays: " << Names(backward);
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// In a window of its own Tab comes round to the first control again after the last.
+void ExpectTabCycle(TForm& form) {
+  const std::vector<TControl*> stops = TabStops(form);
+  ASSERT_FALSE(stops.empty()) << form.Name();
+  const size_t n = stops.size();
+  D::Focus(*stops.front());
+  std::vector<TControl*> forward(stops.begin() + 1, stops.end());
+  forward.push_back(stops.front());
+  EXPECT_EQ(Names(WalkFocus(form, static_cast<int>(n), false)), Names(forward)) << form.Name();
+  std::vector<TControl*> backward(stops.rbegin(), stops.rend());
+  EXPECT_EQ(Names(WalkFocus(form, static_cast<int>(n), true)), Names(backward)) << form.Name();
+}
+
+TEST_F(KeyboardCanvasTest, TabGoesRoundEveryControlOfThePreviewWindowAndOfSelectItemOnce) {
+  const bool previewShown = RenderForm->Visible();
+  RenderForm->Show();
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return LaidOut(*RenderForm) && !TabStops(*RenderForm).empty(); }));
+  ExpectTabCycle(*RenderForm);
+  if (!previewShown) RenderForm->Hide();
+
+  Add("&Filter/&Levels");
+  bool walked = false;
+  dialogs_.AnswerForm([&](TForm& form) {
+    ASSERT_TRUE(ProcessUntil([&] { return LaidOut(form); }));
+    ExpectTabCycle(form);
+    walked = true;
+    D::PressKey(form, GDK_Escape);
+  });
+  D::Click(D::Find<TButton>(*MainForm->ActiveSettingsForm(), "SourceBt"));
+  EXPECT_TRUE(walked);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(KeyboardCanvasTest, NodeWindowsTakeTheFocusShowItAndAnswerArrowsReturnSpaceAndTheMenuKeys) {
+  TItemControl& topLeft = Add("&Generator/&Blur");
+  TItemControl& topRight = Add("&Generator/&Monochromatic");
+  TItemControl& below = Add("&Generator/N&ormal Map");
+  // Where a user's drags would put them: a row of two, one under the first.
+  topLeft.SetBounds(40, 20, topLeft.Width(), topLeft.Height());
+  topRight.SetBounds(200, 30, topRight.Width(), topRight.Height());
+  below.SetBounds(50, 150, below.Width(), below.Height());
+  ASSERT_EQ(MainForm->ActiveItemControl(), &below);
+
+  // From the tool bar, Tab goes on into the canvas: the first node window takes the focus.
+  D::Focus(*MainForm->ToolBar());
+  std::vector<TControl*> visited;
+  for (int i = 0; i < 60 && FocusedControl(*MainForm) != &topLeft; ++i) {
+    D::PressKey(*MainForm, GDK_Tab);
+    visited.push_back(FocusedControl(*MainForm));
+  }
+  ASSERT_EQ(FocusedControl(*MainForm), &topLeft) << "Tab never reached a node window: " << Names(visited);
+  EXPECT_NE(CaptionBar(topLeft).Color(), CaptionBar(topRight).Color()) << "the focus is not shown";
+
+  D::PressKey(*MainForm, GDK_Right);
+  EXPECT_EQ(FocusedControl(*MainForm), &topRight);
+  D::PressKey(*MainForm, GDK_Right);
+  EXPECT_EQ(FocusedControl(*MainForm), &topRight) << "no window further right";
+  D::PressKey(*MainForm, GDK_Left);
+  EXPECT_EQ(FocusedControl(*MainForm), &topLeft);
+  D::PressKey(*MainForm, GDK_Down);
+  EXPECT_EQ(FocusedControl(*MainForm), &below);
+  EXPECT_EQ(CaptionBar(topLeft).Color(), CaptionBar(topRight).Color()) << "the focus left its mark behind";
+  D::PressKey(*MainForm, GDK_Up);
+  ASSERT_EQ(FocusedControl(*MainForm), &topLeft);
+
+  D::PressKey(*MainForm, GDK_Return);
+  EXPECT_EQ(MainForm->ActiveItemControl(), &topLeft);
+  EXPECT_EQ(MainForm->ActiveSettingsForm()->Item(), topLeft.Item());
+  D::PressKey(*MainForm, GDK_Right);
+  D::PressKey(*MainForm, GDK_space);
+  EXPECT_EQ(MainForm->ActiveItemControl(), &topRight);
+
+  auto& menu = D::Find<TPopupMenu>(topRight, "MainPM");
+  const struct {
+    unsigned key;
+    TShiftState shift;
+  } menuKeys[] = {{GDK_Menu, {}}, {GDK_F10, TShiftState{TShiftStateEnum::ssShift}}};
+  for (const auto& [key, shift] : menuKeys) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(ProcessUntil([&] { return FocusedControl(*MainForm) == &topRight; }));
+    D::PressKey(*MainForm, key, shift);
+    ASSERT_TRUE(ProcessUntil([&] { return menu.IsShown(); })) << "no context menu";
+    D::PressKey(*MainForm, GDK_Escape);
+    // Closed, and its grab of the pointer let go, as before a user's next key.
+    ASSERT_TRUE(ProcessUntil([&] { return !menu.IsShown() && !gdk_pointer_is_grabbed(); }));
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(KeyboardCanvasTest, TheCanvasScrollsToANewNodeWindowAndToTheFocusedOne) {
+  // One window dragged far down, and the canvas scrolled down to it as a drag of its scroll bar
+  // does: the place of new windows, at the canvas's top, is out of sight.
+  TItemControl& far = Add("&Generator/&Blur");
+  far.SetBounds(200, 1500, far.Width(), far.Height());
+  TItemControlPanel& canvas = *MainForm->ItemControlPanel();
+  GtkAdjustment* down = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(canvas.Handle()));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return gtk_adjustment_get_upper(down) >= 1500; }));
+  gtk_adjustment_set_value(down, gtk_adjustment_get_upper(down) - gtk_adjustment_get_page_size(down));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(far); })) << Sight(far);
+
+  TItemControl& added = Add("&Filter/&Levels");
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(added); })) << "the new window is out of sight: " << Sight(added);
+
+  // The focus goes from the new window down to the far one, and the canvas follows it.
+  added.SetFocus();
+  D::PressKey(*MainForm, GDK_Down);
+  ASSERT_EQ(FocusedControl(*MainForm), &far);
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(far); })) << "the focused window is out of sight: " << Sight(far);
+  // And back up: Return makes its item the active one, whose window shows already.
+  D::PressKey(*MainForm, GDK_Up);
+  ASSERT_EQ(FocusedControl(*MainForm), &added);
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return CanvasShows(added); })) << Sight(added);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(KeyboardCanvasTest, ANarrowMainWindowOffersTheButtonsItHasNoRoomForBehindTheOverflowArrow) {
+  TToolBar& bar = *MainForm->ToolBar();
+  const int width = MainForm->Width();
+  const int height = MainForm->Height();
+  EXPECT_EQ(M::ToolBarOverflowArrow(bar), nullptr) << "an arrow though every button fits";
+  ResizeAsTheUser(MainForm->Handle()->window, 320, height);
+  ASSERT_TRUE(ProcessWithIdleUntil([&] { return MainForm->Width() == 320 && M::ToolBarOverflowArrow(bar) != nullptr; }))
+      << "no overflow arrow in a window " << MainForm->Width() << " pixels wide";
+  M::OpenToolBarOverflow(bar);
+  const int before = ItemList().GetCount();
+  M::ChooseToolBarOverflow(bar, "Add Custom Shader Item");
+  ProcessWithIdleUntil([&] { return ItemList().GetCount() == before + 1; });
+  ASSERT_EQ(ItemList().GetCount(), before + 1);
+  EXPECT_STREQ(ItemList().GetItem(before)->ClassName(), "TCustomShaderItem");
+  ResizeAsTheUser(MainForm->Handle()->window, width, height);
+  EXPECT_TRUE(ProcessWithIdleUntil([&] { return MainForm->Width() == width && M::ToolBarOverflowArrow(bar) == nullptr; }));
+  EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
+}  // namespace tsq::test
