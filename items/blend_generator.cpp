@@ -1,7 +1,7 @@
 #include "items/blend_generator.h"
 
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 namespace tsq {
 namespace {

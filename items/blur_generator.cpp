@@ -6,7 +6,7 @@
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
 #include "items/blur_fetches.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 #include "items/uniform_value.h"
 #include "shaderfile/shader_generator.h"
 

@@ -12,12 +12,12 @@
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
 #include "foundation/quoted_input.h"
+#include "foundation/wait_serving_gui.h"
 #include "items/beside_gui_files.h"
 #include "items/item_2d.h"
 #include "items/item_class.h"
 #include "items/item_consumer.h"
 #include "items/item_list.h"
-#include "items/sync_msg_wait.h"
 #include "items/tar_file_reader.h"
 #include "items/tar_file_writer.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/file_replacement.h"
 #include "foundation/stream.h"
+#include "foundation/wait_serving_gui.h"
 #include "items/item_2d.h"
-#include "items/sync_msg_wait.h"
 
 namespace tsq {
 

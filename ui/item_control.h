@@ -73,7 +73,6 @@ public:
   bool Closing() const { return closing_; }
 
   // Runs after a rename changed the item's caption, which the project stores.
-  const TNotifyEvent& OnRename() const { return onRename_; }
   void SetOnRename(TNotifyEvent handler) { onRename_ = std::move(handler); }
 
   // Handlers bound in the stored layout.

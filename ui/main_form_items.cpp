@@ -9,6 +9,7 @@
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/check_box.h"
+#include "kit/dialog_service.h"
 #include "kit/file_dialog.h"
 #include "kit/menu_item.h"
 #include "kit/tool_button.h"
@@ -119,12 +120,17 @@ void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
     aItem->AddStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
+    if (auto* texture = dynamic_cast<TTextureItem*>(aItem)) texture->SetOnLoadFailed(&ShowTextureLoadFailure);
     if (!loading_) ActivateItemControl(CreateItemControl(aItem));
   } else {
     aItem->RemoveStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
   }
+}
+
+void TMainForm::ShowTextureLoadFailure(TTextureItem&, const std::string& reason) {
+  DialogService().MessageDlg("Error", "unable to load texture: " + reason, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 void TMainForm::ItemStatusChanged(TItem*, TItemStatus, TItemStatus) { modified_ = true; }
