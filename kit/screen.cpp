@@ -3,8 +3,11 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "kit/callback_guard.h"
 #include "kit/form.h"
 #include "kit/widget_set.h"
 
@@ -37,6 +40,23 @@ std::vector<long> Cardinals(GdkWindow* window, const char* name) {
   return values;
 }
 
+constexpr const char* kFrameExtents = "_NET_FRAME_EXTENTS";
+
+struct TFrameExtentsWatch {
+  std::function<void()> known;
+  gulong handler = 0;
+};
+
+gboolean OnPropertyNotify(GtkWidget* widget, GdkEventProperty* event, gpointer data) {
+  auto* watch = static_cast<TFrameExtentsWatch*>(data);
+  if (event->atom != gdk_atom_intern(kFrameExtents, FALSE) || event->state != GDK_PROPERTY_NEW_VALUE) return FALSE;
+  // Disconnecting frees the watch, so its callback is moved out first and runs once.
+  std::function<void()> known = std::move(watch->known);
+  g_signal_handler_disconnect(widget, watch->handler);
+  GuardCallback([&] { known(); });
+  return FALSE;
+}
+
 }  // namespace
 
 TMonitorGeometry PrimaryWorkArea() {
@@ -60,10 +80,27 @@ TFrameExtents FrameExtentsOf(TForm& form) {
   if (!form.HandleAllocated() || !form.IsTopLevel()) return {};
   GdkWindow* window = gtk_widget_get_window(form.Handle());
   if (window == nullptr) return {};
-  const std::vector<long> extents = Cardinals(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  const std::vector<long> extents = Cardinals(window, kFrameExtents);  // left, right, top, bottom
   if (extents.size() < 4) return {};
   return TFrameExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
                        static_cast<int>(extents[3])};
+}
+
+void WhenFrameExtentsKnown(TForm& form, std::function<void()> known) {
+  if (!form.HandleAllocated() || !form.IsTopLevel()) return;
+  GdkWindow* window = gtk_widget_get_window(form.Handle());
+  if (window == nullptr) return;
+  if (!Cardinals(window, kFrameExtents).empty()) {
+    known();
+    return;
+  }
+  gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) | GDK_PROPERTY_CHANGE_MASK));
+  auto watch = std::make_unique<TFrameExtentsWatch>();
+  watch->known = std::move(known);
+  TFrameExtentsWatch* raw = watch.release();
+  raw->handler = g_signal_connect_data(
+      form.Handle(), "property-notify-event", G_CALLBACK(OnPropertyNotify), raw,
+      +[](gpointer data, GClosure*) { delete static_cast<TFrameExtentsWatch*>(data); }, GConnectFlags{});
 }
 
 }  // namespace tsq

@@ -1,7 +1,7 @@
 #pragma once
 // The screen's monitors, for placing windows: the primary monitor is the one the desktop marks
 // as primary, else the first.
-
+#include <functional>
 
 namespace tsq {
 
@@ -28,5 +28,9 @@ struct TFrameExtents {
 
 class TForm;
 TFrameExtents FrameExtentsOf(TForm& form);
+// Calls known once, when the window manager has put its frame extents on the form's window: at
+// once when they are there already, never without a manager that sets them. A window shown a
+// moment ago is often not framed yet, and what is placed beside it needs its frame.
+void WhenFrameExtentsKnown(TForm& form, std::function<void()> known);
 
 }  // namespace tsq

@@ -98,6 +98,9 @@ void TMainForm::PlaceBesidePreview() {
 
 void TMainForm::FormShow(TComponent*) {
   PlaceBesidePreview();
+  // The preview is shown a moment before, and the window manager may not have framed it yet:
+  // the pair is placed again once its frame is known.
+  if (RenderForm != nullptr && RenderForm->Visible()) WhenFrameExtentsKnown(*RenderForm, [this] { PlaceBesidePreview(); });
   if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
     prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
 }

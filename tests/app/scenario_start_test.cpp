@@ -56,8 +56,10 @@ class StartScenarioTest : public UserScenarioTest {};
 TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroughtBack) {
   // The X server has the last word on where the windows stand: the test waits for its report.
   ProcessWithIdleUntil([] {
-    return OnScreen(*MainForm).mapped && OnScreen(*RenderForm).mapped &&
-           OnScreen(*RenderForm).height == OnScreen(*MainForm).height;
+    const TOnScreen main = OnScreen(*MainForm);
+    const TOnScreen preview = OnScreen(*RenderForm);
+    return main.mapped && preview.mapped && preview.height == main.height &&
+           preview.left == main.left + main.frameWidth + 20;
   }, 5000);
   const TOnScreen main = OnScreen(*MainForm);
   const TOnScreen preview = OnScreen(*RenderForm);
