@@ -69,7 +69,10 @@ void SetStart(GtkFileChooser* chooser, const TFileDialogRequest& request) {
 // GTK's location entry of an open dialog completes a typed path from the files of the folder it
 // has read. While the folder of a newly typed "dir/" is still being read, its completion has no
 // model, and GTK 2 then completes against the missing model (a Gtk-CRITICAL per key). An empty
-// model stands in for the missing one until GTK puts the folder's files in again.
+// model stands in for the missing one until GTK puts the folder's files in again. GTK 2 takes the
+// model away without telling ("notify::model" comes only when a model is set), so the entry's
+// text changes are watched too: GTK completes in an idle after each change, and the stand-in is
+// in place by then.
 constexpr const char* kStandInModel = "tsq-stand-in-model";
 
 void StandInForMissingModel(GObject* object, GParamSpec*, gpointer) {
@@ -83,11 +86,17 @@ void StandInForMissingModel(GObject* object, GParamSpec*, gpointer) {
   gtk_entry_completion_set_model(completion, empty);
 }
 
+void StandInForMissingModelOfEntry(GtkEditable* entry, gpointer) {
+  if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(entry)); completion != nullptr)
+    StandInForMissingModel(G_OBJECT(completion), nullptr, nullptr);
+}
+
 void GuardLocationCompletion(GtkWidget* widget, gpointer = nullptr) {
   if (GTK_IS_ENTRY(widget))
     if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(widget));
         completion != nullptr && g_object_get_data(G_OBJECT(completion), kStandInModel) == nullptr) {
       g_signal_connect(completion, "notify::model", G_CALLBACK(StandInForMissingModel), nullptr);
+      g_signal_connect_after(widget, "changed", G_CALLBACK(StandInForMissingModelOfEntry), nullptr);
       StandInForMissingModel(G_OBJECT(completion), nullptr, nullptr);
     }
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), GuardLocationCompletion, nullptr);

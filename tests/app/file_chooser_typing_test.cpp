@@ -225,5 +225,49 @@ TEST(FileChooserTypingTest, WhatTheUserTypesReplacesThePreselectedName) {
   }
 }
 
+struct TTypingAfterModelLoss {
+  std::string path;
+  bool typed = false;
+  std::chrono::steady_clock::time_point returnPressed{};
+};
+
+// GTK takes the files of the folder it read away from the entry's completion while it reads the
+// next one, and says nothing of it: the keys typed then must find a model to complete against.
+gboolean TypeAfterCompletionLostItsModel(gpointer data) {
+  auto* typing = static_cast<TTypingAfterModelLoss*>(data);
+  GtkWidget* chooser = FocusedChooser();
+  if (typing->typed) {
+    CancelLongAfterReturn(chooser, typing->returnPressed);
+    return TRUE;
+  }
+  GtkWidget* entry = chooser != nullptr ? ShownLocationEntry(chooser) : nullptr;
+  if (entry == nullptr || !gtk_widget_has_focus(entry)) return TRUE;
+  gtk_entry_completion_set_model(gtk_entry_get_completion(GTK_ENTRY(entry)), nullptr);
+  EXPECT_TRUE(Xdotool("type --delay 20 '" + typing->path + "'"));
+  EXPECT_TRUE(Xdotool("key Return"));
+  typing->typed = true;
+  typing->returnPressed = std::chrono::steady_clock::now();
+  return TRUE;
+}
+
+TEST(FileChooserTypingTest, KeysTypedWhileTheCompletionHasLostItsModelDrawNoComplaintOfGtk) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  InitializeWidgetSet();
+  TempDir dir;
+  const std::string picture = (dir.Path() / "bricks.png").string();
+  WriteWholeFile(picture, "not looked at");
+  const TLocationMode mode("filename-entry");
+  TOpenDialog dialog;
+  dialog.SetFilter("Grafik (*.png)|*.png");
+  dialog.SetInitialDir(dir.Path().string());
+  TTypingAfterModelLoss typing{"bricks.png", false, {}};  // in the folder it has read: no reading again
+  const guint source = g_timeout_add(20, TypeAfterCompletionLostItsModel, &typing);
+  const bool taken = dialog.Execute();
+  g_source_remove(source);
+  ASSERT_TRUE(typing.typed) << "the chooser never had the focus in its location entry";
+  EXPECT_TRUE(taken) << "the typed path was not taken";
+  EXPECT_EQ(dialog.FileName(), picture);
+}
+
 }  // namespace
 }  // namespace tsq::test
