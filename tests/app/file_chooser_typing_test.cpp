@@ -225,16 +225,10 @@ TEST(FileChooserTypingTest, WhatTheUserTypesReplacesThePreselectedName) {
   }
 }
 
-struct TTypingAfterModelLoss {
-  std::string path;
-  bool typed = false;
-  std::chrono::steady_clock::time_point returnPressed{};
-};
-
 // GTK takes the files of the folder it read away from the entry's completion while it reads the
 // next one, and says nothing of it: the keys typed then must find a model to complete against.
 gboolean TypeAfterCompletionLostItsModel(gpointer data) {
-  auto* typing = static_cast<TTypingAfterModelLoss*>(data);
+  auto* typing = static_cast<TTyping*>(data);
   GtkWidget* chooser = FocusedChooser();
   if (typing->typed) {
     CancelLongAfterReturn(chooser, typing->returnPressed);
@@ -260,7 +254,7 @@ TEST(FileChooserTypingTest, KeysTypedWhileTheCompletionHasLostItsModelDrawNoComp
   TOpenDialog dialog;
   dialog.SetFilter("Grafik (*.png)|*.png");
   dialog.SetInitialDir(dir.Path().string());
-  TTypingAfterModelLoss typing{"bricks.png", false, {}};  // in the folder it has read: no reading again
+  TTyping typing{"bricks.png", false, {}};  // in the folder it has read: no reading again
   const guint source = g_timeout_add(20, TypeAfterCompletionLostItsModel, &typing);
   const bool taken = dialog.Execute();
   g_source_remove(source);
