@@ -11,6 +11,7 @@
 
 #include "items/item_list.h"
 #include "kit/application.h"
+#include "kit/input_block.h"
 #include "kit/panel.h"
 #include "kit/popup_menu.h"
 #include "kit/tool_bar.h"
@@ -127,7 +128,9 @@ void ExpectTabCycle(TForm& form) {
 TEST_F(KeyboardCanvasTest, TabGoesRoundEveryControlOfThePreviewWindowAndOfSelectItemOnce) {
   const bool previewShown = RenderForm->Visible();
   RenderForm->Show();
-  ASSERT_TRUE(ProcessWithIdleUntil([&] { return LaidOut(*RenderForm) && !TabStops(*RenderForm).empty(); }));
+  // Keys go nowhere while a block holds them (a load or a save of the fixture's): the walk waits.
+  ASSERT_TRUE(ProcessWithIdleUntil(
+      [&] { return LaidOut(*RenderForm) && !TabStops(*RenderForm).empty() && !TInputBlock::Active(); }));
   ExpectTabCycle(*RenderForm);
   if (!previewShown) RenderForm->Hide();
 
