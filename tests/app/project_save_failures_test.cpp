@@ -69,7 +69,19 @@ TEST(ProjectSaveDeathTest, PastTheFileSizeLimitTheSaveFailsAsOnAFullDiskAndTheOl
 // The new file is reached through a path that only the program knows ("/proc/self/fd/<n>" of a
 // nameless file); a save that cannot open it names the project the user saves. The descriptor
 // limit leaves room for the new file alone, so that opening it to write fails.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TSQ_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TSQ_TEST_SANITIZED 1
+#endif
+
 TEST(ProjectSaveDeathTest, ASaveThatCannotOpenItsNewFileNamesTheProject) {
+#ifdef TSQ_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers' run time opens descriptors of its own, which this test takes away";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempDir dir;
   const std::string project = dir.File("named.tsqp");
