@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <string>
 
 #include "kit/file_filter.h"
 #include "kit/form_placement.h"
@@ -102,20 +103,13 @@ void GuardLocationCompletion(GtkWidget* widget, gpointer = nullptr) {
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), GuardLocationCompletion, nullptr);
 }
 
-// The location entry comes and goes with the chooser's location mode and takes the focus when
-// it comes, before the key that brought it is inserted.
-void WatchLocationEntries(GtkWidget* dialog) {
-  g_signal_connect(dialog, "map", G_CALLBACK(+[](GtkWidget* window, gpointer) { GuardLocationCompletion(window); }),
-                   nullptr);
-  g_signal_connect(dialog, "set-focus",
-                   G_CALLBACK(+[](GtkWindow* window, GtkWidget*, gpointer) { GuardLocationCompletion(GTK_WIDGET(window)); }),
-                   nullptr);
-}
-
-// The open chooser puts the name of the file it preselects (the one chosen last, or the first it
-// lists once it has read the folder) into its location entry with the caret before it, so that
-// a path the user types would land in front of the name. The name is selected instead, as the
-// save chooser selects the name it offers: what the user types replaces it.
+// The open chooser puts the name of the file it preselects into its location entry with the
+// caret before it, so that a path the user types would land in front of the name. The name is
+// selected instead, as the save chooser selects the name it offers: what the user types replaces
+// it. The chooser preselects once it has read its folder (the file chosen last, or the first it
+// lists), and writes the name over whatever stands in the entry then: a user who began to type
+// before would lose the start of the path ("/" first) and go on typing after a file's name. What
+// the user typed is kept, and put back over such a preselection.
 GtkWidget* LocationEntry(GtkWidget* widget) {
   if (GTK_IS_ENTRY(widget) && g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
@@ -126,9 +120,37 @@ GtkWidget* LocationEntry(GtkWidget* widget) {
   return found;
 }
 
+// Whether GTK is handling a key or a click now: the change it makes is the user's.
+bool HandlingUserInput() {
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) return false;
+  const GdkEventType type = event->type;
+  gdk_event_free(event);
+  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
+         type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE;
+}
+
+constexpr const char* kUserText = "tsq-user-text";
+
+void RememberUserText(GtkEditable* entry, gpointer) {
+  if (HandlingUserInput())
+    g_object_set_data_full(G_OBJECT(entry), kUserText, g_strdup(gtk_entry_get_text(GTK_ENTRY(entry))), g_free);
+}
+
+// Puts back what the user typed where GTK, preselecting by itself, wrote over it; true if it did.
+bool KeepUserText(GtkWidget* entry) {
+  const auto* typed = static_cast<const char*>(g_object_get_data(G_OBJECT(entry), kUserText));
+  if (typed == nullptr || HandlingUserInput() || g_strcmp0(gtk_entry_get_text(GTK_ENTRY(entry)), typed) == 0)
+    return false;
+  const std::string text = typed;  // setting the text rewrites the remembered one
+  gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
+  gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+  return true;
+}
+
 void SelectPreselectedName(GtkFileChooser* chooser, gpointer) {
   GtkWidget* entry = LocationEntry(GTK_WIDGET(chooser));
-  if (entry == nullptr) return;
+  if (entry == nullptr || KeepUserText(entry)) return;
   gchar* chosen = gtk_file_chooser_get_filename(chooser);
   gchar* name = chosen != nullptr ? g_path_get_basename(chosen) : nullptr;
   if (name != nullptr && g_strcmp0(gtk_entry_get_text(GTK_ENTRY(entry)), name) == 0)
@@ -140,6 +162,25 @@ void SelectPreselectedName(GtkFileChooser* chooser, gpointer) {
 void SelectPreselectionsOfOpenChooser(GtkFileChooser* chooser, const TFileDialogRequest& request) {
   if (request.Kind == TFileDialogKind::fdOpen)
     g_signal_connect(chooser, "selection-changed", G_CALLBACK(SelectPreselectedName), nullptr);
+}
+
+void WatchLocationEntry(GtkWidget* dialog) {
+  GuardLocationCompletion(dialog);
+  GtkWidget* entry = LocationEntry(dialog);
+  if (entry == nullptr ||
+      g_signal_handler_find(entry, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr, reinterpret_cast<gpointer>(RememberUserText),
+                            nullptr) != 0)
+    return;
+  g_signal_connect_after(entry, "changed", G_CALLBACK(RememberUserText), nullptr);
+}
+
+// The location entry comes and goes with the chooser's location mode and takes the focus when
+// it comes, before the key that brought it is inserted.
+void WatchLocationEntries(GtkWidget* dialog) {
+  g_signal_connect(dialog, "map", G_CALLBACK(+[](GtkWidget* window, gpointer) { WatchLocationEntry(window); }), nullptr);
+  g_signal_connect(dialog, "set-focus",
+                   G_CALLBACK(+[](GtkWindow* window, GtkWidget*, gpointer) { WatchLocationEntry(GTK_WIDGET(window)); }),
+                   nullptr);
 }
 
 // GTK keeps the list of recently used files in the user's data folder and, when a dialog is

@@ -1,16 +1,18 @@
-// A path typed into the open dialog, as a user types it under a window manager: real key presses
-// into the focused GTK chooser, a moment after each "/" while the chooser reads that folder, then
-// Return. The chooser must take the path (it ignores one typed on "Recently Used"), and GTK must
-// not complain while it reads the folders (the display tests' log check fails on a critical).
+// Paths typed into the open and save dialogs, as a user types them under a window manager: real
+// key presses into the focused GTK chooser, then Return. The chooser must take the path as typed
+// (it ignores one typed on "Recently Used"), whenever it is typed, and GTK must not complain
+// meanwhile (the display tests' log check fails on a critical; a message box fails the test).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "foundation/stream.h"
 #include "kit/file_dialog.h"
@@ -22,12 +24,6 @@
 namespace tsq::test {
 namespace {
 
-struct TTyping {
-  std::string path;
-  bool typed = false;
-  std::chrono::steady_clock::time_point returnPressed{};
-};
-
 // Runs the main loop for a while, as the time between a user's key presses.
 void Pause(int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -38,47 +34,88 @@ void Pause(int ms) {
   }
 }
 
-GtkWidget* FocusedChooser() {
+// The shown toplevel of the type for which is(widget) holds, and whether it has the focus.
+GtkWidget* ShownWindow(gboolean (*is)(gpointer), bool focused) {
   GtkWidget* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* it = windows; it != nullptr; it = it->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_window_is_active(GTK_WINDOW(it->data))) found = GTK_WIDGET(it->data);
+    if (is(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)) &&
+        (!focused || gtk_window_is_active(GTK_WINDOW(it->data))))
+      found = GTK_WIDGET(it->data);
   g_list_free(windows);
   return found;
 }
 
-// A chooser still open long after Return did not take the path: it is cancelled, so that the
-// test fails instead of hanging. The bound is no measure of speed.
-void CancelLongAfterReturn(GtkWidget* chooser, std::chrono::steady_clock::time_point returnPressed) {
-  const auto waited = std::chrono::steady_clock::now() - returnPressed;
-  if (chooser != nullptr && waited > std::chrono::milliseconds(kPollBoundMs))
-    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+gboolean IsChooser(gpointer widget) { return GTK_IS_FILE_CHOOSER_DIALOG(widget); }
+gboolean IsMessageBox(gpointer widget) { return GTK_IS_MESSAGE_DIALOG(widget); }
+
+std::string MessageOf(GtkWidget* box) {
+  gchar* text = nullptr;
+  gchar* secondary = nullptr;
+  g_object_get(box, "text", &text, "secondary-text", &secondary, nullptr);
+  std::string message = std::string(text != nullptr ? text : "") + " " + (secondary != nullptr ? secondary : "");
+  g_free(text);
+  g_free(secondary);
+  return message;
 }
 
-gboolean TypeIntoChooser(gpointer data) {
+// A user at a chooser: `act` is offered the chooser while it has the focus, types into it and
+// returns true once it has pressed Return.
+struct TTyping {
+  explicit TTyping(std::function<bool(GtkWidget* chooser)> actor) : act(std::move(actor)) {}
+  std::function<bool(GtkWidget* chooser)> act;
+  bool returned = false;
+  std::string complaint;  // what a message box of GTK's said
+  bool cancelling = false;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// A message box of GTK's (it could not read a folder, it found no such file) or a chooser still
+// open long after it came cancels the chooser, so that the test fails at once with what was
+// seen instead of waiting on a dialog no key will answer. The bound is no measure of speed.
+gboolean WatchChooser(gpointer data) {
   auto* typing = static_cast<TTyping*>(data);
-  GtkWidget* chooser = FocusedChooser();
-  if (typing->typed) {
-    CancelLongAfterReturn(chooser, typing->returnPressed);
+  if (GtkWidget* box = ShownWindow(IsMessageBox, false); box != nullptr) {
+    typing->complaint += MessageOf(box);
+    typing->cancelling = true;
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+    return TRUE;  // the chooser goes once GTK is back from the box
+  }
+  GtkWidget* chooser = ShownWindow(IsChooser, false);
+  if (chooser == nullptr) return TRUE;
+  if (typing->cancelling || std::chrono::steady_clock::now() - typing->started > std::chrono::milliseconds(kPollBoundMs)) {
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     return TRUE;
   }
-  if (chooser == nullptr) return TRUE;  // until the window manager has given it the focus
-  const std::string& path = typing->path;
+  // Until the window manager has given the chooser the focus, keys would go elsewhere.
+  if (!typing->returned && gtk_window_is_active(GTK_WINDOW(chooser))) typing->returned = typing->act(chooser);
+  return TRUE;
+}
+
+// Runs the dialog with the user typing; whether it was accepted.
+bool ExecuteTyped(TFileDialog& dialog, TTyping& typing) {
+  const guint source = g_timeout_add(5, WatchChooser, &typing);
+  const bool taken = dialog.Execute();
+  g_source_remove(source);
+  return taken;
+}
+
+#define EXPECT_NO_COMPLAINT(typing) EXPECT_EQ((typing).complaint, "") << "GTK showed a message box"
+
+// Types the path a piece at a time, pausing after each "/", as a user at a user's pace: the
+// chooser begins to read the folder just typed and to complete in it while the next keys come.
+// The pause is the scenario, not a wait for a state: a sound chooser takes the path and stays
+// quiet at any pace; the pause lets a reading that races the typing show itself.
+bool TypeAtAUsersPace(const std::string& path) {
   for (size_t start = 0; start < path.size();) {
     size_t end = path.find('/', start);
     end = end == std::string::npos ? path.size() : end + 1;
     EXPECT_TRUE(Xdotool("type --delay 60 '" + path.substr(start, end - start) + "'"));
-    // The pause is the scenario, not a wait for a state: a user's pace, at which the chooser
-    // begins to read the folder just typed and to complete in it while the next keys come. A
-    // sound chooser takes the path and stays quiet at any pace; the pause lets a reading that
-    // races the typing show itself (a GTK critical, a path not taken).
     Pause(300);
     start = end;
   }
   EXPECT_TRUE(Xdotool("key Return"));
-  typing->typed = true;
-  typing->returnPressed = std::chrono::steady_clock::now();
-  return TRUE;
+  return true;
 }
 
 TEST(FileChooserTypingTest, APathTypedIntoTheOpenDialogIsTakenWithoutAComplaintOfGtk) {
@@ -90,15 +127,13 @@ TEST(FileChooserTypingTest, APathTypedIntoTheOpenDialogIsTakenWithoutAComplaintO
   WriteWholeFile(picture, "not looked at");
   TOpenDialog dialog;
   dialog.SetFilter("Grafik (*.png)|*.png");
-  TTyping typing{picture, false, {}};
-  const guint source = g_timeout_add(20, TypeIntoChooser, &typing);
-  const bool taken = dialog.Execute();
-  g_source_remove(source);
-  ASSERT_TRUE(typing.typed) << "the chooser never had the focus";
+  TTyping typing{[&](GtkWidget*) { return TypeAtAUsersPace(picture); }};
+  const bool taken = ExecuteTyped(dialog, typing);
+  ASSERT_TRUE(typing.returned) << "the chooser never had the focus";
+  EXPECT_NO_COMPLAINT(typing);
   EXPECT_TRUE(taken) << "the typed path was not taken";
   EXPECT_EQ(dialog.FileName(), picture);
 }
-
 
 // GTK's chooser keeps the user's choice between the path bar and the location entry in its
 // settings file; a user who once typed a path has the entry from then on.
@@ -141,6 +176,59 @@ GtkWidget* ShownLocationEntry(GtkWidget* widget) {
   return found;
 }
 
+// Whether the chooser's file list holds at least `count` rows: GTK has read that much of its folder.
+bool ListHolds(GtkWidget* widget, int count) {
+  if (GTK_IS_TREE_VIEW(widget)) {
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+    return model != nullptr && gtk_tree_model_iter_n_children(model, nullptr) >= count;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return false;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  bool holds = false;
+  for (GList* it = children; it != nullptr && !holds; it = it->next) holds = ListHolds(GTK_WIDGET(it->data), count);
+  g_list_free(children);
+  return holds;
+}
+
+// A user who types the whole path as soon as the chooser shows, while it is still reading a
+// large folder, and presses Return once it has listed all of it (and so made its preselection):
+// the keys reach the chooser before the folder is read whatever the machine's speed, as they
+// are all sent at once, and the check comes after everything GTK does when it has read it.
+TEST(FileChooserTypingTest, APathTypedBeforeTheFolderHasBeenReadIsTakenAsTyped) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  InitializeWidgetSet();
+  TempDir dir;
+  const std::filesystem::path large = dir.Path() / "tiles";
+  std::filesystem::create_directories(large);
+  constexpr int kFiles = 5000;
+  for (int i = 0; i < kFiles; ++i) WriteWholeFile((large / ("tile-" + std::to_string(10000 + i) + ".png")).string(), "");
+  std::filesystem::create_directories(dir.Path() / "pictures");
+  const std::string picture = (dir.Path() / "pictures" / "bricks.png").string();
+  WriteWholeFile(picture, "not looked at");
+  for (const char* locationMode : {"path-bar", "filename-entry"}) {
+    SCOPED_TRACE(locationMode);
+    const TLocationMode mode(locationMode);
+    TOpenDialog dialog;
+    dialog.SetFilter("Grafik (*.png)|*.png");
+    dialog.SetInitialDir(large.string());
+    bool typed = false;
+    TTyping typing{[&](GtkWidget* chooser) {
+      if (!typed) {
+        EXPECT_TRUE(Xdotool("type --delay 10 '" + picture + "'"));
+        typed = true;
+      }
+      if (!ListHolds(chooser, kFiles)) return false;
+      EXPECT_TRUE(Xdotool("key Return"));
+      return true;
+    }};
+    const bool taken = ExecuteTyped(dialog, typing);
+    ASSERT_TRUE(typing.returned) << "the chooser never had the focus, or never read its folder";
+    EXPECT_NO_COMPLAINT(typing);
+    EXPECT_TRUE(taken) << "the typed path was not taken";
+    EXPECT_EQ(dialog.FileName(), picture);
+  }
+}
+
 // Whether the chooser has made its preselection: a file chosen in its list, and its name in the
 // location entry where the entry shows; the save dialog's name stands in its entry from the start.
 bool Preselected(GtkWidget* chooser) {
@@ -152,27 +240,6 @@ bool Preselected(GtkWidget* chooser) {
   if (made && entry != nullptr) made = std::filesystem::path(chosen).filename() == gtk_entry_get_text(GTK_ENTRY(entry));
   g_free(chosen);
   return made;
-}
-
-struct TPreselectedTyping {
-  std::string path;
-  bool typed = false;
-  std::chrono::steady_clock::time_point returnPressed{};
-};
-
-gboolean TypeOverPreselection(gpointer data) {
-  auto* typing = static_cast<TPreselectedTyping*>(data);
-  GtkWidget* chooser = FocusedChooser();
-  if (typing->typed) {
-    CancelLongAfterReturn(chooser, typing->returnPressed);
-    return TRUE;
-  }
-  if (chooser == nullptr || !Preselected(chooser)) return TRUE;
-  EXPECT_TRUE(Xdotool("type --delay 20 '" + typing->path + "'"));
-  EXPECT_TRUE(Xdotool("key Return"));
-  typing->typed = true;
-  typing->returnPressed = std::chrono::steady_clock::now();
-  return TRUE;
 }
 
 // A folder with files, where the chooser opens: the open chooser selects the file used last, or
@@ -215,11 +282,15 @@ TEST(FileChooserTypingTest, WhatTheUserTypesReplacesThePreselectedName) {
     dialog->SetFilter("Tessolit Project (*.tsqp)|*.tsqp");
     dialog->SetInitialDir(listed.string());
     dialog->SetFileName(c.lastUsed);
-    TPreselectedTyping typing{c.typed, false, {}};
-    const guint source = g_timeout_add(20, TypeOverPreselection, &typing);
-    const bool taken = dialog->Execute();
-    g_source_remove(source);
-    ASSERT_TRUE(typing.typed) << c.what << ": the chooser never had the focus with a preselection";
+    TTyping typing{[&](GtkWidget* chooser) {
+      if (!Preselected(chooser)) return false;
+      EXPECT_TRUE(Xdotool("type --delay 20 '" + c.typed + "'"));
+      EXPECT_TRUE(Xdotool("key Return"));
+      return true;
+    }};
+    const bool taken = ExecuteTyped(*dialog, typing);
+    ASSERT_TRUE(typing.returned) << c.what << ": the chooser never had the focus with a preselection";
+    EXPECT_NO_COMPLAINT(typing) << c.what;
     EXPECT_TRUE(taken) << c.what << ": the typed path was not taken";
     EXPECT_EQ(dialog->FileName(), c.chosen) << c.what;
   }
@@ -227,23 +298,6 @@ TEST(FileChooserTypingTest, WhatTheUserTypesReplacesThePreselectedName) {
 
 // GTK takes the files of the folder it read away from the entry's completion while it reads the
 // next one, and says nothing of it: the keys typed then must find a model to complete against.
-gboolean TypeAfterCompletionLostItsModel(gpointer data) {
-  auto* typing = static_cast<TTyping*>(data);
-  GtkWidget* chooser = FocusedChooser();
-  if (typing->typed) {
-    CancelLongAfterReturn(chooser, typing->returnPressed);
-    return TRUE;
-  }
-  GtkWidget* entry = chooser != nullptr ? ShownLocationEntry(chooser) : nullptr;
-  if (entry == nullptr || !gtk_widget_has_focus(entry)) return TRUE;
-  gtk_entry_completion_set_model(gtk_entry_get_completion(GTK_ENTRY(entry)), nullptr);
-  EXPECT_TRUE(Xdotool("type --delay 20 '" + typing->path + "'"));
-  EXPECT_TRUE(Xdotool("key Return"));
-  typing->typed = true;
-  typing->returnPressed = std::chrono::steady_clock::now();
-  return TRUE;
-}
-
 TEST(FileChooserTypingTest, KeysTypedWhileTheCompletionHasLostItsModelDrawNoComplaintOfGtk) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
   InitializeWidgetSet();
@@ -254,11 +308,17 @@ TEST(FileChooserTypingTest, KeysTypedWhileTheCompletionHasLostItsModelDrawNoComp
   TOpenDialog dialog;
   dialog.SetFilter("Grafik (*.png)|*.png");
   dialog.SetInitialDir(dir.Path().string());
-  TTyping typing{"bricks.png", false, {}};  // in the folder it has read: no reading again
-  const guint source = g_timeout_add(20, TypeAfterCompletionLostItsModel, &typing);
-  const bool taken = dialog.Execute();
-  g_source_remove(source);
-  ASSERT_TRUE(typing.typed) << "the chooser never had the focus in its location entry";
+  TTyping typing{[&](GtkWidget* chooser) {
+    GtkWidget* entry = ShownLocationEntry(chooser);
+    if (entry == nullptr || !gtk_widget_has_focus(entry)) return false;
+    gtk_entry_completion_set_model(gtk_entry_get_completion(GTK_ENTRY(entry)), nullptr);
+    EXPECT_TRUE(Xdotool("type --delay 20 'bricks.png'"));  // in the folder it has read: no reading again
+    EXPECT_TRUE(Xdotool("key Return"));
+    return true;
+  }};
+  const bool taken = ExecuteTyped(dialog, typing);
+  ASSERT_TRUE(typing.returned) << "the chooser never had the focus in its location entry";
+  EXPECT_NO_COMPLAINT(typing);
   EXPECT_TRUE(taken) << "the typed path was not taken";
   EXPECT_EQ(dialog.FileName(), picture);
 }
