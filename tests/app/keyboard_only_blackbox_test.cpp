@@ -23,25 +23,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Types a whole path into a chooser's location entry and takes it with Return. An open chooser
-// selects the name it offers, so the typed path replaces it; a save chooser selects the name
-// without its extension, as GTK's do, so the save clears what stays after the caret first.
-void TakeTypedPath(TProgramRun& run, const std::string& chooser, const std::string& title, const fs::path& path) {
-  ASSERT_TRUE(TypePath(chooser, path.string()));
-  ASSERT_TRUE(Keys(chooser, title == "Save" ? "shift+End Delete Return" : "Return"));
-  ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow(title); })) << "the typed path was not taken\n"
+// Types into a chooser's location entry and takes it with Return. An open chooser selects the
+// name it offers, so a typed path replaces it; a save chooser selects the part of the name it
+// offers before the extension, as GTK's do, so a typed name keeps the extension.
+void TakeTyped(TProgramRun& run, const std::string& chooser, const std::string& title, const std::string& typed) {
+  ASSERT_TRUE(TypePath(chooser, typed));
+  ASSERT_TRUE(Keys(chooser, "Return"));
+  ASSERT_TRUE(WaitUntil([&] { return !run.HasWindow(title); })) << "\"" << typed << "\" was not taken\n"
                                                                  << run.ErrorOutput();
 }
 
-void SaveAs(TProgramRun& run, const std::string& window, const fs::path& project) {
+// Saves the project under what is typed into the save chooser, and waits for the file that must
+// come of it.
+void SaveAs(TProgramRun& run, const std::string& window, const std::string& typed, const fs::path& project) {
   ASSERT_TRUE(Keys(window, "ctrl+shift+s"));
   const std::string saver = run.WaitForWindow("Save");
   ASSERT_FALSE(saver.empty()) << "Ctrl+Shift+S asked for no name\n" << run.ErrorOutput();
-  TakeTypedPath(run, saver, "Save", project);
+  TakeTyped(run, saver, "Save", typed);
   ASSERT_TRUE(WaitUntil([&] {
     std::error_code error;
     return fs::exists(project, error);
-  })) << run.ErrorOutput();
+  })) << "no " << project << " after \"" << typed << "\" was typed\n"
+      << run.ErrorOutput();
 }
 
 TEST(KeyboardOnlyBlackBoxTest, ATextureANormalMapWithItsSourceAValueAndTheProjectSavedAndOpenedByKeysAlone) {
@@ -67,7 +70,7 @@ TEST(KeyboardOnlyBlackBoxTest, ATextureANormalMapWithItsSourceAValueAndTheProjec
   ASSERT_TRUE(Keys(window, "alt+i Right Right Return"));
   const std::string chooser = run.WaitForWindow("Open");
   ASSERT_FALSE(chooser.empty()) << "no picture chooser\n" << run.ErrorOutput();
-  TakeTypedPath(run, chooser, "Open", picture);
+  TakeTyped(run, chooser, "Open", picture.string());
 
   // "&Add Item" / "&Generator" (after "&Texture" and "&Filter") / "N&ormal Map", the sixth entry.
   ASSERT_TRUE(Keys(window, "alt+i Right Down Down Right Down Down Down Down Down Return"));
@@ -84,7 +87,8 @@ TEST(KeyboardOnlyBlackBoxTest, ATextureANormalMapWithItsSourceAValueAndTheProjec
   // Back on "...": past the mask's edit and button and the level's slider and value to
   // "Exponential", which Space ticks.
   ASSERT_TRUE(Keys(window, "Tab Tab Tab Tab Tab space"));
-  SaveAs(run, window, first);
+  // The first save offers no name: the whole path is typed.
+  SaveAs(run, window, first.string(), first);
   if (HasFatalFailure()) return;
 
   // "New Project" asks about the changes the recomputation made after the save; then the project
@@ -96,8 +100,10 @@ TEST(KeyboardOnlyBlackBoxTest, ATextureANormalMapWithItsSourceAValueAndTheProjec
   ASSERT_TRUE(Keys(window, "ctrl+o"));
   const std::string opener = run.WaitForWindow("Open");
   ASSERT_FALSE(opener.empty()) << "no project chooser\n" << run.ErrorOutput();
-  TakeTypedPath(run, opener, "Open", first);
-  SaveAs(run, window, second);
+  TakeTyped(run, opener, "Open", first.string());
+  // The save chooser offers the name saved last, in its folder: the name typed over its part
+  // before ".tsqp" keeps the extension.
+  SaveAs(run, window, second.stem().string(), second);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(HandledKeysSoFar(run, window)) << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
