@@ -120,28 +120,43 @@ GtkWidget* LocationEntry(GtkWidget* widget) {
   return found;
 }
 
-// Whether GTK is handling a key or a click now: the change it makes is the user's.
-bool HandlingUserInput() {
+GdkEventType CurrentEventType() {
   GdkEvent* event = gtk_get_current_event();
-  if (event == nullptr) return false;
+  if (event == nullptr) return GDK_NOTHING;
   const GdkEventType type = event->type;
   gdk_event_free(event);
-  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
-         type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE;
+  return type;
+}
+
+// Whether GTK is handling a key now: the change it makes to the entry is the user's typing.
+bool HandlingKey() {
+  const GdkEventType type = CurrentEventType();
+  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
+}
+
+// Whether GTK is handling a key or a click now, rather than acting on its own.
+bool HandlingUserInput() {
+  const GdkEventType type = CurrentEventType();
+  return HandlingKey() || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS ||
+         type == GDK_BUTTON_RELEASE;
 }
 
 constexpr const char* kUserText = "tsq-user-text";
 
 void RememberUserText(GtkEditable* entry, gpointer) {
-  if (HandlingUserInput())
+  if (HandlingKey())
     g_object_set_data_full(G_OBJECT(entry), kUserText, g_strdup(gtk_entry_get_text(GTK_ENTRY(entry))), g_free);
 }
 
-// Puts back what the user typed where GTK, preselecting by itself, wrote over it; true if it did.
+// What the user typed stands: it is never selected as a name GTK offers (the chooser's file is
+// the typed one then), and put back where GTK, preselecting on its own, wrote over it. GTK's
+// completion only adds to the typed text, and what it adds stays; a file the user clicks in the
+// list puts its name in the entry as an offer. True where the entry holds what the user typed.
 bool KeepUserText(GtkWidget* entry) {
   const auto* typed = static_cast<const char*>(g_object_get_data(G_OBJECT(entry), kUserText));
-  if (typed == nullptr || HandlingUserInput() || g_strcmp0(gtk_entry_get_text(GTK_ENTRY(entry)), typed) == 0)
-    return false;
+  if (typed == nullptr || *typed == '\0') return false;
+  if (g_str_has_prefix(gtk_entry_get_text(GTK_ENTRY(entry)), typed)) return true;
+  if (HandlingUserInput()) return false;
   const std::string text = typed;  // setting the text rewrites the remembered one
   gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
   gtk_editable_set_position(GTK_EDITABLE(entry), -1);

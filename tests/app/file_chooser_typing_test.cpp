@@ -190,43 +190,55 @@ bool ListHolds(GtkWidget* widget, int count) {
   return holds;
 }
 
-// A user who types the whole path as soon as the chooser shows, while it is still reading a
-// large folder, and presses Return once it has listed all of it (and so made its preselection):
-// the keys reach the chooser before the folder is read whatever the machine's speed, as they
-// are all sent at once, and the check comes after everything GTK does when it has read it.
+// A user who begins to type the path as soon as the chooser shows, while it is still reading a
+// large folder: the whole path, or its first "/" and the rest once the folder is read. Return
+// comes once the chooser has listed all of the folder (and so made its preselection). The keys
+// typed at first reach the chooser before the folder is read whatever the machine's speed, as
+// they are all sent at once, and the check comes after everything GTK does when it has read it.
 TEST(FileChooserTypingTest, APathTypedBeforeTheFolderHasBeenReadIsTakenAsTyped) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
   InitializeWidgetSet();
   TempDir dir;
-  const std::filesystem::path large = dir.Path() / "tiles";
-  std::filesystem::create_directories(large);
+  // The chooser preselects the first row it lists: a file, whose name it writes into the entry,
+  // or a folder, listed before the files, whose name it does not.
   constexpr int kFiles = 5000;
-  for (int i = 0; i < kFiles; ++i) WriteWholeFile((large / ("tile-" + std::to_string(10000 + i) + ".png")).string(), "");
+  const std::filesystem::path files = dir.Path() / "tiles";
+  const std::filesystem::path folderFirst = dir.Path() / "tiles-and-a-folder";
+  std::filesystem::create_directories(files);
+  std::filesystem::create_directories(folderFirst / "more");
+  for (const std::filesystem::path& large : {files, folderFirst})
+    for (int i = 0; i < kFiles; ++i) WriteWholeFile((large / ("tile-" + std::to_string(10000 + i) + ".png")).string(), "");
   std::filesystem::create_directories(dir.Path() / "pictures");
   const std::string picture = (dir.Path() / "pictures" / "bricks.png").string();
   WriteWholeFile(picture, "not looked at");
-  for (const char* locationMode : {"path-bar", "filename-entry"}) {
-    SCOPED_TRACE(locationMode);
-    const TLocationMode mode(locationMode);
-    TOpenDialog dialog;
-    dialog.SetFilter("Grafik (*.png)|*.png");
-    dialog.SetInitialDir(large.string());
-    bool typed = false;
-    TTyping typing{[&](GtkWidget* chooser) {
-      if (!typed) {
-        EXPECT_TRUE(Xdotool("type --delay 10 '" + picture + "'"));
-        typed = true;
+  for (const std::filesystem::path& large : {files, folderFirst})
+    for (const char* locationMode : {"path-bar", "filename-entry"})
+      for (const size_t typedFirst : {picture.size(), size_t{1}}) {
+        SCOPED_TRACE(large.filename().string() + ", " + locationMode +
+                     ", typed before the folder is read: " + picture.substr(0, typedFirst));
+        const TLocationMode mode(locationMode);
+        TOpenDialog dialog;
+        dialog.SetFilter("Grafik (*.png)|*.png");
+        dialog.SetInitialDir(large.string());
+        bool begun = false;
+        TTyping typing{[&](GtkWidget* chooser) {
+          if (!begun) {
+            EXPECT_TRUE(Xdotool("type --delay 10 '" + picture.substr(0, typedFirst) + "'"));
+            begun = true;
+          }
+          if (!ListHolds(chooser, kFiles)) return false;
+          if (typedFirst < picture.size()) {
+            EXPECT_TRUE(Xdotool("type --delay 10 '" + picture.substr(typedFirst) + "'"));
+          }
+          EXPECT_TRUE(Xdotool("key Return"));
+          return true;
+        }};
+        const bool taken = ExecuteTyped(dialog, typing);
+        ASSERT_TRUE(typing.returned) << "the chooser never had the focus, or never read its folder";
+        EXPECT_NO_COMPLAINT(typing);
+        EXPECT_TRUE(taken) << "the typed path was not taken";
+        EXPECT_EQ(dialog.FileName(), picture);
       }
-      if (!ListHolds(chooser, kFiles)) return false;
-      EXPECT_TRUE(Xdotool("key Return"));
-      return true;
-    }};
-    const bool taken = ExecuteTyped(dialog, typing);
-    ASSERT_TRUE(typing.returned) << "the chooser never had the focus, or never read its folder";
-    EXPECT_NO_COMPLAINT(typing);
-    EXPECT_TRUE(taken) << "the typed path was not taken";
-    EXPECT_EQ(dialog.FileName(), picture);
-  }
 }
 
 // Whether the chooser has made its preselection: a file chosen in its list, and its name in the

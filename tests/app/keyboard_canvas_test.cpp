@@ -28,6 +28,11 @@
 #include "ui/render_form.h"
 #include "ui/select_item_form.h"
 #include "ui/settings_form.h"
+#include "program_run.h"
+#include "tests/support/kit/window_manager_round_trip.h"
+
+// Last: Xlib's macros clash with the names above.
+#include <gdk/gdkx.h>
 
 namespace tsq::test {
 namespace {
@@ -128,9 +133,20 @@ void ExpectTabCycle(TForm& form) {
 TEST_F(KeyboardCanvasTest, TabGoesRoundEveryControlOfThePreviewWindowAndOfSelectItemOnce) {
   const bool previewShown = RenderForm->Visible();
   RenderForm->Show();
+  // A user's keys go to the window that has the keyboard focus. Just after the program's windows
+  // came up, the window manager is still handing the focus from one to the other; keys made up
+  // for the preview window meanwhile would reach a window that has lost it, where GTK's buttons
+  // take every Tab back. The user clicks into the preview window, and the walk begins once the
+  // window manager has given it the focus.
+  GdkWindow* preview = gtk_widget_get_window(RenderForm->Handle());
+  ASSERT_TRUE(AwaitWindowManagerRoundTrip(preview)) << "the window manager does not answer";
+  ASSERT_TRUE(Xdotool("windowactivate " + std::to_string(GDK_WINDOW_XID(preview)) + " 2>/dev/null"));
+  ASSERT_TRUE(AwaitWindowManagerRoundTrip(preview)) << "the window manager does not answer";
   // Keys go nowhere while a block holds them (a load or a save of the fixture's): the walk waits.
-  ASSERT_TRUE(ProcessWithIdleUntil(
-      [&] { return LaidOut(*RenderForm) && !TabStops(*RenderForm).empty() && !TInputBlock::Active(); }));
+  ASSERT_TRUE(ProcessWithIdleUntil([&] {
+    return gtk_window_is_active(GTK_WINDOW(RenderForm->Handle())) && LaidOut(*RenderForm) &&
+           !TabStops(*RenderForm).empty() && !TInputBlock::Active();
+  })) << "the preview window never had the focus";
   ExpectTabCycle(*RenderForm);
   if (!previewShown) RenderForm->Hide();
 
