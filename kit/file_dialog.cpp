@@ -120,31 +120,38 @@ GtkWidget* LocationEntry(GtkWidget* widget) {
   return found;
 }
 
-GdkEventType CurrentEventType() {
+// The kind of event GTK is handling now in widget's window; GDK_NOTHING when it handles none
+// there. A dialog runs inside the handler of the key or click that opened it, and what GTK does
+// meanwhile on its own seems to come from that event, which went to another window.
+GdkEventType EventHandledIn(GtkWidget* widget) {
   GdkEvent* event = gtk_get_current_event();
   if (event == nullptr) return GDK_NOTHING;
-  const GdkEventType type = event->type;
+  GdkEventType type = event->type;
+  GdkWindow* own = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (event->any.window == nullptr || own == nullptr || gdk_window_get_toplevel(event->any.window) != own)
+    type = GDK_NOTHING;
   gdk_event_free(event);
   return type;
 }
 
-// Whether GTK is handling a key now: the change it makes to the entry is the user's typing.
-bool HandlingKey() {
-  const GdkEventType type = CurrentEventType();
+// Whether GTK is handling a key typed into widget's window now: the change it makes to the entry
+// is the user's typing.
+bool HandlingKeyIn(GtkWidget* widget) {
+  const GdkEventType type = EventHandledIn(widget);
   return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
 }
 
-// Whether GTK is handling a key or a click now, rather than acting on its own.
-bool HandlingUserInput() {
-  const GdkEventType type = CurrentEventType();
-  return HandlingKey() || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS ||
-         type == GDK_BUTTON_RELEASE;
+// Whether GTK is handling a key or a click in widget's window now, rather than acting on its own.
+bool HandlingUserInputIn(GtkWidget* widget) {
+  const GdkEventType type = EventHandledIn(widget);
+  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
+         type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE;
 }
 
 constexpr const char* kUserText = "tsq-user-text";
 
 void RememberUserText(GtkEditable* entry, gpointer) {
-  if (HandlingKey())
+  if (HandlingKeyIn(GTK_WIDGET(entry)))
     g_object_set_data_full(G_OBJECT(entry), kUserText, g_strdup(gtk_entry_get_text(GTK_ENTRY(entry))), g_free);
 }
 
@@ -156,7 +163,7 @@ bool KeepUserText(GtkWidget* entry) {
   const auto* typed = static_cast<const char*>(g_object_get_data(G_OBJECT(entry), kUserText));
   if (typed == nullptr || *typed == '\0') return false;
   if (g_str_has_prefix(gtk_entry_get_text(GTK_ENTRY(entry)), typed)) return true;
-  if (HandlingUserInput()) return false;
+  if (HandlingUserInputIn(entry)) return false;
   const std::string text = typed;  // setting the text rewrites the remembered one
   gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
   gtk_editable_set_position(GTK_EDITABLE(entry), -1);

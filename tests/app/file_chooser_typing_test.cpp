@@ -162,32 +162,31 @@ private:
   std::string previous_;
 };
 
-// The chooser's location entry while it shows; nullptr while it does not.
-GtkWidget* ShownLocationEntry(GtkWidget* widget) {
-  if (GTK_IS_ENTRY(widget) && gtk_widget_get_mapped(widget) &&
-      g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0)
-    return widget;
+// The first widget in the tree under widget (itself included) for which is(widget) holds.
+GtkWidget* FindWidget(GtkWidget* widget, const std::function<bool(GtkWidget*)>& is) {
+  if (is(widget)) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
   GtkWidget* found = nullptr;
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-    found = ShownLocationEntry(GTK_WIDGET(it->data));
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindWidget(GTK_WIDGET(it->data), is);
   g_list_free(children);
   return found;
 }
 
+// The chooser's location entry while it shows; nullptr while it does not.
+GtkWidget* ShownLocationEntry(GtkWidget* chooser) {
+  return FindWidget(chooser, [](GtkWidget* widget) {
+    return GTK_IS_ENTRY(widget) && gtk_widget_get_mapped(widget) &&
+           g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0;
+  });
+}
+
 // Whether the chooser's file list holds at least `count` rows: GTK has read that much of its folder.
-bool ListHolds(GtkWidget* widget, int count) {
-  if (GTK_IS_TREE_VIEW(widget)) {
-    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
-    return model != nullptr && gtk_tree_model_iter_n_children(model, nullptr) >= count;
-  }
-  if (!GTK_IS_CONTAINER(widget)) return false;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  bool holds = false;
-  for (GList* it = children; it != nullptr && !holds; it = it->next) holds = ListHolds(GTK_WIDGET(it->data), count);
-  g_list_free(children);
-  return holds;
+bool ListHolds(GtkWidget* chooser, int count) {
+  return FindWidget(chooser, [count](GtkWidget* widget) {
+           GtkTreeModel* model = GTK_IS_TREE_VIEW(widget) ? gtk_tree_view_get_model(GTK_TREE_VIEW(widget)) : nullptr;
+           return model != nullptr && gtk_tree_model_iter_n_children(model, nullptr) >= count;
+         }) != nullptr;
 }
 
 // A user who begins to type the path as soon as the chooser shows, while it is still reading a

@@ -82,6 +82,30 @@ bool ManagerAnnounced(Display* display) {
   return valid;
 }
 
+// openbox announces itself before it has finished starting, and a window that asks to be shown
+// meanwhile may never be: it stays unmapped, unframed and without the focus, and a test waits for
+// it in vain. A window of the launcher's own asks until openbox frames it; from then on openbox
+// handles every window's request.
+bool ManagerFramesWindows(Display* display, std::chrono::steady_clock::time_point deadline) {
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, probe, StructureNotifyMask);
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    XMapWindow(display, probe);  // a request that came too early is asked again
+    XFlush(display);
+    pollfd wait{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&wait, 1, 200);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ReparentNotify && event.xreparent.window == probe) framed = true;
+    }
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return framed;
+}
+
 }  // namespace
 
 bool WindowManagerRuns(const std::string& name) {
@@ -178,8 +202,12 @@ bool TOwnDisplay::StartManager() {
       XNextEvent(display, &event);
     }
   }
+  if (ready && !ManagerFramesWindows(display, deadline)) {
+    ready = false;
+    failure_ = "openbox took the display " + name_ + " but frames no window: " + ReadLog(managerLog_);
+  }
   XCloseDisplay(display);
-  if (!ready) failure_ = "openbox did not take the display " + name_ + ": " + ReadLog(managerLog_);
+  if (!ready && failure_.empty()) failure_ = "openbox did not take the display " + name_ + ": " + ReadLog(managerLog_);
   return ready;
 }
 
