@@ -69,6 +69,15 @@ public:
   void SetTextureWrapS(GLenum value);
   void SetTextureWrapT(GLenum value);
 
+  // GUI thread: whatever samples the result minified outside the item's own jobs (the preview
+  // window, a 3D item's maps) uses its mipmaps while it holds it. Without any user the result
+  // keeps its level 0 alone, a third less memory; mipmaps an item had stay until it computes
+  // its result anew.
+  void AddMipmapUser();
+  void RemoveMipmapUser();
+  // Read by the render thread's jobs, which make the result with or without mipmaps.
+  bool MipmapsWanted() const { return mipmapUsers_.load() > 0; }
+
   // The preview that node windows draw; nullptr while there is none.
   const TBitmap* Preview() const { return preview_.get(); }
   const TPreviewRect& PreviewRect() const { return previewRect_; }
@@ -95,6 +104,9 @@ protected:
   // Asked when the last bracket closes: true lets the item become idle; false means a job was
   // started. Overrides start their own jobs first and ask the inherited answer last.
   virtual bool CanFinishUpdate();
+  // GUI thread: the first mipmap user came. Overrides start a job that adds the mipmaps to the
+  // result the item holds.
+  virtual void MipmapsRequested() {}
   // Starts the preview job; false when there is nothing to preview.
   bool UpdatePreview();
   // BeginUpdate(properties), change(), EndUpdate, the bracket closed also when change raises.
@@ -148,6 +160,7 @@ private:
   std::unique_ptr<TBitmap> preview_;
   TPreviewRect previewRect_;
   std::atomic<int32_t> updateCount_{0};
+  std::atomic<int32_t> mipmapUsers_{0};
   TItemProperties changedProperties_;
   TMethodEventList<TItem2D*, TItemProperties, TItemProperties, TItemProperties> propertyHandlers_;
 

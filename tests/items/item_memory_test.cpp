@@ -1,8 +1,16 @@
 // What a 2D item keeps in memory beside its result. Mesa's software driver keeps textures in
 // the process's heap, so the heap's bytes in use show what the GL objects of an item hold: its
-// result texture with its mipmaps, once, after its first computation as after a change.
+// result texture, once, after its first computation as after a change; its mipmaps only while
+// something samples it minified (the preview window, a 3D item).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "gl/bitmap_data.h"
+#include "foundation/stream.h"
+#include "items/texture_item.h"
+#include "kit/bitmap.h"
 #include "tests/foundation/heap_bytes.h"
 #include "tests/items/item_test_fixture.h"
 #include "tests/items/test_item.h"
@@ -12,10 +20,12 @@ namespace {
 
 constexpr int32_t kSize = 1024;
 constexpr double kMiB = 1024.0 * 1024.0;
-// The result texture of kSize² RGBA8 with its mipmaps.
-constexpr double kResultBytes = double{kSize} * kSize * 4 * 4 / 3;
-// The item's other objects: its preview framebuffer, program and bookkeeping.
-constexpr double kSmallObjectBytes = 0.5 * kMiB;
+// The result texture of kSize² RGBA8, level 0 alone and with its mipmaps.
+constexpr double kLevelZeroBytes = double{kSize} * kSize * 4;
+constexpr double kMipmappedBytes = kLevelZeroBytes * 4 / 3;
+// The item's other objects (its preview framebuffer, program and bookkeeping) and what the
+// heap's count varies by: less than the mipmaps, a third of level 0.
+constexpr double kSmallObjectBytes = 1.0 * kMiB;
 
 class ItemMemory : public ItemTest {
 protected:
@@ -25,24 +35,116 @@ protected:
       item.SetSize(kSize, kSize);
     });
   }
+
+  // The driver's own buffers for drawing at that size come with the first item drawn: that one
+  // stays while the test measures, so that the measured item gets storage of its own.
+  TItemPtr<TTestItem> FirstDrawnItem() {
+    auto first = CreateItem<TTestItem>(0);
+    SizeIt(*first);
+    EXPECT_TRUE(WaitIdle(*first));
+    return first;
+  }
+
+  // The driver's threads rasterise what a job queued after the job ended, and let go of the
+  // storage that work reads only then.
+  static void LetTheDriverCatchUp(TTestItem& other) { other.FinishDriverWork(); }
+
+  // The item is idle and the driver done with what its jobs queued.
+  bool Settled(const TTestItem& item, TTestItem& first) {
+    if (!WaitIdle(item)) return false;
+    LetTheDriverCatchUp(first);
+    return true;
+  }
+
+  // The heap's bytes in use from now on, in MiB.
+  std::function<double()> HeldFromNow(TTestItem& other) {
+    LetTheDriverCatchUp(other);
+    const double before = static_cast<double>(test::HeapBytesInUse());
+    return [before] { return (static_cast<double>(test::HeapBytesInUse()) - before) / kMiB; };
+  }
 };
 
-TEST_F(ItemMemory, ABufferedItemHoldsItsResultOnceAfterItsFirstComputationAndAfterAChange) {
-  // The driver's own buffers for drawing at that size come with the first item drawn: that one
-  // stays, so that the measured item gets storage of its own.
-  auto first = CreateItem<TTestItem>(0);
-  SizeIt(*first);
-  ASSERT_TRUE(WaitIdle(*first));
+TEST_F(ItemMemory, AnItemNothingSamplesMinifiedHoldsItsLevelZeroAloneAfterItsFirstComputationAndAfterAChange) {
+  const auto first = FirstDrawnItem();
   auto item = CreateItem<TTestItem>(0);
   ASSERT_TRUE(WaitIdle(*item));
-  const double before = static_cast<double>(test::HeapBytesInUse());
-  const auto held = [before] { return (static_cast<double>(test::HeapBytesInUse()) - before) / kMiB; };
+  const auto held = HeldFromNow(*first);
   SizeIt(*item);
-  ASSERT_TRUE(WaitIdle(*item));
-  EXPECT_LE(held(), (kResultBytes + kSmallObjectBytes) / kMiB) << "after the first computation";
+  ASSERT_TRUE(Settled(*item, *first));
+  EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after the first computation";
+  ASSERT_NE(item->Preview(), nullptr);
   item->SetValue(0.5f);
+  ASSERT_TRUE(Settled(*item, *first));
+  EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after a change";
+}
+
+// The preview window comes to an item already computed, and goes again: the item gets its
+// mipmaps in place (never its picture twice), and gives them up at its next computation.
+TEST_F(ItemMemory, AMipmapUserAddsTheMipmapsOnceAndTheNextComputationAfterItDropsThem) {
+  const auto first = FirstDrawnItem();
+  auto item = CreateItem<TTestItem>(0);
   ASSERT_TRUE(WaitIdle(*item));
-  EXPECT_LE(held(), (kResultBytes + kSmallObjectBytes) / kMiB) << "after a change";
+  const auto held = HeldFromNow(*first);
+  SizeIt(*item);
+  ASSERT_TRUE(Settled(*item, *first));
+  item->AddMipmapUser();
+  ASSERT_TRUE(Settled(*item, *first));
+  EXPECT_LE(held(), (kMipmappedBytes + kSmallObjectBytes) / kMiB) << "after the mipmaps came";
+  item->SetValue(0.5f);
+  ASSERT_TRUE(Settled(*item, *first));
+  EXPECT_LE(held(), (kMipmappedBytes + kSmallObjectBytes) / kMiB) << "after a change while in use";
+  item->RemoveMipmapUser();
+  item->SetValue(0.25f);
+  ASSERT_TRUE(Settled(*item, *first));
+  EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after the user went";
+}
+
+// A picture whose left half alternates black and white texels and whose right half is a
+// gradient: point samples of level 0 would show the left half as noise, any mipmaps of it as a
+// flat grey.
+std::unique_ptr<TglBitmapData> CheckerAndGradient() {
+  TglBitmapBuffer buffer = AllocateBitmapBuffer(int64_t{kSize} * kSize * 3);
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x) {
+      const uint8_t value = x < kSize / 2 ? ((x + y) % 2) * 255 : static_cast<uint8_t>((x - kSize / 2) / 2);
+      for (int c = 0; c < 3; ++c) buffer[(int64_t{y} * kSize + x) * 3 + c] = value;
+    }
+  auto data = std::make_unique<TglBitmapData>();
+  data->SetData(std::move(buffer), tfRGB8ub3, kSize, kSize);
+  return data;
+}
+
+// The node window's preview of a texture without mipmaps looks as it did when every result had
+// them: the checker a flat grey, the gradient as it runs, within the rounding of the levels.
+TEST_F(ItemMemory, ThePreviewOfAnItemWithoutMipmapsShowsTheFilteredPicture) {
+  TMemoryStream picture;
+  CheckerAndGradient()->SaveToStream(picture, ftBMP);
+  picture.SetPosition(0);
+  for (const bool mipmapped : {false, true}) {
+    SCOPED_TRACE(mipmapped ? "with a mipmap user" : "without mipmaps");
+    auto item = CreateItem<TTextureItem>();
+    if (mipmapped) item->AddMipmapUser();
+    picture.SetPosition(0);
+    item->LoadFromStream(picture);
+    ASSERT_TRUE(WaitIdle(*item));
+    const TBitmap* preview = item->Preview();
+    ASSERT_NE(preview, nullptr);
+    const int w = preview->Width(), h = preview->Height();
+    ASSERT_GT(w, 40);
+    int worst = 0;
+    // Two pixels kept off the edges, where the repeating texture blends the other side in, and
+    // off the seam between the halves.
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = 2; x < w - 2; ++x) {
+        if (std::abs(2 * x + 1 - w) < 5) continue;
+        const double u = (x + 0.5) / w * kSize;
+        const double expected = u < kSize / 2.0 ? 127.5 : (u - kSize / 2.0) / 2 - 0.5;
+        const int red = static_cast<int>((preview->GetPixel(x, y) >> 16) & 0xFF);
+        worst = std::max(worst, static_cast<int>(std::abs(red - expected) + 0.5));
+      }
+    EXPECT_LE(worst, 4);
+    if (mipmapped) item->RemoveMipmapUser();
+  }
 }
 
 }  // namespace
