@@ -2,6 +2,7 @@
 
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
+#include "items/source_texture.h"
 
 namespace tsq {
 namespace {
@@ -140,7 +141,7 @@ void TBlendGenerator::DoRender() {
     if (!layer.source || IsEmpty(*layer.source)) continue;
     const double w = layer.source->GetWidth(), h = layer.source->GetHeight();
     if (W0 == 0) W0 = w, H0 = h;
-    BindItemTexture(layer.source);
+    BindSourceTexture(layer.source);
     gl::glBlendFunc(layer.srcFactor, layer.dstFactor);
     gl::glPushMatrix();
     ApplyPlacement(layer.scale, w, h, W0, H0);

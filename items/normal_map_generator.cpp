@@ -6,6 +6,7 @@
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
+#include "items/source_texture.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
@@ -72,7 +73,7 @@ void TNormalMapGenerator::DoRender() {
   TItem2D* mask = renderMask_.load();
   if (mask) {
     gl::glActiveTexture(GL_TEXTURE1);
-    BindItemTexture(mask);
+    BindSourceTexture(mask);
     gl::glActiveTexture(GL_TEXTURE0);
   }
   const TScopeExit unbindMask([&] {

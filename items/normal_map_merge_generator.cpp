@@ -8,6 +8,7 @@
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
 #include "items/render_helpers.h"
+#include "items/source_texture.h"
 #include "items/render_limits.h"
 #include "items/source_quad.h"
 #include "shaderfile/shader_generator.h"
@@ -132,7 +133,7 @@ void TNormalMapMergeGenerator::DoRender() {
   const size_t units = std::min(maps.size(), static_cast<size_t>(maxSourceCount_));
   for (size_t i = 0; i < units; ++i) {
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-    BindItemTexture(maps[i].source);
+    BindSourceTexture(maps[i].source);
   }
   gl::glActiveTexture(GL_TEXTURE0);
   const TScopeExit unbind([&] {
