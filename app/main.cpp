@@ -5,7 +5,8 @@
 #include "foundation/file_logger.h"
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item_class.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
@@ -32,7 +33,7 @@ void ShutDownItems() {
   FreeItemList();
   UnregisterItemClasses();
   FreeItemClassRegistry();
-  ShutdownBackgroundRenderer();
+  ShutdownItemRendering();
 }
 
 int RunProgram() {

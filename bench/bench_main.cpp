@@ -11,7 +11,8 @@
 
 #include "bench_driver.h"
 #include "foundation/scope_exit.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 
 namespace tsq::bench {
 
@@ -122,7 +123,7 @@ int Main(int argc, char** argv) {
   // way Main ends: the items' releases and the render thread end while the GUI dispatcher and
   // the GL contexts they use are still there. Left to the exit handlers, the render thread
   // would be stopped after them, and its last GUI-thread calls would meet freed objects.
-  const TScopeExit renderThreadStopped([] { ShutdownBackgroundRenderer(); });
+  const TScopeExit renderThreadStopped([] { ShutdownItemRendering(); });
   // Setting a group up costs time (pictures to encode, items to settle): when the text names
   // groups, only those are set up; otherwise every group, and the text picks cases by name.
   auto groupMatches = [&named](const TBenchGroup& group) { return named(group.group); };

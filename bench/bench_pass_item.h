@@ -7,7 +7,7 @@
 #include "bench_pass_shader.h"
 #include "gl/gl_loader.h"
 #include "gl/shader_program.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 #include "tests/support/items/pass_item.h"
 
 namespace tsq::bench {

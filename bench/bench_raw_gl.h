@@ -12,7 +12,7 @@
 #include "gl/format_descriptor.h"
 #include "gl/gl_loader.h"
 #include "items/preview_layout.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 namespace tsq::bench {
 

@@ -21,7 +21,7 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
 #include "item_bench_world.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 namespace tsq::bench {
 namespace {

@@ -19,7 +19,7 @@
 #include "foundation/exception.h"
 #include "foundation/tar_archive.h"
 #include "foundation/vfs_manager.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_2d.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"

@@ -10,10 +10,10 @@
 
 #include "bench_driver.h"
 #include "bench_gl.h"
-#include "items/background_renderer.h"
-#include "items/render_callback_msg.h"
-#include "items/render_helpers.h"
-#include "items/sync_msg_wait.h"
+#include "render/background_renderer.h"
+#include "render/render_callback_msg.h"
+#include "render/render_helpers.h"
+#include "render/sync_msg_wait.h"
 
 namespace tsq::bench {
 namespace {

@@ -111,3 +111,21 @@ function(tsq_grouped_sources out target)
   endforeach()
   set(${out} ${grouped} PARENT_SCOPE)
 endfunction()
+
+# Makes the build of the folder's library refuse an include against the layers: of a folder of
+# ours that is not in MAY_USE (above it, or beside it without a right to it), or of GTK outside
+# the kit and the folder's GTK_FILES. Checked again whenever a file of the folder changes.
+function(tsq_check_includes name)
+  cmake_parse_arguments(ARG "" "" "MAY_USE;GTK_FILES" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DMAY_USE=${ARG_MAY_USE}" "-DGTK_FILES=${ARG_GTK_FILES}"
+            "-DFILES=${files}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes of ${folder}/"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
+endfunction()

@@ -8,7 +8,6 @@ class TCriticalSection {
 public:
   void Enter() { mutex_.lock(); }
   void Leave() { mutex_.unlock(); }
-  bool TryEnter() { return mutex_.try_lock(); }
 
   // Lets std::lock_guard and std::unique_lock take it.
   void lock() { Enter(); }

@@ -16,7 +16,6 @@ public:
   // Writes the whole tree at the stream's position.
   void SaveToStream(TStream& stream) const;
 
-  TutlMCFLineEndMarkerMode LineEndMarkerMode() const { return lineEndMarkerMode_; }
 
 private:
   TutlMCFLineEndMarkerMode lineEndMarkerMode_;

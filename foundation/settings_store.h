@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide store of named settings blocks. The program keeps one instance for its whole
-// run; nothing puts blocks into it yet, so it holds only what a block needs to exist.
+// The process-wide store of named settings blocks. The program never puts a block into it, so it
+// holds only what a block needs to exist.
 #include <memory>
 #include <string>
 
@@ -34,7 +34,7 @@ private:
   bool active_ = true;
 };
 
-// The one store: exists from the program's start to its end.
+// The one store: made before main runs and freed after it has returned; nullptr from then on.
 TutlSettings* Settings();
 
 }  // namespace tsq

@@ -97,7 +97,8 @@ void TMemoryStream::Clear() {
 
 // ---- TFileStream ----
 
-TFileStream::TFileStream(const std::string& fileName, uint32_t mode, uint32_t rights) : fileName_(fileName) {
+TFileStream::TFileStream(const std::string& fileName, uint32_t mode, uint32_t rights, const std::string& shownName)
+    : fileName_(fileName), shownName_(shownName.empty() ? fileName : shownName) {
   int flags = O_CLOEXEC;
   if (mode & fmNoFollow) flags |= O_NOFOLLOW;
   bool create = (mode & fmCreate) == fmCreate;
@@ -113,14 +114,14 @@ TFileStream::TFileStream(const std::string& fileName, uint32_t mode, uint32_t ri
   fd_ = ::open(fileName.c_str(), flags, static_cast<mode_t>(rights));
   if (fd_ < 0) {
     std::string reason = std::strerror(errno);
-    if (create) throw EFCreateError(Format("Unable to create file \"%s\": %s", fileName, reason));
-    throw EFOpenError(Format("Unable to open file \"%s\": %s", fileName, reason));
+    if (create) throw EFCreateError(Format("Unable to create file \"%s\": %s", shownName_, reason));
+    throw EFOpenError(Format("Unable to open file \"%s\": %s", shownName_, reason));
   }
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError(Format("Unable to open file \"%s\": %s", fileName, std::strerror(EISDIR)));
+    throw EFOpenError(Format("Unable to open file \"%s\": %s", shownName_, std::strerror(EISDIR)));
   }
 }
 
@@ -161,7 +162,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 void TFileStream::SetSize(int64_t newSize) {
   if (::ftruncate(fd_, static_cast<off_t>(newSize)) != 0)
-    throw EStreamError(Format("Unable to set the size of \"%s\": %s", fileName_, std::strerror(errno)));
+    throw EStreamError(Format("Unable to set the size of \"%s\": %s", shownName_, std::strerror(errno)));
   if (Position() > newSize) SetPosition(newSize);
 }
 

@@ -66,8 +66,10 @@ constexpr uint32_t fmNoFollow = 0x10000;
 class TFileStream : public TStream {
 public:
   // Opens or creates fileName; raises EFOpenError or EFCreateError with the system's reason.
-  // rights are the permission bits of a file that fmCreate makes.
-  TFileStream(const std::string& fileName, uint32_t mode, uint32_t rights = 0666);
+  // rights are the permission bits of a file that fmCreate makes. shownName is the file that
+  // messages name where fileName is only a way to reach it (a save's nameless file, opened as
+  // "/proc/self/fd/<n>", stands for the file the user saves); empty: fileName itself.
+  TFileStream(const std::string& fileName, uint32_t mode, uint32_t rights = 0666, const std::string& shownName = {});
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -80,6 +82,8 @@ public:
   // Pushes written data to the storage device (fsync); false when the system refuses.
   bool Flush();
   const std::string& FileName() const { return fileName_; }
+  // The file named to the user.
+  const std::string& ShownName() const { return shownName_; }
   int Handle() const { return fd_; }
 
 protected:
@@ -88,6 +92,7 @@ protected:
 
 private:
   std::string fileName_;
+  std::string shownName_;
   int fd_ = -1;
   int writeError_ = 0;  // errno of the last write that failed
 };

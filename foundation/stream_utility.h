@@ -18,7 +18,6 @@ public:
   TutlStreamUtility& operator=(const TutlStreamUtility&) = delete;
 
   TStream& Stream() const { return *stream_; }
-  bool OwnsStream() const { return ownsStream_; }
 
 private:
   TStream* stream_;

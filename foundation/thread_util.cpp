@@ -19,7 +19,6 @@ TThreadID GetCurrentThreadId() noexcept {
 
 void SetMainThreadId() noexcept { mainThreadId.store(GetCurrentThreadId()); }
 
-TThreadID MainThreadId() noexcept { return mainThreadId.load(); }
 
 bool IsMainThread() noexcept { return mainThreadId.load() == GetCurrentThreadId(); }
 

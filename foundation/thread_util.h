@@ -11,7 +11,6 @@ TThreadID GetCurrentThreadId() noexcept;
 
 // Marks the calling thread as the GUI thread (start-up and GUI tests call it once).
 void SetMainThreadId() noexcept;
-TThreadID MainThreadId() noexcept;
 bool IsMainThread() noexcept;
 
 void SleepMs(uint32_t milliseconds);

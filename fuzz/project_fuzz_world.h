@@ -21,7 +21,7 @@
 #include "fuzz_input.h"
 #include "gl/bitmap_data.h"
 #include "gl/context.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/buffered_item.h"
 #include "items/item_class.h"
 #include "items/item_classes.h"

@@ -56,8 +56,4 @@ inline uint64_t ReadPixelValue(const uint8_t* p, int bytes) {
   return value;
 }
 
-inline void WritePixelValue(uint8_t* p, int bytes, uint64_t value) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 }  // namespace tsq

@@ -91,11 +91,6 @@ void TRenderControl::KeyDown(uint32_t& key, TShiftState shift) {
   TCustomVisualControl::KeyDown(key, shift);
 }
 
-void TRenderControl::KeyUp(uint32_t& key, TShiftState shift) {
-  if (target_ != nullptr) target_->KeyUp(key, shift);
-  TCustomVisualControl::KeyUp(key, shift);
-}
-
 void TRenderControl::KeyPressed(char& key) {
   if (target_ != nullptr) target_->KeyPressed(key);
   TCustomVisualControl::KeyPressed(key);

@@ -28,7 +28,6 @@ public:
   void Click() override;
   void DblClick() override;
   void KeyDown(uint32_t& key, TShiftState shift) override;
-  void KeyUp(uint32_t& key, TShiftState shift) override;
   void KeyPressed(char& key) override;
 
   // Lays the surface over the target's client area; called when the target was resized.

@@ -19,7 +19,6 @@ TGLVectorf4 Vector4fFrom3f(const TGLVectorf3& vector, float w) {
 }
 TGLVectorf3 Vector3f(float x, float y, float z) { return {x, y, z}; }
 TGLVectorf3 Vector3fFrom4f(const TGLVectorf4& vector) { return {vector.x, vector.y, vector.z}; }
-TGLVectori2 Vector2i(int x, int y) { return {x, y}; }
 
 float VectorLength3f(const TGLVectorf3& vector) {
   return std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);

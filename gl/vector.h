@@ -29,7 +29,6 @@ TGLVectorf4 Vector4f(float x, float y, float z, float w);
 TGLVectorf4 Vector4fFrom3f(const TGLVectorf3& vector, float w);
 TGLVectorf3 Vector3f(float x, float y, float z);
 TGLVectorf3 Vector3fFrom4f(const TGLVectorf4& vector);
-TGLVectori2 Vector2i(int x, int y);
 
 float VectorLength3f(const TGLVectorf3& vector);
 // A vector of length 0 has no direction: it comes back unchanged.

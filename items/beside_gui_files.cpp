@@ -1,6 +1,6 @@
 #include "items/beside_gui_files.h"
 
-#include "items/sync_msg_wait.h"
+#include "foundation/wait_serving_gui.h"
 
 namespace tsq {
 

@@ -1,8 +1,8 @@
 #include "items/blend_generator.h"
 
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
+#include "render/render_helpers.h"
 
 namespace tsq {
 namespace {

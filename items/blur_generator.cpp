@@ -6,8 +6,8 @@
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
 #include "items/blur_fetches.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
+#include "render/render_helpers.h"
 #include "items/uniform_value.h"
 #include "shaderfile/shader_generator.h"
 

@@ -14,9 +14,9 @@
 #include "items/custom_shader_program_gl.h"
 #include "items/custom_shader_source.h"
 #include "items/custom_shader_stage.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
-#include "items/render_limits.h"
+#include "render/render_helpers.h"
+#include "render/render_limits.h"
 #include "shaderfile/save_names.h"
 
 namespace tsq {

@@ -18,7 +18,6 @@ public:
   TProperty(const TProperty&) = delete;
   TProperty& operator=(const TProperty&) = delete;
 
-  TShaderItem& Stage() const { return stage_; }
   const std::string& Name() const { return name_; }
   const TengVariant& Value() const { return value_; }
   // A new value goes to the class part and regenerates the stage's code.

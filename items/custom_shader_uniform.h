@@ -18,7 +18,6 @@ public:
   TUniform(const TUniform&) = delete;
   TUniform& operator=(const TUniform&) = delete;
 
-  TShaderItem& Stage() const { return stage_; }
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name);
   const TUniformValue& Value() const { return value_; }

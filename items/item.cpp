@@ -30,6 +30,8 @@ void TItem::SaveSettings(TutlMCFSection& section) {
   section.SetString("Caption", caption_);
   section.SetInt("PositionX", position_.X);
   section.SetInt("PositionY", position_.Y);
+  // Older programs ignore the key; files without it keep the order of their items.
+  section.SetInt("Stacking", stacking_);
 }
 
 void TItem::LoadSettings(TutlMCFSection& section) {
@@ -37,6 +39,7 @@ void TItem::LoadSettings(TutlMCFSection& section) {
   caption_ = section.GetString("Caption", "");
   position_.X = static_cast<int32_t>(section.GetInt("PositionX", 0));
   position_.Y = static_cast<int32_t>(section.GetInt("PositionY", 0));
+  stacking_ = section.GetInt("Stacking", 0);
 }
 
 void TItem::SaveData(IutlFileWriter&, const std::string&) {}

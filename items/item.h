@@ -44,6 +44,11 @@ public:
   void SetCaption(const std::string& value) { caption_ = value; }
   const TItemPosition& Position() const { return position_; }
   void SetPosition(const TItemPosition& value) { position_ = value; }
+  // Where the node window lies among the others: one with a larger value lies above. The node
+  // window sets it whenever it comes to the top, and the windows of a loaded project are made in
+  // this order, so that they lie as they did when it was saved.
+  int64_t Stacking() const { return stacking_; }
+  void SetStacking(int64_t value) { stacking_ = value; }
   TItemStatus Status() const { return status_; }
 
   // Nothing when unchanged; else stores the status, then calls the handlers from the most
@@ -76,6 +81,7 @@ public:
 private:
   std::string caption_;
   TItemPosition position_;
+  int64_t stacking_ = 0;
   TItemStatus status_ = isUnknown;
   TMethodEventList<TItem*, TItemStatus, TItemStatus> statusHandlers_;
 };

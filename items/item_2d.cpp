@@ -7,21 +7,22 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "foundation/stream.h"
+#include "foundation/wait_serving_gui.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_enum_names.h"
 #include "gl/gl_loader.h"
-#include "items/background_renderer.h"
 #include "items/format_short_name.h"
 #include "items/item_release.h"
 #include "items/preview_layout.h"
 #include "items/preview_reduction.h"
-#include "items/render_callback_msg.h"
-#include "items/render_helpers.h"
-#include "items/render_job_hook.h"
-#include "items/sync_msg_wait.h"
 #include "kit/bitmap.h"
+#include "render/background_renderer.h"
+#include "render/render_callback_msg.h"
+#include "render/render_helpers.h"
+#include "render/render_job_hook.h"
+#include "render/sync_msg_wait.h"
 
 namespace tsq {
 bool IsMipmapFilter(GLenum minFilter) { return minFilter != GL_NEAREST && minFilter != GL_LINEAR; }
@@ -196,7 +197,7 @@ void TItem2D::ReadBack(TglBitmapData& data) {
 
 void TItem2D::PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
                       TContinuation kind) {
-  NotifyRenderJobPosted(*this, name);
+  NotifyRenderJobPosted(this, name);
   BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>(
       [this, name, gate = jobGate_, work = std::move(work), continuation = std::move(continuation), kind] {
         std::exception_ptr error;
@@ -204,7 +205,7 @@ void TItem2D::PostJob(const char* name, std::function<void()> work, std::functio
         try {
           ran = gate->RunIfOpen([&] {
             work();
-            NotifyRenderJobWorked(*this, name);
+            NotifyRenderJobWorked(this, name);
           });
         } catch (...) {
           ran = true;
@@ -231,7 +232,7 @@ void TItem2D::QueueContinuation(std::function<void()> continuation) {
 }
 
 void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
-  NotifyRenderJobPosted(*this, name);
+  NotifyRenderJobPosted(this, name);
   // Closed when this call returns: a job that the render thread takes only after a timeout must
   // not touch the caller's objects any more.
   auto callGate = std::make_shared<TJobGate>();
@@ -241,7 +242,7 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
         callGate->RunIfOpen([&] {
           itemGate->RunIfOpen([&] {
             work();
-            NotifyRenderJobWorked(*this, name);
+            NotifyRenderJobWorked(this, name);
           });
         });
       });

@@ -22,6 +22,7 @@
 #include "items/item.h"
 #include "items/item_job_gate.h"
 #include "items/item_properties.h"
+#include "items/preview_layout.h"
 
 namespace tsq {
 
@@ -30,12 +31,6 @@ class TStream;
 class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
-
-// Where a preview is drawn inside the 100 by 75 preview area.
-struct TPreviewRect {
-  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool operator==(const TPreviewRect&) const = default;
-};
 
 // Whether a min filter samples mipmap levels.
 bool IsMipmapFilter(GLenum minFilter);

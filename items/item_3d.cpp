@@ -14,7 +14,7 @@
 #include "gl/static_mesh.h"
 #include "items/item_2d.h"
 #include "items/item_shader_loader.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 #include "items/scene_settings.h"
 #include "items/shader.h"
 #include "shaderfile/shader_generator.h"

@@ -13,7 +13,8 @@ namespace tsq {
 
 class TJobGate {
 public:
-  // Runs work unless the gate is closed; true when it ran (also when it raised).
+  // Runs work unless the gate is closed; true when it ran. An exception of work passes on, and
+  // the gate is open again for the next work.
   template <class Work>
   bool RunIfOpen(Work&& work) {
     std::lock_guard lock(mutex_);

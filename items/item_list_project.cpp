@@ -2,20 +2,22 @@
 // configuration "config.mcf" last, one section per item and the links between them.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/file_replacement.h"
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
 #include "foundation/quoted_input.h"
+#include "foundation/wait_serving_gui.h"
 #include "items/beside_gui_files.h"
 #include "items/item_2d.h"
 #include "items/item_class.h"
 #include "items/item_consumer.h"
 #include "items/item_list.h"
-#include "items/sync_msg_wait.h"
 #include "items/tar_file_reader.h"
 #include "items/tar_file_writer.h"
 
@@ -79,6 +81,16 @@ void ReleaseItems(const TItemsByName& items, std::exception_ptr& error) {
   }
 }
 
+// The node windows' stacking becomes each item's place among the project's windows, bottom
+// first: saving a project that was only opened writes the same file again.
+void RankStacking(const std::vector<TItemPtr<>>& items) {
+  std::vector<TItem*> bottomFirst;
+  for (const auto& item : items) bottomFirst.push_back(item.get());
+  std::stable_sort(bottomFirst.begin(), bottomFirst.end(),
+                   [](const TItem* a, const TItem* b) { return a->Stacking() < b->Stacking(); });
+  for (size_t place = 0; place < bottomFirst.size(); ++place) bottomFirst[place]->SetStacking(static_cast<int64_t>(place));
+}
+
 bool FileExists(const std::string& fileName) {
   struct stat info {};
   return stat(fileName.c_str(), &info) == 0;
@@ -91,7 +103,7 @@ bool FileExists(const std::string& fileName) {
 void TItemList::SaveToFile(const std::string& fileName) {
   TFileReplacement replacement(fileName);
   {
-    TTarFileWriter tarWriter(replacement.TemporaryName());
+    TTarFileWriter tarWriter(replacement.TemporaryName(), fileName);
     TBesideGuiFileWriter writer(tarWriter);
     TMemoryStream config;
     WriteProject(writer, config);
@@ -104,6 +116,7 @@ void TItemList::SaveToFile(const std::string& fileName) {
 
 void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
   TutlMCFFile file(nullptr, kConfigMode);
+  RankStacking(items_);
   for (const auto& item : items_) {
     const std::string name = ItemSectionName(item.get());
     TutlMCFSection& section = file.Section("Items." + name);

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "foundation/logger.h"
-#include "items/background_renderer.h"
-#include "items/item_2d.h"
+#include "render/background_renderer.h"
+#include "items/item.h"
 #include "items/item_job_gate.h"
-#include "items/render_callback_msg.h"
-#include "items/render_helpers.h"
-#include "items/sync_msg_wait.h"
+#include "render/render_callback_msg.h"
+#include "render/render_helpers.h"
+#include "render/sync_msg_wait.h"
 
 namespace tsq {
 namespace {
 
 struct TPendingRelease {
-  explicit TPendingRelease(TItem2D* item) : item(item) {}
-  TItem2D* const item;
+  explicit TPendingRelease(TItem* item) : item(item) {}
+  TItem* const item;
   // Closed when the GUI thread frees the item without its release.
   TJobGate gate;
 };
@@ -44,7 +44,7 @@ void Free(const TPendingReleasePtr& entry) {
 
 }  // namespace
 
-void ReleaseAndFreeItem(TItem2D* item, std::function<void()> releaseGL) {
+void ReleaseAndFreeItem(TItem* item, std::function<void()> releaseGL) {
   auto entry = std::make_shared<TPendingRelease>(item);
   Pending().push_back(entry);
   BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>([entry, releaseGL = std::move(releaseGL)] {
@@ -80,6 +80,12 @@ void FinishPendingItemReleases() {
     entry->gate.Close();
     Free(entry);
   }
+}
+
+void ShutdownItemRendering() {
+  // Their GL objects belong to the render context: they go while it is still there.
+  FinishPendingItemReleases();
+  ShutdownBackgroundRenderer();
 }
 
 }  // namespace tsq

@@ -9,11 +9,11 @@
 
 namespace tsq {
 
-class TItem2D;
+class TItem;
 
 // GUI thread: releaseGL runs on the render thread after every job posted so far, then item is
 // freed on the GUI thread. Returns at once.
-void ReleaseAndFreeItem(TItem2D* item, std::function<void()> releaseGL);
+void ReleaseAndFreeItem(TItem* item, std::function<void()> releaseGL);
 
 // GUI thread: items whose release has not come back yet.
 std::size_t PendingItemReleaseCount();
@@ -23,5 +23,9 @@ std::size_t PendingItemReleaseCount();
 // release the render thread does not take in time (it does not run, see WaitForSyncMsg) is freed
 // without it, its GL objects left to the context's end.
 void FinishPendingItemReleases();
+
+// Program end, GUI thread, after the last item is gone: FinishPendingItemReleases, then the
+// background renderer stops (ShutdownBackgroundRenderer). A later job starts it afresh.
+void ShutdownItemRendering();
 
 }  // namespace tsq

@@ -5,8 +5,8 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
+#include "render/render_helpers.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {

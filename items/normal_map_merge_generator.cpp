@@ -7,9 +7,9 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
-#include "items/render_limits.h"
+#include "render/render_helpers.h"
+#include "render/render_limits.h"
 #include "items/source_quad.h"
 #include "shaderfile/shader_generator.h"
 

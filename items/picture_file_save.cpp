@@ -3,15 +3,15 @@
 #include "foundation/exceptions.h"
 #include "foundation/file_replacement.h"
 #include "foundation/stream.h"
+#include "foundation/wait_serving_gui.h"
 #include "items/item_2d.h"
-#include "items/sync_msg_wait.h"
 
 namespace tsq {
 
 void SavePictureFile(TItem2D& item, const std::string& fileName, TglBitmapFileType fileType) {
   TFileReplacement replacement(fileName);
   {
-    TFileStream stream(replacement.TemporaryName(), fmCreate);
+    TFileStream stream(replacement.TemporaryName(), fmCreate, 0666, fileName);
     // The user is told which file failed, as a project's save names its member.
     try {
       item.SaveToStream(stream, fileType);

@@ -4,9 +4,13 @@
 // proportion and at least one pixel.
 #include <cstdint>
 
-#include "items/item_2d.h"
-
 namespace tsq {
+
+// Where a preview is drawn inside the 100 by 75 preview area.
+struct TPreviewRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TPreviewRect&) const = default;
+};
 
 struct TPreviewLayout {
   int32_t Width = 0;

@@ -4,7 +4,7 @@
 
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 namespace tsq {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "gl/gl_loader.h"
 #include "items/item_2d.h"
-#include "items/render_helpers.h"
 #include "items/source_texture.h"
+#include "render/render_helpers.h"
 
 namespace tsq {
 

@@ -59,8 +59,7 @@ void TSourceSlots::Remove(int32_t index) {
 }
 
 bool TSourceSlots::DependsOn(const TItem* item) const {
-  const std::vector<TItem2D*> sources = sources_;  // a copy: a test may change the slots
-  return SourcesDependOn(sources, item);
+  return SourcesDependOn(sources_, item);
 }
 
 void TSourceSlots::StopListening() {

@@ -22,8 +22,8 @@ struct TEntry {
 
 }  // namespace
 
-TTarFileWriter::TTarFileWriter(const std::string& fileName)
-    : file_(std::make_unique<TFileStream>(fileName, fmCreate)) {
+TTarFileWriter::TTarFileWriter(const std::string& fileName, const std::string& shownName)
+    : file_(std::make_unique<TFileStream>(fileName, fmCreate, 0666, shownName)) {
   archive_ = archive_write_new();
   if (!archive_) throw EWriteError("project archive: out of memory");
   // pax keeps long member names (shader files) that plain ustar cannot hold; GNU tar reads it.
@@ -80,7 +80,7 @@ void TTarFileWriter::Finish() {
   const int closed = archive_write_close(archive_);
   if (closed != ARCHIVE_OK) Fail("unable to complete the archive");
   Close();
-  if (!file_->Flush()) throw EWriteError("project archive: unable to write " + file_->FileName() + " to the disk");
+  if (!file_->Flush()) throw EWriteError("project archive: unable to write " + file_->ShownName() + " to the disk");
 }
 
 void TTarFileWriter::Fail(const std::string& what) const {

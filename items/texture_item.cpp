@@ -9,9 +9,7 @@
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
-#include "items/sync_msg_wait.h"
 #include "items/texture_picture.h"
-#include "kit/dialog_service.h"
 
 namespace tsq {
 namespace {
@@ -146,8 +144,7 @@ void TTextureItem::FinishLoad() {
   const TScopeExit endUpdate([this] { EndUpdate(); });
   // A user that came while the picture was on its way.
   if (MipmapsWanted() && !newTextureHasMipmaps_) PostAddMipmaps();
-  if (!error.empty())
-    DialogService().MessageDlg("Error", "unable to load texture: " + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+  if (!error.empty() && onLoadFailed_) onLoadFailed_(*this, error);
 }
 
 void TTextureItem::MipmapsRequested() {

@@ -2,6 +2,7 @@
 // An item that holds a picture loaded from an image file (or from project data), converted to a
 // chosen pixel format; its result is a GL texture made on the render thread.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,11 @@ namespace tsq {
 
 class TglBitmap2D;
 class TglBitmapData;
+class TTextureItem;
+
+// GUI thread, as a load ends without a picture: the reason, the reader's or the converter's
+// message. The item is still updating then, and has no texture.
+using TTextureLoadFailedEvent = std::function<void(TTextureItem& item, const std::string& reason)>;
 
 class TTextureItem : public TItem2D {
 public:
@@ -26,6 +32,8 @@ public:
   void LoadFromFile(const std::string& fileName, TglBitmapFormat format);
   // Loads project data and waits for it; raises "timeout" when the render thread did not answer.
   void LoadFromStream(TStream& stream);
+  // A load that fails is announced here; the item itself shows nothing.
+  void SetOnLoadFailed(TTextureLoadFailedEvent handler) { onLoadFailed_ = std::move(handler); }
 
   GLuint GetTextureID() const override { return textureId_.load(); }
   int32_t GetWidth() const override { return width_.load(); }
@@ -67,6 +75,7 @@ private:
   TStream* loadStream_ = nullptr;
 
   // GUI thread.
+  TTextureLoadFailedEvent onLoadFailed_;
   std::unique_ptr<TglBitmap2D> texture_;
   // From the start of a load until FinishLoad took its result.
   bool loadPending_ = false;

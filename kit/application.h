@@ -64,7 +64,6 @@ public:
 
   // With an exception handler set, exceptions from callbacks go to it instead of a dialog.
   void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
-  const TExceptionEvent& OnException() const { return onException_; }
   void HandleException(const std::exception& e);
   // The message of e in a modal error dialog.
   void ShowException(const std::exception& e);

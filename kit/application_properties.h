@@ -11,7 +11,6 @@ public:
   explicit TApplicationProperties(TComponent* owner = nullptr) : TComponent(owner) {}
   ~TApplicationProperties() override { SetOnIdle(nullptr); }
 
-  const TIdleEvent& OnIdle() const { return onIdle_; }
   void SetOnIdle(TIdleEvent handler);
 
 private:

@@ -632,12 +632,10 @@ bool TControl::HandleKeyEvent(GdkEventKey* event, bool requireFocus) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget_);
     if (!GTK_IS_WINDOW(toplevel) || gtk_window_get_focus(GTK_WINDOW(toplevel)) != client_) return false;
   }
+  // No control of the program acts on a key's release.
+  if (event->type == GDK_KEY_RELEASE) return false;
   uint32_t key = event->keyval;
   TShiftState shift = ShiftStateFromGdk(event->state);
-  if (event->type == GDK_KEY_RELEASE) {
-    KeyUp(key, shift);
-    return key == 0;
-  }
   KeyDown(key, shift);
   if (key == 0) return true;
   gunichar character = gdk_keyval_to_unicode(event->keyval);
@@ -675,10 +673,6 @@ void TControl::DblClick() {
 
 void TControl::KeyDown(uint32_t& key, TShiftState shift) {
   if (onKeyDown_) onKeyDown_(this, key, shift);
-}
-
-void TControl::KeyUp(uint32_t& key, TShiftState shift) {
-  if (onKeyUp_) onKeyUp_(this, key, shift);
 }
 
 void TControl::KeyPressed(char& key) {

@@ -58,7 +58,6 @@ public:
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
   void SetTop(int top) { SetBounds(left_, top, width_, height_); }
   void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
   void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
@@ -66,7 +65,6 @@ public:
   // The area that children and drawing use; the whole control unless a subclass has a frame.
   virtual int ClientWidth() const { return width_; }
   virtual int ClientHeight() const { return height_; }
-  void SetClientWidth(int width) { SetWidth(width + width_ - ClientWidth()); }
   void SetClientHeight(int height) { SetHeight(height + height_ - ClientHeight()); }
 
   TAlign Align() const { return align_; }
@@ -94,7 +92,6 @@ public:
   virtual void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool CanFocus() const { return canFocus_; }
   void SetCanFocus(bool canFocus);
   // Gives the control the keyboard focus of its window; a control made of several widgets
   // focuses the one that stands for its value.
@@ -135,23 +132,14 @@ public:
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
   const TNotifyEvent& OnDblClick() const { return onDblClick_; }
   void SetOnDblClick(TNotifyEvent handler) { onDblClick_ = std::move(handler); }
-  const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
   void SetOnMouseDown(TMouseEvent handler) { onMouseDown_ = std::move(handler); }
-  const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
   void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
-  const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
   void SetOnMouseMove(TMouseMoveEvent handler) { onMouseMove_ = std::move(handler); }
-  const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
   void SetOnMouseWheel(TMouseWheelEvent handler) { onMouseWheel_ = std::move(handler); }
-  const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
   void SetOnKeyDown(TKeyEvent handler) { onKeyDown_ = std::move(handler); }
-  const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
-  void SetOnKeyUp(TKeyEvent handler) { onKeyUp_ = std::move(handler); }
   const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
   void SetOnKeyPress(TKeyPressEvent handler) { onKeyPress_ = std::move(handler); }
-  const TNotifyEvent& OnMouseEnter() const { return onMouseEnter_; }
   void SetOnMouseEnter(TNotifyEvent handler) { onMouseEnter_ = std::move(handler); }
-  const TNotifyEvent& OnMouseLeave() const { return onMouseLeave_; }
   void SetOnMouseLeave(TNotifyEvent handler) { onMouseLeave_ = std::move(handler); }
   const TStartDragEvent& OnStartDrag() const { return onStartDrag_; }
   void SetOnStartDrag(TStartDragEvent handler) { onStartDrag_ = std::move(handler); }
@@ -172,7 +160,6 @@ public:
   virtual void Click();
   virtual void DblClick();
   virtual void KeyDown(uint32_t& key, TShiftState shift);
-  virtual void KeyUp(uint32_t& key, TShiftState shift);
   virtual void KeyPressed(char& key);
   virtual void MouseEnter();
   virtual void MouseLeave();
@@ -300,7 +287,6 @@ private:
   TMouseMoveEvent onMouseMove_;
   TMouseWheelEvent onMouseWheel_;
   TKeyEvent onKeyDown_;
-  TKeyEvent onKeyUp_;
   TKeyPressEvent onKeyPress_;
   TNotifyEvent onMouseEnter_;
   TNotifyEvent onMouseLeave_;

@@ -31,7 +31,6 @@ public:
 
   bool Active() const { return dragObject_ != nullptr; }
   TControl* Source() const { return Active() ? source_ : nullptr; }
-  TDragObject* DragObject() const { return dragObject_.get(); }
   TControl* Target() const { return target_; }
   bool Accepted() const { return accepted_; }
   // The cursor the drag shows: crDrag over an accepting target, crNoDrop elsewhere.

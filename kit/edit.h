@@ -22,9 +22,7 @@ public:
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
   // The edit got or lost the keyboard focus.
-  const TNotifyEvent& OnEnter() const { return onEnter_; }
   void SetOnEnter(TNotifyEvent handler) { onEnter_ = std::move(handler); }
-  const TNotifyEvent& OnExit() const { return onExit_; }
   void SetOnExit(TNotifyEvent handler) { onExit_ = std::move(handler); }
 
   void KeyPressed(char& key) override;

@@ -43,7 +43,6 @@ public:
 
   // Whether the dialog itself asks before an existing file is chosen (off: the caller asks).
   bool OverwritePrompt() const { return request_.OverwritePrompt; }
-  void SetOverwritePrompt(bool prompt) { request_.OverwritePrompt = prompt; }
 };
 
 // The GTK file chooser behind the program's dialog service.

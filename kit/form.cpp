@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/scope_exit.h"
 #include "kit/application.h"
 #include "kit/button.h"
 #include "kit/callback_guard.h"
@@ -308,7 +309,6 @@ void TForm::SetVisible(bool visible) {
     if (IsTopLevel() && gtk_widget_get_realized(Widget())) gdk_window_raise(gtk_widget_get_window(Widget()));
   } else {
     TControl::SetVisible(false);
-    DoHide();
   }
 }
 
@@ -418,20 +418,18 @@ void TForm::CancelRelease() {
 TModalResult TForm::ShowModal() {
   if (modal_) throw EInvalidOperation("the form is already shown modally");
   const TDialogShowing showing;
+  HandleNeeded();
   modal_ = true;
   modalResult_ = mrNone;
-  HandleNeeded();
   if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), TRUE);
-  try {
-    Show();
-    while (modalResult_ == mrNone) g_main_context_iteration(nullptr, TRUE);
-  } catch (...) {
+  // Also when showing it raises: the form is neither modal nor shown afterwards.
+  const TScopeExit ended([this] {
+    if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), FALSE);
     modal_ = false;
-    throw;
-  }
-  if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), FALSE);
-  modal_ = false;
-  Hide();
+    Hide();
+  });
+  Show();
+  while (modalResult_ == mrNone) g_main_context_iteration(nullptr, TRUE);
   return modalResult_;
 }
 
@@ -459,10 +457,6 @@ void TForm::DoCreate() {
 
 void TForm::DoShow() {
   if (onShow_) onShow_(this);
-}
-
-void TForm::DoHide() {
-  if (onHide_) onHide_(this);
 }
 
 void TForm::DoClose(TCloseAction& action) {

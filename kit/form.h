@@ -53,11 +53,8 @@ public:
   // the default button wherever the focused control does not take Return itself (a focused
   // button presses itself). Escape presses the cancel button; a form shown modally without one
   // closes (mrCancel). The active control has the keyboard focus each time the form is shown.
-  TButton* DefaultControl() const { return defaultControl_; }
   void SetDefaultControl(TButton* button) { defaultControl_ = button; }
-  TButton* CancelControl() const { return cancelControl_; }
   void SetCancelControl(TButton* button) { cancelControl_ = button; }
-  TControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TControl* control) { activeControl_ = control; }
   void KeyDown(uint32_t& key, TShiftState shift) override;
 
@@ -74,18 +71,13 @@ public:
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
   const TNotifyEvent& OnDestroy() const { return onDestroy_; }
   void SetOnDestroy(TNotifyEvent handler) { onDestroy_ = std::move(handler); }
-  const TNotifyEvent& OnShow() const { return onShow_; }
   void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
-  const TNotifyEvent& OnHide() const { return onHide_; }
-  void SetOnHide(TNotifyEvent handler) { onHide_ = std::move(handler); }
   const TCloseEvent& OnClose() const { return onClose_; }
   void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
   const TCloseQueryEvent& OnCloseQuery() const { return onCloseQuery_; }
   void SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
   // The window got or lost the keyboard focus of the desktop.
-  const TNotifyEvent& OnActivate() const { return onActivate_; }
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
-  const TNotifyEvent& OnDeactivate() const { return onDeactivate_; }
   void SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
   bool Active() const { return active_; }
 
@@ -123,7 +115,6 @@ protected:
   void HandleCreated() override;
   virtual void DoCreate();
   virtual void DoShow();
-  virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
   virtual void Activate();
   virtual void Deactivate();
@@ -162,7 +153,6 @@ private:
   TNotifyEvent onCreate_;
   TNotifyEvent onDestroy_;
   TNotifyEvent onShow_;
-  TNotifyEvent onHide_;
   TCloseEvent onClose_;
   TCloseQueryEvent onCloseQuery_;
   TNotifyEvent onActivate_;

@@ -26,11 +26,6 @@ void TLabel::SetAlignment(TAlignment alignment) {
   if (HandleAllocated()) ApplyAlignment();
 }
 
-void TLabel::SetLayout(TTextLayout layout) {
-  layout_ = layout;
-  if (HandleAllocated()) ApplyAlignment();
-}
-
 void TLabel::ApplyAlignment() {
   float x = alignment_ == TAlignment::taLeftJustify ? 0.0f : alignment_ == TAlignment::taCenter ? 0.5f : 1.0f;
   float y = layout_ == TTextLayout::tlTop ? 0.0f : layout_ == TTextLayout::tlCenter ? 0.5f : 1.0f;

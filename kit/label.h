@@ -16,10 +16,8 @@ public:
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment alignment);
   TTextLayout Layout() const { return layout_; }
-  void SetLayout(TTextLayout layout);
   // The text as GTK shows it, for tests.
   std::string ShownText();
 

@@ -27,7 +27,6 @@ public:
   const TStrings& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
-  int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
   TListBoxStyle Style() const { return style_; }
   void SetStyle(TListBoxStyle style);

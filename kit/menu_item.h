@@ -36,7 +36,6 @@ public:
   // icon ("gtk-save"); -1 and empty for none.
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int index);
-  const std::string& StockImage() const { return stockImage_; }
   void SetStockImage(std::string stockId);
   // A new GtkImage of the entry's picture at menu size; nullptr when it has none.
   GtkWidget* NewPictureWidget() const;

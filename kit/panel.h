@@ -18,13 +18,10 @@ public:
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment alignment);
-  TPanelBevel BevelInner() const { return bevelInner_; }
   void SetBevelInner(TPanelBevel bevel);
   TPanelBevel BevelOuter() const { return bevelOuter_; }
   void SetBevelOuter(TPanelBevel bevel);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   // The width of the frame that bevels and border draw along the edges.
   int FrameWidth() const;

@@ -43,7 +43,6 @@ void TPopupMenu::Popup(int x, int y) {
   Show(false);
 }
 
-void TPopupMenu::PopupAtPointer() { Show(true); }
 
 void TPopupMenu::PopupFor(TControl& control) {
   popupComponent_ = &control;

@@ -17,7 +17,6 @@ public:
 
   // Shows the menu with its top left corner at the screen position (x, y), or at the pointer.
   void Popup(int x, int y);
-  void PopupAtPointer();
   // Shows the menu at the pointer for a right click on control, which becomes PopupComponent.
   void PopupFor(TControl& control);
   // Closes the menu if it is shown.

@@ -12,7 +12,6 @@ struct TRect {
 
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
-  TPoint TopLeft() const { return {Left, Top}; }
   bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
   bool operator==(const TRect&) const = default;
 };

@@ -66,9 +66,4 @@ TFrameExtents FrameExtentsOf(TForm& form) {
                        static_cast<int>(extents[3])};
 }
 
-int MonitorCount() {
-  InitializeWidgetSet();
-  return gdk_screen_get_n_monitors(gdk_screen_get_default());
-}
-
 }  // namespace tsq

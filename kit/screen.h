@@ -13,7 +13,6 @@ struct TMonitorGeometry {
 };
 
 TMonitorGeometry PrimaryMonitor();
-int MonitorCount();
 // The part of the primary monitor that windows may take: without the panels and docks that a
 // window manager reserves (_NET_WORKAREA); the whole monitor without a manager.
 TMonitorGeometry PrimaryWorkArea();

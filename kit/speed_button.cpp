@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "kit/bitmap.h"
 #include "kit/callback_guard.h"
 #include "kit/change_guard.h"
 
@@ -11,6 +15,26 @@ namespace {
 void ToggledCallback(GtkToggleButton*, gpointer data) {
   auto* button = static_cast<TSpeedButton*>(data);
   GuardCallback([&] { button->HandleToggled(); });
+}
+
+// A new picture of GDK's (the caller owns the reference) from the bitmap's straight-alpha words.
+GdkPixbuf* NewPixbuf(const TBitmap& bitmap) {
+  const int width = bitmap.Width(), height = bitmap.Height();
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
+  const std::vector<uint32_t> pixels = bitmap.ReadPixels();
+  guchar* rows = gdk_pixbuf_get_pixels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  for (int y = 0; y < height; ++y) {
+    guchar* out = rows + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x, out += 4) {
+      const uint32_t argb = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      out[0] = static_cast<guchar>(argb >> 16);
+      out[1] = static_cast<guchar>(argb >> 8);
+      out[2] = static_cast<guchar>(argb);
+      out[3] = static_cast<guchar>(argb >> 24);
+    }
+  }
+  return picture;
 }
 
 }  // namespace
@@ -54,6 +78,16 @@ void TSpeedButton::SetGlyph(GdkPixbuf* picture) {
   glyph_ = picture;
   stockId_.clear();
   if (HandleAllocated()) ApplyGlyph();
+}
+
+void TSpeedButton::SetGlyph(const TBitmap& picture) {
+  if (picture.GetEmpty()) {
+    SetGlyph(static_cast<GdkPixbuf*>(nullptr));
+    return;
+  }
+  GdkPixbuf* copy = NewPixbuf(picture);
+  SetGlyph(copy);
+  g_object_unref(copy);
 }
 
 void TSpeedButton::SetGlyphStock(std::string stockId) {

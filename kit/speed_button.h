@@ -11,6 +11,8 @@ typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace tsq {
 
+class TBitmap;
+
 class TSpeedButton : public TControl {
 public:
   explicit TSpeedButton(TComponent* owner = nullptr);
@@ -26,8 +28,10 @@ public:
   void SetDown(bool down);
   bool Flat() const { return flat_; }
   void SetFlat(bool flat);
-  // The picture: one of ours (the button keeps a reference) or a GTK stock icon.
+  // The picture: one of ours (the button keeps a reference, or a copy of a bitmap) or a GTK
+  // stock icon.
   void SetGlyph(GdkPixbuf* picture);
+  void SetGlyph(const TBitmap& picture);
   void SetGlyphStock(std::string stockId);
   bool HasGlyph() const { return glyph_ != nullptr || !stockId_.empty(); }
 

@@ -48,11 +48,6 @@ void TStrings::SetString(int index, std::string text) {
   Changed();
 }
 
-void TStrings::SetObject(int index, TObject object) {
-  CheckIndex(index);
-  lines_[static_cast<size_t>(index)].object = object;
-}
-
 int TStrings::IndexOf(const std::string& text) const {
   for (int i = 0; i < Count(); ++i)
     if (lines_[static_cast<size_t>(i)].text == text) return i;

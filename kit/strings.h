@@ -31,7 +31,6 @@ public:
   void Delete(int index);
   void Clear();
   void SetString(int index, std::string text);
-  void SetObject(int index, TObject object);
   // The index of the first line with the text or the object; -1 for none.
   int IndexOf(const std::string& text) const;
   int IndexOfObject(TObject object) const;

@@ -8,7 +8,6 @@
 #include "kit/menu_item.h"
 #include "kit/menu_mirror.h"
 #include "kit/mnemonic.h"
-#include "kit/popup_menu.h"
 #include "kit/tool_bar.h"
 #include "kit/widget_set.h"
 
@@ -69,7 +68,6 @@ TToolButton::~TToolButton() {
   if (toolBar_ != nullptr) toolBar_->RemoveButton(this);
   toolBar_ = nullptr;
   ReleaseMenuItem();
-  ReleaseDropdownMenu();
   DestroyWidget();
 }
 
@@ -155,26 +153,7 @@ void TToolButton::FollowMenuItem() {
   if (widget_ != nullptr) ApplyImage();
 }
 
-void TToolButton::SetDropdownMenu(TPopupMenu* menu) {
-  if (menu == dropdownMenu_) return;
-  ReleaseDropdownMenu();
-  dropdownMenu_ = menu;
-  if (dropdownMenu_ == nullptr) return;
-  // The menu's root entry goes first when the menu is freed.
-  dropdownFreeId_ = dropdownMenu_->Items()->AddFreeHandler([this](TComponent*) {
-    dropdownMenu_ = nullptr;
-    if (mirror_ != nullptr) mirror_->Rebuild(DropdownSource());
-  });
-}
-
-void TToolButton::ReleaseDropdownMenu() {
-  if (dropdownMenu_ == nullptr) return;
-  dropdownMenu_->Items()->RemoveFreeHandler(dropdownFreeId_);
-  dropdownMenu_ = nullptr;
-}
-
 TMenuItem* TToolButton::DropdownSource() const {
-  if (dropdownMenu_ != nullptr) return dropdownMenu_->Items();
   if (menuItem_ != nullptr && menuItem_->Count() > 0) return menuItem_;
   return nullptr;
 }
@@ -313,7 +292,6 @@ void TToolButton::HandleToggled() {
 }
 
 void TToolButton::HandleShowMenu() {
-  if (dropdownMenu_ != nullptr && dropdownMenu_->OnPopup()) dropdownMenu_->OnPopup()(dropdownMenu_);
   if (mirror_ != nullptr) mirror_->Rebuild(DropdownSource());
   if (proxyMirror_ != nullptr) proxyMirror_->Rebuild(DropdownSource());
 }

@@ -16,7 +16,6 @@ namespace tsq {
 class TToolBar;
 class TMenuItem;
 class TMenuMirror;
-class TPopupMenu;
 
 enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
@@ -46,15 +45,12 @@ public:
   // button with neither shows the picture of the entry it is tied to.
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int index);
-  const std::string& StockImage() const { return stockImage_; }
   void SetStockImage(std::string stockId);
   // Called by the tool bar when its image list changed.
   void ImagesChanged();
 
   TMenuItem* MenuItem() const { return menuItem_; }
   void SetMenuItem(TMenuItem* item);
-  TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
-  void SetDropdownMenu(TPopupMenu* menu);
 
   const TNotifyEvent& OnClick() const { return onClick_; }
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
@@ -84,7 +80,6 @@ private:
   void ApplyImage();
   GtkWidget* NewPictureWidget() const;
   void ReleaseMenuItem();
-  void ReleaseDropdownMenu();
   void FollowMenuItem();
   TMenuItem* DropdownSource() const;
 
@@ -101,8 +96,6 @@ private:
   TMenuItem* menuItem_ = nullptr;
   int menuItemChangeId_ = 0;
   int menuItemFreeId_ = 0;
-  TPopupMenu* dropdownMenu_ = nullptr;
-  int dropdownFreeId_ = 0;
   TNotifyEvent onClick_;
 
   GtkWidget* widget_ = nullptr;  // one reference held by this button

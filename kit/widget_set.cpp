@@ -13,11 +13,6 @@ namespace {
 
 bool initialized = false;
 
-// An X server that many clients connect to at once (Xvfb under a parallel test run) refuses some
-// connections for a moment (EAGAIN or a reset connection when its listen queue is full), so a
-// failed open is tried again a few times before the display counts as unavailable.
-constexpr int kDisplayOpenAttempts = 8;
-constexpr uint32_t kDisplayRetryBaseMs = 25;
 XErrorHandler gdkErrorHandler = nullptr;
 
 // A window destroyed from outside (`xdotool windowclose`, a crashed window manager) leaves GDK
@@ -29,22 +24,13 @@ int XErrorHandlerTolerantOfVanishedWindows(Display* display, XErrorEvent* error)
   return gdkErrorHandler != nullptr ? gdkErrorHandler(display, error) : 0;
 }
 
-bool OpenDisplay() {
-  for (int attempt = 1;; ++attempt) {
-    if (gtk_init_check(nullptr, nullptr)) return true;
-    if (attempt == kDisplayOpenAttempts || std::getenv("DISPLAY") == nullptr) return false;
-    SleepMs(kDisplayRetryBaseMs * static_cast<uint32_t>(attempt));
-  }
-}
-
 }  // namespace
 
 void InitializeWidgetSet() {
   if (initialized) return;
   XInitThreads();
   gtk_disable_setlocale();
-  bool opened = OpenDisplay();
-  if (!opened) {
+  if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     throw EWidgetSetError(std::string("cannot open the X display \"") + (display ? display : "") + "\"");
   }

@@ -1,7 +1,5 @@
 #include "ui/item_control.h"
 
-#include <gdk/gdkkeysyms.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,7 +12,9 @@
 #include "items/texture_item.h"
 #include "kit/canvas.h"
 #include "kit/form_layout.h"
+#include "kit/input_block.h"
 #include "kit/input_box.h"
+#include "kit/key_codes.h"
 #include "kit/label.h"
 #include "kit/menu_item.h"
 #include "kit/paint_box.h"
@@ -23,7 +23,6 @@
 #include "kit/scroll_box.h"
 #include "kit/speed_button.h"
 #include "kit/timer.h"
-#include "ui/input_block.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"
@@ -241,7 +240,7 @@ void TItemControl::Resize() {
 
 void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
-  BringToFront();
+  ComeToTop();
   if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
   UpdateAnimRect();
   InvalidateParent();
@@ -259,6 +258,13 @@ void TItemControl::UpdateAnimRect() {
     const int c = (h - w) / 2;
     animRect_ = Bounds(kAnimInset, c + kAnimInset, side, side);
   }
+}
+
+void TItemControl::ComeToTop() {
+  // Counts every raise of the process: the last window raised has the largest value.
+  static int64_t raises = 0;
+  BringToFront();
+  if (item_ != nullptr) item_->SetStacking(++raises);
 }
 
 void TItemControl::InvalidateParent() {
@@ -282,7 +288,7 @@ void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); 
 
 void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
   Activate();
-  BringToFront();
+  ComeToTop();
   // The keyboard goes on from the window clicked.
   SetFocus();
 }
@@ -292,22 +298,22 @@ void TItemControl::KeyDown(uint32_t& key, TShiftState shift) {
   const bool plain = !shift.Contains(TShiftStateEnum::ssCtrl) && !shift.Contains(TShiftStateEnum::ssAlt);
   TItemControl* next = nullptr;
   switch (key) {
-    case GDK_Left: case GDK_KP_Left: next = NeighbourTowards(-1, 0); break;
-    case GDK_Right: case GDK_KP_Right: next = NeighbourTowards(1, 0); break;
-    case GDK_Up: case GDK_KP_Up: next = NeighbourTowards(0, -1); break;
-    case GDK_Down: case GDK_KP_Down: next = NeighbourTowards(0, 1); break;
-    case GDK_Return: case GDK_KP_Enter: case GDK_space:
+    case kKeyLeft: case kKeyPadLeft: next = NeighbourTowards(-1, 0); break;
+    case kKeyRight: case kKeyPadRight: next = NeighbourTowards(1, 0); break;
+    case kKeyUp: case kKeyPadUp: next = NeighbourTowards(0, -1); break;
+    case kKeyDown: case kKeyPadDown: next = NeighbourTowards(0, 1); break;
+    case kKeyReturn: case kKeyPadEnter: case kKeySpace:
       if (!plain) return;
       key = 0;
       Activate();
-      BringToFront();
+      ComeToTop();
       return;
-    case GDK_F10:
+    case kKeyF10:
       if (!shift.Contains(TShiftStateEnum::ssShift) || !plain) return;
       key = 0;
       ShowContextMenu();
       return;
-    case GDK_Menu:
+    case kKeyMenu:
       key = 0;
       ShowContextMenu();
       return;
@@ -351,7 +357,7 @@ void TItemControl::FocusChanged(bool focused) {
   TForm::FocusChanged(focused);
   ShowFocus(focused);
   if (!focused) return;
-  BringToFront();
+  ComeToTop();
   if (auto* canvas = dynamic_cast<TScrollBox*>(Parent())) canvas->ScrollInView(*this);
 }
 

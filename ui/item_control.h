@@ -73,7 +73,6 @@ public:
   bool Closing() const { return closing_; }
 
   // Runs after a rename changed the item's caption, which the project stores.
-  const TNotifyEvent& OnRename() const { return onRename_; }
   void SetOnRename(TNotifyEvent handler) { onRename_ = std::move(handler); }
 
   // Handlers bound in the stored layout.
@@ -127,6 +126,8 @@ private:
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
   void InvalidateParent();
+  // Raises the window over the others and records that in its item, which a save keeps.
+  void ComeToTop();
   // The nearest node window beside this one in the direction of an arrow key; nullptr for none.
   TItemControl* NeighbourTowards(int dx, int dy) const;
   void ShowContextMenu();

@@ -34,6 +34,5 @@ TAnimatedGif& LoadAnimGif() {
   return *gif;
 }
 
-void FreeLoadAnimGif() { LoadAnimGifPtr().reset(); }
 
 }  // namespace tsq

@@ -7,6 +7,5 @@ namespace tsq {
 
 // White background, each change drawn over an erased background.
 TAnimatedGif& LoadAnimGif();
-void FreeLoadAnimGif();
 
 }  // namespace tsq

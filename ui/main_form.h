@@ -26,6 +26,7 @@ class TPanel;
 class TSaveDialog;
 class TScrollBox;
 class TSettingsForm;
+class TTextureItem;
 class TToolBar;
 class TToolButton;
 struct TItemInfo;
@@ -111,6 +112,8 @@ private:
   void ItemControlRename(TComponent* sender);
   // An edit of a 3D item's scene or view, which changes the stored project like a rename.
   void ItemSceneChanged(TItem* aItem);
+  // Tells the user of a picture that a texture item could not load.
+  static void ShowTextureLoadFailure(TTextureItem& item, const std::string& reason);
   void UpdateCommands();
   // Gives a settings form docked anew the room it needs; see the definition.
   void FitSettingsForm();

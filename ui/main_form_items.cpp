@@ -1,11 +1,15 @@
 // The main window's items: adding them from the item table, their node windows, the active
 // window with its settings form and the enabled state of the item commands.
+#include <algorithm>
+#include <vector>
+
 #include "foundation/exceptions.h"
 #include "items/buffered_item.h"
 #include "items/item_3d.h"
 #include "items/item_class.h"
 #include "items/texture_item.h"
 #include "kit/check_box.h"
+#include "kit/dialog_service.h"
 #include "kit/file_dialog.h"
 #include "kit/menu_item.h"
 #include "kit/tool_button.h"
@@ -66,8 +70,13 @@ TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
   return control;
 }
 
+// A window made later lies above the ones before it: made in the order the items' windows were
+// stacked, they lie as they did when the project was saved.
 void TMainForm::CreateItemControls() {
-  for (int32_t i = 0; i < ItemList().GetCount(); ++i) CreateItemControl(ItemList().GetItem(i));
+  std::vector<TItem*> items;
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) items.push_back(ItemList().GetItem(i));
+  std::stable_sort(items.begin(), items.end(), [](TItem* a, TItem* b) { return a->Stacking() < b->Stacking(); });
+  for (TItem* item : items) CreateItemControl(item);
 }
 
 void TMainForm::ActivateItemControl(TItemControl* aControl) {
@@ -111,12 +120,17 @@ void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
     aItem->AddStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
+    if (auto* texture = dynamic_cast<TTextureItem*>(aItem)) texture->SetOnLoadFailed(&ShowTextureLoadFailure);
     if (!loading_) ActivateItemControl(CreateItemControl(aItem));
   } else {
     aItem->RemoveStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
   }
+}
+
+void TMainForm::ShowTextureLoadFailure(TTextureItem&, const std::string& reason) {
+  DialogService().MessageDlg("Error", "unable to load texture: " + reason, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 void TMainForm::ItemStatusChanged(TItem*, TItemStatus, TItemStatus) { modified_ = true; }

@@ -13,7 +13,7 @@
 #include "kit/menu_item.h"
 #include "kit/message_dialog.h"
 #include "kit/screen.h"
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/item_info.h"

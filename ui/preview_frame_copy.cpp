@@ -1,10 +1,9 @@
 #include "ui/preview_frame_copy.h"
 
-#include <gtk/gtk.h>
-
 #include <cstring>
 
 #include "gl/gl_loader.h"
+#include "kit/window_picture.h"
 
 namespace tsq {
 
@@ -26,14 +25,10 @@ void TPreviewFrameCopy::Capture(int width, int height) {
   height_ = height;
 }
 
-void TPreviewFrameCopy::PaintOn(GtkWidget* widget) const {
-  if (rgba_.empty() || widget == nullptr) return;
-  GdkWindow* window = gtk_widget_get_window(widget);
-  if (window == nullptr) return;
-  GdkGC* gc = gdk_gc_new(window);
-  // Four bytes a pixel, red, green, blue and one that X does not show.
-  gdk_draw_rgb_32_image(window, gc, 0, 0, width_, height_, GDK_RGB_DITHER_NONE, rgba_.data(), width_ * 4);
-  g_object_unref(gc);
+void TPreviewFrameCopy::PaintOn(TControl& control) const {
+  if (rgba_.empty()) return;
+  // The alpha byte goes where X shows nothing.
+  PutPictureOnWindow(control, width_, height_, rgba_.data());
 }
 
 }  // namespace tsq

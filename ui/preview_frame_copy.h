@@ -1,23 +1,23 @@
 #pragma once
 // The last frame the preview window put on the screen, kept in memory. GL keeps no copy of a
 // window's contents, and while the render thread's work keeps the GL driver busy the window
-// cannot draw a frame without waiting for it (see items/render_gate.h): a window that X asks to
+// cannot draw a frame without waiting for it (see render/render_gate.h): a window that X asks to
 // draw again meanwhile (it was uncovered) gets its previous frame back from here, without GL.
 #include <cstdint>
 #include <vector>
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace tsq {
+
+class TControl;
 
 class TPreviewFrameCopy {
 public:
   // GUI thread, with the frame drawn into the back buffer of the current context, which has
   // the given size.
   void Capture(int width, int height);
-  // Puts the copy on the widget's window at its top left corner; nothing before a capture or
-  // while the widget has no window.
-  void PaintOn(GtkWidget* widget) const;
+  // Puts the copy on the control's window at its top left corner; nothing before a capture or
+  // while the control has no window.
+  void PaintOn(TControl& control) const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -1,12 +1,10 @@
 #include "ui/render_form.h"
 
-#include <gtk/gtk.h>
-
 #include "foundation/enum_helper.h"
 #include "gl/context.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/item_2d.h"
 #include "items/item_3d.h"
 #include "kit/application.h"
@@ -59,9 +57,7 @@ TSpeedButton* PlaceMaskButton(TRenderForm& form, const char* name, TControl* par
   button->SetGroupIndex(group);
   button->SetAllowAllUp(true);
   button->SetDown(true);
-  GdkPixbuf* picture = NewMaskButtonPicture(channel);
-  button->SetGlyph(picture);
-  g_object_unref(picture);
+  button->SetGlyph(*NewMaskButtonPicture(channel));
   button->SetOnClick([&form](TComponent* sender) { form.MaskRedSBClick(sender); });
   return button;
 }
@@ -258,7 +254,7 @@ void TRenderForm::FrameChanged() {
 // frame follows as soon as it can be drawn.
 void TRenderForm::ExposeSurface(TComponent* sender) {
   if (auto* surface = dynamic_cast<TRenderControl*>(sender); surface && surface->HandleAllocated())
-    lastFrame_.PaintOn(surface->Handle());
+    lastFrame_.PaintOn(*surface);
   FrameChanged();
 }
 

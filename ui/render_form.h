@@ -10,7 +10,7 @@
 // wakes the idle handlers, so the idle handler may report that it is done.
 //
 // The window never waits for the render thread: it draws only finished results, and only when
-// drawing waits for no GL work of the render thread (items/render_gate.h). Until then it keeps
+// drawing waits for no GL work of the render thread (render/render_gate.h). Until then it keeps
 // showing its previous frame: a frame due while the item shown is busy follows the item's
 // change of status, one held back by the render thread's work is tried again a few
 // milliseconds later, and an expose meanwhile puts the previous frame back from a copy.

@@ -21,7 +21,6 @@ public:
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
-  TPoint LastMousePos() const { return lastMousePos_; }
   TMouseButtons PressedButtons() const { return pressedButtons_; }
 
 private:

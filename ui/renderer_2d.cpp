@@ -2,7 +2,7 @@
 
 #include "gl/gl_loader.h"
 #include "items/item_2d.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 #include "kit/control.h"
 
 namespace tsq {

@@ -1,10 +1,9 @@
 #include "ui/startup_timeline.h"
 
-#include <gtk/gtk.h>
-
 #include <chrono>
 
 #include "foundation/logger.h"
+#include "kit/first_map.h"
 
 namespace tsq {
 
@@ -19,20 +18,6 @@ Clock::time_point& TimelineStart() {
   return start;
 }
 
-struct TMappedStep {
-  std::string step;
-  gulong handler = 0;
-};
-
-gboolean OnFirstMap(GtkWidget* widget, GdkEvent*, gpointer data) {
-  auto* mapped = static_cast<TMappedStep*>(data);
-  LogStartupStep(mapped->step);
-  g_signal_handler_disconnect(widget, mapped->handler);  // frees mapped
-  return FALSE;
-}
-
-void FreeMappedStep(gpointer data, GClosure*) { delete static_cast<TMappedStep*>(data); }
-
 }  // namespace
 
 void StartStartupTimeline() { TimelineStart() = Clock::now(); }
@@ -43,9 +28,7 @@ void LogStartupStep(const std::string& step) {
 }
 
 void LogStartupStepWhenMapped(TForm& form, const std::string& step) {
-  auto* mapped = new TMappedStep{step};
-  mapped->handler = g_signal_connect_data(form.Handle(), "map-event", G_CALLBACK(OnFirstMap), mapped,
-                                          FreeMappedStep, GConnectFlags(0));
+  CallWhenFirstMapped(form, [step] { LogStartupStep(step); });
 }
 
 }  // namespace tsq

@@ -5,17 +5,17 @@
 #include <memory>
 
 #include "foundation/stream.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/blur_generator.h"
 #include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_item.h"
 #include "items/picture_file_save.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 #include "items/texture_item.h"
 #include "probe_items.h"
 #include "probe_loop.h"
 #include "probe_stacks.h"
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 #include "ui/render_form.h"
 
 namespace tsq::bench {
@@ -31,8 +31,8 @@ struct TGapPath {
 // Returns once the render thread works on the item's content job, which its change posted.
 void UntilRendering(const TItem2D& item, const std::function<void()>& change) {
   bool posted = false;
-  TRenderJobHook previous = SetRenderJobHook([&](TItem2D& poster, const char* job) {
-    if (&poster == &item && std::string(job) == "Render") posted = true;
+  TRenderJobHook previous = SetRenderJobHook([&](TRenderJobPoster poster, const char* job) {
+    if (poster == &item && std::string(job) == "Render") posted = true;
   });
   change();
   RunLoopUntil([&] { return posted && BackgroundRenderProgress() % 2 == 1; });

@@ -24,7 +24,8 @@
 #include "foundation/exception.h"
 #include "gl/gl_loader.h"
 #include "gap_paths.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item_3d.h"
 #include "items/item_class.h"
 #include "items/item_classes.h"
@@ -139,7 +140,7 @@ int Run(TScenario& scenario) {
   FreeItemList();
   UnregisterItemClasses();
   FreeItemClassRegistry();
-  ShutdownBackgroundRenderer();
+  ShutdownItemRendering();
   FreeProgramForms(Application());
   return scenario.exitCode;
 }

@@ -7,16 +7,16 @@
 
 #include <string>
 
-#include "items/item_list.h"
-#include "items/render_job_hook.h"
-#include "kit/dialog_service.h"
-#include "program_forms_fixture.h"
 #include "dialog_watch.h"
+#include "items/item_list.h"
+#include "kit/dialog_service.h"
+#include "kit/input_block.h"
+#include "program_forms_fixture.h"
 #include "program_run.h"
+#include "render/render_job_hook.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/process_until.h"
 #include "tests/support/kit/window_manager_round_trip.h"
-#include "ui/input_block.h"
 #include "ui/main_form.h"
 
 namespace tsq::test {
@@ -95,7 +95,7 @@ protected:
   void OpenByKeys(TUser& user) {
     // Below the events, so that a round never comes between an event and the loop that it ends.
     const guint source = g_timeout_add_full(G_PRIORITY_DEFAULT + 1, 10, ActInChoosers, &user, nullptr);
-    TRenderJobHook previous = SetRenderJobHook([&](TItem2D&, const char*) {
+    TRenderJobHook previous = SetRenderJobHook([&](TRenderJobPoster, const char*) {
       if (user.moment == TMoment::kAsTheLoadBegins) PressKeys(user);
     });
     ASSERT_TRUE(Xdotool("key ctrl+o"));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "items/item_list.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 #include "kit/dialog_service.h"
 #include "program_forms_fixture.h"
 #include "tests/support/kit/input_driver.h"
@@ -52,7 +52,7 @@ protected:
     TKeyWatch watch;
     const guint snooper = gtk_key_snooper_install(&SeeSaveAs, &watch);
     bool pressed = false;
-    TRenderJobHook previous = SetRenderJobHook([&pressed](TItem2D&, const char*) {
+    TRenderJobHook previous = SetRenderJobHook([&pressed](TRenderJobPoster, const char*) {
       if (pressed) return;
       pressed = true;
       TInputDriver::QueueKey(*MainForm, GDK_S, {TShiftStateEnum::ssCtrl, TShiftStateEnum::ssShift});

@@ -19,7 +19,7 @@
 #include "items/item_consumer.h"
 #include "items/item_list.h"
 #include "items/item_release.h"
-#include "items/render_limits.h"
+#include "render/render_limits.h"
 #include "items/texture_item.h"
 #include "program_forms_fixture.h"
 #include "tests/items/item_read_back.h"

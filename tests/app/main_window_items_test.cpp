@@ -15,7 +15,7 @@
 #include "foundation/logger.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 #include "items/buffered_item.h"
 #include "items/item_2d.h"
 #include "items/item_classes.h"

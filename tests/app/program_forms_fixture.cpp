@@ -3,7 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item_2d.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
@@ -40,7 +41,7 @@ public:
   void TearDown() override {
     if (!created_) return;
     ItemList().Clear();
-    ShutdownBackgroundRenderer();
+    ShutdownItemRendering();
     FreeProgramForms(Application());
     Application().ProcessMessages();
   }

@@ -66,6 +66,36 @@ TEST(ProjectSaveDeathTest, PastTheFileSizeLimitTheSaveFailsAsOnAFullDiskAndTheOl
       ::testing::ExitedWithCode(0), "Stream write error: File too large; old file kept; nothing beside it");
 }
 
+// The new file is reached through a path that only the program knows ("/proc/self/fd/<n>" of a
+// nameless file); a save that cannot open it names the project the user saves. The descriptor
+// limit leaves room for the new file alone, so that opening it to write fails.
+TEST(ProjectSaveDeathTest, ASaveThatCannotOpenItsNewFileNamesTheProject) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir dir;
+  const std::string project = dir.File("named.tsqp");
+  EXPECT_EXIT(
+      {
+        TItemList list;
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        try {
+          list.SaveToFile(project);
+          std::fprintf(stderr, "saved without a descriptor to spare\n");
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+        }
+        std::error_code ignored;
+        fs::remove_all(dir.Path(), ignored);  // _exit runs no destructor
+        _exit(0);
+      },
+      // The child runs in a folder of its own.
+      ::testing::ExitedWithCode(0), "Unable to create file \"/[^\"]*/named\\.tsqp\": Too many open files");
+}
+
 class ProjectSaveTest : public ProgramFormsTest {
 protected:
   TTextureItem* AddTexture() {

@@ -3,6 +3,7 @@
 // again and the program asked to end, with every "Save Changes?" and "File exists" question
 // answered each way where it comes.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/button.h"
+#include "kit/window_at_point.h"
 #include "kit/paint_box.h"
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
@@ -237,6 +239,46 @@ TEST_F(ScenarioPresetsAndProjectsTest, PresetsThenSaveAsNewOpenAndExitWithEveryA
   EXPECT_FALSE(Application().Terminated());
   ExpectProject(kHeightmapExtended, kept, "exit, cancel");
   EXPECT_EQ(dialogs_.PendingAnswers(), 0);
+}
+
+// The captions of the node windows as they lie on the canvas, topmost first (GDK keeps a window's
+// children in that order).
+Captions NodeWindowsTopmostFirst() {
+  Captions captions;
+  if (NodeWindows().empty()) return captions;
+  GdkWindow* canvas = gdk_window_get_parent(gtk_widget_get_window(NodeWindows().front()->Handle()));
+  for (GList* it = gdk_window_peek_children(canvas); it != nullptr; it = it->next)
+    if (auto* window = dynamic_cast<TItemControl*>(ControlOfWindow(static_cast<GdkWindow*>(it->data))))
+      captions.push_back(window->Caption());
+  return captions;
+}
+
+// A click on a node window brings it over the others; a saved project opens with its windows
+// lying as they did, also where the windows raised last are items the project made first.
+TEST_F(ScenarioPresetsAndProjectsTest, AReopenedProjectsNodeWindowsLieAsTheyDidWhenItWasSaved) {
+  M::Choose(*MainForm, "&File/Presets/Heightmap");
+  ASSERT_TRUE(ProcessWithIdleUntil(AllItemsDone));
+  for (const char* raised : {"Height", "Bricks", "Normal Map"}) {
+    TItemControl* window = nullptr;
+    for (TItemControl* each : NodeWindows())
+      if (each->Caption() == raised) window = each;
+    ASSERT_NE(window, nullptr) << raised;
+    TInputDriver::Click(TInputDriver::Find<TPaintBox>(*window, "PreviewPB"));
+  }
+  TInputDriver::ProcessEvents();
+  const Captions saved = NodeWindowsTopmostFirst();
+  ASSERT_EQ(saved.size(), kHeightmap.size());
+
+  const std::string project = dir_.File("stacked.tsqp");
+  dialogs_.AnswerFile(project);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  ASSERT_TRUE(errors_.empty()) << errors_.front();
+  dialogs_.AnswerFile(project);
+  M::Choose(*MainForm, "&File/&Open Project ...");
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return NodeWindows().size() == kHeightmap.size(); }));
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(NodeWindowsTopmostFirst(), saved);
+  EXPECT_TRUE(errors_.empty()) << testing::PrintToString(errors_);
 }
 
 // A project whose items do not go in the order they were added: the filter was added before

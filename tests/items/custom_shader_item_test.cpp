@@ -8,7 +8,7 @@
 
 #include "foundation/exceptions.h"
 #include "items/custom_shader_property.h"
-#include "items/render_limits.h"
+#include "render/render_limits.h"
 #include "shaderfile/shader_file.h"
 #include "tests/foundation/log_recorder.h"
 #include "tests/gl/fake_entry_point.h"

@@ -35,6 +35,7 @@ const char* const kSavedKeys =
     "  Format = tfEmpty\n"
     "  PositionX = 10\n"
     "  PositionY = 20\n"
+    "  Stacking = 0\n"
     "  TextureMagFilter = mfLinear\n"
     "  TextureMinFilter = mfLinearMipmapLinear\n"
     "  TextureWrapS = twRepeat\n"

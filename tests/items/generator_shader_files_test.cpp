@@ -5,7 +5,7 @@
 #include "foundation/vfs_file_reader.h"
 #include "items/item_shader_loader.h"
 #include "items/merge_channel.h"
-#include "items/render_limits.h"
+#include "render/render_limits.h"
 #include "items/shader.h"
 #include "items/shader_owner.h"
 #include "shaderfile/shader_file.h"

@@ -303,6 +303,7 @@ MeshType = mtSphere
 PositionX = 10
 PositionY = 20
 RotateLight = -1
+Stacking = 0
 Lights:
   Light000:
     Ambient = '0.400; 0.400; 0.400; 1.000;'

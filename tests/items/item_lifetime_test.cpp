@@ -127,7 +127,7 @@ TEST_F(ItemLifetime, ShutdownReleasesItemsOnTheirWayOutOnTheRenderThreadFirst) {
   // The job ends while shut-down waits for it: it is released by GUI-thread work, which nothing
   // runs before shut-down serves the GUI thread while it waits.
   GuiDispatcher().Queue([&held] { held.Release(); });
-  ShutdownBackgroundRenderer();
+  ShutdownItemRendering();
   EXPECT_TRUE(finish->ran);
   EXPECT_TRUE(finish->onRenderContext);
   EXPECT_TRUE(life.expired());

@@ -122,20 +122,23 @@ TEST(Item, SettingsRoundTripAndMissingKeysGiveDefaults) {
   auto item = CreateItem<TItem>();
   item->SetCaption("Stone");
   item->SetPosition({-12, 345});
+  item->SetStacking(7);
   TutlMCFFile file;
   item->SaveSettings(file.Section("Item"));
   TMemoryStream text;
   file.SaveToStream(text);
-  EXPECT_EQ(text.ToString(), "Item:\n  Caption = Stone\n  ClassName = TItem\n  PositionX = -12\n  PositionY = 345\nend\n");
+  EXPECT_EQ(text.ToString(), "Item:\n  Caption = Stone\n  ClassName = TItem\n  PositionX = -12\n  PositionY = 345\n  Stacking = 7\nend\n");
 
   auto loaded = CreateItem<TItem>();
   loaded->LoadSettings(file.Section("Item"));
   EXPECT_EQ(loaded->Caption(), "Stone");
   EXPECT_EQ(loaded->Position(), (TItemPosition{-12, 345}));
+  EXPECT_EQ(loaded->Stacking(), 7);
 
   loaded->LoadSettings(file.Section("Empty"));
   EXPECT_EQ(loaded->Caption(), "");
   EXPECT_EQ(loaded->Position(), (TItemPosition{0, 0}));
+  EXPECT_EQ(loaded->Stacking(), 0) << "a file of an older program lies in the order of its items";
   EXPECT_EQ(loaded->GetDescription(), "unknown");
 }
 

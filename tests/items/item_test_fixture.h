@@ -13,10 +13,11 @@
 #include "foundation/pumped_gui_dispatcher.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item.h"
 #include "items/item_2d.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/items/item_read_back.h"
 #include "tests/support/items/item_idle.h"
@@ -30,13 +31,13 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     previousDispatcher_ = SetGuiDispatcher(&dispatcher_);
     SetBackgroundRendererShareContext(&Context());
-    SetRenderJobHook([this](TItem2D& item, const char* job) { posted_.push_back({&item, job}); });
+    SetRenderJobHook([this](TRenderJobPoster item, const char* job) { posted_.push_back({item, job}); });
   }
 
   void TearDown() override {
     if (previousDispatcher_) {
       SetRenderJobHook(nullptr);
-      ShutdownBackgroundRenderer();
+      ShutdownItemRendering();
       SetBackgroundRendererShareContext(nullptr);
       SetGuiDispatcher(previousDispatcher_);
     }
@@ -92,7 +93,7 @@ protected:
 
   TPumpedGuiDispatcher dispatcher_;
   IGuiDispatcher* previousDispatcher_ = nullptr;
-  std::vector<std::pair<const TItem2D*, std::string>> posted_;
+  std::vector<std::pair<TRenderJobPoster, std::string>> posted_;
 };
 
 }  // namespace tsq

@@ -8,7 +8,7 @@
 
 #include "foundation/event.h"
 #include "gl/gl_loader.h"
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 #include "tests/support/items/pass_item.h"
 
 namespace tsq {

@@ -47,15 +47,12 @@ std::unique_ptr<TglBitmapData> FlatImage(int32_t width, int32_t height, std::arr
   return data;
 }
 
-// Answers every message box with OK and records it as "caption|text"; texture items ask nothing
-// else.
-class RecordingDialogs : public IDialogService {
+// A texture item is part of the model: it asks the user nothing and opens no window; a failed
+// load is only announced.
+class NoDialogs : public IDialogService {
 public:
-  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
-                          TMsgDlgButtons buttons) override {
-    questions.push_back(caption + "|" + text);
-    EXPECT_EQ(kind, TMsgDlgType::mtError);
-    EXPECT_EQ(buttons, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType, TMsgDlgButtons) override {
+    ADD_FAILURE() << "a texture item opened a message box: " << caption << "|" << text;
     return mrOk;
   }
   bool ExecuteFileDialog(TFileDialogRequest&) override {
@@ -66,7 +63,6 @@ public:
     ADD_FAILURE() << "a texture item asked for text";
     return false;
   }
-  std::vector<std::string> questions;
 };
 
 class TextureItem : public ItemTest {
@@ -90,14 +86,18 @@ protected:
 
   TItemPtr<TTextureItem> Loaded(const std::string& file, TglBitmapFormat format) {
     auto item = CreateItem<TTextureItem>();
+    item->SetOnLoadFailed([this](TTextureItem& failed, const std::string& reason) {
+      EXPECT_EQ(failed.Status(), isUpdating) << "announced before the load's bracket closes";
+      failures_.push_back(reason);
+    });
     item->LoadFromFile(file, format);
     EXPECT_TRUE(WaitIdle(*item));
     return item;
   }
 
   test::TempDir dir_;
-  RecordingDialogs dialogs_;
-  std::vector<std::string>& questions_ = dialogs_.questions;
+  NoDialogs dialogs_;
+  std::vector<std::string> failures_;  // the reasons announced, in order
   std::unique_ptr<TDialogServiceOverride> dialogOverride_;
 };
 
@@ -130,10 +130,10 @@ TEST_F(TextureItem, LoadsEveryFileTypeIntoEachTextureMenuFormat) {
       ExpectSamePixels(*expected, *texture, what, {f.tolerance, f.tolerance, f.tolerance, f.tolerance});
     }
   }
-  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
-TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
+TEST_F(TextureItem, AFailedLoadIsAnnouncedOnceAndLeavesTheItemEmpty) {
   std::string truncated = test::ReadWholeFile(WritePicture(*MakeImage(tfRGBA8ub4, 16, 16), ftPNG, "whole.png"));
   truncated.resize(truncated.size() / 2);
   test::WriteWholeFile(dir_.File("truncated.png"), truncated);
@@ -166,11 +166,11 @@ TEST_F(TextureItem, FailedLoadShowsOneBoxAndLeavesTheItemEmpty) {
       {oneBitBmp, tfRGBA8ui1, asRgba8},
   };
   for (const auto& c : cases) {
-    questions_.clear();
+    failures_.clear();
     auto item = Loaded(c.file, c.format);
-    ASSERT_EQ(questions_.size(), 1u) << c.file;
-    EXPECT_EQ(questions_[0].rfind("Error|unable to load texture: " + c.reason, 0), 0u) << questions_[0];
-    EXPECT_GT(questions_[0].size(), std::string("Error|unable to load texture: ").size()) << "with a reason";
+    ASSERT_EQ(failures_.size(), 1u) << c.file;
+    EXPECT_EQ(failures_[0].rfind(c.reason, 0), 0u) << failures_[0];
+    EXPECT_FALSE(failures_[0].empty()) << "with a reason";
     EXPECT_EQ(item->Status(), isNormal) << c.file;
     EXPECT_EQ(item->GetTextureID(), 0u) << c.file;
     EXPECT_EQ(item->GetWidth(), 0) << c.file;
@@ -191,7 +191,7 @@ TEST_F(TextureItem, ProgressiveGreyJpegAtTheSideLimitLoadsAsALuminanceTexture) {
   const std::string file = dir_.File("progressive.jpg");
   test::WriteWholeFile(file, std::string(jpeg.begin(), jpeg.end()));
   auto item = Loaded(file, tfLuminance8ub1);
-  EXPECT_TRUE(questions_.empty()) << questions_[0];
+  EXPECT_TRUE(failures_.empty()) << failures_[0];
   EXPECT_EQ(item->GetWidth(), 16384);
   EXPECT_EQ(item->GetHeight(), 16384);
   EXPECT_NE(item->GetTextureID(), 0u);
@@ -242,7 +242,7 @@ TEST_F(TextureItem, DataRoundTripKeepsPixelsAndFormatAndAMissingMemberIsNoError)
   TMemoryFiles none;
   empty->SaveData(none, "Item0002");
   EXPECT_TRUE(none.files.empty()) << "an item without picture stores none";
-  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 // Saved at once after the picture was chosen, before the load came back: the picture is stored.
@@ -259,7 +259,7 @@ TEST_F(TextureItem, DataSavedWhileThePictureLoadsHoldsThatPicture) {
   copy->LoadData(files, "Item0001");
   ASSERT_TRUE(WaitIdle(*copy));
   ExpectSamePixels(*ReadBack(*item), *ReadBack(*copy), "stored while loading");
-  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(TextureItem, SettingsStoreFormatAndSamplingByNameAndDefaultWhenMissing) {

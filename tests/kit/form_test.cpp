@@ -170,5 +170,22 @@ TEST_F(FormTest, ShowModalRunsUntilTheModalResultIsSet) {
   EXPECT_EQ(form.ShowModal(), mrCancel) << "closing a modal form cancels it";
 }
 
+TEST_F(FormTest, AShowModalThatRaisesLeavesTheFormNeitherModalNorShown) {
+  TForm form;
+  form.SetOnShow([](TComponent*) { throw Exception("the form cannot show its contents"); });
+  EXPECT_THROW(form.ShowModal(), Exception);
+  EXPECT_FALSE(gtk_window_get_modal(GTK_WINDOW(form.Handle())));
+  EXPECT_FALSE(gtk_widget_get_visible(form.Handle()));
+  EXPECT_FALSE(form.Visible());
+
+  form.SetOnShow([&](TComponent*) {
+    g_idle_add([](gpointer data) -> gboolean {
+      static_cast<TForm*>(data)->SetModalResult(mrOk);
+      return FALSE;
+    }, &form);
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk) << "the form can be shown modally again";
+}
+
 }  // namespace
 }  // namespace tsq::test

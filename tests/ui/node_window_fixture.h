@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/item_class.h"
 #include "items/item_list.h"
 #include "kit/application.h"
@@ -116,7 +117,7 @@ protected:
       SelectSourceForm = nullptr;
       dialogs_.reset();
       SetItemControlHost(previousHost_);
-      ShutdownBackgroundRenderer();
+      ShutdownItemRendering();
       SetBackgroundRendererShareContext(nullptr);
       SetRequireFormLayouts(false);
       Application().SetOnException(nullptr);

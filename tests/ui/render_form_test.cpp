@@ -18,7 +18,8 @@
 #include "gl/bitmap_data.h"
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/check_box.h"
@@ -91,7 +92,7 @@ protected:
 
   void TearDown() override {
     // The tests' items are gone by now; the render thread goes before the context it shares.
-    ShutdownBackgroundRenderer();
+    ShutdownItemRendering();
     if (form_) form_->BeforeDestruction();
     form_.reset();
     if (glTestEnvironment->DisplayAvailable()) Application().ProcessMessages();

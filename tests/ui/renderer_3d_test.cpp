@@ -22,7 +22,8 @@
 #include "gl/gl_loader.h"
 #include "gl/render_control.h"
 #include "gl/static_mesh.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
+#include "items/item_release.h"
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"
 #include "kit/application.h"
@@ -139,7 +140,7 @@ protected:
   void TearDown() override {
     TBrokenShaderProvider::on = false;
     items_.clear();
-    ShutdownBackgroundRenderer();
+    ShutdownItemRendering();
     if (form_) form_->BeforeDestruction();
     form_.reset();
     if (glTestEnvironment->DisplayAvailable()) Application().ProcessMessages();

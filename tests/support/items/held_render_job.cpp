@@ -7,7 +7,7 @@
 
 #include "foundation/gui_dispatch.h"
 #include "gl/gl_loader.h"
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 
 namespace tsq::test {
 namespace {
@@ -20,9 +20,9 @@ constexpr auto kGrace = std::chrono::seconds(30);
 struct THeldRenderJob::TState {
   TState(std::string job, const TItem2D* item) : job(std::move(job)), item(item) {}
 
-  void Hold(TItem2D& worked, const char* name) {
-    if ((item && &worked != item) || job != name || held.exchange(true)) return;
-    heldItem.store(&worked);
+  void Hold(TRenderJobPoster worked, const char* name) {
+    if ((item && worked != item) || job != name || held.exchange(true)) return;
+    heldItem.store(worked);
     gl::glFinish();  // what the job drew is in its texture now
     std::function<void()> action;
     {
@@ -48,13 +48,13 @@ struct THeldRenderJob::TState {
   std::condition_variable releasedSignal;
   bool released = false;
   std::function<void()> onHold;  // guarded by mutex
-  std::atomic<const TItem2D*> heldItem{nullptr};
+  std::atomic<TRenderJobPoster> heldItem{nullptr};
   std::atomic<bool> held{false}, holding{false}, gaveUp{false};
 };
 
 THeldRenderJob::THeldRenderJob(std::string job, const TItem2D* item)
     : state_(std::make_shared<TState>(std::move(job), item)) {
-  previous_ = SetRenderJobWorkHook([state = state_](TItem2D& worked, const char* name) { state->Hold(worked, name); });
+  previous_ = SetRenderJobWorkHook([state = state_](TRenderJobPoster worked, const char* name) { state->Hold(worked, name); });
 }
 
 THeldRenderJob::~THeldRenderJob() {
@@ -69,7 +69,7 @@ void THeldRenderJob::SetOnHold(std::function<void()> guiAction) {
 
 bool THeldRenderJob::Holding() const { return state_->holding.load(); }
 bool THeldRenderJob::GaveUp() const { return state_->gaveUp.load(); }
-const TItem2D* THeldRenderJob::HeldItem() const { return state_->heldItem.load(); }
+TRenderJobPoster THeldRenderJob::HeldItem() const { return state_->heldItem.load(); }
 void THeldRenderJob::Release() { state_->Release(); }
 
 }  // namespace tsq::test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "render/render_job_hook.h"
+
 namespace tsq {
 class TItem2D;
 }
@@ -33,13 +35,13 @@ public:
   bool Holding() const;
   bool GaveUp() const;
   // The item whose job is held; nullptr before.
-  const TItem2D* HeldItem() const;
+  TRenderJobPoster HeldItem() const;
   void Release();
 
 private:
   struct TState;
   std::shared_ptr<TState> state_;
-  std::function<void(TItem2D&, const char*)> previous_;
+  TRenderJobWorkHook previous_;
 };
 
 }  // namespace tsq::test

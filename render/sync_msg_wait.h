@@ -1,8 +1,6 @@
 #pragma once
-// How the GUI thread waits for work of another thread (a synchronous render job, a picture
-// being encoded): it serves its events as they arrive meanwhile, within a millisecond, so that
-// the program keeps answering, and so that a job that itself waits for the GUI thread (a
-// synchronised call) can end.
+// How the GUI thread waits for a synchronous render job: serving its events meanwhile
+// (foundation/wait_serving_gui.h), and as long as the render thread works towards the job.
 #include <cstdint>
 #include <functional>
 
@@ -30,13 +28,5 @@ using TRenderProgress = std::function<std::uint64_t()>;
 TWaitResult WaitForSyncMsg(TutlSynchronousMessage& message, std::uint32_t timeoutMs = kSyncMsgWaitMs,
                            int tries = kSyncMsgWaitTries, const std::function<void()>& processGuiEvents = {},
                            const TRenderProgress& progress = {});
-
-// GUI thread: waits without limit until event is set, serving the GUI events meanwhile.
-void WaitServingGui(TEvent& event, const std::function<void()>& processGuiEvents = {});
-
-// GUI thread: runs work on a thread of its own, at the background priority, and returns once it
-// has ended, serving the GUI events meanwhile; raises work's exception. For work that needs no GL
-// and must not hold up either the GUI thread or the render thread (encoding a large picture).
-void RunBesideGui(const std::function<void()>& work, const std::function<void()>& processGuiEvents = {});
 
 }  // namespace tsq

@@ -8,7 +8,7 @@
 
 #include "foundation/message_queue.h"
 #include "gl/array_buffer.h"
-#include "items/render_gate.h"
+#include "render/render_gate.h"
 
 namespace tsq {
 
@@ -54,6 +54,8 @@ private:
   std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};
 };
 
+// The process's one renderer (background_renderer_instance.cpp), and its render thread.
+
 // The context whose objects the render thread's context shares (the preview window's). Set it
 // before the first call of BackgroundRenderer.
 void SetBackgroundRendererShareContext(TglcContext* context);
@@ -73,10 +75,9 @@ std::uint64_t BackgroundRenderProgress();
 // the GUI events meanwhile, which the hand-over of the context needs. It waits for no job.
 void WaitForRenderContext();
 
-// Program end, GUI thread, after the last item is gone: lets the items still on their way out
-// release their GL objects on the render thread and go (FinishPendingItemReleases), then stops
-// and joins the render thread and frees the renderer with any jobs still queued. A later
-// BackgroundRenderer starts afresh.
+// Program end, GUI thread, once no job that matters is left to post: stops and joins the render
+// thread and frees the renderer with any jobs still queued. A later BackgroundRenderer starts
+// afresh.
 void ShutdownBackgroundRenderer();
 
 }  // namespace tsq

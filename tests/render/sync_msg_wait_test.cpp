@@ -1,10 +1,9 @@
-#include "items/sync_msg_wait.h"
+#include "render/sync_msg_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <glib.h>
 
-#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -109,20 +108,6 @@ TEST(WaitForSyncMsg, ServesTheMainLoopsEventsDuringAWait) {
       &message);
   EXPECT_EQ(WaitForSyncMsg(message, 20000, 0, {}, IdleRenderThread), TWaitResult::wrSignaled);
   if (!message.Finished()) g_source_remove(timer);
-}
-
-// The GUI thread runs other work beside it and serves its events meanwhile; the work's failure
-// reaches the caller.
-TEST(RunBesideGui, ServesGuiWorkWhileTheWorkRunsAndRaisesItsFailure) {
-  TPumpedGuiDispatcher dispatcher;
-  IGuiDispatcher* previous = SetGuiDispatcher(&dispatcher);
-  std::atomic<bool> served{false};
-  RunBesideGui([&] {
-    dispatcher.Synchronize([&] { served = true; });  // ends only if the GUI thread serves it
-  });
-  EXPECT_TRUE(served);
-  EXPECT_THROW(RunBesideGui([] { throw Exception("encoding failed"); }), Exception);
-  SetGuiDispatcher(previous);
 }
 
 }  // namespace

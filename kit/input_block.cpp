@@ -1,4 +1,4 @@
-#include "ui/input_block.h"
+#include "kit/input_block.h"
 
 #include <gtk/gtk.h>
 

@@ -1,7 +1,7 @@
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 #include "gl/gl_loader.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 namespace tsq {
 

@@ -1,5 +1,5 @@
 // The background renderer with its render thread, against real GTK and Mesa.
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,14 +12,14 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/background_priority.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
 #include "gl/glx_entry_points.h"
-#include "items/background_priority.h"
-#include "items/render_callback_msg.h"
-#include "items/render_helpers.h"
-#include "items/sync_msg_wait.h"
+#include "render/render_callback_msg.h"
+#include "render/render_helpers.h"
+#include "render/sync_msg_wait.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/support/poll_until.h"
 

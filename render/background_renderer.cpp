@@ -1,12 +1,8 @@
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 #include "foundation/exception.h"
-#include "foundation/logger.h"
-#include "gl/gl_loader.h"
 #include "foundation/scope_exit.h"
-#include "items/background_render_thread.h"
-#include "items/item_release.h"
-#include "items/sync_msg_wait.h"
+#include "gl/gl_loader.h"
 
 namespace tsq {
 namespace {
@@ -37,20 +33,6 @@ public:
 private:
   TglcArrayBuffer& buffer_;
 };
-
-// Apart from the instance and without a destructor: the preview window lets go of its context
-// when it is freed, which at program end may come after the instance is gone.
-constinit TglcContext* shareContext = nullptr;
-
-struct TRendererInstance {
-  std::unique_ptr<TBackgroundRenderer> renderer;
-  std::unique_ptr<TBackgroundRenderThread> thread;
-};
-
-TRendererInstance& Instance() {
-  static TRendererInstance instance;
-  return instance;
-}
 
 }  // namespace
 
@@ -117,47 +99,6 @@ void TBackgroundRenderer::DrawQuad() {
   gl::glDrawArrays(GL_QUADS, 0, 4);
   gl::glDisableClientState(GL_VERTEX_ARRAY);
   gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-}
-
-void SetBackgroundRendererShareContext(TglcContext* context) { shareContext = context; }
-
-TBackgroundRenderer& BackgroundRenderer() {
-  TRendererInstance& instance = Instance();
-  if (!instance.renderer) {
-    // The renderer exists before its thread starts, so that the thread's jobs find it here.
-    instance.renderer = std::make_unique<TBackgroundRenderer>();
-    try {
-      instance.thread =
-          std::make_unique<TBackgroundRenderThread>(*instance.renderer, shareContext);
-    } catch (const std::exception& e) {
-      // Like a start that fails on the thread: jobs stay queued and their senders time out.
-      Logger().ErrorException(instance.renderer.get(), "unable to create background renderer", &e);
-    }
-  }
-  return *instance.renderer;
-}
-
-TRenderGate* BackgroundRenderGate() {
-  TBackgroundRenderer* renderer = Instance().renderer.get();
-  return renderer ? &renderer->Gate() : nullptr;
-}
-
-std::uint64_t BackgroundRenderProgress() {
-  TBackgroundRenderer* renderer = Instance().renderer.get();
-  return renderer ? renderer->Progress() : 0;
-}
-
-void WaitForRenderContext() {
-  BackgroundRenderer();
-  if (TBackgroundRenderThread* thread = Instance().thread.get()) WaitServingGui(thread->ContextSettled());
-}
-
-void ShutdownBackgroundRenderer() {
-  // Their GL objects belong to the render context: they go while it is still there.
-  FinishPendingItemReleases();
-  TRendererInstance& instance = Instance();
-  instance.thread.reset();
-  instance.renderer.reset();
 }
 
 }  // namespace tsq

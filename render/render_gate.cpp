@@ -1,4 +1,4 @@
-#include "items/render_gate.h"
+#include "render/render_gate.h"
 
 #include "gl/gl_loader.h"
 

@@ -1,4 +1,4 @@
-#include "items/render_job_hook.h"
+#include "render/render_job_hook.h"
 
 #include <memory>
 #include <mutex>
@@ -32,8 +32,8 @@ TRenderJobHook SetRenderJobHook(TRenderJobHook hook) {
   return previous;
 }
 
-void NotifyRenderJobPosted(TItem2D& item, const char* job) {
-  if (Hook()) Hook()(item, job);
+void NotifyRenderJobPosted(TRenderJobPoster poster, const char* job) {
+  if (Hook()) Hook()(poster, job);
 }
 
 TRenderJobWorkHook SetRenderJobWorkHook(TRenderJobWorkHook hook) {
@@ -43,13 +43,13 @@ TRenderJobWorkHook SetRenderJobWorkHook(TRenderJobWorkHook hook) {
   return previous ? *previous : TRenderJobWorkHook();
 }
 
-void NotifyRenderJobWorked(TItem2D& item, const char* job) {
+void NotifyRenderJobWorked(TRenderJobPoster poster, const char* job) {
   std::shared_ptr<const TRenderJobWorkHook> hook;
   {
     std::lock_guard lock(WorkHook().mutex);
     hook = WorkHook().hook;
   }
-  if (hook) (*hook)(item, job);
+  if (hook) (*hook)(poster, job);
 }
 
 }  // namespace tsq

@@ -1,4 +1,4 @@
-#include "items/render_callback_msg.h"
+#include "render/render_callback_msg.h"
 
 namespace tsq {
 

@@ -1,15 +1,15 @@
-#include "items/background_render_thread.h"
+#include "render/background_render_thread.h"
 
 #include <unistd.h>
 
+#include "foundation/background_priority.h"
 #include "foundation/event.h"
 #include "foundation/exception.h"
 #include "foundation/gui_dispatch.h"
 #include "foundation/logger.h"
 #include "gl/context.h"
-#include "items/background_priority.h"
-#include "items/background_renderer.h"
-#include "items/render_limits.h"
+#include "render/background_renderer.h"
+#include "render/render_limits.h"
 #include "kit/form.h"
 
 namespace tsq {

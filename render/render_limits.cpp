@@ -1,11 +1,11 @@
-#include "items/render_limits.h"
+#include "render/render_limits.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "foundation/logger.h"
 #include "gl/gl_loader.h"
-#include "items/background_renderer.h"
+#include "render/background_renderer.h"
 
 namespace tsq {
 namespace {

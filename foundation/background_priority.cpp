@@ -1,4 +1,4 @@
-#include "items/background_priority.h"
+#include "foundation/background_priority.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

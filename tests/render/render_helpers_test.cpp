@@ -1,5 +1,5 @@
 // The GL drawing helpers of the item renderers, in the GUI test context.
-#include "items/render_helpers.h"
+#include "render/render_helpers.h"
 
 #include <gtest/gtest.h>
 
