@@ -123,7 +123,11 @@ void TBufferedItem::Render() {
 }
 
 void TBufferedItem::AddResultMipmaps() {
-  if (!resultTextureBuffer_ || resultHasMipmaps_ || !MipmapsWanted()) return;
+  if (MipmapsWanted()) AddMipmapsInPlace();
+}
+
+void TBufferedItem::AddMipmapsInPlace() const {
+  if (!resultTextureBuffer_ || resultHasMipmaps_) return;
   GenerateMipmaps(*resultTextureBuffer_);
   resultHasMipmaps_ = true;
   // Attached again, the framebuffer lets go of the storage of level 0 alone.

@@ -47,6 +47,7 @@ public:
 
   void FinishGL() override;
   void BeforeDestruction() override;
+  void AddMipmapsInPlace() const override;
 
 protected:
   bool CanFinishUpdate() override;
@@ -97,7 +98,7 @@ private:
   std::unique_ptr<TglcFrameBufferObject> resultFrameBuffer_;
   TglcTextureBuffer* resultTextureBuffer_ = nullptr;  // owned by the result framebuffer
   // Whether the result texture's storage holds the mipmap levels.
-  bool resultHasMipmaps_ = false;
+  mutable bool resultHasMipmaps_ = false;
   // The result texture's name, for the GUI thread's draws while a job replaces the buffer.
   std::atomic<GLuint> textureId_{0};
 

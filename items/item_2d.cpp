@@ -25,9 +25,9 @@
 #include "render/sync_msg_wait.h"
 
 namespace tsq {
-namespace {
-
 bool IsMipmapFilter(GLenum minFilter) { return minFilter != GL_NEAREST && minFilter != GL_LINEAR; }
+
+namespace {
 
 // Reads a texture's level 0 without taking the texture over.
 void ReadTexture(GLuint textureId, TglBitmapData& data) {

@@ -32,6 +32,9 @@ class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
 
+// Whether a min filter samples mipmap levels.
+bool IsMipmapFilter(GLenum minFilter);
+
 class TItem2D : public TItem {
 public:
   TItem2D();
@@ -77,6 +80,12 @@ public:
   void RemoveMipmapUser();
   // Read by the render thread's jobs, which make the result with or without mipmaps.
   bool MipmapsWanted() const { return mipmapUsers_.load() > 0; }
+  // Render thread: gives the result held now its mipmaps in place, unless it has them, for a
+  // consumer's job that samples it minified (BindSourceTexture). Jobs run one after another, so
+  // no job of the item itself is changing the result meanwhile; the mipmaps stay until the item
+  // computes its result anew. Const: the storage of the result is the render thread's, not a
+  // setting of the item.
+  virtual void AddMipmapsInPlace() const {}
 
   // The preview that node windows draw; nullptr while there is none.
   const TBitmap* Preview() const { return preview_.get(); }

@@ -154,8 +154,10 @@ void TTextureItem::MipmapsRequested() {
 void TTextureItem::PostAddMipmaps() {
   if (GetTextureID() == 0) return;
   BeginUpdate(TItemProperties());
-  PostJob("AddMipmaps", [this] { AddMipmaps(GetTextureID()); }, [this] { EndUpdate(); });
+  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] { EndUpdate(); });
 }
+
+void TTextureItem::AddMipmapsInPlace() const { AddMipmaps(GetTextureID()); }
 
 std::string TTextureItem::GetDescription() const { return "Texture; " + TItem2D::GetDescription(); }
 

@@ -47,6 +47,7 @@ public:
   void LoadData(IutlFileReader& reader, const std::string& name) override;
 
   void FinishGL() override;
+  void AddMipmapsInPlace() const override;
 
 protected:
   void MipmapsRequested() override;

@@ -9,10 +9,12 @@
 
 #include "gl/bitmap_data.h"
 #include "foundation/stream.h"
+#include "items/blend_generator.h"
 #include "items/texture_item.h"
 #include "kit/bitmap.h"
 #include "tests/foundation/heap_bytes.h"
 #include "tests/items/item_test_fixture.h"
+#include "tests/items/shader_test_support.h"
 #include "tests/items/test_item.h"
 
 namespace tsq {
@@ -27,7 +29,8 @@ constexpr double kMipmappedBytes = kLevelZeroBytes * 4 / 3;
 // heap's count varies by: less than the mipmaps, a third of level 0.
 constexpr double kSmallObjectBytes = 1.0 * kMiB;
 
-class ItemMemory : public ItemTest {
+// Shader items among them load the program's own shader files.
+class ItemMemory : public ShaderItemTest {
 protected:
   static void SizeIt(TTestItem& item) {
     item.WithUpdate(TItemProperties(), [&] {
@@ -50,7 +53,7 @@ protected:
   static void LetTheDriverCatchUp(TTestItem& other) { other.FinishDriverWork(); }
 
   // The item is idle and the driver done with what its jobs queued.
-  bool Settled(const TTestItem& item, TTestItem& first) {
+  bool Settled(const TItem2D& item, TTestItem& first) {
     if (!WaitIdle(item)) return false;
     LetTheDriverCatchUp(first);
     return true;
@@ -97,6 +100,24 @@ TEST_F(ItemMemory, AMipmapUserAddsTheMipmapsOnceAndTheNextComputationAfterItDrop
   item->SetValue(0.25f);
   ASSERT_TRUE(Settled(*item, *first));
   EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB) << "after the user went";
+}
+
+// A consumer of its source's own size reads it unminified, also through the source's mipmap
+// filter: the source gets no mipmaps for it.
+TEST_F(ItemMemory, AConsumerOfTheSourcesOwnSizeLeavesItsLevelZeroAlone) {
+  const auto first = FirstDrawnItem();
+  auto source = CreateItem<TTestItem>(0);
+  SizeIt(*source);
+  ASSERT_TRUE(Settled(*source, *first));
+  ASSERT_TRUE(IsMipmapFilter(source->TextureMinFilter()));
+  auto blend = CreateItem<TBlendGenerator>();
+  ASSERT_TRUE(WaitIdle(*blend));
+  const auto held = HeldFromNow(*first);
+  blend->SetSource(0, source.get());
+  ASSERT_TRUE(Settled(*blend, *first));
+  ASSERT_EQ(blend->GetWidth(), kSize);
+  // The consumer's own result of level 0, and nothing for the source.
+  EXPECT_LE(held(), (kLevelZeroBytes + kSmallObjectBytes) / kMiB);
 }
 
 // A picture whose left half alternates black and white texels and whose right half is a
