@@ -1,11 +1,16 @@
 #pragma once
 // The picture a node window's preview is drawn from. Most results keep no mipmaps (only what
 // samples them minified asks for them), yet the preview shrinks them to 100 by 75 pixels, which
-// point samples of level 0 would show as noise. So the render thread halves the result step by
-// step, each step a 2x2 average drawn with linear filtering as glGenerateMipmap computes a level,
-// down to the smallest size still at least the preview's, and gives that small copy mipmaps of
-// its own: drawn with the item's filter it shows what the result's own mipmaps would. Only one
-// step lives beside the next while it is drawn, a quarter of the result at most.
+// point samples of level 0 would show as noise. So the render thread reduces the result to the
+// smallest power-of-two fraction of its size still at least the preview's, each texel the
+// average of its block of the result (what the result's own mipmaps would hold at that level),
+// and gives that small copy mipmaps of its own: drawn with the item's filter it shows what the
+// result's own mipmaps would.
+//
+// The reduction is drawn in one pass into the small copy alone. Halving the result step by step
+// would leave a copy of a quarter of the result behind after the job: llvmpipe lets go of a
+// texture only when it next reuses the scene that drew with it, and which of its scenes it
+// reuses depends on how far its rasteriser threads have come.
 #include <cstdint>
 #include <memory>
 
@@ -29,11 +34,11 @@ public:
   GLuint TextureID() const;
 
 private:
-  // Draws the texture into a new step of width by height pixels, which replaces the one before.
-  void AddStep(GLuint textureId, int32_t width, int32_t height);
+  // Adds up the shares of the texture's blocks of block by block texels into the copy.
+  void DrawBlockAverages(GLuint textureId, int32_t width, int32_t height, int32_t block);
 
-  std::unique_ptr<TglcFrameBufferObject> step_;
-  TglcTextureBuffer* stepTexture_ = nullptr;  // owned by step_
+  std::unique_ptr<TglcFrameBufferObject> frameBuffer_;
+  TglcTextureBuffer* texture_ = nullptr;  // owned by frameBuffer_
 };
 
 }  // namespace tsq

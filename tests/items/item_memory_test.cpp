@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "gl/bitmap_data.h"
 #include "foundation/stream.h"
@@ -29,6 +30,26 @@ constexpr double kMipmappedBytes = kLevelZeroBytes * 4 / 3;
 // heap's count varies by: less than the mipmaps, a third of level 0.
 constexpr double kSmallObjectBytes = 1.0 * kMiB;
 
+// llvmpipe's rasteriser threads let go of a texture the program deleted only when the driver
+// next reuses a scene that drew with it, and which of its scenes it reuses depends on how far
+// the threads have come: no GL call waits for that, and the heap would count the driver's
+// schedule beside what the items hold. Rasterised on the thread that flushes, every scene ends
+// at its flush. The driver reads the setting when the process makes its first GL context, so a
+// process that runs these tests sets it before any test.
+class TRasteriseWhereTheWorkIsFlushed : public ::testing::Environment {
+public:
+  void SetUp() override {
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+      const ::testing::TestSuite& suite = *tests.GetTestSuite(i);
+      if (suite.should_run() && std::string_view(suite.name()) == "ItemMemory") setenv("LP_NUM_THREADS", "0", 1);
+    }
+  }
+};
+
+::testing::Environment* const rasteriseWhereTheWorkIsFlushed =
+    ::testing::AddGlobalTestEnvironment(new TRasteriseWhereTheWorkIsFlushed);
+
 // Shader items among them load the program's own shader files.
 class ItemMemory : public ShaderItemTest {
 protected:
@@ -48,8 +69,8 @@ protected:
     return first;
   }
 
-  // The driver's threads rasterise what a job queued after the job ended, and let go of the
-  // storage that work reads only then.
+  // What a job queued and did not flush is drawn, and the storage it read let go, only at the
+  // next flush.
   static void LetTheDriverCatchUp(TTestItem& other) { other.FinishDriverWork(); }
 
   // The item is idle and the driver done with what its jobs queued.
