@@ -121,8 +121,8 @@ GtkWidget* LocationEntry(GtkWidget* widget) {
 }
 
 // The kind of event GTK is handling now in widget's window; GDK_NOTHING when it handles none
-// there. A dialog runs inside the handler of the key or click that opened it, and what GTK does
-// meanwhile on its own seems to come from that event, which went to another window.
+// there. A dialog runs inside the handler of the key or click that opened it: while GTK acts on
+// its own meanwhile, that event, which went to another window, is still GTK's current one.
 GdkEventType EventHandledIn(GtkWidget* widget) {
   GdkEvent* event = gtk_get_current_event();
   if (event == nullptr) return GDK_NOTHING;
@@ -144,7 +144,7 @@ bool HandlingKeyIn(GtkWidget* widget) {
 // Whether GTK is handling a key or a click in widget's window now, rather than acting on its own.
 bool HandlingUserInputIn(GtkWidget* widget) {
   const GdkEventType type = EventHandledIn(widget);
-  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
+  return HandlingKeyIn(widget) || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
          type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE;
 }
 
