@@ -15,6 +15,7 @@
 #include "kit/dialog_showing.h"
 #include "kit/form_layout.h"
 #include "kit/main_menu.h"
+#include "kit/returned_dialog.h"
 
 namespace tsq {
 namespace {
@@ -426,6 +427,9 @@ TModalResult TForm::ShowModal() {
   const TScopeExit ended([this] {
     if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), FALSE);
     modal_ = false;
+    // The Return or Escape that ended the loop is often followed at once by a key meant for
+    // the window below, which the X server still sends here until the window is gone.
+    if (IsTopLevel() && gtk_widget_get_visible(Widget())) HideReturnedDialog(Widget());
     Hide();
   });
   Show();

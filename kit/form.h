@@ -45,6 +45,8 @@ public:
   void Release();
 
   // Shows the form modally and runs the event loop until ModalResult is set or the form closes.
+  // A form shown over another window hands it the focus as it goes, and the keys that still
+  // reach the form then (typed with the Return that closed it) go to that window.
   TModalResult ShowModal();
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }

@@ -12,5 +12,8 @@ namespace tsq {
 
 // Takes over a dialog whose run has ended, in place of destroying it.
 void DisposeReturnedDialog(GtkWidget* dialog);
+// Hides a dialog whose run has ended that is kept to be shown again (a form shown modally), in
+// place of hiding it: its late keys go to the window it came over as those of a destroyed one.
+void HideReturnedDialog(GtkWidget* dialog);
 
 }  // namespace tsq
