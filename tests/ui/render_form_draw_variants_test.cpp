@@ -1,7 +1,7 @@
 // The preview draws the variants of its drawing while the program idles after the window shows,
-// so that the first frame of the first texture a user loads makes the GL driver compile nothing
-// on the GUI thread. The driver's compiles are counted per thread (no timing): without the idle
-// preparation that frame compiles the texture view's variant for the picture's format.
+// so that the first frame of the first texture a user loads, or of the first result, makes the
+// GL driver compile nothing on the GUI thread. The driver's compiles are counted per thread (no
+// timing): without the idle preparation such a frame compiles the texture view's variant.
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "kit/application.h"
 #include "tests/gl/bitmap_test_util.h"
 #include "tests/gl/gl_test_fixture.h"
+#include "tests/items/test_item.h"
 #include "tests/support/gl/driver_shader_compiles.h"
 #include "tests/support/items/item_idle.h"
 #include "tests/support/kit/process_until.h"
@@ -54,30 +55,45 @@ protected:
     return file;
   }
 
+  // Draws the item's first frame and returns how many compiles the GUI thread did for it.
+  int64_t CompilesOfFirstFrame(TItem2D& item) {
+    const int64_t before = test::DriverCompilesOnThisThread();
+    const int framesBefore = frames_;
+    form_->SetItem(&item);
+    // A frame into buffers of another size (the first after the show) is not reported.
+    EXPECT_TRUE(ProcessUntil([&] {
+      form_->Render();
+      return frames_ > framesBefore;
+    })) << "no frame of " << item.GetDescription() << " was drawn";
+    return test::DriverCompilesOnThisThread() - before;
+  }
+
   test::TempDir dir_;
   std::unique_ptr<TRenderForm> form_;
   int frames_ = 0;
 };
 
-TEST_F(RenderFormDrawVariantsTest, AfterTheIdleStepsTheFirstFrameOfALoadedTextureCompilesNothingOnTheGuiThread) {
+// A loaded picture and a computed result differ in their textures' parameters, and each kind
+// brings variants of its own.
+TEST_F(RenderFormDrawVariantsTest, AfterTheIdleStepsTheFirstFramesOfALoadedTextureAndAResultCompileNothingOnTheGuiThread) {
   // Drawn while the program idles, one variant per idle step.
   ASSERT_TRUE(test::ProcessWithIdleUntil([&] { return !form_->DrawVariantsPending(); }));
-  const std::string picture = LargePicture();
   auto texture = CreateItem<TTextureItem>();
-  texture->LoadFromFile(picture, tfRGBA8ub4);
+  texture->LoadFromFile(LargePicture(), tfRGBA8ub4);
   ASSERT_TRUE(test::ProcessUntilIdle(*texture));
   ASSERT_EQ(texture->GetWidth(), 4096);
+  auto result = CreateItem<TTestItem>();
+  result->WithUpdate(TItemProperties(), [&] {
+    result->SetFormat(tfRGBA8ub4);
+    result->SetSize(4096, 4096);
+  });
+  ASSERT_TRUE(test::ProcessUntilIdle(*result));
 
-  const int64_t compilesBefore = test::DriverCompilesOnThisThread();
-  form_->SetItem(texture.get());
-  // The first frame after the show goes into buffers of another size; the one after it counts.
-  ASSERT_TRUE(ProcessUntil([&] {
-    form_->Render();
-    return frames_ > 0;
-  })) << "no frame of the texture was drawn";
+  const int64_t textureCompiles = CompilesOfFirstFrame(*texture);
+  const int64_t resultCompiles = CompilesOfFirstFrame(*result);
   if (!test::DriverCompilesCounted()) GTEST_SKIP() << "the GL driver compiles no shader variants";
-  EXPECT_EQ(test::DriverCompilesOnThisThread() - compilesBefore, 0)
-      << "the preview's first frame of the texture compiled on the GUI thread";
+  EXPECT_EQ(textureCompiles, 0) << "the first frame of the loaded texture compiled on the GUI thread";
+  EXPECT_EQ(resultCompiles, 0) << "the first frame of the computed result compiled on the GUI thread";
 }
 
 }  // namespace
