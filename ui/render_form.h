@@ -14,6 +14,10 @@
 // showing its previous frame: a frame due while the item shown is busy follows the item's
 // change of status, one held back by the render thread's work is tried again a few
 // milliseconds later, and an expose meanwhile puts the previous frame back from a copy.
+//
+// While the program idles after the window shows, the window draws each variant of its texture
+// view once ahead of its first use (ui/preview_draw_variants.h), so that the GL driver's
+// compiles of those variants fall into idle steps and not into a user's.
 #include <bitset>
 #include <functional>
 #include <memory>
