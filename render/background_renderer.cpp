@@ -3,13 +3,12 @@
 #include "foundation/exception.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
+#include "render/unit_quad.h"
 
 namespace tsq {
 namespace {
 
 constexpr const char* kUnknownJobError = "render job raised an exception of unknown type";
-
-constexpr float kUnitQuad[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 // A job's GL work runs inside the gate; leaving it fences the work and makes its results visible
 // to the other context (the preview reads the textures the job wrote), also when the job failed
@@ -23,15 +22,6 @@ public:
 
 private:
   TRenderGate& gate_;
-};
-
-class TUnbindAtEnd {
-public:
-  explicit TUnbindAtEnd(TglcArrayBuffer& buffer) : buffer_(buffer) {}
-  ~TUnbindAtEnd() { buffer_.Unbind(); }
-
-private:
-  TglcArrayBuffer& buffer_;
 };
 
 }  // namespace
@@ -79,10 +69,7 @@ void TBackgroundRenderer::RunJob(Callback& callback) {
 }
 
 void TBackgroundRenderer::CreateQuadBuffer() {
-  auto buffer = std::make_unique<TglcArrayBuffer>(GL_ARRAY_BUFFER);
-  buffer->BufferData(4, sizeof(kUnitQuad[0]), GL_STATIC_DRAW, kUnitQuad);
-  buffer->Unbind();
-  delete quadBuffer_.exchange(buffer.release());
+  delete quadBuffer_.exchange(NewUnitQuadBuffer().release());
 }
 
 void TBackgroundRenderer::FreeQuadBuffer() { delete quadBuffer_.exchange(nullptr); }
@@ -90,15 +77,7 @@ void TBackgroundRenderer::FreeQuadBuffer() { delete quadBuffer_.exchange(nullptr
 void TBackgroundRenderer::DrawQuad() {
   TglcArrayBuffer* quad = quadBuffer_.load();
   if (!quad) return;
-  quad->Bind();
-  TUnbindAtEnd unbind(*quad);
-  gl::glEnableClientState(GL_VERTEX_ARRAY);
-  gl::glVertexPointer(2, GL_FLOAT, 0, nullptr);
-  gl::glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl::glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-  gl::glDrawArrays(GL_QUADS, 0, 4);
-  gl::glDisableClientState(GL_VERTEX_ARRAY);
-  gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  DrawUnitQuad(*quad);
 }
 
 }  // namespace tsq

@@ -17,6 +17,7 @@
 #include "kit/timer.h"
 #include "ui/context_surface.h"
 #include "ui/mask_button_pictures.h"
+#include "ui/preview_draw_variants.h"
 #include "ui/render_panel.h"
 #include "ui/renderer.h"
 #include "ui/renderer_2d.h"
@@ -64,7 +65,8 @@ TSpeedButton* PlaceMaskButton(TRenderForm& form, const char* name, TControl* par
 
 }  // namespace
 
-TRenderForm::TRenderForm(TComponent* owner) : TForm(owner) {}
+TRenderForm::TRenderForm(TComponent* owner)
+    : TForm(owner), drawVariants_(std::make_unique<TPreviewDrawVariants>()) {}
 
 // A form freed without its owner's destruction steps still lets go of its item and context.
 TRenderForm::~TRenderForm() {
@@ -119,6 +121,13 @@ void TRenderForm::FormCreate(TComponent*) {
     retryTimer_->SetEnabled(false);
     FrameChanged();
   });
+  variantRetryTimer_ = new TTimer(this);
+  variantRetryTimer_->SetEnabled(false);
+  variantRetryTimer_->SetInterval(kFrameRetryMs);
+  variantRetryTimer_->SetOnTimer([this](TComponent*) {
+    variantRetryTimer_->SetEnabled(false);
+    Application().WakeIdle();
+  });
   CreateContext();
   LogStartupStep("preview GL context built");
   CreateRenderers();
@@ -160,6 +169,13 @@ void TRenderForm::FillBlendingCB() {
 
 void TRenderForm::FormDestroy(TComponent*) {
   if (retryTimer_) retryTimer_->SetEnabled(false);
+  if (variantRetryTimer_) variantRetryTimer_->SetEnabled(false);
+  StopPreparingDrawVariants();
+  // Its GL objects belong to the context, which goes below.
+  if (context_) {
+    if (!context_->IsActive()) context_->Activate();
+    drawVariants_->Release();
+  }
   UnwatchItem();
   item_ = nullptr;
   renderer_ = nullptr;
@@ -189,6 +205,35 @@ void TRenderForm::MaskRedSBClick(TComponent* sender) {
 void TRenderForm::DoShow() {
   TForm::DoShow();
   FrameChanged();
+  if (drawVariants_->Pending() && drawVariantsIdleId_ == 0)
+    drawVariantsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareDrawVariantIdle(done); });
+}
+
+bool TRenderForm::DrawVariantsPending() const { return drawVariants_->Pending(); }
+
+// One variant per idle step, and only while the window shows: its drawing is the window's. The
+// step waits for no GL work of the render thread, as a frame does.
+void TRenderForm::PrepareDrawVariantIdle(bool& done) {
+  if (!Visible() || !context_ || !drawVariants_->Pending()) {
+    StopPreparingDrawVariants();
+    return;
+  }
+  if (!context_->IsActive()) context_->Activate();
+  TGuiFrameGate gate(BackgroundRenderGate());
+  if (!gate.Open()) {
+    variantRetryTimer_->SetEnabled(true);
+    return;
+  }
+  SetFrameState();
+  drawVariants_->DrawNext(static_cast<float>(renderPanel_->ClientWidth()), static_cast<float>(renderPanel_->ClientHeight()));
+  ResetFrameState();
+  done = !drawVariants_->Pending();
+}
+
+void TRenderForm::StopPreparingDrawVariants() {
+  if (drawVariantsIdleId_ == 0) return;
+  Application().RemoveOnIdleHandler(drawVariantsIdleId_);
+  drawVariantsIdleId_ = 0;
 }
 
 void TRenderForm::SetItem(TItem* aItem) {
@@ -285,10 +330,10 @@ void TRenderForm::Render() {
   // window shows, and one more frame follows them.
   const TPoint size{renderPanel_->ClientWidth(), renderPanel_->ClientHeight()};
   const bool buffersFitWindow = size == lastFrameSize_;
-  DrawFrame();
+  SetFrameState();
+  renderer_->Render();
   if (onFrameDrawn_ && buffersFitWindow) onFrameDrawn_();
-  gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl::glDisable(GL_BLEND);
+  ResetFrameState();
   lastFrame_.Capture(size.X, size.Y);
   context_->SwapBuffers();
   if (!buffersFitWindow) {
@@ -297,14 +342,18 @@ void TRenderForm::Render() {
   }
 }
 
-void TRenderForm::DrawFrame() {
+void TRenderForm::SetFrameState() {
   gl::glClearColor(0, 0, 0, 0);
   gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl::glViewport(0, 0, renderPanel_->ClientWidth(), renderPanel_->ClientHeight());
   gl::glEnable(GL_BLEND);
   ApplyBlendMode(blendMode_);
   gl::glColorMask(colorMask_.test(1), colorMask_.test(2), colorMask_.test(3), colorMask_.test(4));
-  renderer_->Render();
+}
+
+void TRenderForm::ResetFrameState() {
+  gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::glDisable(GL_BLEND);
 }
 
 int TRenderForm::NarrowestWidth() const { return lockViewCb_->Left() + lockViewCb_->NaturalWidth() + 4; }

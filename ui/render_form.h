@@ -14,6 +14,10 @@
 // showing its previous frame: a frame due while the item shown is busy follows the item's
 // change of status, one held back by the render thread's work is tried again a few
 // milliseconds later, and an expose meanwhile puts the previous frame back from a copy.
+//
+// While the program idles after the window shows, the window draws each variant of its texture
+// view once ahead of its first use (ui/preview_draw_variants.h), so that the GL driver's
+// compiles of those variants fall into idle steps and not into a user's.
 #include <bitset>
 #include <functional>
 #include <memory>
@@ -34,6 +38,7 @@ class TPanel;
 class TRenderPanel;
 class TRenderer;
 class TIdleRenderer;
+class TPreviewDrawVariants;
 class TRenderer2D;
 class TRenderer3D;
 class TSpeedButton;
@@ -77,6 +82,9 @@ public:
   // that do not have the window's size yet (the first, and the first after a resize) is not
   // reported: the frame that follows it is.
   void SetOnFrameDrawn(std::function<void()> handler) { onFrameDrawn_ = std::move(handler); }
+  // Whether variants of the drawing are left to draw ahead of their first use, which the idle
+  // steps after the window shows do (ui/preview_draw_variants.h).
+  bool DrawVariantsPending() const;
 
   // Handlers bound by the stored layout.
   void FormCreate(TComponent* sender);
@@ -92,7 +100,12 @@ private:
   void CreateContext();
   void CreateRenderers();
   void FillBlendingCB();
-  void DrawFrame();
+  // The state every frame starts with: cleared buffers, the viewport, blending and channels;
+  // and the state other drawing of the context expects back.
+  void SetFrameState();
+  void ResetFrameState();
+  void PrepareDrawVariantIdle(bool& done);
+  void StopPreparingDrawVariants();
   // The item shown is between two results; its next status change brings the frame.
   bool ShownItemBusy() const;
   // The frame waits for the render thread's work: Render tries again shortly.
@@ -131,6 +144,9 @@ private:
   TPoint lastFrameSize_;  // the panel's size at the last swap
   TPreviewFrameCopy lastFrame_;
   std::function<void()> onFrameDrawn_;
+  std::unique_ptr<TPreviewDrawVariants> drawVariants_;
+  int drawVariantsIdleId_ = 0;
+  TTimer* variantRetryTimer_ = nullptr;  // owned by the form
 };
 
 extern TRenderForm* RenderForm;

@@ -80,15 +80,22 @@ void TRenderer2D::Render() {
   TRenderer::Render();
   // Texture 0 would bind nothing and draw the quad plain white.
   if (!item_ || Invalid() || item_->GetTextureID() == 0) return;
+  const TItemTextureSettings texture{item_->GetTextureID(), item_->TextureMinFilter(), item_->TextureMagFilter(),
+                                     item_->TextureWrapS(), item_->TextureWrapT()};
+  DrawTextureInView(texture, viewMatrix_, PanelWidth(), PanelHeight(), [] { RenderScreenQuad(); });
+}
+
+void DrawTextureInView(const TItemTextureSettings& texture, const TGLMatrixf4& view, float width, float height,
+                       const std::function<void()>& drawUnitQuad) {
   gl::glMatrixMode(GL_PROJECTION);
   gl::glLoadIdentity();
-  gl::glOrtho(0, PanelWidth(), PanelHeight(), 0, kNear, kFar);
+  gl::glOrtho(0, width, height, 0, kNear, kFar);
   gl::glMatrixMode(GL_MODELVIEW);
-  gl::glLoadMatrixf(viewMatrix_.Data());
+  gl::glLoadMatrixf(view.Data());
   // The texture is modulated with the current colour, which other drawing may have left behind.
   gl::glColor4f(1, 1, 1, 1);
-  BindItemTexture(item_);
-  RenderScreenQuad();
+  BindItemTexture(texture);
+  drawUnitQuad();
   UnbindItemTexture();
 }
 

@@ -4,7 +4,10 @@
 // of the panel, y growing downwards, and survives a change of item and of panel size; only an
 // invalidation (a double click) fits it anew, or an item of no size, which is fitted once it has
 // one.
+#include <functional>
+
 #include "gl/matrix.h"
+#include "render/render_helpers.h"
 #include "ui/renderer.h"
 
 namespace tsq {
@@ -46,5 +49,11 @@ private:
   TItem2D* item_ = nullptr;
   TGLMatrixf4 viewMatrix_ = IdentityMatrix4f;
 };
+
+// The texture view's drawing: the texture on the unit quad, which drawUnitQuad draws, through the
+// view, in a panel of width by height pixels. The preview's drawing of variants ahead of their
+// first use draws through it too, so that both meet the driver in the same state.
+void DrawTextureInView(const TItemTextureSettings& texture, const TGLMatrixf4& view, float width, float height,
+                       const std::function<void()>& drawUnitQuad);
 
 }  // namespace tsq

@@ -199,8 +199,10 @@ void MeasureGapPath(const std::string& name, const std::string& dir, int rounds)
   for (const TNamedPath& path : Paths())
     if (name == path.name) named = &path;
   if (!named) throw Exception("unknown path: " + name);
-  // The render thread's start, once per run, is no part of a path.
+  // The render thread's start, once per run, is no part of a path; the program's preparation
+  // while it idles after its start is not either, but each of its steps is one.
   WaitForRenderContext();
+  std::fprintf(stderr, "longest gap while the program prepared at idle: %.1f ms\n", SettleStartUp());
   TGapPath path = named->make(dir);
   SettleWindow();
   for (int round = 0; round < rounds; ++round) {

@@ -65,6 +65,8 @@ void PrintIdleCpu(const char* shown, double seconds) {
 }
 
 void MeasureIdle(const std::string& dir, double seconds) {
+  // What the program prepares while it idles after its start is no part of its idling later.
+  SettleStartUp();
   TTextureItem& texture = AddTexture(dir, 1024);
   RenderForm->SetItem(nullptr);
   RunLoopUntil([&] { return Settled(texture); });

@@ -76,6 +76,12 @@ void SettleWindow() {
   RunLoopFor(200);
 }
 
+double SettleStartUp() {
+  TGapWatch watch;
+  RunLoopUntil([] { return !RenderForm->DrawVariantsPending(); });
+  return watch.LongestMs();
+}
+
 TGapWatch::TGapWatch() { source_ = g_timeout_add(1, &TGapWatch::Tick, this); }
 
 TGapWatch::~TGapWatch() { g_source_remove(source_); }

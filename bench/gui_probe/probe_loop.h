@@ -28,6 +28,9 @@ bool AllSettled();
 void SettleShown(const TItem2D& item);
 // Lets the last frames and continuations pass.
 void SettleWindow();
+// Runs the main loop until the program has done what it prepares while it idles after its
+// windows show, as a user's first step comes later; returns the longest gap meanwhile, in ms.
+double SettleStartUp();
 
 // The longest time between two ticks of a 1 ms timer while it runs.
 class TGapWatch {
