@@ -351,7 +351,8 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
   }
 }
 
-// Without a window manager the windows stand exactly where the program puts them.
+// Where the program asks the windows to stand; where the window manager puts them is
+// StartScenarioTest's and the black box's.
 TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
   // The places are those of the windows' frames, in the work area, which is the whole monitor
   // here.
