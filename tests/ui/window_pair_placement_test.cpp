@@ -39,7 +39,8 @@ TEST(WindowPairPlacementTest, SideBySideCentredThePreviewNarrowingFirstThenTheMa
       {"a panel on top, no frames", {0, 30, 1024, 738}, kNoFrame, 300, {0, 160, 652, 477}, {672, 160, 352, 477}},
       // The preview stops at its narrowest, then the main window gives up the rest.
       {"the main window narrows", {0, 0, 1100, 800}, kOpenboxFrame, 444, {0, 149, 632, 477}, {654, 149, 444, 477}},
-      // Both at their narrowest are still 4 pixels too wide: the preview keeps to the right edge.
+      // Both at their narrowest are still 4 pixels too wide: the preview keeps to the right edge,
+      // 16 pixels from the main window; on a narrower screen it covers the main window's edge.
       {"1024 x 768, a wide preview", {0, 0, 1024, 768}, kOpenboxFrame, 444, {0, 133, 560, 477}, {578, 133, 444, 477}},
       {"800 x 600, no frames", {0, 0, 800, 600}, kNoFrame, 300, {0, 61, 560, 477}, {500, 61, 300, 477}},
       {"a low work area", {0, 0, 1280, 400}, kOpenboxFrame, 300, {74, 0, 652, 375}, {748, 0, 455, 375}},
