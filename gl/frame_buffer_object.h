@@ -81,4 +81,16 @@ private:
   std::vector<std::unique_ptr<TglcAttachmentContainer>> attachments_;
 };
 
+// Unbinds a framebuffer bound with Bind(true) at the end of the scope, also when drawing raised.
+class TglcUnbindFrameBufferAtEnd {
+public:
+  explicit TglcUnbindFrameBufferAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
+  ~TglcUnbindFrameBufferAtEnd() { frameBuffer_.Unbind(true); }
+  TglcUnbindFrameBufferAtEnd(const TglcUnbindFrameBufferAtEnd&) = delete;
+  TglcUnbindFrameBufferAtEnd& operator=(const TglcUnbindFrameBufferAtEnd&) = delete;
+
+private:
+  TglcFrameBufferObject& frameBuffer_;
+};
+
 }  // namespace tsq

@@ -1,6 +1,7 @@
 #include "items/blend_generator.h"
 
 #include "gl/gl_loader.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 
 namespace tsq {
@@ -140,7 +141,7 @@ void TBlendGenerator::DoRender() {
     if (!layer.source || IsEmpty(*layer.source)) continue;
     const double w = layer.source->GetWidth(), h = layer.source->GetHeight();
     if (W0 == 0) W0 = w, H0 = h;
-    BindItemTexture(layer.source);
+    BindSourceTexture(layer.source);
     gl::glBlendFunc(layer.srcFactor, layer.dstFactor);
     gl::glPushMatrix();
     ApplyPlacement(layer.scale, w, h, W0, H0);

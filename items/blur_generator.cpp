@@ -6,6 +6,7 @@
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
 #include "items/blur_fetches.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 #include "items/uniform_value.h"
 #include "shaderfile/shader_generator.h"
@@ -193,7 +194,7 @@ void TBlurGenerator::DrawPass(const TItem2D& source, TglcTextureBuffer* passText
   ClearColorBuffer();
   gl::glColor4f(1, 1, 1, 1);
   gl::glDisable(GL_DEPTH_TEST);
-  BindItemTexture(&source);
+  BindSourceTexture(&source);
   if (passTexture) passTexture->Bind(false);
   RenderScreenQuad();
   if (passTexture) passTexture->Unbind(false);

@@ -8,24 +8,23 @@
 namespace tsq {
 namespace {
 
-class TUnbindAtEnd {
-public:
-  explicit TUnbindAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
-  ~TUnbindAtEnd() { frameBuffer_.Unbind(true); }
-
-private:
-  TglcFrameBufferObject& frameBuffer_;
-};
-
-// Every content job makes the result's mipmaps. A texture whose storage the driver allocated
-// for level 0 alone gets new storage for the whole chain at the first glGenerateMipmap, while
-// the framebuffer still holds on to the old one until it is drawn into again: for a while the
-// item holds its picture twice (at 8192², 256 MiB more). A mipmap filter set before the storage
-// is sized lets Mesa allocate the whole chain at once; the filter itself is set anew whenever
-// the texture is sampled (BindItemTexture).
-void AllocateWithMipmaps(TglcTextureBuffer& buffer) {
+// Mesa sizes a texture's storage for the levels its filter and level range ask for when level 0
+// is first given, and allocates it anew for the whole chain at the first glGenerateMipmap of a
+// texture without it, while a framebuffer still holds on to the old storage until it is
+// attached again: the range is set before the storage is sized. A result without mipmaps
+// samples level 0 alone whatever the filter; the filter itself is set anew whenever the texture
+// is sampled (BindItemTexture).
+void PrepareStorage(TglcTextureBuffer& buffer, bool mipmaps) {
   buffer.Bind(false);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+  buffer.Unbind(false);
+}
+
+void GenerateMipmaps(TglcTextureBuffer& buffer) {
+  buffer.Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+  gl::glGenerateMipmap(GL_TEXTURE_2D);
   buffer.Unbind(false);
 }
 
@@ -78,17 +77,26 @@ bool TBufferedItem::CanFinishUpdate() {
   } else if (pending_ & pjSize) {
     StartJob(pjSize, ipSize, "UpdateBufferSize", [this] { UpdateBufferSize(); }, [this] { EndUpdate(); });
   } else if (pending_ & pjContent) {
+    pending_ &= ~pjMipmaps;  // the content job makes them
     StartJob(pjContent, ipContent, "Render", [this] { Render(); }, [this] {
       const TScopeExit endUpdate([this] { EndUpdate(); });
       UpdatePreview();
     });
+  } else if (pending_ & pjMipmaps) {
+    StartJob(pjMipmaps, TItemProperties(), "AddResultMipmaps", [this] { AddResultMipmaps(); }, [this] { EndUpdate(); });
   } else {
     return TItem2D::CanFinishUpdate();
   }
   return false;
 }
 
-void TBufferedItem::StartJob(TPendingJob job, TItemProperty produces, const char* name,
+void TBufferedItem::MipmapsRequested() {
+  // An item without a result makes its first one with mipmaps.
+  if (GetWidth() < 1 || GetHeight() < 1 || GetFormat() == tfEmpty) return;
+  WithUpdate(TItemProperties(), [&] { pending_ |= pjMipmaps; });
+}
+
+void TBufferedItem::StartJob(TPendingJob job, TItemProperties produces, const char* name,
                              std::function<void()> work, std::function<void()> continuation) {
   pending_ &= ~job;
   BeginUpdate(produces);
@@ -103,17 +111,29 @@ void TBufferedItem::UpdateBufferFormat() {
 }
 
 void TBufferedItem::Render() {
+  // The whole result is drawn anew: storage with the levels wanted now costs no copy.
+  if (resultHasMipmaps_ != MipmapsWanted()) ReleaseResultTexture();
   SetupBuffer();
   {
     resultFrameBuffer_->Bind(true);
-    TUnbindAtEnd unbind(*resultFrameBuffer_);
+    TglcUnbindFrameBufferAtEnd unbind(*resultFrameBuffer_);
     DoRender();
   }
-  if (resultTextureBuffer_) {
-    resultTextureBuffer_->Bind(false);
-    gl::glGenerateMipmap(GL_TEXTURE_2D);
-    resultTextureBuffer_->Unbind(false);
-  }
+  if (resultTextureBuffer_ && resultHasMipmaps_) GenerateMipmaps(*resultTextureBuffer_);
+}
+
+void TBufferedItem::AddResultMipmaps() {
+  if (MipmapsWanted()) AddMipmapsInPlace();
+}
+
+void TBufferedItem::AddMipmapsInPlace() const {
+  if (!resultTextureBuffer_ || resultHasMipmaps_) return;
+  GenerateMipmaps(*resultTextureBuffer_);
+  resultHasMipmaps_ = true;
+  // Attached again, the framebuffer lets go of the storage of level 0 alone.
+  const int32_t index = resultFrameBuffer_->IndexOfBuffer(resultTextureBuffer_);
+  resultFrameBuffer_->Detach(index);
+  resultFrameBuffer_->Attach(index);
 }
 
 void TBufferedItem::SetupBuffer() {
@@ -130,7 +150,8 @@ void TBufferedItem::SetupBuffer() {
   if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
     const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
-    AllocateWithMipmaps(*buffer);
+    resultHasMipmaps_ = MipmapsWanted();
+    PrepareStorage(*buffer, resultHasMipmaps_);
     resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     resultTextureBuffer_ = buffer.release();
   }

@@ -47,9 +47,11 @@ public:
 
   void FinishGL() override;
   void BeforeDestruction() override;
+  void AddMipmapsInPlace() const override;
 
 protected:
   bool CanFinishUpdate() override;
+  void MipmapsRequested() override;
   // Render thread: draws the content into the bound result framebuffer.
   virtual void DoRender() {}
   // Inside the bracket of SetSize when the size changed: whatever the item derives from its
@@ -76,14 +78,17 @@ protected:
   virtual void UpdateBufferFormat();
 
 private:
-  enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
+  enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2, pjMipmaps = 1u << 3 };
 
   // Render thread: the result framebuffer with a texture of the item's format and size; none
   // while the item has no size.
   void SetupBuffer();
   // Render thread: detaches and frees the result texture.
   void ReleaseResultTexture();
-  void StartJob(TPendingJob job, TItemProperty produces, const char* name, std::function<void()> work,
+  // Render thread: the mipmaps of the result as it stands, for a user that came after it was
+  // computed.
+  void AddResultMipmaps();
+  void StartJob(TPendingJob job, TItemProperties produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);
 
   // The sources are ready again: the subclass takes what they announced.
@@ -92,6 +97,8 @@ private:
   // Render thread.
   std::unique_ptr<TglcFrameBufferObject> resultFrameBuffer_;
   TglcTextureBuffer* resultTextureBuffer_ = nullptr;  // owned by the result framebuffer
+  // Whether the result texture's storage holds the mipmap levels.
+  mutable bool resultHasMipmaps_ = false;
   // The result texture's name, for the GUI thread's draws while a job replaces the buffer.
   std::atomic<GLuint> textureId_{0};
 

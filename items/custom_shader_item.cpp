@@ -14,6 +14,7 @@
 #include "items/custom_shader_program_gl.h"
 #include "items/custom_shader_source.h"
 #include "items/custom_shader_stage.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 #include "render/render_limits.h"
 #include "shaderfile/save_names.h"
@@ -305,6 +306,7 @@ void TCustomShaderItem::BindSources(const std::vector<TItem2D*>& sources) const 
   for (size_t unit = 0; unit < units; ++unit) {
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     const TItem2D* source = sources[unit];
+    if (source) PrepareSourceSampling(*source);
     if (unit < static_cast<size_t>(programGL_->FixedFunctionUnitCount())) {
       BindItemTexture(source);
     } else if (source) {

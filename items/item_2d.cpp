@@ -1,5 +1,7 @@
 #include "items/item_2d.h"
 
+#include <optional>
+
 #include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "foundation/mcf_section.h"
@@ -14,6 +16,7 @@
 #include "items/format_short_name.h"
 #include "items/item_release.h"
 #include "items/preview_layout.h"
+#include "items/preview_reduction.h"
 #include "kit/bitmap.h"
 #include "render/background_renderer.h"
 #include "render/render_callback_msg.h"
@@ -22,16 +25,9 @@
 #include "render/sync_msg_wait.h"
 
 namespace tsq {
+bool IsMipmapFilter(GLenum minFilter) { return minFilter != GL_NEAREST && minFilter != GL_LINEAR; }
+
 namespace {
-
-class TUnbindFrameBufferAtEnd {
-public:
-  explicit TUnbindFrameBufferAtEnd(TglcFrameBufferObject& frameBuffer) : frameBuffer_(frameBuffer) {}
-  ~TUnbindFrameBufferAtEnd() { frameBuffer_.Unbind(true); }
-
-private:
-  TglcFrameBufferObject& frameBuffer_;
-};
 
 // Reads a texture's level 0 without taking the texture over.
 void ReadTexture(GLuint textureId, TglBitmapData& data) {
@@ -134,14 +130,21 @@ void TItem2D::RenderPreview() {
   if (width <= 0 || height <= 0 || !previewFrameBuffer_) return;
   try {
     const TPreviewLayout layout = ComputePreviewLayout(width, height);
+    // A mipmap filter shrinks through the levels of a reduced copy; the result's own need not
+    // exist.
+    std::optional<TPreviewReduction> reduction;
+    if (IsMipmapFilter(TextureMinFilter()))
+      reduction.emplace(GetTextureID(), width, height, layout.Width, layout.Height);
+    const GLuint shownId = reduction ? reduction->TextureID() : GetTextureID();
     previewFrameBuffer_->SetSize(layout.Width, layout.Height);
     newPreviewRect_ = layout.Rect;
     {
       previewFrameBuffer_->Bind(true);
-      TUnbindFrameBufferAtEnd unbind(*previewFrameBuffer_);
+      TglcUnbindFrameBufferAtEnd unbind(*previewFrameBuffer_);
       BeginUnitOrtho();
       ClearColorBuffer();
-      BindItemTexture(this);
+      BindItemTexture(
+          TItemTextureSettings{shownId, TextureMinFilter(), TextureMagFilter(), TextureWrapS(), TextureWrapT()});
       gl::glColor4f(1, 1, 1, 1);
       gl::glMatrixMode(GL_TEXTURE);
       gl::glPushMatrix();
@@ -246,6 +249,12 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
   BackgroundRenderer().PostMessage(message);
   if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled) throw Exception("timeout");
 }
+
+void TItem2D::AddMipmapUser() {
+  if (mipmapUsers_.fetch_add(1) == 0) MipmapsRequested();
+}
+
+void TItem2D::RemoveMipmapUser() { mipmapUsers_.fetch_sub(1); }
 
 void TItem2D::AddPropertiesChangedHandler(TItemPropertiesChangedEvent handler) {
   propertyHandlers_.Add(std::move(handler));

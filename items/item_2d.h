@@ -32,6 +32,9 @@ class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
 
+// Whether a min filter samples mipmap levels.
+bool IsMipmapFilter(GLenum minFilter);
+
 class TItem2D : public TItem {
 public:
   TItem2D();
@@ -69,6 +72,21 @@ public:
   void SetTextureWrapS(GLenum value);
   void SetTextureWrapT(GLenum value);
 
+  // GUI thread: whatever samples the result minified outside the item's own jobs (the preview
+  // window, a 3D item's maps) uses its mipmaps while it holds it. Without any user the result
+  // keeps its level 0 alone, a third less memory; mipmaps an item had stay until it computes
+  // its result anew.
+  void AddMipmapUser();
+  void RemoveMipmapUser();
+  // Read by the render thread's jobs, which make the result with or without mipmaps.
+  bool MipmapsWanted() const { return mipmapUsers_.load() > 0; }
+  // Render thread: gives the result held now its mipmaps in place, unless it has them, for a
+  // consumer's job that samples it minified (BindSourceTexture). Jobs run one after another, so
+  // no job of the item itself is changing the result meanwhile; the mipmaps stay until the item
+  // computes its result anew. Const: the storage of the result is the render thread's, not a
+  // setting of the item.
+  virtual void AddMipmapsInPlace() const {}
+
   // The preview that node windows draw; nullptr while there is none.
   const TBitmap* Preview() const { return preview_.get(); }
   const TPreviewRect& PreviewRect() const { return previewRect_; }
@@ -95,6 +113,9 @@ protected:
   // Asked when the last bracket closes: true lets the item become idle; false means a job was
   // started. Overrides start their own jobs first and ask the inherited answer last.
   virtual bool CanFinishUpdate();
+  // GUI thread: the first mipmap user came. Overrides start a job that adds the mipmaps to the
+  // result the item holds.
+  virtual void MipmapsRequested() {}
   // Starts the preview job; false when there is nothing to preview.
   bool UpdatePreview();
   // BeginUpdate(properties), change(), EndUpdate, the bracket closed also when change raises.
@@ -148,6 +169,7 @@ private:
   std::unique_ptr<TBitmap> preview_;
   TPreviewRect previewRect_;
   std::atomic<int32_t> updateCount_{0};
+  std::atomic<int32_t> mipmapUsers_{0};
   TItemProperties changedProperties_;
   TMethodEventList<TItem2D*, TItemProperties, TItemProperties, TItemProperties> propertyHandlers_;
 

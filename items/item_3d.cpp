@@ -49,6 +49,8 @@ std::string TItem3D::GetDescription() const { return "3D Preview"; }
 void TItem3D::BeforeDestruction() {
   StopMeshReader();
   slots_.StopListening();
+  for (TItem2D* map : {ColorMap(), BumpMap()})
+    if (map) map->RemoveMipmapUser();
   TItem::BeforeDestruction();
 }
 
@@ -67,7 +69,11 @@ void TItem3D::SetSource(int32_t index, TItem2D* item) {
   if (slots_.Get(index) == item) return;
   // Marked first, so that the source-changed handlers find the program to be rebuilt.
   InvalidateShader();
+  TItem2D* old = slots_.Get(index);
   slots_.Set(index, item);
+  // The mesh shows its maps minified.
+  if (old) old->RemoveMipmapUser();
+  if (item) item->AddMipmapUser();
   NotifySceneChanged();
 }
 

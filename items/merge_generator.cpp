@@ -3,6 +3,7 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 #include "items/source_quad.h"
 #include "shaderfile/shader_generator.h"
@@ -99,7 +100,7 @@ void TMergeGenerator::DoRender() {
   if (!source0 && !source1) return;
   if (source1) {
     gl::glActiveTexture(GL_TEXTURE1);
-    BindItemTexture(source1);
+    BindSourceTexture(source1);
     gl::glActiveTexture(GL_TEXTURE0);
   }
   const TScopeExit unbind([&] {

@@ -5,6 +5,7 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 #include "shaderfile/shader_generator.h"
 
@@ -72,7 +73,7 @@ void TNormalMapGenerator::DoRender() {
   TItem2D* mask = renderMask_.load();
   if (mask) {
     gl::glActiveTexture(GL_TEXTURE1);
-    BindItemTexture(mask);
+    BindSourceTexture(mask);
     gl::glActiveTexture(GL_TEXTURE0);
   }
   const TScopeExit unbindMask([&] {

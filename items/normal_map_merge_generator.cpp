@@ -7,6 +7,7 @@
 #include "foundation/mcf_section.h"
 #include "foundation/scope_exit.h"
 #include "gl/gl_loader.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 #include "render/render_limits.h"
 #include "items/source_quad.h"
@@ -132,7 +133,7 @@ void TNormalMapMergeGenerator::DoRender() {
   const size_t units = std::min(maps.size(), static_cast<size_t>(maxSourceCount_));
   for (size_t i = 0; i < units; ++i) {
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-    BindItemTexture(maps[i].source);
+    BindSourceTexture(maps[i].source);
   }
   gl::glActiveTexture(GL_TEXTURE0);
   const TScopeExit unbind([&] {

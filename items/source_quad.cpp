@@ -2,6 +2,7 @@
 
 #include "gl/gl_loader.h"
 #include "items/item_2d.h"
+#include "items/source_texture.h"
 #include "render/render_helpers.h"
 
 namespace tsq {
@@ -15,7 +16,7 @@ void RenderProgramQuad(const TItem2D* aSource) {
   ClearColorBuffer();
   gl::glColor4f(1, 1, 1, 1);
   gl::glDisable(GL_DEPTH_TEST);
-  BindItemTexture(aSource);
+  BindSourceTexture(aSource);
   RenderScreenQuad();
   UnbindItemTexture();
   EndUnitOrtho();

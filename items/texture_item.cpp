@@ -8,10 +8,34 @@
 #include "foundation/stream.h"
 #include "gl/bitmap_2d.h"
 #include "gl/bitmap_data.h"
+#include "gl/gl_loader.h"
 #include "items/texture_picture.h"
 
 namespace tsq {
 namespace {
+
+// Render thread: a texture uploaded without mipmaps samples its level 0 alone, whatever filter
+// its users set.
+void KeepLevelZeroAlone(TglBitmap2D& texture) {
+  texture.Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  texture.Unbind(false);
+}
+
+// Render thread: the mipmaps of a texture that has level 0 alone. Compressed pictures keep
+// theirs: Mesa's mipmaps of them are not to be relied on.
+void AddMipmaps(GLuint textureId) {
+  if (textureId == 0) return;
+  gl::glBindTexture(GL_TEXTURE_2D, textureId);
+  GLint maxLevel = 0, compressed = GL_FALSE;
+  gl::glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+  gl::glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+  if (maxLevel == 0 && compressed == GL_FALSE) {
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    gl::glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  gl::glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 // Each round waits for the render thread as long as any synchronous job does.
 constexpr int kPendingLoadRounds = 10;
@@ -80,11 +104,16 @@ void TTextureItem::LoadFromStream(TStream& stream) {
 
 void TTextureItem::LoadTextureGL() {
   loadError_.clear();
+  newTextureHasMipmaps_ = false;
   try {
     TglBitmapData data;
     LoadPicture(data);
     auto texture = std::make_unique<TglBitmap2D>();
+    const bool mipmaps = MipmapsWanted();
+    texture->SetMipMap(mipmaps ? mmGenerate : mmNone);
     texture->GenTexture(&data, true);
+    if (!mipmaps) KeepLevelZeroAlone(*texture);
+    newTextureHasMipmaps_ = mipmaps;
     newTexture_ = std::move(texture);
   } catch (const std::exception& e) {
     loadError_ = e.what();
@@ -113,8 +142,22 @@ void TTextureItem::FinishLoad() {
   const std::string error = std::move(loadError_);
   loadError_.clear();
   const TScopeExit endUpdate([this] { EndUpdate(); });
+  // A user that came while the picture was on its way.
+  if (MipmapsWanted() && !newTextureHasMipmaps_) PostAddMipmaps();
   if (!error.empty() && onLoadFailed_) onLoadFailed_(*this, error);
 }
+
+void TTextureItem::MipmapsRequested() {
+  if (!loadPending_) PostAddMipmaps();
+}
+
+void TTextureItem::PostAddMipmaps() {
+  if (GetTextureID() == 0) return;
+  BeginUpdate(TItemProperties());
+  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] { EndUpdate(); });
+}
+
+void TTextureItem::AddMipmapsInPlace() const { AddMipmaps(GetTextureID()); }
 
 std::string TTextureItem::GetDescription() const { return "Texture; " + TItem2D::GetDescription(); }
 

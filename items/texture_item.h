@@ -47,8 +47,14 @@ public:
   void LoadData(IutlFileReader& reader, const std::string& name) override;
 
   void FinishGL() override;
+  void AddMipmapsInPlace() const override;
+
+protected:
+  void MipmapsRequested() override;
 
 private:
+  // GUI thread: a job that gives the texture held now its mipmaps, unless it has them.
+  void PostAddMipmaps();
   // From now on the item answers no texture; the texture object goes on the render thread, in
   // the load job, after every job queued before that may still draw it.
   std::shared_ptr<TglBitmap2D> TakeTextureAway();
@@ -64,6 +70,7 @@ private:
   // Written by the load job, taken over by FinishLoad.
   std::string loadError_;
   std::unique_ptr<TglBitmap2D> newTexture_;
+  bool newTextureHasMipmaps_ = false;
   std::string fileName_;
   TStream* loadStream_ = nullptr;
 

@@ -194,6 +194,9 @@ void TRenderForm::DoShow() {
 void TRenderForm::SetItem(TItem* aItem) {
   if (aItem == item_) return;
   UnwatchItem();
+  // The texture view shows the item minified as often as not.
+  if (auto* shown = dynamic_cast<TItem2D*>(item_)) shown->RemoveMipmapUser();
+  if (auto* next = dynamic_cast<TItem2D*>(aItem)) next->AddMipmapUser();
   item_ = aItem;
   renderer_ = idleRenderer_.get();
   if (auto* item2D = dynamic_cast<TItem2D*>(aItem)) {

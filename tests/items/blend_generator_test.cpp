@@ -2,12 +2,16 @@
 // CPU, its slots as layers come and go, and its layers in settings and projects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/mcf_section.h"
 #include "items/blend_generator.h"
 #include "items/item_class.h"
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "tests/items/shader_test_support.h"
+#include "tests/items/test_item.h"
 
 namespace tsq {
 namespace {
@@ -299,6 +303,42 @@ TEST_F(BlendGenerator, AnEmptySourceIsSkipped) {
   blend->SetSource(1, empty.get());
   ASSERT_TRUE(WaitIdle(*blend));
   ExpectSamePixels(*ReadBack(*source), *ReadBack(*blend), "the empty layer draws nothing");
+}
+
+// A 1024 x 1024 checker of single black and white texels drawn over a 256 x 256 blend: through a
+// mipmap filter it reads as the flat grey its mipmaps hold, whether the source is a picture or a
+// computed result, and whether or not anything else made it keep mipmaps.
+TEST_F(BlendGenerator, ALargerSourceWithAMipmapFilterIsReadThroughItsMipmaps) {
+  auto checker = Source(*test::PictureOf(1024, 1024,
+                                         [](int32_t x, int32_t y) -> TRgba {
+                                           const uint8_t v = (x + y) % 2 ? 255 : 0;
+                                           return {v, v, v, 255};
+                                         }),
+                        tfRGBA8ub4);
+  auto computed = CreateItem<TTestItem>(1);
+  computed->SetSource(0, checker.get());
+  ASSERT_TRUE(WaitIdle(*computed));
+  auto background = Solid(256, 256, kBackground);
+  const std::pair<TItem2D*, GLenum> cases[] = {{checker.get(), GL_NEAREST_MIPMAP_NEAREST},
+                                               {computed.get(), GL_NEAREST_MIPMAP_LINEAR}};
+  for (const auto& [source, minFilter] : cases) {
+    SCOPED_TRACE(source->ClassName());
+    source->SetTextureMinFilter(minFilter);
+    auto blend = CreateItem<TBlendGenerator>();
+    blend->SetSource(0, background.get());
+    blend->SetSource(1, source);
+    blend->GetBlendItem(1)->SetScale(bisStrech);
+    ASSERT_TRUE(WaitIdle(*blend));
+    const auto result = ReadBack(*blend);
+    ASSERT_EQ(result->GetWidth(), 256);
+    int worst = 0;
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t x = 0; x < 256; ++x) {
+        const TRgba pixel = ResultAt(*result, x, y);
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, static_cast<int>(std::abs(pixel[c] - 127.5) + 0.5));
+      }
+    EXPECT_LE(worst, 3);
+  }
 }
 
 }  // namespace

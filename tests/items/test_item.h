@@ -38,6 +38,11 @@ public:
     TBufferedItem::FinishGL();
   }
 
+  // Waits until the driver has done all the work queued so far, and let go of what it read.
+  void FinishDriverWork() {
+    RunSyncJob("FinishDriverWork", [] { gl::glFinish(); });
+  }
+
   int SourcesChangedCalls() const { return sourcesChangedCalls_; }
   TItemProperties LastSourceProperties() const { return lastSourceProperties_; }
 
