@@ -42,19 +42,41 @@ std::vector<long> Cardinals(GdkWindow* window, const char* name) {
 
 constexpr const char* kFrameExtents = "_NET_FRAME_EXTENTS";
 
-struct TFrameExtentsWatch {
+}  // namespace
+
+struct TFrameExtentsWatch::TWait {
   std::function<void()> known;
-  gulong handler = 0;
+  GtkWidget* widget = nullptr;
+  gulong handler = 0;  // 0 once the handler is gone: called, dropped, or its widget destroyed
 };
 
+void TFrameExtentsWatch::TEndWait::operator()(TWait* wait) const {
+  if (wait->handler != 0) g_signal_handler_disconnect(wait->widget, wait->handler);
+  delete wait;
+}
+
+bool TFrameExtentsWatch::Waiting() const { return wait_ != nullptr && wait_->handler != 0; }
+
+namespace {
+
+using TWait = TFrameExtentsWatch::TWait;
+
 gboolean OnPropertyNotify(GtkWidget* widget, GdkEventProperty* event, gpointer data) {
-  auto* watch = static_cast<TFrameExtentsWatch*>(data);
+  auto* wait = static_cast<TWait*>(data);
   if (event->atom != gdk_atom_intern(kFrameExtents, FALSE) || event->state != GDK_PROPERTY_NEW_VALUE) return FALSE;
-  // Disconnecting frees the watch, so its callback is moved out first and runs once.
-  std::function<void()> known = std::move(watch->known);
-  g_signal_handler_disconnect(widget, watch->handler);
+  // The callback may drop the watch, and with it the wait: it is moved out first and runs once.
+  std::function<void()> known = std::move(wait->known);
+  g_signal_handler_disconnect(widget, wait->handler);
   GuardCallback([&] { known(); });
   return FALSE;
+}
+
+// GTK lets go of the handler when it is disconnected and when the widget is destroyed: the
+// wait, which its holder frees, then no longer refers to either.
+void ForgetHandler(gpointer data, GClosure*) {
+  auto* wait = static_cast<TWait*>(data);
+  wait->handler = 0;
+  wait->widget = nullptr;
 }
 
 }  // namespace
@@ -86,21 +108,20 @@ TFrameExtents FrameExtentsOf(TForm& form) {
                        static_cast<int>(extents[3])};
 }
 
-void WhenFrameExtentsKnown(TForm& form, std::function<void()> known) {
-  if (!form.HandleAllocated() || !form.IsTopLevel()) return;
+TFrameExtentsWatch WhenFrameExtentsKnown(TForm& form, std::function<void()> known) {
+  TFrameExtentsWatch watch;
+  if (!form.HandleAllocated() || !form.IsTopLevel()) return watch;
   GdkWindow* window = gtk_widget_get_window(form.Handle());
-  if (window == nullptr) return;
+  if (window == nullptr) return watch;
   if (!Cardinals(window, kFrameExtents).empty()) {
     known();
-    return;
+    return watch;
   }
   gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) | GDK_PROPERTY_CHANGE_MASK));
-  auto watch = std::make_unique<TFrameExtentsWatch>();
-  watch->known = std::move(known);
-  TFrameExtentsWatch* raw = watch.release();
-  raw->handler = g_signal_connect_data(
-      form.Handle(), "property-notify-event", G_CALLBACK(OnPropertyNotify), raw,
-      +[](gpointer data, GClosure*) { delete static_cast<TFrameExtentsWatch*>(data); }, GConnectFlags{});
+  watch.wait_.reset(new TWait{std::move(known), form.Handle(), 0});
+  watch.wait_->handler = g_signal_connect_data(form.Handle(), "property-notify-event", G_CALLBACK(OnPropertyNotify),
+                                               watch.wait_.get(), ForgetHandler, GConnectFlags{});
+  return watch;
 }
 
 }  // namespace tsq

@@ -11,6 +11,7 @@
 #include "items/item.h"
 #include "items/item_list.h"
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "ui/item_control_host.h"
 
 namespace tsq {
@@ -151,6 +152,8 @@ private:
   IItemControlHost* previousHost_ = nullptr;
   int prepareSettingsIdleId_ = 0;  // 0: not started or finished
   bool settingsFormsPrepared_ = false;
+  // Places the pair again once the window manager has framed the preview.
+  TFrameExtentsWatch previewFrameWatch_;
 
   // Controls and components of the stored layout, owned by the form.
   TMainMenu* mainMenu_ = nullptr;

@@ -2,8 +2,6 @@
 // commands that replace, open and save the project.
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "foundation/logger.h"
 #include "foundation/vfs_manager.h"
 #include "foundation/vfs_stream_handle.h"
@@ -19,14 +17,10 @@
 #include "ui/item_info.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
+#include "ui/window_pair_placement.h"
 
 namespace tsq {
 namespace {
-
-constexpr int kPreviewGap = 20;
-// The main window keeps room for its tool bar's buttons when the screen is too narrow for it
-// and the preview.
-constexpr int kNarrowestMainWidth = 560;
 
 const char* const kPresetFiles[] = {
     "data\\presets\\colormap.tsqp",
@@ -69,38 +63,34 @@ void TMainForm::FormCreate(TComponent*) {
   ActivateItemControl(nullptr);
 }
 
-// The two windows open side by side, centred in the primary monitor's work area, frames
-// included. Where they do not fit, the preview narrows down to the width its settings need, then
-// the main window down to its narrowest; on a screen narrower still the preview stands at the
-// work area's right edge, over the main window. Neither leaves the work area.
+// See PlaceWindowPair for the rules.
 void TMainForm::PlaceBesidePreview() {
-  const TMonitorGeometry area = PrimaryWorkArea();
   const bool preview = RenderForm != nullptr && RenderForm->Visible();
+  TWindowPairRequest request;
+  request.workArea = PrimaryWorkArea();
   // The preview window is shown first, so the window manager has framed it by now; the main
   // window gets the same frame.
-  const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *this);
-  const int frameWidth = frame.Left + frame.Right;
-  const int height = std::max(std::min(Height(), area.Height - frame.Top - frame.Bottom), 1);
-  const int top = area.Top + std::max(area.Height - height - frame.Top - frame.Bottom, 0) / 2;
-  int width = Width();
-  int previewWidth = preview ? RenderForm->Width() : 0;
-  const int gap = preview ? kPreviewGap + frameWidth : 0;
-  const auto total = [&] { return width + frameWidth + gap + previewWidth; };
-  if (preview && total() > area.Width)
-    previewWidth = std::max(previewWidth - (total() - area.Width), std::min(previewWidth, RenderForm->NarrowestWidth()));
-  if (total() > area.Width) width = std::max(width - (total() - area.Width), std::min(width, kNarrowestMainWidth));
-  const int left = area.Left + std::max(area.Width - total(), 0) / 2;
-  SetBounds(left, top, width, height);
-  if (!preview) return;
-  const int previewLeft = std::min(left + width + frameWidth + kPreviewGap, area.Left + area.Width - previewWidth - frameWidth);
-  RenderForm->SetBounds(std::max(previewLeft, area.Left), top, previewWidth, height);
+  request.frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *this);
+  request.mainWidth = Width();
+  request.height = Height();
+  request.preview = preview;
+  if (preview) {
+    request.previewWidth = RenderForm->Width();
+    request.previewNarrowest = RenderForm->NarrowestWidth();
+  }
+  const TWindowPair pair = PlaceWindowPair(request);
+  SetBounds(pair.main.Left, pair.main.Top, pair.main.Width, pair.main.Height);
+  if (preview) RenderForm->SetBounds(pair.preview.Left, pair.preview.Top, pair.preview.Width, pair.preview.Height);
 }
 
 void TMainForm::FormShow(TComponent*) {
   PlaceBesidePreview();
   // The preview is shown a moment before, and the window manager may not have framed it yet:
-  // the pair is placed again once its frame is known.
-  if (RenderForm != nullptr && RenderForm->Visible()) WhenFrameExtentsKnown(*RenderForm, [this] { PlaceBesidePreview(); });
+  // the pair is placed again once its frame is known. The watch goes with this window, so that
+  // a late (or never coming) answer finds no window gone.
+  previewFrameWatch_ = {};
+  if (RenderForm != nullptr && RenderForm->Visible())
+    previewFrameWatch_ = WhenFrameExtentsKnown(*RenderForm, [this] { PlaceBesidePreview(); });
   if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
     prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
 }
@@ -125,6 +115,7 @@ void TMainForm::FormClose(TComponent*, TCloseAction& action) {
 void TMainForm::FormDestroy(TComponent*) {
   if (!listening_) return;
   listening_ = false;
+  previewFrameWatch_ = {};
   if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
   prepareSettingsIdleId_ = 0;
   ItemList().RemoveChangeHandler(ListHandler());

@@ -351,7 +351,8 @@ TEST_F(MainWindowTest, EveryCommandThatDropsTheProjectAsksAndKeepsItUnlessNoOrSa
   }
 }
 
-// Without a window manager the windows stand exactly where the program puts them.
+// Where the program asks the windows to stand; where the window manager puts them is
+// StartScenarioTest's and the black box's.
 TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
   // The places are those of the windows' frames, in the work area, which is the whole monitor
   // here.
@@ -359,8 +360,16 @@ TEST_F(MainWindowTest, ShowingCentresTheMainWindowWithThePreviewBesideIt) {
   for (bool preview : {true, false}) {
     MainForm->Hide();
     RenderForm->SetVisible(preview);
-    MainForm->Show();
+    // A window manager takes a hidden window's frame away in its own time (openbox sets its
+    // extents to none), and frames it again once it is shown: the placing counts the frame that
+    // showing finds, and so does the test.
+    if (!preview)
+      ProcessUntil([] {
+        const TFrameExtents frame = FrameExtentsOf(*MainForm);
+        return frame.Left + frame.Right + frame.Top + frame.Bottom == 0;
+      });
     const TFrameExtents frame = FrameExtentsOf(preview ? static_cast<TForm&>(*RenderForm) : *MainForm);
+    MainForm->Show();
     const int frameWidth = frame.Left + frame.Right;
     const int total = preview ? 652 + frameWidth + 20 + RenderForm->Width() + frameWidth : 652 + frameWidth;
     EXPECT_EQ(MainForm->Left(), monitor.Left + (monitor.Width - total) / 2) << preview;

@@ -4,9 +4,11 @@
 
 #include "items/item_list.h"
 #include "kit/application.h"
+#include "kit/screen.h"
 #include "kit/window_at_point.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/window_manager_round_trip.h"
 #include "ui/item_2d_settings_form.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
@@ -54,6 +56,10 @@ void CloseByWindowManager(TForm& form) {
 class StartScenarioTest : public UserScenarioTest {};
 
 TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroughtBack) {
+  // As the user meets the program: under a window manager, whose frames the placing counts (the
+  // placing's arithmetic, frames of none included, is WindowPairPlacementTest's).
+  ASSERT_TRUE(WindowManagerRunning(gtk_widget_get_window(MainForm->Handle())))
+      << "no window manager: run the test through ctest, which starts openbox";
   // The X server has the last word on where the windows stand: the test waits for its report.
   ProcessWithIdleUntil([] {
     const TOnScreen main = OnScreen(*MainForm);
@@ -63,6 +69,7 @@ TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroug
   }, 5000);
   const TOnScreen main = OnScreen(*MainForm);
   const TOnScreen preview = OnScreen(*RenderForm);
+  EXPECT_GT(main.frameWidth, main.width) << "framed by the window manager";
   EXPECT_EQ(MainForm->Caption(), "Tessolit");
   EXPECT_EQ(RenderForm->Caption(), "Preview");
   EXPECT_EQ(main.width, 652);
@@ -70,9 +77,9 @@ TEST_F(StartScenarioTest, MainWindowAndPreviewSideBySideThePreviewClosedAndBroug
   EXPECT_EQ(preview.left, main.left + main.frameWidth + 20) << "20 pixels right of the main window's frame";
   EXPECT_EQ(preview.top, main.top);
   EXPECT_EQ(preview.height, main.height);
-  // Side by side, the pair is centred on the screen.
-  GdkScreen* screen = gdk_screen_get_default();
-  EXPECT_EQ(main.left, (gdk_screen_get_width(screen) - (preview.left + preview.frameWidth - main.left)) / 2);
+  // Side by side, the pair is centred in the work area.
+  const TMonitorGeometry area = PrimaryWorkArea();
+  EXPECT_EQ(main.left, area.Left + (area.Width - (preview.left + preview.frameWidth - main.left)) / 2);
   EXPECT_TRUE(PreviewDraws());
   const std::vector<TRgba> empty = SeenInPreview({{0.5f, 0.5f}});
   EXPECT_EQ(empty[0], (TRgba{0, 0, 0, 0})) << "nothing to show: the clear colour";
