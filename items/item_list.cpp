@@ -28,6 +28,10 @@ void TItemList::AddChangeHandler(TItemListChangeEvent handler) { changeHandlers_
 
 void TItemList::RemoveChangeHandler(const TItemListChangeEvent& handler) { changeHandlers_.Remove(handler); }
 
+void TItemList::AddLoadEndHandler(TItemListLoadEndEvent handler) { loadEndHandlers_.Add(std::move(handler)); }
+
+void TItemList::RemoveLoadEndHandler(const TItemListLoadEndEvent& handler) { loadEndHandlers_.Remove(handler); }
+
 void TItemList::DoChange(TItem* item, TChangeAction action) { changeHandlers_.CallForwards(item, action); }
 
 TItem* TItemList::AddItem(const TItemClass& itemClass) {

@@ -19,6 +19,8 @@ enum TChangeAction { caCreate, caDestroy };
 TSQ_ENUM_NAMES(TChangeAction, "caCreate", "caDestroy");
 
 using TItemListChangeEvent = TMethodEvent<TItem* /*aItem*/, TChangeAction /*aAction*/>;
+// After a load of a project has ended, whether it replaced the project or was refused.
+using TItemListLoadEndEvent = TMethodEvent<>;
 
 class TItemList {
 public:
@@ -35,6 +37,11 @@ public:
 
   void AddChangeHandler(TItemListChangeEvent handler);
   void RemoveChangeHandler(const TItemListChangeEvent& handler);
+  void AddLoadEndHandler(TItemListLoadEndEvent handler);
+  void RemoveLoadEndHandler(const TItemListLoadEndEvent& handler);
+  // While LoadFromStream makes the project's items (and deletes the ones it replaces): a handler
+  // of the changes can leave what it would do for each item to the end of the load.
+  bool Loading() const { return loading_; }
 
   // Makes an item of that class, captioned "Item " and the number of items ever added.
   TItem* AddItem(const TItemClass& itemClass);
@@ -61,11 +68,15 @@ private:
   void ReadProject(TStream& stream);
   // Deletes the items from index first on, last first.
   void DeleteFrom(int32_t first);
+  // Tells the load-end handlers; the list is no longer loading for them.
+  void EndLoad();
   void WriteProject(IutlFileWriter& writer, TStream& config);
 
   int32_t counter_ = 0;  // never reset: captions keep counting across clearing and loading
   std::vector<TItemPtr<>> items_;
   TMethodEventList<TItem*, TChangeAction> changeHandlers_;
+  TMethodEventList<> loadEndHandlers_;
+  bool loading_ = false;
 };
 
 // The process-wide list, made on first use.

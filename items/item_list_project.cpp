@@ -132,14 +132,26 @@ void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
 // project they had, not half of the new one or nothing.
 void TItemList::LoadFromStream(TStream& stream) {
   const int32_t current = GetCount();
+  loading_ = true;
   try {
-    ReadProject(stream);
+    try {
+      ReadProject(stream);
+    } catch (...) {
+      DeleteFrom(current);
+      throw;
+    }
+    // The current items go last first, as Clear takes them.
+    for (int32_t i = current - 1; i >= 0; --i) Delete(i);
   } catch (...) {
-    DeleteFrom(current);
+    EndLoad();
     throw;
   }
-  // The current items go last first, as Clear takes them.
-  for (int32_t i = current - 1; i >= 0; --i) Delete(i);
+  EndLoad();
+}
+
+void TItemList::EndLoad() {
+  loading_ = false;
+  loadEndHandlers_.CallForwards();
 }
 
 void TItemList::DeleteFrom(int32_t first) {

@@ -65,6 +65,9 @@ public:
   const std::string& FileName() const { return fileName_; }
   TItemControlPanel* ItemControlPanel() const { return itemControlPanel_; }
   TItemControl* ActiveItemControl() const { return activeItemControl_; }
+  // How often the settings have been fitted to the window since it was made: each fit docks a
+  // form, resizes the window and lays it out again, which a project's load does once.
+  int SettingsFitCount() const { return settingsFitCount_; }
   TSettingsForm* ActiveSettingsForm() const { return activeSettingsForm_; }
   // Where the active settings form is docked; it scrolls a form taller than the room it has.
   TScrollBox* SettingsPanel() const { return settingsPanel_; }
@@ -109,6 +112,7 @@ private:
   static void AddPreviewButton(TMainForm& form);
   static void AddCustomShaderButton(TMainForm& form);
   void ItemListChanged(TItem* aItem, TChangeAction aAction);
+  void ItemListLoadEnded();
   void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
   void ItemControlRename(TComponent* sender);
   // An edit of a 3D item's scene or view, which changes the stored project like a rename.
@@ -129,12 +133,15 @@ private:
   int SettingsOverhead() const;
   int DockedFormHeight() const;
   void CreateItemControls();
+  // The node window of the item on the canvas, or nullptr.
+  TItemControl* ItemControlOf(const TItem* item) const;
   // Empties the list after a preset failed to load.
   void DropHalfLoadedItems() noexcept;
   // Takes the picture's file name on OK.
   bool RunOpenPictureDialog(std::string& fileName);
   void SaveTo(const std::string& fileName);
   TItemListChangeEvent ListHandler() { return TItemListChangeEvent(this, &TMainForm::ItemListChanged); }
+  TItemListLoadEndEvent LoadEndHandler() { return TItemListLoadEndEvent(this, &TMainForm::ItemListLoadEnded); }
   TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TMainForm::ItemStatusChanged); }
 
   bool modified_ = false;
@@ -143,12 +150,15 @@ private:
   std::string fileName_;
   TItemControlPanel* itemControlPanel_ = nullptr;  // owned by the form
   TItemControl* activeItemControl_ = nullptr;
+  // The item a loading list made last: its window becomes the active one when the load ends.
+  TItem* activeAfterLoad_ = nullptr;
   TSettingsForm* activeSettingsForm_ = nullptr;
   // The window's height and top before it grew for a tall settings form; height -1 when it did not.
   int heightBeforeFit_ = -1;
   int topBeforeFit_ = 0;
   // The height the settings were last fitted to; another one is a size the program did not ask for.
   int fittedHeight_ = -1;
+  int settingsFitCount_ = 0;
   IItemControlHost* previousHost_ = nullptr;
   int prepareSettingsIdleId_ = 0;  // 0: not started or finished
   bool settingsFormsPrepared_ = false;

@@ -121,12 +121,35 @@ void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
     if (auto* texture = dynamic_cast<TTextureItem*>(aItem)) texture->SetOnLoadFailed(&ShowTextureLoadFailure);
-    if (!loading_) ActivateItemControl(CreateItemControl(aItem));
+    if (loading_) return;
+    TItemControl* control = CreateItemControl(aItem);
+    // Docking a settings form, fitting the window to it and scrolling the canvas for every item
+    // of a project took the GUI thread longer than a frame per item: only the last one's counts.
+    if (ItemList().Loading())
+      activeAfterLoad_ = aItem;
+    else
+      ActivateItemControl(control);
   } else {
+    if (aItem == activeAfterLoad_) activeAfterLoad_ = nullptr;
     aItem->RemoveStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
   }
+}
+
+void TMainForm::ItemListLoadEnded() {
+  const TItem* item = activeAfterLoad_;
+  activeAfterLoad_ = nullptr;
+  if (TItemControl* control = ItemControlOf(item)) ActivateItemControl(control);
+}
+
+TItemControl* TMainForm::ItemControlOf(const TItem* item) const {
+  if (item == nullptr || itemControlPanel_ == nullptr) return nullptr;
+  for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
+    auto* control = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
+    if (control != nullptr && control->Item() == item) return control;
+  }
+  return nullptr;
 }
 
 void TMainForm::ShowTextureLoadFailure(TTextureItem&, const std::string& reason) {

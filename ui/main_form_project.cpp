@@ -55,6 +55,7 @@ void TMainForm::FormCreate(TComponent*) {
   itemControlPanel_->SetParent(this);
   itemControlPanel_->SetAlign(TAlign::alClient);
   ItemList().AddChangeHandler(ListHandler());
+  ItemList().AddLoadEndHandler(LoadEndHandler());
   listening_ = true;
   previousHost_ = SetItemControlHost(this);
   loading_ = false;
@@ -119,6 +120,8 @@ void TMainForm::FormDestroy(TComponent*) {
   if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
   prepareSettingsIdleId_ = 0;
   ItemList().RemoveChangeHandler(ListHandler());
+  ItemList().RemoveLoadEndHandler(LoadEndHandler());
+  activeAfterLoad_ = nullptr;
   if (ItemControlHost() == this) SetItemControlHost(previousHost_);
   activeItemControl_ = nullptr;
   delete itemControlPanel_;

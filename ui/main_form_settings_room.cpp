@@ -70,6 +70,7 @@ int TMainForm::SettingsRoom(int windowHeight) const {
 // The window's own height is the one it had before it grew, never a size read while the window
 // manager is still answering an earlier request: the form keeps the sizes it asks for.
 void TMainForm::FitSettingsForm() {
+  ++settingsFitCount_;
   const int baseHeight = heightBeforeFit_ >= 0 ? heightBeforeFit_ : Height();
   const int baseTop = heightBeforeFit_ >= 0 ? topBeforeFit_ : Top();
   const int needed = SettingsOverhead() + kMinCanvasHeight + DockedFormHeight();
