@@ -54,6 +54,8 @@ public:
   void NewProject();
   void LoadPreset(int aIndex);
   void OpenProject();
+  // The project in the file replaces the open one, as when it is chosen in "Open Project".
+  void OpenProjectFile(const std::string& fileName);
   void SaveProject();
   // True when the project was saved.
   bool SaveProjectAs();

@@ -197,7 +197,10 @@ void TMainForm::DropHalfLoadedItems() noexcept {
 void TMainForm::OpenProject() {
   if (!AskSaveChanges()) return;
   if (!openProjectDlg_->Execute()) return;
-  const std::string chosen = openProjectDlg_->FileName();
+  OpenProjectFile(openProjectDlg_->FileName());
+}
+
+void TMainForm::OpenProjectFile(const std::string& chosen) {
   // The current project goes only once the chosen file has loaded whole; a broken file leaves it
   // as it was, with its name and its changes, so that it can still be saved.
   const bool wasModified = modified_;

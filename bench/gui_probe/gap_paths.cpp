@@ -16,6 +16,7 @@
 #include "probe_loop.h"
 #include "probe_stacks.h"
 #include "kit/input_block.h"
+#include "ui/main_form.h"
 #include "ui/render_form.h"
 
 namespace tsq::bench {
@@ -150,6 +151,21 @@ TGapPath ProjectPath(const std::string& dir) {
   }};
 }
 
+// As "Open Project" opens the chosen file: the node windows are made once the items are whole.
+TGapPath OpenProjectPath(const std::string& dir) {
+  Chain(dir, 2048, 9);
+  const std::string file = dir + "/project.tsqp";
+  return {.run = [file](int) {
+    {
+      TInputBlock block;
+      ItemList().SaveToFile(file);
+    }
+    RenderForm->SetItem(nullptr);
+    MainForm->OpenProjectFile(file);
+    RunLoopUntil(AllSettled);
+  }};
+}
+
 TGapPath LoadPngPath(const std::string& dir) {
   const std::string picture = WritePicture(dir, 4096, ".png");
   auto texture = std::make_shared<TTextureItem*>(nullptr);
@@ -181,6 +197,7 @@ const std::vector<TNamedPath>& Paths() {
       {"save-png", [](const std::string& dir) { return SavePath(dir, ftPNG); }},
       {"save-raw", [](const std::string& dir) { return SavePath(dir, ftRAW); }},
       {"project", ProjectPath},
+      {"open-project", OpenProjectPath},
       {"load-png", LoadPngPath},
   };
   return paths;
