@@ -109,6 +109,7 @@ const TBenchRegistrar gui("GUI", [](std::vector<TBenchCase>& cases) {
       {"save-png", "saving a blur's result as PNG", "4096²"},
       {"save-raw", "saving a blur's result as RAW", "4096²"},
       {"project", "saving and opening a project of 10 items", "2048²"},
+      {"open-project", "saving a project of 10 items and opening it as the menu does", "2048²"},
       {"load-png", "loading a PNG as a texture item", "4096²"},
   };
   // One frame pair at 60 Hz: no GUI-thread step may hold a click longer.
