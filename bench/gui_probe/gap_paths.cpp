@@ -137,31 +137,17 @@ TGapPath SavePath(const std::string& dir, TglBitmapFileType type) {
   return {.run = [blur, file, type](int) { SaveAs(*blur, file, type); }};
 }
 
-TGapPath ProjectPath(const std::string& dir) {
+// Saves the project and opens it again, the way open takes it.
+TGapPath ProjectPath(const std::string& dir, std::function<void(const std::string& file)> open) {
   Chain(dir, 2048, 9);
   const std::string file = dir + "/project.tsqp";
-  return {.run = [file](int) {
+  return {.run = [file, open](int) {
     {
       TInputBlock block;
       ItemList().SaveToFile(file);
       RenderForm->SetItem(nullptr);
-      ItemList().LoadFromFile(file);
+      open(file);
     }
-    RunLoopUntil(AllSettled);
-  }};
-}
-
-// As "Open Project" opens the chosen file: the node windows are made once the items are whole.
-TGapPath OpenProjectPath(const std::string& dir) {
-  Chain(dir, 2048, 9);
-  const std::string file = dir + "/project.tsqp";
-  return {.run = [file](int) {
-    {
-      TInputBlock block;
-      ItemList().SaveToFile(file);
-    }
-    RenderForm->SetItem(nullptr);
-    MainForm->OpenProjectFile(file);
     RunLoopUntil(AllSettled);
   }};
 }
@@ -196,8 +182,16 @@ const std::vector<TNamedPath>& Paths() {
       {"add-custom", AddCustomShaderPath},
       {"save-png", [](const std::string& dir) { return SavePath(dir, ftPNG); }},
       {"save-raw", [](const std::string& dir) { return SavePath(dir, ftRAW); }},
-      {"project", ProjectPath},
-      {"open-project", OpenProjectPath},
+      // The list's own load, and "Open Project"'s, which makes the node windows once the items
+      // are whole.
+      {"project",
+       [](const std::string& dir) {
+         return ProjectPath(dir, [](const std::string& file) { ItemList().LoadFromFile(file); });
+       }},
+      {"open-project",
+       [](const std::string& dir) {
+         return ProjectPath(dir, [](const std::string& file) { MainForm->OpenProjectFile(file); });
+       }},
       {"load-png", LoadPngPath},
   };
   return paths;
