@@ -51,6 +51,10 @@ TCustomExtFloatTrackBar::~TCustomExtFloatTrackBar() {
   if (spinEdit_ != nullptr) FreeComponent(spinEdit_);
 }
 
+int TCustomExtFloatTrackBar::KeyLineStep() const { return std::max(LineSize(), (Max() - Min()) / 100); }
+
+int TCustomExtFloatTrackBar::KeyPageStep() const { return std::max(PageSize(), (Max() - Min()) / 10); }
+
 void TCustomExtFloatTrackBar::SetMinValue(double value) {
   if (spinEdit_ != nullptr) spinEdit_->SetMinValue(value);
   if (value != MinValue()) SetMin(RoundHalfEven(multiplier_ * value));
