@@ -62,7 +62,9 @@ std::shared_ptr<TglBitmap2D> TTextureItem::TakeTextureAway() {
 }
 
 void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat format) {
-  if (Status() == isUpdating) throw Exception("item is already updating");
+  // Adding mipmaps to the current picture is no update of the user's: showing the item in the
+  // preview starts one, and a load chosen right after it follows it on the render thread.
+  if (Status() == isUpdating && !OnlyMipmapsUnderWay()) throw Exception("item is already updating");
   if (format == tfEmpty) format = format_.load();
   // Stays open until FinishLoad.
   BeginUpdate({ipContent, ipFormat, ipSize});
@@ -154,8 +156,14 @@ void TTextureItem::MipmapsRequested() {
 void TTextureItem::PostAddMipmaps() {
   if (GetTextureID() == 0) return;
   BeginUpdate(TItemProperties());
-  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] { EndUpdate(); });
+  ++mipmapJobsUnderWay_;
+  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] {
+    --mipmapJobsUnderWay_;
+    EndUpdate();
+  });
 }
+
+bool TTextureItem::OnlyMipmapsUnderWay() const { return mipmapJobsUnderWay_ > 0 && !loadPending_; }
 
 void TTextureItem::AddMipmapsInPlace() const { AddMipmaps(GetTextureID()); }
 

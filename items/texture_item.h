@@ -28,7 +28,8 @@ public:
   const char* ClassName() const override { return kClassName; }
 
   // Loads the file on the render thread and returns at once; the item stays updating until the
-  // load has finished. tfEmpty keeps the current format. Raises "item is already updating".
+  // load has finished. tfEmpty keeps the current format. Raises "item is already updating" while
+  // another load is under way.
   void LoadFromFile(const std::string& fileName, TglBitmapFormat format);
   // Loads project data and waits for it; raises "timeout" when the render thread did not answer.
   void LoadFromStream(TStream& stream);
@@ -55,6 +56,7 @@ protected:
 private:
   // GUI thread: a job that gives the texture held now its mipmaps, unless it has them.
   void PostAddMipmaps();
+  bool OnlyMipmapsUnderWay() const;
   // From now on the item answers no texture; the texture object goes on the render thread, in
   // the load job, after every job queued before that may still draw it.
   std::shared_ptr<TglBitmap2D> TakeTextureAway();
@@ -79,6 +81,8 @@ private:
   std::unique_ptr<TglBitmap2D> texture_;
   // From the start of a load until FinishLoad took its result.
   bool loadPending_ = false;
+  // Jobs that add mipmaps to the current texture, posted and not yet ended (GUI thread).
+  int mipmapJobsUnderWay_ = 0;
 
   // Read on both threads.
   std::atomic<TglBitmapFormat> format_{tfRGBA8ui1};

@@ -216,6 +216,27 @@ TEST_F(TextureItem, SecondLoadWhileLoadingIsRefusedAndEmptyFormatKeepsTheFormat)
                                                             "RenderPreview"}));
 }
 
+// Showing a texture in the preview adds mipmaps by a job of its own; a load the user chooses
+// right after it is no second load.
+TEST_F(TextureItem, ALoadRightAfterTheItemGainsAMipmapUserIsTaken) {
+  const std::string small = WritePicture(*MakeImage(tfRGBA8ub4, 4, 2), ftPNG, "small.png");
+  const std::string wide = WritePicture(*MakeImage(tfRGBA8ub4, 16, 2), ftPNG, "wide.png");
+  auto item = Loaded(small, tfEmpty);
+  item->AddMipmapUser();
+  ASSERT_EQ(item->Status(), isUpdating);
+  EXPECT_NO_THROW(item->LoadFromFile(wide, tfEmpty));
+  try {
+    item->LoadFromFile(small, tfEmpty);
+    ADD_FAILURE() << "a second load was taken";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "item is already updating");
+  }
+  ASSERT_TRUE(WaitIdle(*item));
+  EXPECT_EQ(item->Status(), isNormal);
+  EXPECT_EQ(item->GetWidth(), 16);
+  item->RemoveMipmapUser();
+}
+
 TEST_F(TextureItem, DataRoundTripKeepsPixelsAndFormatAndAMissingMemberIsNoError) {
   const std::string file = WritePicture(*MakeImage(tfRGBA8ub4, 9, 3), ftPNG, "p.png");
   auto item = Loaded(file, tfLuminance8Alpha8ub2);
