@@ -1,6 +1,5 @@
 #include "ui/ext_float_track_bar.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tsq {
@@ -50,10 +49,6 @@ TCustomExtFloatTrackBar::TCustomExtFloatTrackBar(TComponent* owner) : TTrackBar(
 TCustomExtFloatTrackBar::~TCustomExtFloatTrackBar() {
   if (spinEdit_ != nullptr) FreeComponent(spinEdit_);
 }
-
-int TCustomExtFloatTrackBar::KeyLineStep() const { return std::max(LineSize(), (Max() - Min()) / 100); }
-
-int TCustomExtFloatTrackBar::KeyPageStep() const { return std::max(PageSize(), (Max() - Min()) / 10); }
 
 void TCustomExtFloatTrackBar::SetMinValue(double value) {
   if (spinEdit_ != nullptr) spinEdit_->SetMinValue(value);

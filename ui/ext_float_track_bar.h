@@ -53,12 +53,6 @@ public:
   void SetParent(TControl* parent) override;
   void SetVisible(bool visible) override;
 
-  // A float track has a thousand positions or more, so a key moves it by a hundredth of its
-  // range (arrows) or a tenth (page keys), as a GTK scale's increments do, never by less than
-  // the track's own LineSize and PageSize.
-  int KeyLineStep() const override;
-  int KeyPageStep() const override;
-
   // From the attached spin edit.
   void SpinEditChanged(double value);
   void SpinEditDestroyed(TAttachedFloatSpinEdit* spinEdit);
