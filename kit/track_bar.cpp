@@ -125,10 +125,10 @@ void TTrackBar::KeyDown(uint32_t& key, TShiftState shift) {
   // A vertical track keeps GTK's bindings: its minimum lies at the top, where Up goes.
   if (orientation_ != TTrackBarOrientation::trHorizontal) return;
   switch (key) {
-    case kKeyRight: case kKeyPadRight: case kKeyUp: case kKeyPadUp: MoveByUser(position_ + KeyLineStep()); break;
-    case kKeyLeft: case kKeyPadLeft: case kKeyDown: case kKeyPadDown: MoveByUser(position_ - KeyLineStep()); break;
-    case kKeyPageUp: MoveByUser(position_ + KeyPageStep()); break;
-    case kKeyPageDown: MoveByUser(position_ - KeyPageStep()); break;
+    case kKeyRight: case kKeyPadRight: case kKeyUp: case kKeyPadUp: MoveByUser(position_ + lineSize_); break;
+    case kKeyLeft: case kKeyPadLeft: case kKeyDown: case kKeyPadDown: MoveByUser(position_ - lineSize_); break;
+    case kKeyPageUp: MoveByUser(position_ + pageSize_); break;
+    case kKeyPageDown: MoveByUser(position_ - pageSize_); break;
     case kKeyHome: MoveByUser(min_); break;
     case kKeyEnd: MoveByUser(max_); break;
     default: return;

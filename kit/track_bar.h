@@ -1,10 +1,8 @@
 #pragma once
 // A track bar: a slider over the integers Min .. Max at Position, moved by the user with the
-// mouse or the keys (KeyLineStep per arrow key, KeyPageStep per page key, Home and End to the
-// ends), with tick marks every Frequency positions. OnChange runs when the user moves it, never when the program sets
-// Min, Max or Position.
-#include <algorithm>
-
+// mouse or the keys (LineSize per arrow key, PageSize per page key or trough click, Home and End
+// to the ends), with tick marks every Frequency positions. OnChange runs when the user moves it,
+// never when the program sets Min, Max or Position.
 #include "kit/control.h"
 
 namespace tsq {
@@ -41,12 +39,6 @@ public:
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
   void HandleValueChanged();
-
-  // How far an arrow key and a page key move the slider: a hundredth and a tenth of the range,
-  // as a GTK scale's increments go, never less than LineSize and PageSize. A track of a
-  // thousand positions (a float track, a colour channel) is not crossed one position a key.
-  int KeyLineStep() const { return std::max(lineSize_, (max_ - min_) / 100); }
-  int KeyPageStep() const { return std::max(pageSize_, (max_ - min_) / 10); }
 
 protected:
   // The keys move the value the way a GTK 3 scale does: for a horizontal track, Right, Up and

@@ -105,14 +105,14 @@ TEST_F(FloatTrackBarTest, TheUsersMovesAndTypingFireOneChangeEach) {
 
   TInputDriver::Focus(*bar_);
   TInputDriver::PressKey(*bar_, GDK_Right);
-  EXPECT_EQ(changes_, (std::vector<int>{300, 310})) << "an arrow key moves by a hundredth of the range";
-  EXPECT_EQ(Spin().Text(), "0.310");
+  EXPECT_EQ(changes_, (std::vector<int>{300, 301})) << "an arrow key moves by one position";
+  EXPECT_EQ(Spin().Text(), "0.301");
 
   TInputDriver::Focus(Spin());
   for (int i = 0; i < 5; ++i) TInputDriver::PressKey(Spin(), GDK_BackSpace);
   TInputDriver::Type(Spin(), "0.75");
   TInputDriver::PressKey(Spin(), GDK_Return);
-  EXPECT_EQ(changes_, (std::vector<int>{300, 310, 750})) << "typing fires the track bar's change once";
+  EXPECT_EQ(changes_, (std::vector<int>{300, 301, 750})) << "typing fires the track bar's change once";
   EXPECT_EQ(bar_->Position(), 750);
   EXPECT_TRUE(exceptions_.Messages().empty());
 }

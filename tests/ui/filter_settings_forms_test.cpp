@@ -338,19 +338,20 @@ TEST_F(LevelFormTest, TheBarsShowWhatTheFilterAcceptedAndTheMiddlesPlace) {
 
 // The keys a user moves a focused slider with, and the filter's value after each: a hundredth of
 // the range per arrow, a tenth per page key, raised by Right, Up and Page Up.
-TEST_F(LevelFormTest, TheKeysStepTheBarsByUsableStepsTheWayASliderGoes) {
+TEST_F(LevelFormTest, TheKeysStepTheBarsByTheirStepsTheWayASliderGoes) {
   struct TKeyCase {
     const char* bar;
     unsigned keyval;
     float value;
   };
+  // The bars' stored steps are one position of a thousand, for arrows and page keys alike.
   const TKeyCase cases[] = {
-      {"MiddleTB", GDK_Right, 0.51f},     {"MiddleTB", GDK_Up, 0.52f},        {"MiddleTB", GDK_Page_Up, 0.62f},
-      {"MiddleTB", GDK_Page_Down, 0.52f}, {"MiddleTB", GDK_Left, 0.51f},      {"MiddleTB", GDK_Down, 0.5f},
-      {"MiddleTB", GDK_KP_Up, 0.51f},     {"MiddleTB", GDK_Home, 0.0f},       {"MiddleTB", GDK_End, 1.0f},
-      {"HighTB", GDK_Page_Down, 0.9f},    {"LowTB", GDK_Page_Up, 0.1f},
+      {"MiddleTB", GDK_Right, 0.501f},     {"MiddleTB", GDK_Up, 0.502f},    {"MiddleTB", GDK_Page_Up, 0.503f},
+      {"MiddleTB", GDK_Page_Down, 0.502f}, {"MiddleTB", GDK_Left, 0.501f},  {"MiddleTB", GDK_Down, 0.5f},
+      {"MiddleTB", GDK_KP_Up, 0.501f},     {"MiddleTB", GDK_Home, 0.0f},    {"MiddleTB", GDK_End, 1.0f},
+      {"HighTB", GDK_Page_Down, 0.999f},   {"LowTB", GDK_Page_Up, 0.001f},
       // Low stays below High by the filter's own rule.
-      {"LowTB", GDK_End, 0.899f},
+      {"LowTB", GDK_End, 0.998f},
   };
   for (const TKeyCase& c : cases) {
     auto& bar = Find<TExtFloatTrackBar>(c.bar);
