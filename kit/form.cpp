@@ -422,15 +422,21 @@ TModalResult TForm::ShowModal() {
   HandleNeeded();
   modal_ = true;
   modalResult_ = mrNone;
+  // A modal form is a dialog to the window manager, as GTK's dialogs are: no minimise or
+  // maximise button, kept with its parent. The hint counts only while the window is unmapped.
+  const bool asDialog = IsTopLevel() && !gtk_widget_get_mapped(Widget());
+  if (asDialog) gtk_window_set_type_hint(GTK_WINDOW(Widget()), GDK_WINDOW_TYPE_HINT_DIALOG);
   if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), TRUE);
   // Also when showing it raises: the form is neither modal nor shown afterwards.
-  const TScopeExit ended([this] {
+  const TScopeExit ended([this, asDialog] {
     if (IsTopLevel()) gtk_window_set_modal(GTK_WINDOW(Widget()), FALSE);
     modal_ = false;
     // The Return or Escape that ended the loop is often followed at once by a key meant for
     // the window below, which the X server still sends here until the window is gone.
     if (IsTopLevel() && gtk_widget_get_visible(Widget())) HideReturnedDialog(Widget());
     Hide();
+    // Shown again without ShowModal, the form is a normal window.
+    if (asDialog && !gtk_widget_get_mapped(Widget())) gtk_window_set_type_hint(GTK_WINDOW(Widget()), GDK_WINDOW_TYPE_HINT_NORMAL);
   });
   Show();
   while (modalResult_ == mrNone) g_main_context_iteration(nullptr, TRUE);

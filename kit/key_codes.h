@@ -19,5 +19,9 @@ constexpr uint32_t kKeyPadEnter = 0xff8d;
 constexpr uint32_t kKeySpace = 0x0020;
 constexpr uint32_t kKeyF10 = 0xffc7;
 constexpr uint32_t kKeyMenu = 0xff67;
+constexpr uint32_t kKeyPageUp = 0xff55;
+constexpr uint32_t kKeyPageDown = 0xff56;
+constexpr uint32_t kKeyHome = 0xff50;
+constexpr uint32_t kKeyEnd = 0xff57;
 
 }  // namespace tsq

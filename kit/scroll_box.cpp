@@ -38,9 +38,25 @@ bool Shows(GtkAdjustment* adjustment, int lower, int upper) {
   return lower >= value && std::min<double>(upper, lower + page) <= value + page;
 }
 
+void HierarchyChangedCallback(GtkWidget*, GtkWidget*, gpointer data) {
+  auto* box = static_cast<TScrollBox*>(data);
+  GuardCallback([&] { box->WatchWindowFocus(); });
+}
+
+void WindowFocusCallback(GtkWindow*, GtkWidget* focus, gpointer data) {
+  auto* box = static_cast<TScrollBox*>(data);
+  GuardCallback([&] { box->HandleWindowFocus(focus); });
+}
+
 }  // namespace
 
 TScrollBox::TScrollBox(TComponent* owner) : TControl(owner) {}
+
+TScrollBox::~TScrollBox() {
+  StopWatchingWindowFocus();
+  // The widget goes after this part of the box, and tells of its new place as it goes.
+  if (HandleAllocated()) g_signal_handlers_disconnect_by_func(Widget(), gpointer(HierarchyChangedCallback), this);
+}
 
 GtkWidget* TScrollBox::CreateWidget() {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
@@ -68,6 +84,56 @@ void TScrollBox::ConnectSignals() {
     g_signal_connect(adjustment, "changed", G_CALLBACK(RangeChangedCallback), this);
     g_signal_connect(adjustment, "value-changed", G_CALLBACK(ValueChangedCallback), this);
   }
+  g_signal_connect(Widget(), "hierarchy-changed", G_CALLBACK(HierarchyChangedCallback), this);
+  WatchWindowFocus();
+}
+
+// A control inside that takes the keyboard focus (by Tab, say) is scrolled into view, as a GTK
+// scrolled window does for its focus child. GTK's own way, the focus adjustments of the area,
+// follows the chain of focus children, which the kit's nested controls do not keep whole; the
+// window's own focus is what the user sees.
+void TScrollBox::WatchWindowFocus() {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(Widget());
+  GtkWidget* window = GTK_IS_WINDOW(toplevel) ? toplevel : nullptr;
+  if (window == focusWindow_) return;
+  StopWatchingWindowFocus();
+  if (window == nullptr) return;
+  focusWindow_ = window;
+  g_object_add_weak_pointer(G_OBJECT(focusWindow_), reinterpret_cast<gpointer*>(&focusWindow_));
+  focusHandler_ = g_signal_connect_after(focusWindow_, "set-focus", G_CALLBACK(WindowFocusCallback), this);
+}
+
+void TScrollBox::StopWatchingWindowFocus() {
+  if (focusWindow_ == nullptr) return;
+  g_signal_handler_disconnect(focusWindow_, focusHandler_);
+  g_object_remove_weak_pointer(G_OBJECT(focusWindow_), reinterpret_cast<gpointer*>(&focusWindow_));
+  focusWindow_ = nullptr;
+  focusHandler_ = 0;
+}
+
+void TScrollBox::HandleWindowFocus(GtkWidget* focus) {
+  GtkWidget* area = ClientWidget();
+  if (focus == nullptr || area == nullptr || !gtk_widget_is_ancestor(focus, area)) return;
+  // The whole control the focus lies in, at the bounds the program gave it (a list's frame and
+  // scroll bars included).
+  gint x = 0;
+  gint y = 0;
+  int width = focus->allocation.width;
+  int height = focus->allocation.height;
+  TControl* control = ControlOfWidget(focus);
+  if (control != nullptr && control != this && gtk_widget_is_ancestor(control->Handle(), area)) {
+    const TPoint place = control->ClientToScreen(TPoint{});
+    const TPoint areaPlace = ClientToScreen(TPoint{});
+    x = place.X - areaPlace.X;
+    y = place.Y - areaPlace.Y;
+    width = control->Width();
+    height = control->Height();
+  } else if (!gtk_widget_translate_coordinates(focus, area, 0, 0, &x, &y)) {
+    return;
+  }
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Widget());
+  ShowRange(gtk_scrolled_window_get_hadjustment(scrolled), x, x + width);
+  ShowRange(gtk_scrolled_window_get_vadjustment(scrolled), y, y + height);
 }
 
 void TScrollBox::ChildRemoved(TControl& child) {

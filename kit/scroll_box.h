@@ -1,7 +1,8 @@
 #pragma once
 // A scroll box: a container whose children may reach past its edges; scroll bars appear as
-// needed to reach them. A subclass paints the scrolled area under the children on Canvas
-// (arrows between them, for example) in PaintCanvas.
+// needed to reach them. A control inside that takes the keyboard focus is scrolled into view.
+// A subclass paints the scrolled area under the children on Canvas (arrows between them, for
+// example) in PaintCanvas.
 #include "kit/control.h"
 #include "kit/control_canvas.h"
 
@@ -10,6 +11,7 @@ namespace tsq {
 class TScrollBox : public TControl {
 public:
   explicit TScrollBox(TComponent* owner = nullptr);
+  ~TScrollBox() override;
 
   // The scroll position: the point of the scrolled area shown at the top-left.
   TPoint ScrollPosition();
@@ -33,6 +35,9 @@ public:
   // scrolled.
   void HandleScrollRangeChanged();
   void HandleScrolled();
+  // Called by GTK when the box came into another window, and when the focus of its window moved.
+  void WatchWindowFocus();
+  void HandleWindowFocus(GtkWidget* focus);
 
   // The canvas of the scrolled area, valid while PaintCanvas runs.
   TCanvas& Canvas() { return canvas_.Canvas(); }
@@ -46,10 +51,13 @@ protected:
 
 private:
   void ShowScrollTarget();
+  void StopWatchingWindowFocus();
 
   TControlCanvas canvas_;
   TControl* scrollTarget_ = nullptr;  // not owned; a child
   bool scrollingToTarget_ = false;
+  GtkWidget* focusWindow_ = nullptr;  // the window whose focus the box follows; weak
+  unsigned long focusHandler_ = 0;
 };
 
 }  // namespace tsq

@@ -8,6 +8,7 @@
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
 #include "kit/change_guard.h"
+#include "kit/key_codes.h"
 
 namespace tsq {
 namespace {
@@ -116,6 +117,30 @@ void TTrackBar::HandleValueChanged() {
   if (settingFromCode_) return;
   PositionChanged();
   Changed();
+}
+
+void TTrackBar::KeyDown(uint32_t& key, TShiftState shift) {
+  TControl::KeyDown(key, shift);
+  if (key == 0 || !shift.Empty()) return;
+  // A vertical track keeps GTK's bindings: its minimum lies at the top, where Up goes.
+  if (orientation_ != TTrackBarOrientation::trHorizontal) return;
+  switch (key) {
+    case kKeyRight: case kKeyPadRight: case kKeyUp: case kKeyPadUp: MoveByUser(position_ + lineSize_); break;
+    case kKeyLeft: case kKeyPadLeft: case kKeyDown: case kKeyPadDown: MoveByUser(position_ - lineSize_); break;
+    case kKeyPageUp: MoveByUser(position_ + pageSize_); break;
+    case kKeyPageDown: MoveByUser(position_ - pageSize_); break;
+    case kKeyHome: MoveByUser(min_); break;
+    case kKeyEnd: MoveByUser(max_); break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TTrackBar::MoveByUser(int position) {
+  position = std::clamp(position, min_, max_);
+  if (position == position_) return;
+  // Through the widget's value, as a drag of the slider goes: HandleValueChanged follows.
+  gtk_range_set_value(GTK_RANGE(Handle()), position);
 }
 
 void TTrackBar::Changed() {

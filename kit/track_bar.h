@@ -1,8 +1,8 @@
 #pragma once
 // A track bar: a slider over the integers Min .. Max at Position, moved by the user with the
-// mouse (by LineSize per arrow key, PageSize per page key or trough click), with tick marks
-// every Frequency positions. OnChange runs when the user moves it, never when the program sets
-// Min, Max or Position.
+// mouse or the keys (LineSize per arrow key, PageSize per page key or trough click, Home and End
+// to the ends), with tick marks every Frequency positions. OnChange runs when the user moves it,
+// never when the program sets Min, Max or Position.
 #include "kit/control.h"
 
 namespace tsq {
@@ -41,6 +41,9 @@ public:
   void HandleValueChanged();
 
 protected:
+  // The keys move the value the way a GTK 3 scale does: for a horizontal track, Right, Up and
+  // Page Up raise it (GTK 2's own bindings lower it on Up and Page Up).
+  void KeyDown(uint32_t& key, TShiftState shift) override;
   GtkWidget* CreateWidget() override;
   void ConnectSignals() override;
   // Runs OnChange; a subclass that adds a change of its own calls it.
@@ -52,6 +55,8 @@ protected:
 private:
   void ApplyRange();
   void ApplyTicks();
+  // Moves the position as the user does: OnChange runs when it took another value.
+  void MoveByUser(int position);
 
   int min_ = 0;
   int max_ = 10;

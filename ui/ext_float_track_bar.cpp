@@ -1,6 +1,5 @@
 #include "ui/ext_float_track_bar.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tsq {

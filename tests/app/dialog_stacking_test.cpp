@@ -1,7 +1,8 @@
 // Every dialog of the program under a window manager stays above the main window, centred over
 // it: a user who clicks the main window (or its button on a task bar) while a modal dialog is
 // open gets the dialog brought up with it, never the main window over the dialog that blocks
-// it. The window manager knows a dialog's main window from the dialog's WM_TRANSIENT_FOR.
+// it. The window manager knows a dialog's main window from the dialog's WM_TRANSIENT_FOR, and
+// that it is a dialog from its _NET_WM_WINDOW_TYPE.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -55,9 +56,32 @@ std::vector<Window> StackingOrder() {
   return order;
 }
 
+// The atoms' names in a property of the window (a list of atoms); empty when it has none.
+std::vector<std::string> AtomsOf(Window window, const char* property) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(display, atoms[i]);
+      names.emplace_back(name != nullptr ? name : "");
+      if (name != nullptr) XFree(name);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return names;
+}
+
 struct TSeen {
   bool shown = false;
   Window transientFor = None;
+  std::vector<std::string> windowType;  // _NET_WM_WINDOW_TYPE, as the program set it
   bool aboveMain = false;
   GdkRectangle dialog{};  // the frames of the dialog and of the main window on the screen
   GdkRectangle main{};
@@ -79,6 +103,7 @@ void LookAtDialog(TDialogWatch& watch, GtkWidget* dialog) {
   Window parent = None;
   XGetTransientForHint(GDK_WINDOW_XDISPLAY(main), XidOf(dialog), &parent);
   watch.seen.transientFor = parent;
+  watch.seen.windowType = AtomsOf(XidOf(dialog), "_NET_WM_WINDOW_TYPE");
   const std::vector<Window> order = StackingOrder();
   const auto mainAt = std::find(order.begin(), order.end(), XidOf(MainForm->Handle()));
   const auto dialogAt = std::find(order.begin(), order.end(), XidOf(dialog));
@@ -148,6 +173,7 @@ TEST_F(DialogStackingTest, EveryDialogStaysAboveTheMainWindowWhenTheUserActivate
     const TSeen seen = SeenOf(dialog.title, [&] { dialog.open(*consumer); });
     ASSERT_TRUE(seen.shown) << dialog.title;
     EXPECT_EQ(seen.transientFor, XidOf(MainForm->Handle())) << dialog.title << ": WM_TRANSIENT_FOR";
+    EXPECT_EQ(seen.windowType, std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}) << dialog.title;
     EXPECT_TRUE(seen.aboveMain) << dialog.title << " is below the main window";
     EXPECT_NEAR(seen.dialog.x + seen.dialog.width / 2, seen.main.x + seen.main.width / 2, 2) << dialog.title;
     EXPECT_NEAR(seen.dialog.y + seen.dialog.height / 2, seen.main.y + seen.main.height / 2, 2) << dialog.title;

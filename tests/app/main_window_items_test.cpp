@@ -2,6 +2,7 @@
 // program's forms, the real item list and render thread: entries chosen and tool buttons pressed
 // with the input driver, presets loaded from the real data archive.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cmath>
@@ -123,6 +124,15 @@ TEST_F(MainWindowItemsTest, AddMenusAndToolBarHoldTheFilterGeneratorAndCustomEnt
       {"&Items/&Add Item/Custom", "CustomShaderMI"},
       {"&Items/&Add Item/&Preview", "NewPreviewMI"}};
   for (auto [path, name] : names) EXPECT_EQ(Entry(path).Name(), name) << path;
+  // The letter GTK underlines and takes as the entry's key in the open menu: "Custom" has none.
+  const std::pair<const char*, guint> mnemonics[] = {{"&Texture", GDK_t},  {"&Filter", GDK_f},
+                                                     {"&Generator", GDK_g}, {"Custom", GDK_VoidSymbol},
+                                                     {"&Preview", GDK_p}};
+  for (auto [caption, keyval] : mnemonics) {
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(Entry(std::string("&Items/&Add Item/") + caption).Handle()));
+    ASSERT_TRUE(GTK_IS_LABEL(label)) << caption;
+    EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), keyval) << caption << ": " << gtk_label_get_label(GTK_LABEL(label));
+  }
 
   const std::vector<std::string> hints{"New Project",     "Open Project ...", "Save Project",
                                        "Save Project As ...", "Exit",         "",

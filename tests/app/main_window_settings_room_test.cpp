@@ -15,6 +15,7 @@
 #include "kit/scroll_box.h"
 #include "kit/tool_bar.h"
 #include "program_forms_fixture.h"
+#include "tests/support/kit/focus_walk.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/process_until.h"
@@ -280,6 +281,59 @@ TEST_F(MainWindowSettingsRoomTest, SettingsFollowTheSizeTheUserGivesTheWindow) {
   TMenuDriver::Choose(*MainForm, "&Items/&Delete Item");
   AwaitAnsweredWindow();
   EXPECT_EQ(HeightOnScreen(), 900);
+  ResizeMainWindow(width, height);
+  EXPECT_TRUE(errors_.empty());
+}
+
+bool IsInside(TControl& control, TControl& root) {
+  for (TControl* c = &control; c != nullptr; c = c->Parent())
+    if (c == &root) return true;
+  return false;
+}
+
+// A user Tabs (and Shift+Tabs) through the main window made too small for the docked settings:
+// each control of the settings that takes the focus is scrolled into view (its top-left part
+// when it is larger than the panel's view), as a GTK scrolled window does for its focus child.
+TEST_F(MainWindowSettingsRoomTest, TabScrollsTheFocusedSettingIntoView) {
+  AwaitSettledWindow();
+  const int width = MainForm->Width();
+  const int height = MainForm->Height();
+  TMenuDriver::Choose(*MainForm, "&Items/&Add Item/Custom");
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  ASSERT_NE(form, nullptr);
+  AwaitAnsweredWindow();
+  ResizeMainWindow(400, 300);
+  TScrollBox& panel = *MainForm->SettingsPanel();
+  ASSERT_GT(ScrollRange(panel), 0);
+  ASSERT_GT(SideScrollRange(panel), 0);
+
+  const int stops = static_cast<int>(TabStops(*MainForm).size());
+  int checked = 0;
+  for (bool backwards : {true, false}) {
+    for (int press = 0; press <= stops; ++press) {
+      TControl* focused = WalkFocus(*MainForm, 1, backwards).front();
+      if (focused == nullptr || !IsInside(*focused, *form)) continue;
+      ++checked;
+      TInputDriver::ProcessEvents();
+      // Where the control lies in the scrolled area, and the part of the area the panel shows.
+      const TRect area = OnScreen(panel);
+      const TRect onScreen = OnScreen(*focused);
+      const TRect shown{onScreen.Left - area.Left, onScreen.Top - area.Top, onScreen.Right - area.Left,
+                        onScreen.Bottom - area.Top};
+      const TPoint scrolled = panel.ScrollPosition();
+      const TRect view{scrolled.X, scrolled.Y, scrolled.X + ShownWidth(panel), scrolled.Y + ShownHeight(panel)};
+      const std::string where = focused->Name() + (backwards ? " (Shift+Tab)" : " (Tab)") + " at " +
+                                std::to_string(shown.Left) + ", " + std::to_string(shown.Top) + " - " +
+                                std::to_string(shown.Right) + ", " + std::to_string(shown.Bottom) + " in view " +
+                                std::to_string(view.Left) + ", " + std::to_string(view.Top) + " - " +
+                                std::to_string(view.Right) + ", " + std::to_string(view.Bottom);
+      EXPECT_GE(shown.Left, view.Left) << where;
+      EXPECT_GE(shown.Top, view.Top) << where;
+      EXPECT_LE(std::min(shown.Right, shown.Left + ShownWidth(panel)), view.Right) << where;
+      EXPECT_LE(std::min(shown.Bottom, shown.Top + ShownHeight(panel)), view.Bottom) << where;
+    }
+  }
+  EXPECT_GT(checked, 4) << "the walks reached the settings";
   ResizeMainWindow(width, height);
   EXPECT_TRUE(errors_.empty());
 }

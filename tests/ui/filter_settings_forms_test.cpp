@@ -1,6 +1,8 @@
 // The filters' settings forms bound to real filters: the channel boxes follow the source's
 // format, the source button goes through the item picker, and every track bar moved by the user
 // sets its value on the filter, which recomputes, while the form shows what the filter took.
+#include <gdk/gdkkeysyms.h>
+
 #include <memory>
 
 #include "items/brightness_contrast_filter.h"
@@ -331,6 +333,35 @@ TEST_F(LevelFormTest, TheBarsShowWhatTheFilterAcceptedAndTheMiddlesPlace) {
   D::MoveTrackBar(form_->MiddleTB(), 300);
   ASSERT_TRUE(WaitIdle(*filter_));
   EXPECT_EQ(form_->MiddleLab().Caption(), "Middle (0.250%):") << "(0.3 - 0.2) / (0.6 - 0.2)";
+  EXPECT_TRUE(exceptions_.Messages().empty());
+}
+
+// The keys a user moves a focused slider with, and the filter's value after each: a hundredth of
+// the range per arrow, a tenth per page key, raised by Right, Up and Page Up.
+TEST_F(LevelFormTest, TheKeysStepTheBarsByTheirStepsTheWayASliderGoes) {
+  struct TKeyCase {
+    const char* bar;
+    unsigned keyval;
+    float value;
+  };
+  // The bars' stored steps are one position of a thousand, for arrows and page keys alike.
+  const TKeyCase cases[] = {
+      {"MiddleTB", GDK_Right, 0.501f},     {"MiddleTB", GDK_Up, 0.502f},    {"MiddleTB", GDK_Page_Up, 0.503f},
+      {"MiddleTB", GDK_Page_Down, 0.502f}, {"MiddleTB", GDK_Left, 0.501f},  {"MiddleTB", GDK_Down, 0.5f},
+      {"MiddleTB", GDK_KP_Up, 0.501f},     {"MiddleTB", GDK_Home, 0.0f},    {"MiddleTB", GDK_End, 1.0f},
+      {"HighTB", GDK_Page_Down, 0.999f},   {"LowTB", GDK_Page_Up, 0.001f},
+      // Low stays below High by the filter's own rule.
+      {"LowTB", GDK_End, 0.998f},
+  };
+  for (const TKeyCase& c : cases) {
+    auto& bar = Find<TExtFloatTrackBar>(c.bar);
+    D::Focus(bar);
+    D::PressKey(bar, c.keyval);
+    EXPECT_NEAR(LevelValue(*filter_, c.bar), c.value, 1e-6) << c.bar << " after " << gdk_keyval_name(c.keyval);
+    EXPECT_NEAR(bar.Value(), c.value, 0.0005) << c.bar << " shows what the filter took";
+    ASSERT_TRUE(WaitIdle(*filter_));
+    ForgetJobs();
+  }
   EXPECT_TRUE(exceptions_.Messages().empty());
 }
 
