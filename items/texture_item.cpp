@@ -62,9 +62,10 @@ std::shared_ptr<TglBitmap2D> TTextureItem::TakeTextureAway() {
 }
 
 void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat format) {
-  // Adding mipmaps to the current picture is no update of the user's: showing the item in the
-  // preview starts one, and a load chosen right after it follows it on the render thread.
-  if (Status() == isUpdating && !OnlyMipmapsUnderWay()) throw Exception("item is already updating");
+  // Only another load is refused: the item also updates to add mipmaps when the preview shows
+  // it, or to draw its node preview, and a load chosen meanwhile follows those jobs on the
+  // render thread.
+  if (loadPending_) throw Exception("item is already updating");
   if (format == tfEmpty) format = format_.load();
   // Stays open until FinishLoad.
   BeginUpdate({ipContent, ipFormat, ipSize});
@@ -156,14 +157,8 @@ void TTextureItem::MipmapsRequested() {
 void TTextureItem::PostAddMipmaps() {
   if (GetTextureID() == 0) return;
   BeginUpdate(TItemProperties());
-  ++mipmapJobsUnderWay_;
-  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] {
-    --mipmapJobsUnderWay_;
-    EndUpdate();
-  });
+  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] { EndUpdate(); });
 }
-
-bool TTextureItem::OnlyMipmapsUnderWay() const { return mipmapJobsUnderWay_ > 0 && !loadPending_; }
 
 void TTextureItem::AddMipmapsInPlace() const { AddMipmaps(GetTextureID()); }
 

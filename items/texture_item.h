@@ -56,7 +56,6 @@ protected:
 private:
   // GUI thread: a job that gives the texture held now its mipmaps, unless it has them.
   void PostAddMipmaps();
-  bool OnlyMipmapsUnderWay() const;
   // From now on the item answers no texture; the texture object goes on the render thread, in
   // the load job, after every job queued before that may still draw it.
   std::shared_ptr<TglBitmap2D> TakeTextureAway();
@@ -81,8 +80,6 @@ private:
   std::unique_ptr<TglBitmap2D> texture_;
   // From the start of a load until FinishLoad took its result.
   bool loadPending_ = false;
-  // Jobs that add mipmaps to the current texture, posted and not yet ended (GUI thread).
-  int mipmapJobsUnderWay_ = 0;
 
   // Read on both threads.
   std::atomic<TglBitmapFormat> format_{tfRGBA8ui1};
