@@ -134,18 +134,17 @@ GdkEventType EventHandledIn(GtkWidget* widget) {
   return type;
 }
 
+bool IsKeyEvent(GdkEventType type) { return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE; }
+
 // Whether GTK is handling a key typed into widget's window now: the change it makes to the entry
 // is the user's typing.
-bool HandlingKeyIn(GtkWidget* widget) {
-  const GdkEventType type = EventHandledIn(widget);
-  return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
-}
+bool HandlingKeyIn(GtkWidget* widget) { return IsKeyEvent(EventHandledIn(widget)); }
 
 // Whether GTK is handling a key or a click in widget's window now, rather than acting on its own.
 bool HandlingUserInputIn(GtkWidget* widget) {
   const GdkEventType type = EventHandledIn(widget);
-  return HandlingKeyIn(widget) || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS ||
-         type == GDK_3BUTTON_PRESS || type == GDK_BUTTON_RELEASE;
+  return IsKeyEvent(type) || type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS ||
+         type == GDK_BUTTON_RELEASE;
 }
 
 constexpr const char* kUserText = "tsq-user-text";
