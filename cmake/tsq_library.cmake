@@ -113,15 +113,18 @@ function(tsq_grouped_sources out target)
 endfunction()
 
 # Makes the build of the folder's library refuse an include against the layers: of a folder of
-# ours that is not in MAY_USE (above it, or beside it without a right to it), or of GTK outside
-# the kit and the folder's GTK_FILES. Checked again whenever a file of the folder changes.
+# ours that is not in MAY_USE (above it, or beside it without a right to it; an entry such as
+# kit/canvas.h grants that header only), of GTK, X11, cairo or pango outside the kit and the
+# folder's GTK_FILES, or of GL's headers outside gl/; and files of the folder that include each
+# other in a circle (unless ALLOW_CIRCLES: a folder whose circles are still to be untied). Checked
+# again whenever a file of the folder changes.
 function(tsq_check_includes name)
-  cmake_parse_arguments(ARG "" "" "MAY_USE;GTK_FILES" ${ARGN})
+  cmake_parse_arguments(ARG "ALLOW_CIRCLES" "" "MAY_USE;GTK_FILES" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DMAY_USE=${ARG_MAY_USE}" "-DGTK_FILES=${ARG_GTK_FILES}"
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DMAY_USE=${ARG_MAY_USE}" "-DGTK_FILES=${ARG_GTK_FILES}" -DALLOW_CIRCLES=${ARG_ALLOW_CIRCLES}
             "-DFILES=${files}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
     COMMENT "Checking the includes of ${folder}/"

@@ -1,7 +1,6 @@
 #include "gl/context.h"
 
 #include "foundation/format.h"
-#include "gl/context_gtk2_glx.h"
 #include "gl/gl_loader.h"
 
 namespace tsq {
@@ -28,14 +27,6 @@ TglcContextPixelFormatSettings TglcContext::MakePF(bool DoubleBuffered, bool Ste
   pf.AuxBuffers = AuxBuffers;
   pf.Layer = Layer;
   return pf;
-}
-
-const TglcContextClass& TglcContext::GetPlatformClass() {
-#if defined(__linux__)
-  return TglcContextGtk2GLX::PlatformClass();
-#else
-  throw EGLError("unable to find suitabe context class");
-#endif
 }
 
 bool TglcContext::IsAnyContextActive() { return GetPlatformClass().IsAnyContextActive(); }

@@ -1,7 +1,6 @@
 #include "gl/shader_object.h"
 
 #include "gl/gl_loader.h"
-#include "gl/shader_program.h"
 
 namespace tsq {
 
@@ -49,13 +48,6 @@ void TglcShaderObject::Compile() {
 
   ForEachLogLine(ReadInfoLog(id_, gl::glGetShaderiv, gl::glGetShaderInfoLog),
                  [this](const std::string& line) { Log(line); });
-}
-
-void TglcShaderObject::AttachTo(TglcShaderProgram* aProgram) {
-  if (aProgram == attachedTo_) return;
-  CreateShaderObj();
-  gl::glAttachShader(aProgram->ID(), id_);
-  attachedTo_ = aProgram;
 }
 
 }  // namespace tsq

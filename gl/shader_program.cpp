@@ -109,4 +109,13 @@ bool TglcShaderProgram::Uniform1i(const std::string& aName, GLint aP1) {
   return true;
 }
 
+// The object's half of attaching lives with the program, whose id it needs: the object only
+// records which program holds it.
+void TglcShaderObject::AttachTo(TglcShaderProgram* aProgram) {
+  if (aProgram == attachedTo_) return;
+  CreateShaderObj();
+  gl::glAttachShader(aProgram->ID(), id_);
+  attachedTo_ = aProgram;
+}
+
 }  // namespace tsq
