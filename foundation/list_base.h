@@ -59,7 +59,6 @@ public:
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   int32_t GetCount() const { return Count(); }
   bool OwnsObjects() const { return ownsObjects_; }
-  void SetOwnsObjects(bool value) { ownsObjects_ = value; }
 
   const T& GetItem(int32_t index) const {
     CheckIndex(index);

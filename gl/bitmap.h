@@ -30,7 +30,6 @@ public:
   GLenum WrapT() const { return wrapT_; }
   GLenum WrapR() const { return wrapR_; }
   int32_t Anisotropic() const { return anisotropic_; }
-  const GLfloat* BorderColor() const { return borderColor_; }
   const GLenum* Swizzle() const { return swizzle_; }
   bool IsResident() const { return isResident_; }
   const TglBitmapDimension& Dimension() const { return dimension_; }

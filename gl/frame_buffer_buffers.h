@@ -53,8 +53,6 @@ public:
   GLenum Format() const { return format_; }
   GLenum InternalFormat() const { return internalFormat_; }
   bool Border() const { return border_; }
-  // Takes effect with the next size change.
-  void SetBorder(bool aBorder) { border_ = aBorder; }
 
 private:
   void UpdateStorage();

@@ -1,7 +1,8 @@
 #pragma once
 // A thread that runs one mesh job away from the GUI thread: it starts at once, waits for its job,
 // runs it, keeps a failure as its error text and then reports through its end handler, which runs
-// on the GUI thread (through the kit's GUI dispatcher) after the job has returned.
+// on the GUI thread (through the GUI dispatcher, foundation/gui_dispatch.h) after the job has
+// returned.
 //
 // The object is created and freed on the GUI thread; freeing it stops the thread and joins it
 // first. A thread that is never given a job is released by freeing it. With FreeOnTerminate set

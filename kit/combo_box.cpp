@@ -28,10 +28,9 @@ void KeepArrowOutOfTabChain(GtkWidget* box, GtkStyle*, gpointer) {
 }  // namespace
 
 TComboBox::TComboBox(TComponent* owner) : TControl(owner) {
+  // GTK's widgets inside the box take the clicks, the keys and the focus (its button, or its text
+  // field): the control only reports what they did.
   nativeInput_ = true;
-  // The focus belongs to GTK's button inside the box, which the box hands it to. A box that took
-  // the focus itself would take it back at every Tab: GTK offers Tab to the box, which, not
-  // focused itself, grabs it again for the button, and the focus never leaves.
   items_.SetOnChange([this] {
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
     if (HandleAllocated()) FillWidget();

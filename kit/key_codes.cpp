@@ -9,5 +9,6 @@ static_assert(kKeyPadLeft == GDK_KP_Left && kKeyPadUp == GDK_KP_Up && kKeyPadRig
               kKeyPadDown == GDK_KP_Down);
 static_assert(kKeyReturn == GDK_Return && kKeyPadEnter == GDK_KP_Enter && kKeySpace == GDK_space);
 static_assert(kKeyF10 == GDK_F10 && kKeyMenu == GDK_Menu);
+static_assert(kKeyPageUp == GDK_Page_Up && kKeyPageDown == GDK_Page_Down && kKeyHome == GDK_Home && kKeyEnd == GDK_End);
 
 }  // namespace tsq

@@ -106,7 +106,7 @@ bool ExecuteTyped(TFileDialog& dialog, TTyping& typing) {
 // chooser begins to read the folder just typed and to complete in it while the next keys come.
 // The pause is the scenario, not a wait for a state: a sound chooser takes the path and stays
 // quiet at any pace; the pause lets a reading that races the typing show itself.
-bool TypeAtAUsersPace(const std::string& path) {
+void TypeAtAUsersPace(const std::string& path) {
   for (size_t start = 0; start < path.size();) {
     size_t end = path.find('/', start);
     end = end == std::string::npos ? path.size() : end + 1;
@@ -115,7 +115,6 @@ bool TypeAtAUsersPace(const std::string& path) {
     start = end;
   }
   EXPECT_TRUE(Xdotool("key Return"));
-  return true;
 }
 
 TEST(FileChooserTypingTest, APathTypedIntoTheOpenDialogIsTakenWithoutAComplaintOfGtk) {
@@ -127,7 +126,10 @@ TEST(FileChooserTypingTest, APathTypedIntoTheOpenDialogIsTakenWithoutAComplaintO
   WriteWholeFile(picture, "not looked at");
   TOpenDialog dialog;
   dialog.SetFilter("Grafik (*.png)|*.png");
-  TTyping typing{[&](GtkWidget*) { return TypeAtAUsersPace(picture); }};
+  TTyping typing{[&](GtkWidget*) {
+    TypeAtAUsersPace(picture);
+    return true;  // typed once, whatever the chooser made of it
+  }};
   const bool taken = ExecuteTyped(dialog, typing);
   ASSERT_TRUE(typing.returned) << "the chooser never had the focus";
   EXPECT_NO_COMPLAINT(typing);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/support/glib_log_check.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 #include "window_close.h"
 
@@ -22,10 +23,8 @@ namespace tsq::test {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kPollRounds = 600;
 constexpr useconds_t kPollStepUs = 100'000;
 // The program's rest is looked for more often: it may last only until its next timer.
-constexpr int kRestRounds = 60'000;
 constexpr useconds_t kRestStepUs = 1'000;
 
 // Whether the thread waits in poll(2) with a timeout other than zero. The kernel shows the
@@ -94,25 +93,20 @@ std::string TProgramRun::SearchWindows(const std::string& title) { return Visibl
 bool TProgramRun::HasWindow(const std::string& title) { return !SearchWindows(title).empty(); }
 
 std::string TProgramRun::WaitForWindow(const std::string& title) {
-  for (int round = 0; round < kPollRounds && Running(); ++round) {
-    std::string ids = SearchWindows(title);
-    if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-    ::usleep(kPollStepUs);
-  }
-  return {};
+  std::string ids;
+  PollUntil([&] { return !Running() || !(ids = SearchWindows(title)).empty(); }, [] { ::usleep(kPollStepUs); });
+  return ids.substr(0, ids.find('\n'));
 }
 
 bool TProgramRun::WaitUntilIdle() {
   // The GUI thread is the process's first thread: its id is the process id.
-  for (int round = 0; round < kRestRounds && Running(); ++round) {
-    if (BlockedInPoll(pid_)) return true;
-    ::usleep(kRestStepUs);
-  }
-  return false;
+  bool idle = false;
+  PollUntil([&] { return !Running() || (idle = BlockedInPoll(pid_)); }, [] { ::usleep(kRestStepUs); });
+  return idle;
 }
 
 int TProgramRun::WaitForExit() {
-  for (int round = 0; round < kPollRounds && Running(); ++round) ::usleep(kPollStepUs);
+  PollUntil([&] { return !Running(); }, [] { ::usleep(kPollStepUs); });
   if (Running()) return -1;
   return WIFEXITED(exitStatus_) ? WEXITSTATUS(exitStatus_) : 128 + WTERMSIG(exitStatus_);
 }

@@ -12,6 +12,7 @@
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "items/level_filter.h"
+#include "tests/items/shader_item_projects.h"
 #include "tests/items/shader_test_support.h"
 #include "tests/support/items/item_idle.h"
 
@@ -195,32 +196,7 @@ TEST_F(FilterSettings, LoadingLevelsAppliesHighBeforeMiddleSoTheMiddleIsExact) {
   EXPECT_EQ(f->OutputMax(), 0.2f);
 }
 
-class FilterProjects : public ShaderItemTest {
-protected:
-  void SetUp() override {
-    ShaderItemTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    RegisterItemClasses();
-  }
-  void TearDown() override {
-    list_.reset();
-    UnregisterItemClasses();
-    ShaderItemTest::TearDown();
-  }
-
-  template <class T>
-  T* Find() {
-    for (int32_t i = 0; i < list_->GetCount(); ++i)
-      if (auto* item = dynamic_cast<T*>(list_->GetItem(i))) return item;
-    return nullptr;
-  }
-  // Every item idle at the same moment: one that is idle may start again when its source ends.
-  bool AllIdle() {
-    return PumpUntil([&] { return test::AllIdle(*list_); });
-  }
-
-  std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();
-};
+class FilterProjects : public ShaderItemProjectTest {};
 
 TEST_F(FilterProjects, FiltersSavedAndReopenedKeepTheirValuesAndChannels) {
   const std::string picture = dir_.File("picture.png");

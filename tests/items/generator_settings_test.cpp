@@ -12,6 +12,7 @@
 #include "items/item_list.h"
 #include "items/monochromatic_generator.h"
 #include "items/noise_detection_generator.h"
+#include "tests/items/shader_item_projects.h"
 #include "tests/items/shader_test_support.h"
 #include "tests/support/items/item_idle.h"
 
@@ -229,36 +230,7 @@ TEST_F(GeneratorSettings, BlurKeysSpellTheVarianceAsStoredAndRejectUnknownKernel
   EXPECT_EQ(loaded->BlurType(), btGaussian);
 }
 
-class GeneratorProjects : public ShaderItemTest {
-protected:
-  void SetUp() override {
-    ShaderItemTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    RegisterItemClasses();
-  }
-  void TearDown() override {
-    list_.reset();
-    UnregisterItemClasses();
-    ShaderItemTest::TearDown();
-  }
-
-  template <class T>
-  std::vector<T*> All() {
-    std::vector<T*> found;
-    for (int32_t i = 0; i < list_->GetCount(); ++i)
-      if (auto* item = dynamic_cast<T*>(list_->GetItem(i))) found.push_back(item);
-    return found;
-  }
-  template <class T>
-  T* Add() {
-    return static_cast<T*>(list_->AddItem(ItemClassOf<T>()));
-  }
-  bool AllIdle() {
-    return PumpUntil([&] { return test::AllIdle(*list_); });
-  }
-
-  std::unique_ptr<TItemList> list_ = std::make_unique<TItemList>();
-};
+class GeneratorProjects : public ShaderItemProjectTest {};
 
 TEST_F(GeneratorProjects, GeneratorsSavedAndReopenedKeepTheirSettingsAndPixels) {
   const std::string picture = dir_.File("picture.png");
