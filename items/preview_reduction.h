@@ -2,15 +2,19 @@
 // The picture a node window's preview is drawn from. Most results keep no mipmaps (only what
 // samples them minified asks for them), yet the preview shrinks them to 100 by 75 pixels, which
 // point samples of level 0 would show as noise. So the render thread reduces the result to the
-// smallest power-of-two fraction of its size still at least the preview's, each texel the
-// average of its block of the result (what the result's own mipmaps would hold at that level),
-// and gives that small copy mipmaps of its own: drawn with the item's filter it shows what the
-// result's own mipmaps would.
+// preview's own size, each texel the average of exactly the area of the result it covers, edge
+// texels of that area weighed by the share of them it covers. Drawn one to one, with whatever
+// filter the item has, the copy shows just those averages, at every size and aspect of the
+// result; an axis on which the result is no larger than the preview keeps its texels.
 //
-// The reduction is drawn in one pass into the small copy alone. Halving the result step by step
-// would leave a copy of a quarter of the result behind after the job: llvmpipe lets go of a
-// texture only when it next reuses the scene that drew with it, and which of its scenes it
-// reuses depends on how far its rasteriser threads have come.
+// The reduction reads each texel of the result once, through linear taps between texel pairs
+// placed so that each pair gets its own weights (area_average_program.h). The work goes through
+// an intermediate copy a few times the preview's size, so that llvmpipe spreads the large pass
+// over its rasteriser threads (a 75 by 75 target would keep four of them busy).
+//
+// The copies are drawn in passes into small textures alone: llvmpipe lets go of a texture only
+// when it next reuses the scene that drew with it, so a copy of a quarter of the result would
+// stay behind after the job.
 #include <cstdint>
 #include <memory>
 
@@ -23,22 +27,22 @@ class TglcTextureBuffer;
 
 class TPreviewReduction {
 public:
-  // Render thread: reduces the texture of width by height pixels for a preview of at least
-  // minWidth by minHeight.
-  TPreviewReduction(GLuint textureId, int32_t width, int32_t height, int32_t minWidth, int32_t minHeight);
+  // Render thread: reduces the texture of width by height pixels for a preview of
+  // previewWidth by previewHeight.
+  TPreviewReduction(GLuint textureId, int32_t width, int32_t height, int32_t previewWidth, int32_t previewHeight);
   ~TPreviewReduction();
   TPreviewReduction(const TPreviewReduction&) = delete;
   TPreviewReduction& operator=(const TPreviewReduction&) = delete;
 
-  // The reduced copy, with its mipmaps.
+  // The reduced copy: its one level is complete whatever filter draws it.
   GLuint TextureID() const;
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
 
 private:
-  // Adds up the shares of the texture's blocks of block by block texels into the copy.
-  void DrawBlockAverages(GLuint textureId, int32_t width, int32_t height, int32_t block);
-
   std::unique_ptr<TglcFrameBufferObject> frameBuffer_;
   TglcTextureBuffer* texture_ = nullptr;  // owned by frameBuffer_
+  int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace tsq

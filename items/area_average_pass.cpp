@@ -1,0 +1,115 @@
+#include "items/area_average_pass.h"
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/exception.h"
+#include "gl/gl_loader.h"
+#include "gl/shader_program.h"
+#include "render/render_helpers.h"
+
+namespace tsq {
+namespace {
+
+// Texel t spans [t, t + 1); a pixel's rectangle spans [lo, hi) in texels. A tap between the
+// centres of texels t and t + 1, at the fraction b / (a + b) of the way, gives them the weights
+// a and b once it is weighed by a + b; a pair past the rectangle's end weighs nothing.
+constexpr const char* kAreaAverageFragment = R"(#version 120
+uniform sampler2D uSource;
+uniform vec2 uSourceSize;
+uniform vec2 uTargetSize;
+uniform int uPairsX;
+uniform int uPairsY;
+
+float Coverage(float texel, float lo, float hi) {
+  return clamp(min(texel + 1.0, hi) - max(texel, lo), 0.0, 1.0);
+}
+
+void main() {
+  vec2 cell = floor(gl_FragCoord.xy);
+  vec2 lo = cell * uSourceSize / uTargetSize;
+  vec2 hi = (cell + 1.0) * uSourceSize / uTargetSize;
+  vec2 first = floor(lo);
+  vec4 sum = vec4(0.0);
+  float total = 0.0;
+  for (int j = 0; j < uPairsY; ++j) {
+    float ty = first.y + 2.0 * float(j);
+    float a = Coverage(ty, lo.y, hi.y);
+    float b = Coverage(ty + 1.0, lo.y, hi.y);
+    float wy = a + b;
+    if (wy <= 0.0) break;
+    float y = (ty + 0.5 + b / wy) / uSourceSize.y;
+    for (int i = 0; i < uPairsX; ++i) {
+      float tx = first.x + 2.0 * float(i);
+      float c = Coverage(tx, lo.x, hi.x);
+      float d = Coverage(tx + 1.0, lo.x, hi.x);
+      float wx = c + d;
+      if (wx <= 0.0) break;
+      float x = (tx + 0.5 + d / wx) / uSourceSize.x;
+      sum += texture2D(uSource, vec2(x, y)) * (wx * wy);
+      total += wx * wy;
+    }
+  }
+  gl_FragColor = sum / total;
+}
+)";
+
+// The program and the sampler that reads the source linearly with clamped edges, made once per
+// thread: the render thread keeps its context for its whole life. Compiling (and llvmpipe's
+// first draw, which translates the shader) would cost more than the pass itself.
+struct TAreaAverageTools {
+  std::unique_ptr<TglcShaderProgram> program;
+  GLuint sampler = 0;
+
+  TAreaAverageTools() {
+    program = std::make_unique<TglcShaderProgram>();
+    auto fragment = std::make_unique<TglcShaderObject>(GL_FRAGMENT_SHADER);
+    fragment->SetCode(kAreaAverageFragment);
+    program->Add(std::move(fragment));
+    program->Compile();
+    GLint linked = 0;
+    gl::glGetProgramiv(program->ID(), GL_LINK_STATUS, &linked);
+    if (!linked) throw Exception("the preview's reduction shader does not link");
+    gl::glGenSamplers(1, &sampler);
+    gl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  ~TAreaAverageTools() { gl::glDeleteSamplers(1, &sampler); }
+};
+
+TAreaAverageTools& Tools() {
+  thread_local TAreaAverageTools tools;
+  return tools;
+}
+
+// The most texel pairs one axis of a pixel's rectangle can touch: its length rounded up, plus
+// one texel when it starts inside a texel.
+GLint PairsPerAxis(int32_t source, int32_t target) {
+  const auto texels = static_cast<int32_t>(std::ceil(static_cast<double>(source) / target)) + 1;
+  return (texels + 1) / 2;
+}
+
+}  // namespace
+
+void DrawAreaAverage(GLuint sourceTexture, int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                     int32_t targetHeight) {
+  TAreaAverageTools& tools = Tools();
+  BeginUnitOrtho();
+  gl::glBindTexture(GL_TEXTURE_2D, sourceTexture);
+  gl::glBindSampler(0, tools.sampler);
+  tools.program->Enable();
+  tools.program->Uniform1i("uSource", 0);
+  tools.program->Uniform2f("uSourceSize", static_cast<GLfloat>(sourceWidth), static_cast<GLfloat>(sourceHeight));
+  tools.program->Uniform2f("uTargetSize", static_cast<GLfloat>(targetWidth), static_cast<GLfloat>(targetHeight));
+  tools.program->Uniform1i("uPairsX", PairsPerAxis(sourceWidth, targetWidth));
+  tools.program->Uniform1i("uPairsY", PairsPerAxis(sourceHeight, targetHeight));
+  RenderScreenQuad();
+  tools.program->Disable();
+  gl::glBindSampler(0, 0);
+  gl::glBindTexture(GL_TEXTURE_2D, 0);
+  EndUnitOrtho();
+}
+
+}  // namespace tsq

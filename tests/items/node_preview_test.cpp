@@ -1,0 +1,67 @@
+// A node preview shrinks its item to at most 100 by 75 pixels: at every size and aspect, each of
+// its pixels must be the average of the area it covers (a filtered reduction), for a loaded
+// texture and for a computed result alike. Point samples or a reduction whose taps miss the
+// texel grid show stripes as moiré.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/stream.h"
+#include "items/preview_layout.h"
+#include "items/texture_item.h"
+#include "tests/items/area_average_reference.h"
+#include "tests/items/item_test_fixture.h"
+#include "tests/items/test_item.h"
+#include "tests/support/temp_dir.h"
+
+namespace tsq {
+namespace {
+
+// The preview is drawn from RGB8 and stored in 8 bits: an exact average rounds within 1/2.
+constexpr double kTolerance = 2.0;
+
+class NodePreview : public ItemTest {
+protected:
+  TItemPtr<TTextureItem> LoadedTexture(TglBitmapData& picture) {
+    const std::string file = dir_.File("stripes.raw");
+    {
+      TFileStream out(file, fmCreate);
+      picture.SaveToStream(out, ftRAW);
+    }
+    auto item = CreateItem<TTextureItem>();
+    item->LoadFromFile(file, tfRGB8ub3);
+    EXPECT_TRUE(WaitIdle(*item));
+    return item;
+  }
+
+  void ExpectAreaAverage(const TItem2D& item, const TglBitmapData& picture, const std::string& what) {
+    const TBitmap* preview = item.Preview();
+    ASSERT_NE(preview, nullptr) << what;
+    const TPreviewLayout layout = ComputePreviewLayout(picture.GetWidth(), picture.GetHeight());
+    ASSERT_EQ(preview->Width(), layout.Width) << what;
+    ASSERT_EQ(preview->Height(), layout.Height) << what;
+    EXPECT_LE(test::WorstDeviation(picture, *preview), kTolerance) << what;
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(NodePreview, IsTheAreaAverageOfTextureAndResultAtEverySizeAndAspect) {
+  const struct {
+    int32_t width, height;
+  } sizes[] = {{3000, 3000}, {2500, 2500}, {1500, 1500}, {1023, 77}, {1, 4096}, {4096, 1}, {4097, 4097}, {75, 75},
+               {300, 2}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const auto picture = test::StripesPicture(size.width, size.height);
+    auto texture = LoadedTexture(*picture);
+    ExpectAreaAverage(*texture, *picture, what + ", texture");
+    auto result = CreateItem<TTestItem>(1);
+    result->SetSource(0, texture.get());
+    ASSERT_TRUE(WaitIdle(*result)) << what;
+    ExpectAreaAverage(*result, *picture, what + ", computed result");
+  }
+}
+
+}  // namespace
+}  // namespace tsq
