@@ -31,7 +31,7 @@
 #include "items/normal_map_generator.h"
 #include "items/texture_item.h"
 #include "tests/items/area_average_reference.h"
-#if __has_include("items/area_average_pass.h")
+#if __has_include("items/preview_reduction.h")
 #include "items/preview_layout.h"
 #include "items/preview_reduction.h"
 #define TSQ_BENCH_AREA_REDUCTION 1
