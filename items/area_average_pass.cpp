@@ -25,6 +25,15 @@ float Coverage(float texel, float lo, float hi) {
   return clamp(min(texel + 1.0, hi) - max(texel, lo), 0.0, 1.0);
 }
 
+// The tap on the pair of texels from `texel` on an axis of `size` texels: its coordinate and
+// its weight.
+vec2 PairTap(float texel, float lo, float hi, float size) {
+  float a = Coverage(texel, lo, hi);
+  float b = Coverage(texel + 1.0, lo, hi);
+  float weight = a + b;
+  return vec2((texel + 0.5 + b / max(weight, 1e-6)) / size, weight);
+}
+
 void main() {
   vec2 cell = floor(gl_FragCoord.xy);
   vec2 lo = cell * uSourceSize / uTargetSize;
@@ -33,21 +42,13 @@ void main() {
   vec4 sum = vec4(0.0);
   float total = 0.0;
   for (int j = 0; j < uPairsY; ++j) {
-    float ty = first.y + 2.0 * float(j);
-    float a = Coverage(ty, lo.y, hi.y);
-    float b = Coverage(ty + 1.0, lo.y, hi.y);
-    float wy = a + b;
-    if (wy <= 0.0) break;
-    float y = (ty + 0.5 + b / wy) / uSourceSize.y;
+    vec2 y = PairTap(first.y + 2.0 * float(j), lo.y, hi.y, uSourceSize.y);
+    if (y.t <= 0.0) break;
     for (int i = 0; i < uPairsX; ++i) {
-      float tx = first.x + 2.0 * float(i);
-      float c = Coverage(tx, lo.x, hi.x);
-      float d = Coverage(tx + 1.0, lo.x, hi.x);
-      float wx = c + d;
-      if (wx <= 0.0) break;
-      float x = (tx + 0.5 + d / wx) / uSourceSize.x;
-      sum += texture2D(uSource, vec2(x, y)) * (wx * wy);
-      total += wx * wy;
+      vec2 x = PairTap(first.x + 2.0 * float(i), lo.x, hi.x, uSourceSize.x);
+      if (x.t <= 0.0) break;
+      sum += texture2D(uSource, vec2(x.s, y.s)) * (x.t * y.t);
+      total += x.t * y.t;
     }
   }
   gl_FragColor = sum / total;
