@@ -148,6 +148,9 @@ void TItem2D::RenderPreview() {
       gl::glColor4f(1, 1, 1, 1);
       gl::glMatrixMode(GL_TEXTURE);
       gl::glPushMatrix();
+      // Upside down within the texture (1 - t): a flip to -t would leave it to the wrap modes, and
+      // only GL_REPEAT brings that back onto the texture.
+      gl::glTranslatef(0, 1, 0);
       gl::glScalef(1, -1, 1);
       RenderScreenQuad();
       gl::glPopMatrix();

@@ -63,5 +63,18 @@ TEST_F(NodePreview, IsTheAreaAverageOfTextureAndResultAtEverySizeAndAspect) {
   }
 }
 
+// The preview is drawn upside down into its picture: the texture's own wrap modes must not
+// decide what it shows.
+TEST_F(NodePreview, IsTheAreaAverageWhateverTheWrapModes) {
+  const auto picture = test::StripesPicture(1500, 1000);
+  auto texture = LoadedTexture(*picture);
+  for (GLenum wrap : {GL_CLAMP_TO_EDGE, GL_CLAMP, GL_MIRRORED_REPEAT, GL_REPEAT}) {
+    texture->SetTextureWrapS(wrap);
+    texture->SetTextureWrapT(wrap);
+    ASSERT_TRUE(WaitIdle(*texture));
+    ExpectAreaAverage(*texture, *picture, "wrap " + std::to_string(wrap));
+  }
+}
+
 }  // namespace
 }  // namespace tsq
