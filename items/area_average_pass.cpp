@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kAreaAverageFragment = R"(#version 120
 uniform sampler2D uSource;
 uniform vec2 uSourceSize;
+uniform vec2 uTexelSize;  // 1 / uSourceSize
 uniform vec2 uTargetSize;
 uniform int uPairsX;
 uniform int uPairsY;
@@ -25,13 +26,13 @@ float Coverage(float texel, float lo, float hi) {
   return clamp(min(texel + 1.0, hi) - max(texel, lo), 0.0, 1.0);
 }
 
-// The tap on the pair of texels from `texel` on an axis of `size` texels: its coordinate and
-// its weight.
-vec2 PairTap(float texel, float lo, float hi, float size) {
+// The tap on the pair of texels from `texel` on an axis whose texels are `texelSize` apart in
+// texture coordinates: its coordinate and its weight.
+vec2 PairTap(float texel, float lo, float hi, float texelSize) {
   float a = Coverage(texel, lo, hi);
   float b = Coverage(texel + 1.0, lo, hi);
   float weight = a + b;
-  return vec2((texel + 0.5 + b / max(weight, 1e-6)) / size, weight);
+  return vec2((texel + 0.5 + b / max(weight, 1e-6)) * texelSize, weight);
 }
 
 void main() {
@@ -42,10 +43,10 @@ void main() {
   vec4 sum = vec4(0.0);
   float total = 0.0;
   for (int j = 0; j < uPairsY; ++j) {
-    vec2 y = PairTap(first.y + 2.0 * float(j), lo.y, hi.y, uSourceSize.y);
+    vec2 y = PairTap(first.y + 2.0 * float(j), lo.y, hi.y, uTexelSize.y);
     if (y.t <= 0.0) break;
     for (int i = 0; i < uPairsX; ++i) {
-      vec2 x = PairTap(first.x + 2.0 * float(i), lo.x, hi.x, uSourceSize.x);
+      vec2 x = PairTap(first.x + 2.0 * float(i), lo.x, hi.x, uTexelSize.x);
       if (x.t <= 0.0) break;
       sum += texture2D(uSource, vec2(x.s, y.s)) * (x.t * y.t);
       total += x.t * y.t;
@@ -103,6 +104,8 @@ void DrawAreaAverage(GLuint sourceTexture, int32_t sourceWidth, int32_t sourceHe
   tools.program->Enable();
   tools.program->Uniform1i("uSource", 0);
   tools.program->Uniform2f("uSourceSize", static_cast<GLfloat>(sourceWidth), static_cast<GLfloat>(sourceHeight));
+  tools.program->Uniform2f("uTexelSize", 1.0f / static_cast<GLfloat>(sourceWidth),
+                          1.0f / static_cast<GLfloat>(sourceHeight));
   tools.program->Uniform2f("uTargetSize", static_cast<GLfloat>(targetWidth), static_cast<GLfloat>(targetHeight));
   tools.program->Uniform1i("uPairsX", PairsPerAxis(sourceWidth, targetWidth));
   tools.program->Uniform1i("uPairsY", PairsPerAxis(sourceHeight, targetHeight));
