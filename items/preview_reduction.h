@@ -8,7 +8,7 @@
 // result; an axis on which the result is no larger than the preview keeps its texels.
 //
 // The reduction reads each texel of the result once, through linear taps between texel pairs
-// placed so that each pair gets its own weights (area_average_program.h). The work goes through
+// placed so that each pair gets its own weights (area_average_pass.h). The work goes through
 // an intermediate copy a few times the preview's size, so that llvmpipe spreads the large pass
 // over its rasteriser threads (a 75 by 75 target would keep four of them busy).
 //
