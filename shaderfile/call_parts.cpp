@@ -54,13 +54,7 @@ void TengShaderPartCall::GenerateCall(TengShaderGeneratorArgs& aArgs, TengShader
 void TengShaderPartCall::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
   using G = TengGenerateFlag;
   aArgs.AddToken(GetTokenName());
-  TengSearchResults results;
-  TengProcSearchWalker walker(&results);
-  walker.Name = Name;
-  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfEvaluateIf, TengSearchFlag::sfSearchInherited};
-  walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderGenerator>()};
-  walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
-  walker.Run(aArgs.Generator());
+  const TengSearchResults& results = aArgs.FindCalledProcs(Name, this);
   auto* proc = static_cast<TengShaderPartProc*>(CheckSearchResult(this, Name, results, kWarnDuplicates | kRaiseNotFound));
   std::vector<std::string> texts;
   for (const TengCallArgument& a : Args) texts.push_back(a.Text);

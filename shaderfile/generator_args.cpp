@@ -6,10 +6,13 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
+#include "foundation/scope_exit.h"
 #include "shaderfile/parameter_parts.h"
+#include "shaderfile/proc_index.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/reg_expr.h"
 #include "shaderfile/shader_exceptions.h"
+#include "shaderfile/shader_file.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
@@ -36,6 +39,8 @@ bool IsCommandEnd(const TCodePart& aPart) { return aPart.Kind == TCodePartType::
 }  // namespace
 
 TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* aGenerator) : generator_(aGenerator) {
+  if (TengShaderFile* file = aGenerator != nullptr ? aGenerator->ShaderFile() : nullptr) budget_ = &file->Budget();
+  budget_->BeginGeneration();
   PushCode();
   PushFlags({TengGenerateFlag::gfAddProcedureItem, TengGenerateFlag::gfAddParameterItem});
 }
@@ -125,16 +130,58 @@ void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassLis
 }
 
 void TengShaderGeneratorArgs::AddProcedure(TengShaderPartProc* aProc) {
-  if (std::find(procedures_.begin(), procedures_.end(), aProc) == procedures_.end()) procedures_.push_back(aProc);
+  if (registered_.insert(aProc).second) procedures_.push_back(aProc);
+}
+
+const TengSearchResults& TengShaderGeneratorArgs::FindCalledProcs(const std::string& aName, const TengShaderPart* aAt) {
+  if (!procIndex_) {
+    procIndex_ = std::make_unique<TengProcIndex>(generator_);
+    ChargeSearch(procIndex_->WalkSteps(), aAt);
+  }
+  const TengSearchResults& procs = procIndex_->Find(aName);
+  ChargeSearch(1 + static_cast<int64_t>(procs.size()), aAt);
+  return procs;
 }
 
 void TengShaderGeneratorArgs::GenerateProcedureCode() {
-  // Procedures registered while one is generated are generated in later passes.
+  // Procedures registered while one is generated are generated in later passes. Each definition
+  // goes in front of the code after its first piece, as a prepending pop puts it; the pieces are
+  // put there once at the end, not moved along for every definition.
+  std::vector<std::unique_ptr<TCodeStackItem>> definitions;
   for (size_t i = 0; i < procedures_.size(); ++i) {
-    TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
-    TengFlagsGuard flags(*this, {TengGenerateFlag::gfGenerateProcedureCode, TengGenerateFlag::gfAddParameterItem});
-    procedures_[i]->GenerateCodeIntern(*this);
+    PushCode();
+    {
+      const int uncaught = std::uncaught_exceptions();
+      const TScopeExit dropOnFailure([this, uncaught] {
+        if (std::uncaught_exceptions() > uncaught) PopCode({});
+      });
+      TengFlagsGuard flags(*this, {TengGenerateFlag::gfGenerateProcedureCode, TengGenerateFlag::gfAddParameterItem});
+      procedures_[i]->GenerateCodeIntern(*this);
+    }
+    definitions.push_back(std::move(codeStack_.back()));
+    codeStack_.pop_back();
   }
+  PrependDefinitions(definitions);
+}
+
+void TengShaderGeneratorArgs::PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& aDefinitions) {
+  TCodeStackItem& below = Top();
+  std::vector<TCodeStackItem*> inFront;  // in the order they were popped
+  for (const auto& definition : aDefinitions) {
+    if (definition->IsEmpty()) continue;
+    definition->Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
+    if (below.IsEmpty())
+      below.Merge(*definition, 0);
+    else
+      inFront.push_back(definition.get());
+  }
+  if (inFront.empty()) return;
+  std::vector<TCodePartPtr> items;
+  items.push_back(std::move(below.Items.front()));
+  for (auto it = inFront.rbegin(); it != inFront.rend(); ++it)
+    for (TCodePartPtr& piece : (*it)->Items) items.push_back(std::move(piece));
+  for (size_t i = 1; i < below.Items.size(); ++i) items.push_back(std::move(below.Items[i]));
+  below.Items = std::move(items);
 }
 
 void TengShaderGeneratorArgs::GenerateMetaCode() {

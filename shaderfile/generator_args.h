@@ -25,6 +25,8 @@ class TengShaderPart;
 class TengShaderPartParameter;
 class TengShaderPartProc;
 class TengShaderCodePart;
+class TengProcIndex;
+class TengSearchResults;
 
 enum class TengGenerateFlag : uint32_t {
   gfGenerateProcedureMain = 1,
@@ -121,6 +123,12 @@ public:
   const std::map<std::string, TengShaderPartParameter*>& Parameters() const { return parameters_; }
   const std::vector<TengShaderPartProc*>& Procedures() const { return procedures_; }
 
+  // The procedures of aName that a $CALL of this run finds (procedures registered ahead of any
+  // call: the walk runs at the first); its steps are charged to the run's searches at aAt.
+  const TengSearchResults& FindCalledProcs(const std::string& aName, const TengShaderPart* aAt);
+  // aSteps of a search by name of this run; raises at aAt when the run takes too many.
+  void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt) { budget_->ChargeGenerationSearch(aSteps, aAt); }
+
   // Procedures whose body is being inlined now; reaching one of them again would never end.
   bool IsInlining(const TengShaderPartProc* aProc) const { return inlining_.count(aProc) != 0; }
   void BeginInline(const TengShaderPartProc* aProc) { inlining_.insert(aProc); }
@@ -128,6 +136,9 @@ public:
 
 private:
   TengShaderGeneratorArgs& Add(TCodePartType aKind, const std::string& aText, int32_t aIndent = kNoIndent);
+  // Puts the procedure definitions, in the order they were generated, where one prepending pop
+  // after the other would.
+  void PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& aDefinitions);
 
   int32_t returnCounter_ = 0;
   // The text and the pieces added so far.
@@ -139,6 +150,11 @@ private:
   std::vector<const TengMetaData*> metaData_;
   std::map<std::string, TengShaderPartParameter*> parameters_;
   std::vector<TengShaderPartProc*> procedures_;
+  std::set<const TengShaderPartProc*> registered_;
+  std::unique_ptr<TengProcIndex> procIndex_;
+  // The load's budget, or one of the run's own for a generator outside any file.
+  TengLoadBudget ownBudget_;
+  TengLoadBudget* budget_ = &ownBudget_;
   struct TProcParamsEntry {
     const TengProcParams* Params;
     const TengShaderPart* Caller;

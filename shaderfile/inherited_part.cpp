@@ -87,6 +87,7 @@ void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs)
   } else if (auto* owner = TryGetParent<TengShaderPartClass>()) {
     for (TengShaderPartClass* parent : owner->Parents) walker.Run(parent);
   }
+  aArgs.ChargeSearch(walker.Steps, this);
   auto* proc = static_cast<TengShaderPartProc*>(CheckSearchResult(this, name, results, kWarnDuplicates | kRaiseNotFound));
 
   std::vector<std::string> texts;

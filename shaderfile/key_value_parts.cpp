@@ -20,7 +20,10 @@ TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::s
   walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
   walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
   walker.SearchFlags = aFlags;
+  TengShaderFile* file = aFrom != nullptr ? aFrom->ShaderFile() : nullptr;
+  if (file != nullptr) walker.Index = &file->LoadRoot().KeyValueIndex;
   walker.Run(aFrom);
+  if (file != nullptr) file->Budget().ChargeSearch(walker.Steps, aSender);
   return static_cast<TengShaderPartKeyValuePair*>(
       CheckSearchResult(aSender, aName, results, kWarnDuplicates | kRaiseNotFound, aLine, aCol));
 }
@@ -45,6 +48,8 @@ std::string TengShaderPartKeyValuePair::ParseIntern(TengParseArgs& aParseArgs, T
   Name = aParams[1].Name;
   if (!IsValidIdentifier(Name))
     throw EengInvalidIdentifier(Name, aParams[1].Line, aParams[1].Col, aParams.Filename, this);
+  // From now on the searches by name meet this part, its own search among them.
+  if (TengShaderFile* file = ShaderFile()) file->LoadRoot().KeyValueIndex.Add(this);
   ValueName.clear();
   Value = TengVariant();
   if (aParams.Count() == 3 && aParams[2].Quoted) {

@@ -20,6 +20,13 @@ int64_t LineEnds(std::string_view aText) {
 
 constexpr const char* kLoad = "a shader file with its includes";
 
+void ChargeSearchSteps(int64_t& aCount, int64_t aSteps, const TengShaderPart* aAt) {
+  if (aSteps > TengLoadBudget::kMaxSearchSteps - aCount)
+    throw EengShaderPart(
+        Format("%s may take at most %d steps to find the names it uses", kLoad, TengLoadBudget::kMaxSearchSteps), aAt);
+  aCount += aSteps;
+}
+
 }  // namespace
 
 void TengLoadBudget::ChargeFile(std::string_view aText, const TengShaderPart* aAt) {
@@ -47,6 +54,14 @@ void TengLoadBudget::ChargeInheritedSearch(int64_t aSteps, const TengShaderPart*
         Format("%s may test at most %d classes to find the parents of its classes", kLoad, kMaxInheritedSearchSteps),
         aClass);
   inheritedSearchSteps_ += aSteps;
+}
+
+void TengLoadBudget::ChargeSearch(int64_t aSteps, const TengShaderPart* aAt) {
+  ChargeSearchSteps(searchSteps_, aSteps, aAt);
+}
+
+void TengLoadBudget::ChargeGenerationSearch(int64_t aSteps, const TengShaderPart* aAt) {
+  ChargeSearchSteps(generationSearchSteps_, aSteps, aAt);
 }
 
 }  // namespace tsq

@@ -23,6 +23,11 @@ public:
   // The classes tested to find the parents of all classes: one a class for names that are
   // unique, more where many earlier classes bear the name (each is listed in a warning).
   static constexpr int64_t kMaxInheritedSearchSteps = 1 << 18;
+  // The steps of the searches by name (the properties and statics that parts name, the
+  // procedures that calls name): the parts a walk met and the candidates an index gave. Four a
+  // part leaves room for every search that grows with the parts; a search per part over the
+  // whole tree does not fit. The parse of a load has this many, and each generation run again.
+  static constexpr int64_t kMaxSearchSteps = 4 * kMaxParts;
 
   // Starts the budget of a new load.
   void Reset() { *this = TengLoadBudget(); }
@@ -35,17 +40,28 @@ public:
   void ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart);
   // The classes that the class index (class_index.h) or the walk gave to find aClass's parents.
   void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
+  // The steps of a search by name while the load parses; raises at aAt beyond the limit.
+  void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt);
+  // A generation run of a generator of this load begins: its searches count anew.
+  void BeginGeneration() { generationSearchSteps_ = 0; }
+  // The steps of a search by name of the current generation run; raises at aAt beyond the limit.
+  void ChargeGenerationSearch(int64_t aSteps, const TengShaderPart* aAt);
 
   int32_t Files() const { return files_; }
   int64_t Bytes() const { return bytes_; }
   int64_t Parts() const { return parts_; }
   int64_t InheritedSearchSteps() const { return inheritedSearchSteps_; }
+  int64_t SearchSteps() const { return searchSteps_; }
+  // Those of the last generation run.
+  int64_t GenerationSearchSteps() const { return generationSearchSteps_; }
 
 private:
   int32_t files_ = 0;
   int64_t bytes_ = 0;
   int64_t parts_ = 0;
   int64_t inheritedSearchSteps_ = 0;
+  int64_t searchSteps_ = 0;
+  int64_t generationSearchSteps_ = 0;
 };
 
 }  // namespace tsq

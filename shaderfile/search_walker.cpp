@@ -5,6 +5,7 @@
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
 #include "shaderfile/class_part.h"
+#include "shaderfile/key_value_index.h"
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/shader_exceptions.h"
@@ -48,6 +49,7 @@ bool TengSearchWalker::MayEnter(TengShaderPart* aChild, TengShaderPart* aFrom) c
 
 void TengSearchWalker::Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::optional<TengSearchFlags> aFlags) {
   if (aPart == nullptr) return;
+  ++Steps;
   if (!aFlags) walkedClasses_.clear();
   const TengSearchFlags flags = aFlags.value_or(SearchFlags);
   TengSearchFlags next = flags;
@@ -78,7 +80,9 @@ void TengSearchWalker::Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::
     }
     if (flags.Contains(TengSearchFlag::sfIgnoreIf)) return;
   }
+  if (CheckChildrenIndexed(aPart, aFrom)) return;
   for (TengShaderPart* c : *aPart) {
+    ++Steps;
     if (CheckPart(c)) Results->AddUnique(c);
     if (MayEnter(c, aFrom)) Visit(c, aPart, next);
   }
@@ -88,6 +92,20 @@ bool TengKeyValuePairSearchWalker::CheckPart(TengShaderPart* aPart) {
   if (!TengSearchWalker::CheckPart(aPart)) return false;
   auto* pair = dynamic_cast<TengShaderPartKeyValuePair*>(aPart);
   return pair != nullptr && pair->Name == Name;
+}
+
+bool TengKeyValuePairSearchWalker::CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) {
+  // The index lists what lies below an entered child too; the walk does not enter the child it
+  // came from, and meets what lies there later, from that child.
+  if (Index == nullptr || (aFrom != nullptr && TengKeyValueIndex::Entered(aFrom) && aFrom->GetCount() > 0))
+    return false;
+  if (const TengKeyValueIndex::TParts* parts = Index->Find(aPart, Name)) {
+    for (TengShaderPart* p : *parts) {
+      ++Steps;
+      if (CheckPart(p)) Results->AddUnique(p);
+    }
+  }
+  return true;
 }
 
 TengInheritedSearchWalker::TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults)

@@ -13,6 +13,8 @@
 
 namespace tsq {
 
+class TengKeyValueIndex;
+
 // A condition ($IF, $ELIF): the branch it would generate with the current values (may be nil).
 class IengConditionPart {
 public:
@@ -61,6 +63,13 @@ public:
   TengShaderPartClassList ParentsDoNotLeave;
   TengShaderPartClassList ChildrenForceEnter;
   TengShaderPartClassList ParentsForceLeave;
+  // The parts visited and tested so far, and the candidates an index gave: what the search cost.
+  int64_t Steps = 0;
+
+protected:
+  // Tests aPart's children, come from aFrom, without walking them, when an index knows what the
+  // walk would find there; false leaves them to the walk.
+  virtual bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) { return false; }
 
 private:
   bool MayLeave(TengShaderPart* aPart, TengShaderPart* aFrom) const;
@@ -75,6 +84,12 @@ public:
   using TengSearchWalker::TengSearchWalker;
   bool CheckPart(TengShaderPart* aPart) override;
   std::string Name;
+  // The load's index; only for the lists of the key-value searches (no scope entered, included
+  // files entered) and without conditions evaluated or ignored. Nil: the walk alone.
+  const TengKeyValueIndex* Index = nullptr;
+
+protected:
+  bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) override;
 };
 
 class TengInheritedSearchWalker : public TengSearchWalker {

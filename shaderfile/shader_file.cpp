@@ -65,6 +65,7 @@ void TengShaderFile::Clear() {
   TengShaderGenerator::Clear();
   ClassMap.clear();
   ClassIndex.Clear();
+  KeyValueIndex.Clear();
   // The lists point into the tree just freed.
   PropertyMap.Clear();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shaderfile/class_index.h"
+#include "shaderfile/key_value_index.h"
 #include "shaderfile/load_budget.h"
 #include "shaderfile/shader_generator.h"
 
@@ -64,6 +65,7 @@ public:
   std::map<std::string, TengShaderPartClass*> ClassMap;
   // Kept by a root file for each load of its tree; see LoadRoot.
   TengClassIndex ClassIndex;
+  TengKeyValueIndex KeyValueIndex;
   TengLoadBudget LoadBudget;
   TengShaderFileLogEvent OnLog;
 

@@ -74,6 +74,7 @@ void TengShaderGenerator::GenerateCode(TengShaderCode& aCode) {
     walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderGenerator>()};
     walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
     walker.Run(this);
+    args.ChargeSearch(walker.Steps, this);
     int flags = NeedsMain() ? kWarnDuplicates | kRaiseNotFound : 0;
     if (auto* main = static_cast<TengShaderPartMain*>(
             CheckSearchResult(this, std::string(TengShaderPartMain::kTokenName), results, flags))) {

@@ -1,0 +1,44 @@
+#pragma once
+// The properties and statics of one load by the container whose search meets them. A search by
+// name climbs from a part to its file and looks, at every container on the way, at the children
+// it may enter (no scope, but included files); asked for every call argument, $ECHO and
+// expression, those walks cost the parts of a class or file each time, the square over a load of
+// many such parts. The index holds, for each container, the key-value parts of each name that
+// such a look meets, in the order it meets them, which is the order of the parse.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tsq {
+
+class TengShaderPart;
+class TengShaderPartKeyValuePair;
+
+class TengKeyValueIndex {
+public:
+  using TParts = std::vector<TengShaderPartKeyValuePair*>;
+
+  // A part whose name is known, while it parses: it joins its container and every container
+  // above that reaches it through parts that a search enters.
+  void Add(TengShaderPartKeyValuePair* aPart);
+  // The parts of aName that a look at aContainer's children meets, in order; nil when none.
+  const TParts* Find(const TengShaderPart* aContainer, const std::string& aName) const;
+  void Clear() { parts_.clear(); }
+
+  // Whether a search by name enters aPart from its container: no scope but an included file.
+  static bool Entered(const TengShaderPart* aPart);
+
+private:
+  struct TKey {
+    const TengShaderPart* Container;
+    std::string Name;
+    bool operator==(const TKey& aOther) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& aKey) const;
+  };
+  std::unordered_map<TKey, TParts, THash> parts_;
+};
+
+}  // namespace tsq
