@@ -214,6 +214,10 @@ void TCustomShaderItem::SourcesChanged(TItemProperties properties) {
 
 bool TCustomShaderItem::CanFinishUpdate() {
   if (!FormatOrSizePending()) {
+    if (programFlags_ & pfCode) {
+      PostCodeJob();
+      return false;
+    }
     if (programFlags_ & pfRelink) {
       PostProgramJob(true);
       return false;
@@ -224,6 +228,29 @@ bool TCustomShaderItem::CanFinishUpdate() {
     }
   }
   return TBufferedItem::CanFinishUpdate();
+}
+
+void TCustomShaderItem::PostCodeJob() {
+  BeginUpdate(TItemProperties());
+  programFlags_ &= ~pfCode;
+  auto requests = std::make_shared<std::vector<TStageCodeRequest>>();
+  for (const auto& stage : shaders_)
+    if (stage->CodePending()) requests->push_back(stage->TakeCodeRequest());
+  auto results = std::make_shared<std::vector<TStageCodeResult>>();
+  // On the render thread, as the item's pictures: the GUI thread goes on serving meanwhile.
+  PostJob(
+      "GenerateShaderCode",
+      [requests, results] {
+        for (const TStageCodeRequest& request : *requests) results->push_back(GenerateStageCode(request));
+      },
+      [this, results] { CodeJobDone(*results); });
+}
+
+void TCustomShaderItem::CodeJobDone(const std::vector<TStageCodeResult>& results) {
+  const TScopeExit endUpdate([this] { EndUpdate(); });
+  for (const TStageCodeResult& result : results)
+    for (const auto& stage : shaders_)
+      if (stage->Id() == result.StageId) stage->TakeCodeResult(result);
 }
 
 TProgramSnapshot TCustomShaderItem::TakeSnapshot(bool relink) {

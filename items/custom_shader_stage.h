@@ -1,6 +1,6 @@
 #pragma once
 // One stage of a custom shader item's program: a shader file of the shader-file language with a
-// chosen class and GL stage type. It generates GLSL for that class on the GUI thread, keeps the
+// chosen class and GL stage type. It generates GLSL for that class beside the GUI thread, keeps the
 // user uniforms that the item sets after each link and the class properties that steer the
 // generation, and keeps every load, generation, compile and uniform problem as text with an
 // error level: 0 none, 1 uniform problems, 2 load, generation or compile errors.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/named_file.h"
+#include "items/custom_shader_code_job.h"
 #include "items/custom_shader_item.h"
 
 namespace tsq {
@@ -88,6 +89,11 @@ private:
   friend class TCustomShaderItem;
 
   uint64_t Id() const { return id_; }
+  bool CodePending() const { return codePending_; }
+  // What the item's code job needs; the request is no longer pending.
+  TStageCodeRequest TakeCodeRequest();
+  // The code job's result, unless a newer request has been made since.
+  void TakeCodeResult(const TStageCodeResult& result);
   TStageSnapshot TakeSnapshot(bool relink);
   void TakeResult(const TStageResult& result);
   TUniform* FindUniformById(uint64_t id) const;
@@ -99,6 +105,10 @@ private:
   uint64_t revision_ = 0;  // moves on with every new code or stage type
   GLenum shaderType_ = GL_FRAGMENT_SHADER;
   std::unique_ptr<TengShaderFile> shaderFile_;
+  TShaderFileReadsPtr reads_;  // what shaderFile_'s load read; nil before the first load
+  std::string readsFilename_;
+  bool codePending_ = false;
+  uint64_t codeRequest_ = 0;  // counts the requests for new code
   TengShaderGenerator* classPart_ = nullptr;  // in shaderFile_
   std::vector<std::unique_ptr<TUniform>> uniforms_;
   std::vector<std::unique_ptr<TProperty>> properties_;

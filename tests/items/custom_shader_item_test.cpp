@@ -265,7 +265,7 @@ TEST_F(CustomShaderItem, FilesThatCannotBeLoadedKeepThePreviousCodeAndTheItemRen
   ASSERT_TRUE(WaitIdle(*item));
 }
 
-TEST_F(CustomShaderItem, GenerationErrorsShowAtOnceAndKeepTheCode) {
+TEST_F(CustomShaderItem, GenerationErrorsShowAndKeepTheCode) {
   const std::string file = WriteFile("throw.shdr",
                                      "{$PROPERTY Fail 'False'}\n{$MAIN}\n{$IF Fail}\n  {$CALL missing};\n{$END}\n"
                                      "  gl_FragColor = vec4(1.0);\n{$END}\n");
@@ -274,10 +274,10 @@ TEST_F(CustomShaderItem, GenerationErrorsShowAtOnceAndKeepTheCode) {
   ASSERT_TRUE(WaitIdle(*item));
   const std::string code = stage.Source();
   stage.FindProperty("Fail")->SetValue(TengVariant("True"));
+  ASSERT_TRUE(WaitIdle(*item));
   EXPECT_EQ(stage.ErrorLevel(), 2);
   EXPECT_EQ(stage.ErrorText().rfind("error while generating shader code (File=", 0), 0u) << stage.ErrorText();
   EXPECT_EQ(stage.Source(), code);
-  ASSERT_TRUE(WaitIdle(*item));
 }
 
 TEST_F(CustomShaderItem, SourcesBeyondTheTextureUnitsStayUnboundWithoutAGLError) {
