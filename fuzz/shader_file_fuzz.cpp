@@ -2,7 +2,9 @@
 // the file back may refuse the input with the engine's own errors, but never crash, hang or
 // throw anything else. Included files are looked up in memory, where the input lives beside a
 // small library, "lib.shdr", so that an $INCLUDE of it brings classes, procedures, statics and
-// properties of another file into play, and a folder "lib/" of files that include each other.
+// properties of another file into play, and a folder "lib/" of files that include each other,
+// with a class of 2,000 functions over four files that each call the one before twice
+// ("lib/calls/root.shdr"), for the searches of a shader of many calls.
 // fuzz-links: tsq_shaderfile
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "foundation/named_file.h"
 #include "fuzz_input.h"
 #include "shaderfile/shader_file.h"
+#include "tests/shaderfile/call_chain_files.h"
 
 namespace {
 
@@ -75,6 +78,7 @@ std::map<std::string, std::string> LibraryFolder() {
   folder["lib/a.shdr"] = "{$CLASS A}{$END}\n{$INCLUDE 'b.shdr'}\n";
   folder["lib/b.shdr"] = "{$CLASS B $EXTENDS A}{$END}\n{$INCLUDE 'a.shdr'}\n";
   folder["lib/back.shdr"] = "{$INCLUDE '../fuzz.shdr'}\n";
+  folder.merge(tsq::test::MakeCallChain(2000, 4, "lib/calls/").files);
   return folder;
 }
 

@@ -16,8 +16,11 @@ struct TCallChain {
 
 inline std::string ChainFunctionName(int aIndex) { return "f" + std::to_string(aIndex); }
 
-// aFunctions functions f0 .. over aFiles included files, the main program calling the last.
-inline TCallChain MakeCallChain(int aFunctions, int aFiles, const std::string& aDir = "chain/") {
+// aFunctions functions f0 .. over aFiles included files, the main program calling the last. For
+// a GL program the calls stand in a GLSL comment (the functions are generated all the same): a
+// GLSL compiler that inlines every call would copy the first function's body 2^n times.
+inline TCallChain MakeCallChain(int aFunctions, int aFiles, const std::string& aDir = "chain/",
+                                bool aCallsInComments = false) {
   TCallChain chain;
   chain.root = aDir + "root.shdr";
   std::string root = std::string("{$CLASS ") + TCallChain::kClass + "}\nconst float Gain = 1.0;\n";
@@ -31,8 +34,9 @@ inline TCallChain MakeCallChain(int aFunctions, int aFiles, const std::string& a
       if (i == 0)
         text += "  return x * g;\n";
       else
-        text += "  return {$CALL " + ChainFunctionName(i - 1) + " 'x' Gain} + {$CALL " + ChainFunctionName(i - 1) +
-                " 'x' 'g'};\n";
+        text += std::string(aCallsInComments ? "  return x * g; /* " : "  return ") + "{$CALL " +
+                ChainFunctionName(i - 1) + " 'x' Gain} + {$CALL " + ChainFunctionName(i - 1) + " 'x' 'g'}" +
+                (aCallsInComments ? " */\n" : ";\n");
       text += "{$END}\n";
     }
     chain.files[aDir + name] = text;
