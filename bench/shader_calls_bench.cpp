@@ -1,0 +1,63 @@
+// Loading and generating one class whose functions each call the one before twice, spread over
+// included files (the calls' report: 2,000 functions over 4 files took 8.0 s, 15,000 over 30
+// files had not ended after 290 s, every call searching the whole class). Each row is the time
+// of one load and one generation of the class, with the answer and the search steps in a note.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_driver.h"
+#include "bench_peak_memory.h"
+#include "shaderfile/shader_file.h"
+#include "tests/shaderfile/call_chain_files.h"
+#include "tests/shaderfile/memory_files.h"
+
+namespace tsq::bench {
+namespace {
+
+struct TChainRun {
+  test::TCallChain chain;
+  std::shared_ptr<test::TMemoryFiles> files = std::make_shared<test::TMemoryFiles>();
+  std::string answer;
+
+  double Run() {
+    return Milliseconds([&] {
+      TengShaderFile file;
+      try {
+        file.LoadFromFile(chain.root, files);
+        TengShaderCode code;
+        file.FindClass(test::TCallChain::kClass)->GenerateCode(code);
+        answer = "generated, " + std::to_string(code.size()) + " lines; search steps: load " +
+                 std::to_string(file.Budget().SearchSteps()) + ", generation " +
+                 std::to_string(file.Budget().GenerationSearchSteps());
+      } catch (const std::exception& e) {
+        answer = std::string("refused (\"") + e.what() + "\")";
+      }
+    });
+  }
+};
+
+void AddChain(std::vector<TBenchCase>& cases, int functions, int fileCount) {
+  auto run = std::make_shared<TChainRun>();
+  run->chain = test::MakeCallChain(functions, fileCount);
+  run->files->files = run->chain.files;
+  size_t bytes = 0;
+  for (const auto& [name, text] : run->chain.files) bytes += text.size();
+  TBenchCase row;
+  row.name = "shader calls, load + generate " + std::to_string(functions) + " chained functions (" +
+             std::to_string(fileCount) + " files)";
+  row.size = std::to_string(bytes / 1024) + " KiB";
+  row.baselineName = "none";
+  row.goal = 1000;
+  row.figures = [run] { return Rounds([run] { return run->Run(); }, 0); };
+  row.note = [run] { return run->answer; };
+  cases.push_back(row);
+}
+
+const TBenchRegistrar registrar("shader calls", [](std::vector<TBenchCase>& cases) {
+  AddChain(cases, 2000, 4);
+  AddChain(cases, 15000, 30);
+});
+
+}  // namespace
+}  // namespace tsq::bench
