@@ -10,7 +10,8 @@ TengProcIndex::TengProcIndex(TengShaderGenerator* aGenerator) {
   TengSearchResults procs;
   TengSearchWalker walker(&procs);
   walker.ResultTypes = {&PartClassOf<TengShaderPartProc>()};
-  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfEvaluateIf, TengSearchFlag::sfSearchInherited};
+  walker.SearchFlags = {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfEvaluateIf,
+                        TengSearchFlag::sfSearchInherited};
   walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderGenerator>()};
   walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
   walker.Run(aGenerator);
