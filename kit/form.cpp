@@ -12,8 +12,10 @@
 #include "kit/button.h"
 #include "kit/callback_guard.h"
 #include "kit/class_name.h"
+#include "kit/desktop_font.h"
 #include "kit/dialog_showing.h"
 #include "kit/form_layout.h"
+#include "kit/form_scaling.h"
 #include "kit/main_menu.h"
 #include "kit/returned_dialog.h"
 
@@ -103,9 +105,10 @@ void TForm::BeforeDestruction() {
 }
 
 void TForm::InitializeForm() {
-  if (const TFormLayoutBuilder* layout = FindFormLayout(typeid(*this)))
+  if (const TFormLayoutBuilder* layout = FindFormLayout(typeid(*this))) {
     (*layout)(*this);
-  else if (RequireFormLayouts())
+    if (scaled_) ScaleFormLayout(*this, LayoutScale());
+  } else if (RequireFormLayouts())
     throw EResNotFound(Format("Form layout %s not found", ClassNameOf(typeid(*this))));
   layoutWidth_ = width_;
   DoCreate();

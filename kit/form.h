@@ -61,8 +61,13 @@ public:
   void KeyDown(uint32_t& key, TShiftState shift) override;
 
   // Runs the stored layout (EResNotFound when layouts are required and the class has none),
-  // then OnCreate; shows the form when the layout made it visible.
+  // scales it for the desktop's font unless the layout turned that off, then runs OnCreate;
+  // shows the form when the layout made it visible.
   void InitializeForm();
+  // Whether the stored layout grows with the desktop's font (it does unless the layout sizes
+  // its controls for the font itself).
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool scaled) { scaled_ = scaled; }
   // The width the stored layout gave the form: what its controls need, however wide the form
   // is made later (docked forms are stretched to their panel).
   int LayoutWidth() const { return layoutWidth_; }
@@ -148,6 +153,7 @@ private:
   unsigned reshowSource_ = 0;
   bool destroyRan_ = false;
   bool active_ = false;
+  bool scaled_ = true;
   TButton* defaultControl_ = nullptr;  // not owned
   TButton* cancelControl_ = nullptr;   // not owned
   TControl* activeControl_ = nullptr;  // not owned

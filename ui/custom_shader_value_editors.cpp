@@ -7,6 +7,7 @@
 #include "foundation/gui_dispatch.h"
 #include "items/custom_shader_uniform.h"
 #include "kit/check_box.h"
+#include "kit/desktop_font.h"
 #include "kit/edit.h"
 #include "kit/panel.h"
 #include "kit/track_bar.h"
@@ -82,7 +83,8 @@ void TCustomShaderSettingsForm::BuildValueEditors(const TUniformValue& value) {
     for (int column = 0; column < layout.columns; ++column, ++element) {
       auto* edit = new TEdit(this);
       edit->SetName(Format("UniformValueEd%d", element));
-      edit->SetBounds(column * (width + kEditGap), row * kRowHeight + kRowHeight, width, kEditHeight);
+      // Made after the form's layout was scaled for the desktop's font: scaled alike.
+      edit->SetBounds(column * (width + kEditGap), ScaleToFont((row + 1) * kRowHeight), width, ScaleToFont(kEditHeight));
       edit->SetTag(element);
       edit->SetText(ElementText(value, element));
       edit->SetOnKeyPress(integer ? IntegerKeyFilter : FloatKeyFilter);

@@ -11,6 +11,7 @@
 #include "items/picture_file_save.h"
 #include "items/texture_item.h"
 #include "kit/canvas.h"
+#include "kit/desktop_font.h"
 #include "kit/form_layout.h"
 #include "kit/input_block.h"
 #include "kit/input_box.h"
@@ -86,7 +87,11 @@ IItemControlHost& Host() {
 
 void TItemControl::BuildLayout(TItemControl& f) {
   f.SetName("ItemControl");
-  f.SetBounds(f.Left(), f.Top(), kWidth, kCaptionHeight + kPreviewHeight + kInfoHeight);
+  // The window keeps its width and the preview its size whatever the desktop's font, and the
+  // info line its small font of a fixed size: only the caption bar grows with its text.
+  f.SetScaled(false);
+  const int captionHeight = ScaleToFont(kCaptionHeight);
+  f.SetBounds(f.Left(), f.Top(), kWidth, captionHeight + kPreviewHeight + kInfoHeight);
 
   auto* wrapper = Make<TPanel>(f, "ContentWrapper", nullptr);
   wrapper->SetAlign(TAlign::alClient);
@@ -94,12 +99,12 @@ void TItemControl::BuildLayout(TItemControl& f) {
   wrapper->SetParent(&f);
   f.contentWrapper_ = wrapper;
 
-  auto* caption = MakeBar(f, "CaptionPan", wrapper, TAlign::alTop, kCaptionHeight);
+  auto* caption = MakeBar(f, "CaptionPan", wrapper, TAlign::alTop, captionHeight);
   caption->SetColor(kActiveCaptionColor);
   caption->SetVisible(false);
   f.captionPan_ = caption;
   auto* label = Make<TLabel>(f, "CaptionLab", nullptr);
-  label->SetBounds(4, 2, kWidth - kCaptionHeight - 4, kCaptionHeight - 4);
+  label->SetBounds(4, 2, kWidth - kCaptionHeight - 4, captionHeight - 4);
   label->SetParent(caption);
   f.captionLab_ = label;
   for (TControl* bar : std::initializer_list<TControl*>{caption, label}) {
@@ -112,7 +117,7 @@ void TItemControl::BuildLayout(TItemControl& f) {
     });
   }
   auto* close = Make<TSpeedButton>(f, "CloseSpdBt", nullptr);
-  close->SetBounds(kWidth - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+  close->SetBounds(kWidth - kCaptionHeight, 0, kCaptionHeight, captionHeight);
   close->SetAlign(TAlign::alRight);
   close->SetGlyphStock("gtk-close");
   close->SetOnClick([&f](TComponent* s) { f.CloseSpdBtClick(s); });

@@ -100,11 +100,13 @@ void TSelectSourceForm::ListSlots() {
 }
 
 // The radio group gets the room GTK asks for its caption, frame and lines, in the theme's font,
-// and the dialog its default width unless a line needs more.
+// and the dialog the width of its layout (which grew with a larger font) unless a line needs
+// more.
 void TSelectSourceForm::FitSlots() {
-  const int width = std::max(kWidth, sourceRBG_->NaturalWidth() + 2 * kMargin);
+  const int margins = 2 * sourceRBG_->BorderSpacing();
+  const int width = std::max(LayoutWidth(), sourceRBG_->NaturalWidth() + margins);
   SetBounds(Left(), Top(), width, Height());
-  SetClientHeight(buttonPanel_->Height() + sourceRBG_->NaturalHeight() + 2 * kMargin);
+  SetClientHeight(buttonPanel_->Height() + sourceRBG_->NaturalHeight() + margins);
 }
 
 void TSelectSourceForm::SourceRBGSelectionChanged(TComponent*) { selectedIndex_ = sourceRBG_->ItemIndex(); }

@@ -1,0 +1,156 @@
+// The forms on a desktop whose font is larger or smaller than the one their stored layouts were
+// measured with: each form grows with the font, so that no control is cut off by its parent and
+// no text by its control, from 9 to 18 points: the settings forms, the preview window's top
+// panel, a node window's caption and info line, and the "Select Source" dialog.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/button.h"
+#include "kit/desktop_font.h"
+#include "kit/paint_box.h"
+#include "kit/panel.h"
+#include "tests/support/kit/cut_controls.h"
+#include "tests/support/kit/process_until.h"
+#include "tests/ui/node_window_fixture.h"
+#include "ui/blend_generator_settings_form.h"
+#include "ui/blur_generator_settings_form.h"
+#include "ui/brigh_cont_filter_settings_form.h"
+#include "ui/custom_shader_settings_form.h"
+#include "ui/hue_sat_filter_settings_form.h"
+#include "ui/item_2d_settings_form.h"
+#include "ui/item_3d_settings_form.h"
+#include "ui/level_filter_settings_form.h"
+#include "ui/merge_generator_settings_form.h"
+#include "ui/mono_gen_settings_form.h"
+#include "ui/normal_map_gen_settings_form.h"
+#include "ui/normal_map_merge_gen_settings_form.h"
+#include "ui/render_form.h"
+
+namespace tsq::test {
+namespace {
+
+using D = TInputDriver;
+using TFindings = std::vector<std::string>;
+
+// The desktop's font for as long as the object lives, as the desktop settings give it to GTK.
+class TDesktopFontOverride {
+public:
+  explicit TDesktopFontOverride(int points) {
+    GtkSettings* settings = gtk_settings_get_default();
+    g_object_get(settings, "gtk-font-name", &previous_, nullptr);
+    const std::string font = "Sans " + std::to_string(points);
+    gtk_settings_set_string_property(settings, "gtk-font-name", font.c_str(), "test");
+  }
+  ~TDesktopFontOverride() {
+    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-font-name", previous_, "test");
+    g_free(previous_);
+  }
+
+private:
+  gchar* previous_ = nullptr;
+};
+
+// A form made from its stored layout at the font of the moment, freed with the object.
+struct TFormDeleter {
+  void operator()(TForm* form) const {
+    form->BeforeDestruction();
+    delete form;
+  }
+};
+using TFormHolder = std::unique_ptr<TForm, TFormDeleter>;
+
+template <class T>
+TFormHolder Make() {
+  return TFormHolder(NewForm<T>(nullptr));
+}
+
+// Shown, with the size it asked for and its controls laid out in it.
+bool ShowLaidOut(TForm& form) {
+  form.Show();
+  return ProcessUntil([&] {
+    GtkWidget* window = form.Handle();
+    return gtk_widget_get_mapped(window) && !form.SizeRequestPending() &&
+           window->allocation.width == form.Width() && window->allocation.height == form.Height();
+  });
+}
+
+TFindings Labelled(const std::string& what, TFindings findings) {
+  for (std::string& finding : findings) finding = what + ": " + finding;
+  return findings;
+}
+
+class FormsAtDesktopFontTest : public NodeWindowTest {
+protected:
+  TFindings SettingsFormsCut() {
+    const std::pair<std::function<TFormHolder()>, const char*> forms[] = {
+        {&Make<TItem2DSettingsForm>, "Item2DSettingsForm"},
+        {&Make<THueSatFilterSettingsForm>, "HueSatFilterSettingsForm"},
+        {&Make<TBrighContFilterSettingsForm>, "BrighContFilterSettingsForm"},
+        {&Make<TLevelFilterSettingsForm>, "LevelFilterSettingsForm"},
+        {&Make<TMonoGenSettingsForm>, "MonoGenSettingsForm"},
+        {&Make<TBlurGeneratorSettingsForm>, "BlurGeneratorSettingsForm"},
+        {&Make<TNormalMapGenSettingsForm>, "NormalMapGenSettingsForm"},
+        {&Make<TBlendGeneratorSettingsForm>, "BlendGeneratorSettingsForm"},
+        {&Make<TMergeGeneratorSettingsForm>, "MergeGeneratorSettingsForm"},
+        {&Make<TNormalMapMergeGenSettingsForm>, "NormalMapMergeGenSettingsForm"},
+        {&Make<TItem3DSettingsForm>, "Item3DSettingsForm"},
+        {&Make<TCustomShaderSettingsForm>, "CustomShaderSettingsForm"},
+    };
+    TFindings found;
+    for (const auto& [make, name] : forms) {
+      TFormHolder form = make();
+      if (!ShowLaidOut(*form)) found.push_back(std::string(name) + " never came up");
+      for (std::string& finding : Labelled(name, CutControls(*form))) found.push_back(std::move(finding));
+    }
+    return found;
+  }
+
+  TFindings PreviewTopPanelCut() {
+    TFormHolder form = Make<TRenderForm>();
+    if (!ShowLaidOut(*form)) return {"the preview window never came up"};
+    return Labelled("RenderForm", CutControls(D::Find<TPanel>(*form, "Panel1")));
+  }
+
+  // The caption and the info line of a node window, and the dialog that a drop on it asks. The
+  // window is 100 pixels wide at any font: a caption as short as the first item's fits it.
+  TFindings NodeWindowAndSourceDialogCut() {
+    auto* texture = AddItem<TOneSlotItem>(80, 80);
+    auto* consumer = AddItem<TOneSlotItem>(260, 80);
+    consumer->SetCaption("Item 1");
+    TItemControl* from = WindowOf(texture);
+    TItemControl* to = WindowOf(consumer);
+    TFindings found = Labelled("ItemControl", CutControls(*to));
+    // The dialog is made at this font, as the program makes it at start-up.
+    delete SelectSourceForm;
+    SelectSourceForm = NewForm<TSelectSourceForm>(nullptr);
+    script_.AnswerForm([&](TForm& dialog) {
+      if (!ShowLaidOut(dialog)) found.push_back("\"Select Source\" never came up");
+      for (std::string& finding : Labelled("SelectSourceForm", CutControls(dialog))) found.push_back(finding);
+      D::Click(D::Find<TButton>(dialog, "AbortBt"));
+    });
+    D::DragAndDrop(D::Find<TPaintBox>(*from, "PreviewPB"), D::Find<TPaintBox>(*to, "PreviewPB"));
+    if (script_.PendingAnswers() != 0) found.push_back("the drop asked no \"Select Source\"");
+    from->Close();
+    to->Close();
+    ProcessEvents();
+    return found;
+  }
+};
+
+TEST_F(FormsAtDesktopFontTest, NothingIsCutFromNineToEighteenPoints) {
+  SetRequireFormLayouts(true);
+  for (int points : {9, 10, 14, 18}) {
+    const TDesktopFontOverride font(points);
+    SCOPED_TRACE("Sans " + std::to_string(points) + ", layout scale " + std::to_string(LayoutScale()));
+    EXPECT_EQ(SettingsFormsCut(), TFindings{});
+    EXPECT_EQ(PreviewTopPanelCut(), TFindings{});
+    EXPECT_EQ(NodeWindowAndSourceDialogCut(), TFindings{});
+  }
+}
+
+}  // namespace
+}  // namespace tsq::test
