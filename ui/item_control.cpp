@@ -148,6 +148,9 @@ void TItemControl::BuildLayout(TItemControl& f) {
   preview->SetOnMouseDown([&f](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
     f.PreviewPBMouseDown(s, b, sh, x, y);
   });
+  preview->SetOnMouseUp([&f](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
+    f.PreviewPBMouseUp(s, b, sh, x, y);
+  });
   preview->SetOnStartDrag([&f](TComponent* s, std::unique_ptr<TDragObject>& o) { f.PreviewPBStartDrag(s, o); });
   preview->SetOnDragOver([&f](TComponent* s, TDragObject* src, int x, int y, TDragState st, bool& accept) {
     f.PreviewPBDragOver(s, src, x, y, st, accept);
@@ -291,7 +294,24 @@ void TItemControl::PreviewPBPaint(TComponent*) {
 
 void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); }
 
-void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
+// Activating docks the item's settings below the canvas, which then shrinks or scrolls: under
+// a press that may start a drag of the preview, the window it was dropped on would no longer be
+// under the pointer. Such a press activates on its release, when no drag came of it.
+void TItemControl::PreviewPBMouseDown(TComponent*, TMouseButton button, TShiftState, int, int) {
+  const bool mayDrag = button == TMouseButton::mbLeft && previewPB_->DragMode() == TDragMode::dmAutomatic;
+  if (mayDrag) {
+    ComeToTop();
+    return;
+  }
+  ActivateByPointer();
+}
+
+// The release of a drag is the drag's: it reaches no mouse-up handler.
+void TItemControl::PreviewPBMouseUp(TComponent*, TMouseButton button, TShiftState, int, int) {
+  if (button == TMouseButton::mbLeft && previewPB_->DragMode() == TDragMode::dmAutomatic) ActivateByPointer();
+}
+
+void TItemControl::ActivateByPointer() {
   Activate();
   ComeToTop();
   // The keyboard goes on from the window clicked.

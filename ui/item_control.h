@@ -78,6 +78,7 @@ public:
   // Handlers bound in the stored layout.
   void PreviewPBPaint(TComponent* sender);
   void PreviewPBMouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void PreviewPBMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
   void PreviewPBStartDrag(TComponent* sender, std::unique_ptr<TDragObject>& dragObject);
   void PreviewPBDragOver(TComponent* sender, TDragObject* source, int x, int y, TDragState state, bool& accept);
   void PreviewPBDragDrop(TComponent* sender, TDragObject* source, int x, int y);
@@ -131,6 +132,8 @@ private:
   // The nearest node window beside this one in the direction of an arrow key; nullptr for none.
   TItemControl* NeighbourTowards(int dx, int dy) const;
   void ShowContextMenu();
+  // What a click on the preview does: the item becomes the active one, the window the focused.
+  void ActivateByPointer();
   void ShowFocus(bool focused);
   // The dragged item, when it may become a source of this window's item.
   TItem2D* DroppableItem(TDragObject* source) const;
