@@ -15,6 +15,7 @@
 #include "kit/scroll_box.h"
 #include "kit/tool_bar.h"
 #include "program_forms_fixture.h"
+#include "tests/support/kit/cut_controls.h"
 #include "tests/support/kit/focus_walk.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
@@ -67,20 +68,6 @@ int SideScrollRange(TScrollBox& panel) {
   return Range(gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(panel.Handle())));
 }
 
-// The controls at any depth below parent that reach past the client area of the control holding
-// them, shown or not (a form shows its panels in turn): each is cut off where it does.
-void CollectOverreaching(TControl& parent, std::vector<std::string>& found) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    TControl& child = *parent.Controls(i);
-    if (child.Left() < 0 || child.Top() < 0 || child.Left() + child.Width() > parent.ClientWidth() ||
-        child.Top() + child.Height() > parent.ClientHeight())
-      found.push_back(child.Name() + " (" + std::to_string(child.Left()) + ", " + std::to_string(child.Top()) + ", " +
-                      std::to_string(child.Width()) + " x " + std::to_string(child.Height()) + ") in " + parent.Name() +
-                      " (" + std::to_string(parent.ClientWidth()) + " x " + std::to_string(parent.ClientHeight()) + ")");
-    CollectOverreaching(child, found);
-  }
-}
-
 class EveryDockedForm : public MainWindowSettingsRoomTest, public ::testing::WithParamInterface<const char*> {};
 
 // Every add entry whose item docks a form of its own class (the texture items dock the form of
@@ -103,9 +90,7 @@ TEST_P(EveryDockedForm, ShowsWholeOrScrollsBelowARowOfNodeWindowsUntilItGoes) {
   EXPECT_EQ(HeightOnScreen(), MainForm->Height());
   EXPECT_GE(MainForm->Height(), height);
   // The room below is the form's height: its layout holds every control.
-  std::vector<std::string> overreaching;
-  CollectOverreaching(*form, overreaching);
-  EXPECT_EQ(overreaching, std::vector<std::string>{});
+  EXPECT_EQ(OverreachingControls(*form), std::vector<std::string>{});
 
   // The window with its frame stays on the monitor.
   const TMonitorGeometry monitor = PrimaryMonitor();

@@ -14,6 +14,7 @@
 #include "kit/paint_box.h"
 #include "kit/panel.h"
 #include "tests/support/kit/cut_controls.h"
+#include "tests/support/kit/desktop_font_override.h"
 #include "tests/support/kit/process_until.h"
 #include "tests/ui/node_window_fixture.h"
 #include "ui/blend_generator_settings_form.h"
@@ -35,24 +36,6 @@ namespace {
 
 using D = TInputDriver;
 using TFindings = std::vector<std::string>;
-
-// The desktop's font for as long as the object lives, as the desktop settings give it to GTK.
-class TDesktopFontOverride {
-public:
-  explicit TDesktopFontOverride(int points) {
-    GtkSettings* settings = gtk_settings_get_default();
-    g_object_get(settings, "gtk-font-name", &previous_, nullptr);
-    const std::string font = "Sans " + std::to_string(points);
-    gtk_settings_set_string_property(settings, "gtk-font-name", font.c_str(), "test");
-  }
-  ~TDesktopFontOverride() {
-    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-font-name", previous_, "test");
-    g_free(previous_);
-  }
-
-private:
-  gchar* previous_ = nullptr;
-};
 
 // A form made from its stored layout at the font of the moment, freed with the object.
 struct TFormDeleter {
@@ -144,7 +127,7 @@ protected:
 TEST_F(FormsAtDesktopFontTest, NothingIsCutFromNineToEighteenPoints) {
   SetRequireFormLayouts(true);
   for (int points : {9, 10, 14, 18}) {
-    const TDesktopFontOverride font(points);
+    const TDesktopFontOverride font("Sans " + std::to_string(points));
     SCOPED_TRACE("Sans " + std::to_string(points) + ", layout scale " + std::to_string(LayoutScale()));
     EXPECT_EQ(SettingsFormsCut(), TFindings{});
     EXPECT_EQ(PreviewTopPanelCut(), TFindings{});

@@ -104,9 +104,14 @@ void CollectCutText(GtkWidget* widget, gpointer data) {
 
 }  // namespace
 
-std::vector<std::string> CutControls(TControl& root) {
+std::vector<std::string> OverreachingControls(TControl& root) {
   std::vector<std::string> found;
   CollectOverreaching(root, found);
+  return found;
+}
+
+std::vector<std::string> CutControls(TControl& root) {
+  std::vector<std::string> found = OverreachingControls(root);
   TWalk walk{root.Handle(), &found};
   CollectCutText(walk.root, &walk);
   return found;

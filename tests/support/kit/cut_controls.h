@@ -15,4 +15,8 @@ namespace tsq::test {
 // The findings under root, at any depth; root must be shown and laid out.
 std::vector<std::string> CutControls(tsq::TControl& root);
 
+// The controls at any depth below root that reach past the client area of the control holding
+// them, shown or not (a form shows its panels in turn): each is cut off where it does.
+std::vector<std::string> OverreachingControls(tsq::TControl& root);
+
 }  // namespace tsq::test
