@@ -5,6 +5,7 @@
 #include "items/item.h"
 #include "kit/application.h"
 #include "kit/bitmap.h"
+#include "kit/desktop_font.h"
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/scroll_box.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Room for a row of node windows (107 pixels high) with a margin.
 constexpr int kMinCanvasHeight = 123;
+// The node window's caption bar, which grows with the desktop's font.
+constexpr int kNodeCaptionHeight = 20;
 // The least room the settings get in a window too small for them and a row of node windows: a
 // row of the form (a label above its control) beside its scroll bar. The canvas gives it up.
 constexpr int kMinSettingsRoom = 48;
@@ -40,6 +43,9 @@ TScrollBarsNeeded ScrollBarsNeeded(TScrollBox& panel, int room, int formWidth, i
   return bars;
 }
 
+// A row of node windows at the desktop's font.
+int MinCanvasHeight() { return kMinCanvasHeight - kNodeCaptionHeight + ScaleToFont(kNodeCaptionHeight); }
+
 }  // namespace
 
 int TMainForm::DockedFormHeight() const { return activeSettingsForm_ != nullptr ? activeSettingsForm_->Height() : 0; }
@@ -57,8 +63,9 @@ int TMainForm::SettingsOverhead() const {
 int TMainForm::SettingsRoom(int windowHeight) const {
   const int formHeight = DockedFormHeight();
   const int free = std::max(windowHeight - SettingsOverhead(), 0);
-  if (free - kMinCanvasHeight >= formHeight) return formHeight;
-  const int room = std::max(free - kMinCanvasHeight, std::min(kMinSettingsRoom, formHeight));
+  const int canvas = MinCanvasHeight();
+  if (free - canvas >= formHeight) return formHeight;
+  const int room = std::max(free - canvas, std::min(ScaleToFont(kMinSettingsRoom), formHeight));
   return std::min(room, free);
 }
 
@@ -73,7 +80,7 @@ void TMainForm::FitSettingsForm() {
   ++settingsFitCount_;
   const int baseHeight = heightBeforeFit_ >= 0 ? heightBeforeFit_ : Height();
   const int baseTop = heightBeforeFit_ >= 0 ? topBeforeFit_ : Top();
-  const int needed = SettingsOverhead() + kMinCanvasHeight + DockedFormHeight();
+  const int needed = SettingsOverhead() + MinCanvasHeight() + DockedFormHeight();
   int height = baseHeight;
   int top = baseTop;
   if (activeSettingsForm_ != nullptr && needed > baseHeight) {
