@@ -5,6 +5,7 @@
 
 #include "foundation/format.h"
 #include "kit/canvas.h"
+#include "kit/desktop_font.h"
 #include "kit/shown_color.h"
 
 namespace tsq {
@@ -110,25 +111,31 @@ void TCustomColorSelector::SetShowLabels(bool showLabels) {
   Layout();
 }
 
+// The rows grow with the desktop's font as the stored layouts do: their labels and bars are
+// text and knobs of that size.
 void TCustomColorSelector::Layout() {
   if (!initialized_) return;
+  const double scale = LayoutScale();
   const int width = Width();
-  const int rowHeight = showLabels_ ? kRowHeightWithLabels : kRowHeight;
+  const int rowHeight = ScaleToFont(showLabels_ ? kRowHeightWithLabels : kRowHeight, scale);
+  const int margin = ScaleToFont(kMargin, scale);
+  const int labelHeight = ScaleToFont(kLabelHeight, scale);
+  const int barHeight = ScaleToFont(kTrackBarHeight, scale);
   for (TColorIdent row : kRows) {
-    int y = row * rowHeight + kMargin;
+    int y = row * rowHeight + margin;
     TLabel& label = *labels_[row];
     label.SetVisible(showLabels_);
     if (showLabels_) {
-      label.SetBounds(kMargin, y, std::max(0, width - 2 * kMargin), kLabelHeight);
+      label.SetBounds(kMargin, y, std::max(0, width - 2 * kMargin), labelHeight);
       label.SetCaption(CaptionOf(row));
-      y += kLabelHeight;
+      y += labelHeight;
     }
-    trackBars_[row]->SetBounds(kMargin, y, std::max(0, width - 2 * kMargin), kTrackBarHeight);
-    gradientBoxes_[row]->SetBounds(kGradientIndent, y + kTrackBarHeight, std::max(0, width - 2 * kGradientIndent),
-                                   kGradientHeight);
+    trackBars_[row]->SetBounds(kMargin, y, std::max(0, width - 2 * kMargin), barHeight);
+    gradientBoxes_[row]->SetBounds(kGradientIndent, y + barHeight, std::max(0, width - 2 * kGradientIndent),
+                                   ScaleToFont(kGradientHeight, scale));
   }
-  const int previewTop = 4 * rowHeight + kMargin;
-  preview_->SetBounds(kMargin, previewTop, width - 2 * kMargin, std::max(0, Height() - previewTop - kMargin));
+  const int previewTop = 4 * rowHeight + margin;
+  preview_->SetBounds(kMargin, previewTop, width - 2 * kMargin, std::max(0, Height() - previewTop - margin));
 }
 
 void TCustomColorSelector::BoundsChanged() {

@@ -1,7 +1,7 @@
 // The forms on a desktop whose font is larger or smaller than the one their stored layouts were
 // measured with: each form grows with the font, so that no control is cut off by its parent and
-// no text by its control, from 9 to 18 points: the settings forms, the preview window's top
-// panel, a node window's caption and info line, and the "Select Source" dialog.
+// no text by its control, from 9 to 18 points: the settings forms, the colour dialog, the
+// preview window's top panel, a node window's caption and info line, and "Select Source".
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "ui/blend_generator_settings_form.h"
 #include "ui/blur_generator_settings_form.h"
 #include "ui/brigh_cont_filter_settings_form.h"
+#include "ui/color_form.h"
 #include "ui/custom_shader_settings_form.h"
 #include "ui/hue_sat_filter_settings_form.h"
 #include "ui/item_2d_settings_form.h"
@@ -82,6 +83,7 @@ protected:
         {&Make<TNormalMapMergeGenSettingsForm>, "NormalMapMergeGenSettingsForm"},
         {&Make<TItem3DSettingsForm>, "Item3DSettingsForm"},
         {&Make<TCustomShaderSettingsForm>, "CustomShaderSettingsForm"},
+        {&Make<TColorForm>, "ColorForm"},
     };
     TFindings found;
     for (const auto& [make, name] : forms) {
