@@ -327,13 +327,14 @@ void TCustomShaderItem::DoRender() {
 
 // Source i on unit i. Units beyond those a program may sample stay unbound (the entry shows
 // that); beyond the fixed-function units the texture is bound without switching texturing on,
-// which GL refuses there and a program does not need.
+// which GL refuses there and a program does not need. The user's shader may read a source at
+// any scale, so a source sampled through a mipmap filter gets its mipmaps whatever its size.
 void TCustomShaderItem::BindSources(const std::vector<TItem2D*>& sources) const {
   const size_t units = std::min(sources.size(), static_cast<size_t>(programGL_->UnitCount()));
   for (size_t unit = 0; unit < units; ++unit) {
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     const TItem2D* source = sources[unit];
-    if (source) PrepareSourceSampling(*source);
+    if (source) PrepareSourceSampling(*source, TSourceReading::srAnyScale);
     if (unit < static_cast<size_t>(programGL_->FixedFunctionUnitCount())) {
       BindItemTexture(source);
     } else if (source) {

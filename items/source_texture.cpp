@@ -7,17 +7,21 @@
 namespace tsq {
 namespace {
 
-bool ReadsMinified(const TItem2D& source) {
-  if (!IsMipmapFilter(source.TextureMinFilter())) return false;
+bool LargerThanTarget(const TItem2D& source) {
   GLint viewport[4] = {0, 0, 0, 0};
   gl::glGetIntegerv(GL_VIEWPORT, viewport);
   return source.GetWidth() > viewport[2] || source.GetHeight() > viewport[3];
 }
 
+bool MayReadMinified(const TItem2D& source, TSourceReading reading) {
+  if (!IsMipmapFilter(source.TextureMinFilter())) return false;
+  return reading == TSourceReading::srAnyScale || LargerThanTarget(source);
+}
+
 }  // namespace
 
-void PrepareSourceSampling(const TItem2D& source) {
-  if (source.GetTextureID() == 0 || !ReadsMinified(source)) return;
+void PrepareSourceSampling(const TItem2D& source, TSourceReading reading) {
+  if (source.GetTextureID() == 0 || !MayReadMinified(source, reading)) return;
   // Attaching the source's texture anew binds the source's framebuffer and then none.
   GLint target = 0;
   gl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -27,7 +31,7 @@ void PrepareSourceSampling(const TItem2D& source) {
 
 void BindSourceTexture(const TItem2D* source) {
   if (!source) return;
-  PrepareSourceSampling(*source);
+  PrepareSourceSampling(*source, TSourceReading::srOverTarget);
   BindItemTexture(source);
 }
 

@@ -7,12 +7,14 @@
 #include <random>
 
 #include "foundation/exceptions.h"
+#include "items/brightness_contrast_filter.h"
 #include "items/custom_shader_property.h"
 #include "render/render_limits.h"
 #include "shaderfile/shader_file.h"
 #include "tests/foundation/log_recorder.h"
 #include "tests/gl/fake_entry_point.h"
 #include "tests/items/custom_shader_fixture.h"
+#include "tests/items/shader_test_support.h"
 
 namespace tsq {
 namespace {
@@ -297,6 +299,77 @@ TEST_F(CustomShaderItem, SourcesBeyondTheTextureUnitsStayUnboundWithoutAGLError)
   EXPECT_EQ(item->GetSourceItem(units)->LocationState(), lsNoUnit);
   testing_bitmap::ExpectSamePixels(*ReadBack(*source), *ReadBack(*item), "the tenth source, on unit 9");
   OnRenderThread([] { EXPECT_EQ(gl::glGetError(), static_cast<GLenum>(GL_NO_ERROR)); });
+}
+
+// Red 255 on every fourth column: any filtered reduction by four gives 63.75 everywhere, the
+// texels of level 0 give 0 or 255.
+std::unique_ptr<TglBitmapData> Stripes(int32_t width, int32_t height) {
+  return test::PictureOf(width, height, [](int32_t x, int32_t) {
+    return test::TRgba{static_cast<uint8_t>(x % 4 == 0 ? 255 : 0), 0, 0, 255};
+  });
+}
+
+// Level 2 of picture (its width and height multiples of 4): the red of every 4 x 4 block.
+std::vector<double> RedOfLevelTwo(TglBitmapData& picture) {
+  picture.ConvertTo(tfRGBA8ub4);
+  const int32_t w = picture.GetWidth() / 4, h = picture.GetHeight() / 4;
+  std::vector<double> level(static_cast<size_t>(w) * h, 0.0);
+  for (int32_t y = 0; y < picture.GetHeight(); ++y)
+    for (int32_t x = 0; x < picture.GetWidth(); ++x)
+      level[static_cast<size_t>(y / 4) * w + x / 4] +=
+          picture.Data()[(int64_t{y} * picture.GetWidth() + x) * 4] / 16.0;
+  return level;
+}
+
+// The user's shader reads its source four times smaller than the item is: every pixel lands on
+// a texel centre of the source's level 2, whose mipmaps it must find whatever the sizes, from a
+// texture item and from a filter's result alike.
+TEST_F(CustomShaderItem, ASourceTheShaderReadsMinifiedIsSampledFromItsMipmaps) {
+  test::MountBuiltDataArchive();
+  const std::string shader = WriteFile("quarter.shdr",
+                                       "{$UNIFORM sampler2D uSource}\n{$MAIN}\n"
+                                       "  gl_FragColor = texture2D(uSource, gl_TexCoord[0].st * 4.0);\n{$END}\n");
+  struct TCase {
+    int32_t width, height;
+    bool throughFilter;
+  };
+  for (const TCase c : {TCase{512, 512, false}, TCase{512, 512, true}, TCase{1500, 1000, false},
+                        TCase{1500, 1000, true}, TCase{4096, 1024, true}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                 (c.throughFilter ? " from a filter" : " from a texture"));
+    TMemoryStream png;
+    Stripes(c.width, c.height)->SaveToStream(png, ftPNG);
+    auto texture = CreateItem<TTextureItem>();
+    texture->LoadFromFile(WriteFile("stripes.png", png.ToString()), tfRGBA8ub4);
+    ASSERT_TRUE(WaitIdle(*texture));
+    auto filter = CreateItem<TBrightnessContrastFilter>();
+    TItem2D* source = texture.get();
+    if (c.throughFilter) {
+      filter->SetSource(0, texture.get());
+      ASSERT_TRUE(WaitIdle(*filter));
+      source = filter.get();
+    }
+    auto item = CreateItem<TCustomShaderItem>();
+    AddStage(*item, shader);
+    AddSource(*item, *source, "uSource");
+    ASSERT_TRUE(WaitIdle(*item));
+    ASSERT_EQ(item->GetWidth(), c.width);
+
+    const auto sourcePixels = ReadBack(*source);
+    ASSERT_EQ(sourcePixels->Data()[0], 255) << "the source's first column";
+    const std::vector<double> level = RedOfLevelTwo(*sourcePixels);
+    auto result = ReadBack(*item);
+    result->ConvertTo(tfRGBA8ub4);
+    const int32_t lw = c.width / 4, lh = c.height / 4;
+    double worst = 0;
+    for (int32_t y = 0; y < c.height; ++y)
+      for (int32_t x = 0; x < c.width; ++x) {
+        const double want = level[static_cast<size_t>(y % lh) * lw + x % lw];
+        const double red = result->Data()[(int64_t{y} * c.width + x) * 4];
+        worst = std::max(worst, std::abs(red - want));
+      }
+    EXPECT_LE(worst, 2.0);
+  }
 }
 
 // Stages, uniforms and sources change on the GUI thread while the program and content jobs of
