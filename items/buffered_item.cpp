@@ -77,13 +77,10 @@ bool TBufferedItem::CanFinishUpdate() {
   } else if (pending_ & pjSize) {
     StartJob(pjSize, ipSize, "UpdateBufferSize", [this] { UpdateBufferSize(); }, [this] { EndUpdate(); });
   } else if (pending_ & pjContent) {
-    pending_ &= ~pjMipmaps;  // the content job makes them
     StartJob(pjContent, ipContent, "Render", [this] { Render(); }, [this] {
       const TScopeExit endUpdate([this] { EndUpdate(); });
       UpdatePreview();
     });
-  } else if (pending_ & pjMipmaps) {
-    StartJob(pjMipmaps, TItemProperties(), "AddResultMipmaps", [this] { AddResultMipmaps(); }, [this] { EndUpdate(); });
   } else {
     return TItem2D::CanFinishUpdate();
   }
@@ -91,9 +88,10 @@ bool TBufferedItem::CanFinishUpdate() {
 }
 
 void TBufferedItem::MipmapsRequested() {
-  // An item without a result makes its first one with mipmaps.
-  if (GetWidth() < 1 || GetHeight() < 1 || GetFormat() == tfEmpty) return;
-  WithUpdate(TItemProperties(), [&] { pending_ |= pjMipmaps; });
+  // An item without a result makes its first one with mipmaps, and so does a content job still
+  // to be posted; one on its way makes them, or finds them made, as it runs.
+  if (GetWidth() < 1 || GetHeight() < 1 || GetFormat() == tfEmpty || (pending_ & pjContent)) return;
+  PostAddMipmaps();
 }
 
 void TBufferedItem::StartJob(TPendingJob job, TItemProperties produces, const char* name,
@@ -120,10 +118,6 @@ void TBufferedItem::Render() {
     DoRender();
   }
   if (resultTextureBuffer_ && resultHasMipmaps_) GenerateMipmaps(*resultTextureBuffer_);
-}
-
-void TBufferedItem::AddResultMipmaps() {
-  if (MipmapsWanted()) AddMipmapsInPlace();
 }
 
 void TBufferedItem::AddMipmapsInPlace() const {

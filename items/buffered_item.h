@@ -78,16 +78,13 @@ protected:
   virtual void UpdateBufferFormat();
 
 private:
-  enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2, pjMipmaps = 1u << 3 };
+  enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
   // Render thread: the result framebuffer with a texture of the item's format and size; none
   // while the item has no size.
   void SetupBuffer();
   // Render thread: detaches and frees the result texture.
   void ReleaseResultTexture();
-  // Render thread: the mipmaps of the result as it stands, for a user that came after it was
-  // computed.
-  void AddResultMipmaps();
   void StartJob(TPendingJob job, TItemProperties produces, const char* name, std::function<void()> work,
                 std::function<void()> continuation);
 

@@ -259,6 +259,17 @@ void TItem2D::AddMipmapUser() {
 
 void TItem2D::RemoveMipmapUser() { mipmapUsers_.fetch_sub(1); }
 
+void TItem2D::PostAddMipmaps() {
+  mipmapJobs_.fetch_add(1);
+  PostJob(
+      "AddMipmaps",
+      [this] {
+        // The user may have gone again meanwhile.
+        if (MipmapsWanted()) AddMipmapsInPlace();
+      },
+      [this] { mipmapJobs_.fetch_sub(1); }, TContinuation::Queue);
+}
+
 void TItem2D::AddPropertiesChangedHandler(TItemPropertiesChangedEvent handler) {
   propertyHandlers_.Add(std::move(handler));
 }

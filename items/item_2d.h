@@ -80,6 +80,10 @@ public:
   void RemoveMipmapUser();
   // Read by the render thread's jobs, which make the result with or without mipmaps.
   bool MipmapsWanted() const { return mipmapUsers_.load() > 0; }
+  // GUI thread: mipmaps that a user came for are still being added to the result held now, which
+  // meanwhile samples its level 0 alone. They come without a change of status: the result
+  // stays the same, so its consumers have nothing to wait for and the project nothing to save.
+  bool MipmapsOnTheWay() const { return mipmapJobs_.load() > 0; }
   // Render thread: gives the result held now its mipmaps in place, unless it has them, for a
   // consumer's job that samples it minified (BindSourceTexture). Jobs run one after another, so
   // no job of the item itself is changing the result meanwhile; the mipmaps stay until the item
@@ -113,9 +117,13 @@ protected:
   // Asked when the last bracket closes: true lets the item become idle; false means a job was
   // started. Overrides start their own jobs first and ask the inherited answer last.
   virtual bool CanFinishUpdate();
-  // GUI thread: the first mipmap user came. Overrides start a job that adds the mipmaps to the
-  // result the item holds.
+  // GUI thread: the first mipmap user came. Overrides add the mipmaps to the result the item
+  // holds (PostAddMipmaps), unless a job to come makes its result with them.
   virtual void MipmapsRequested() {}
+  // GUI thread: a job that gives the result held now its mipmaps (AddMipmapsInPlace). It opens
+  // no update bracket: neither the status nor the changed set moves, and a load or a change
+  // right after it is taken as if it were not there; the render queue runs it before them.
+  void PostAddMipmaps();
   // Starts the preview job; false when there is nothing to preview.
   bool UpdatePreview();
   // BeginUpdate(properties), change(), EndUpdate, the bracket closed also when change raises.
@@ -170,6 +178,7 @@ private:
   TPreviewRect previewRect_;
   std::atomic<int32_t> updateCount_{0};
   std::atomic<int32_t> mipmapUsers_{0};
+  std::atomic<int32_t> mipmapJobs_{0};  // posted by PostAddMipmaps, their continuation not run yet
   TItemProperties changedProperties_;
   TMethodEventList<TItem2D*, TItemProperties, TItemProperties, TItemProperties> propertyHandlers_;
 

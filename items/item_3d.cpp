@@ -77,6 +77,12 @@ void TItem3D::SetSource(int32_t index, TItem2D* item) {
   NotifySceneChanged();
 }
 
+bool TItem3D::MapMipmapsOnTheWay() const {
+  for (const TItem2D* map : {ColorMap(), BumpMap()})
+    if (map && map->MipmapsOnTheWay()) return true;
+  return false;
+}
+
 // Shader owner
 
 void TItem3D::ApplyShaderProperties(TengShaderGenerator& aGenerator) {

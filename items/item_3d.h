@@ -75,6 +75,9 @@ public:
   }
   TItem2D* ColorMap() const { return slots_.Get(0); }
   TItem2D* BumpMap() const { return slots_.Get(1); }
+  // A map's mipmaps are still being added (TItem2D::MipmapsOnTheWay): the mesh would show it at
+  // its level 0 alone until they are there.
+  bool MapMipmapsOnTheWay() const;
   // Sources that are updating or waiting.
   int32_t WaitingCount() const { return slots_.WaitingCount(); }
   // What the sources announced since the item was last normal.

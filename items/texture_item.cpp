@@ -62,9 +62,9 @@ std::shared_ptr<TglBitmap2D> TTextureItem::TakeTextureAway() {
 }
 
 void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat format) {
-  // Only another load is refused: the item also updates to add mipmaps when the preview shows
-  // it, or to draw its node preview, and a load chosen meanwhile follows those jobs on the
-  // render thread.
+  // Only another load is refused: the item also updates to draw its node preview, and a load
+  // chosen meanwhile follows that job on the render thread, as it follows a job that adds the
+  // mipmaps.
   if (loadPending_) throw Exception("item is already updating");
   if (format == tfEmpty) format = format_.load();
   // Stays open until FinishLoad.
@@ -146,18 +146,13 @@ void TTextureItem::FinishLoad() {
   loadError_.clear();
   const TScopeExit endUpdate([this] { EndUpdate(); });
   // A user that came while the picture was on its way.
-  if (MipmapsWanted() && !newTextureHasMipmaps_) PostAddMipmaps();
+  if (MipmapsWanted() && !newTextureHasMipmaps_ && texture_) PostAddMipmaps();
   if (!error.empty() && onLoadFailed_) onLoadFailed_(*this, error);
 }
 
 void TTextureItem::MipmapsRequested() {
-  if (!loadPending_) PostAddMipmaps();
-}
-
-void TTextureItem::PostAddMipmaps() {
-  if (GetTextureID() == 0) return;
-  BeginUpdate(TItemProperties());
-  PostJob("AddMipmaps", [this] { AddMipmapsInPlace(); }, [this] { EndUpdate(); });
+  // A picture on its way gets them as FinishLoad takes it over.
+  if (!loadPending_ && GetTextureID() != 0) PostAddMipmaps();
 }
 
 void TTextureItem::AddMipmapsInPlace() const { AddMipmaps(GetTextureID()); }

@@ -54,8 +54,6 @@ protected:
   void MipmapsRequested() override;
 
 private:
-  // GUI thread: a job that gives the texture held now its mipmaps, unless it has them.
-  void PostAddMipmaps();
   // From now on the item answers no texture; the texture object goes on the render thread, in
   // the load job, after every job queued before that may still draw it.
   std::shared_ptr<TglBitmap2D> TakeTextureAway();

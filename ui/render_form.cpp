@@ -309,6 +309,12 @@ bool TRenderForm::ShownItemBusy() const {
   return status == isUpdating || status == isWaiting;
 }
 
+bool TRenderForm::ShownMipmapsOnTheWay() const {
+  if (auto* item2D = dynamic_cast<const TItem2D*>(item_)) return item2D->MipmapsOnTheWay();
+  if (auto* item3D = dynamic_cast<const TItem3D*>(item_)) return item3D->MapMipmapsOnTheWay();
+  return false;
+}
+
 void TRenderForm::RetryFrameSoon() {
   if (retryTimer_) retryTimer_->SetEnabled(true);
 }
@@ -317,6 +323,12 @@ void TRenderForm::Render() {
   if (!Visible() || !context_ || !renderer_ || !framePending_) return;
   framePending_ = false;
   if (ShownItemBusy()) return;
+  // A frame drawn now would show the texture's level 0 alone, and nothing would call for the
+  // next one: it is tried again shortly.
+  if (ShownMipmapsOnTheWay()) {
+    RetryFrameSoon();
+    return;
+  }
   // Another context may have been made current on this thread meanwhile.
   if (!context_->IsActive()) context_->Activate();
   // No job starts while the frame holds the gate, so nothing can make the swap wait.

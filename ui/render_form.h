@@ -108,6 +108,8 @@ private:
   void StopPreparingDrawVariants();
   // The item shown is between two results; its next status change brings the frame.
   bool ShownItemBusy() const;
+  // The texture shown still gets its mipmaps, which come without a status change.
+  bool ShownMipmapsOnTheWay() const;
   // The frame waits for the render thread's work: Render tries again shortly.
   void RetryFrameSoon();
   void ExposeSurface(TComponent* sender);

@@ -208,6 +208,81 @@ TEST_F(Item3DTest, ASourceBusyWhenLinkedCountsWithWhatItAnnouncedBefore) {
   EXPECT_EQ(buffered->LastSourceProperties(), TItemProperties{ipSettings});
 }
 
+// Linking a map into the item adds the map's mipmaps, which makes no new result: neither the map
+// nor what consumes it, nor the item, changes status; a load or a new value right after it is
+// taken, and its own chain follows the mipmaps.
+TEST_F(Item3DTest, LinkingAMapChangesNoStatusAndAChangeRightAfterIsTaken) {
+  auto texture = Source(*test::PictureOf(64, 32, [](int32_t x, int32_t y) {
+                          return test::TRgba{uint8_t(x * 4), uint8_t(y * 8), 0, 255};
+                        }),
+                        tfRGBA8ub4);
+  auto buffered = CreateItem<TTestItem>();
+  buffered->WithUpdate(TItemProperties(), [&] {
+    buffered->SetFormat(tfRGBA8ub4);
+    buffered->SetSize(40, 30);
+  });
+  auto textureUser = CreateItem<TTestItem>(1);
+  auto bufferedUser = CreateItem<TTestItem>(1);
+  textureUser->SetSource(0, texture.get());
+  bufferedUser->SetSource(0, buffered.get());
+  for (TItem2D* item : {static_cast<TItem2D*>(buffered.get()), static_cast<TItem2D*>(textureUser.get()),
+                        static_cast<TItem2D*>(bufferedUser.get())})
+    ASSERT_TRUE(WaitIdle(*item));
+  const std::string wide = dir_.File("wide.raw");
+  {
+    TFileStream stream(wide, fmCreate);
+    test::PictureOf(96, 16, [](int32_t, int32_t) { return test::TRgba{10, 20, 30, 255}; })->SaveToStream(stream, ftRAW);
+  }
+
+  auto item = CreateItem<TItem3D>();
+  std::vector<std::string> changes;
+  const std::vector<std::pair<TItem*, std::string>> watched = {{item.get(), "3D item"},
+                                                               {texture.get(), "texture map"},
+                                                               {buffered.get(), "buffered map"},
+                                                               {textureUser.get(), "the texture's consumer"},
+                                                               {bufferedUser.get(), "the buffered map's consumer"}};
+  const TStatusChangedEvent record(&changes, 0, [&](TItem* sender, TItemStatus now, TItemStatus) {
+    for (const auto& [w, name] : watched)
+      if (w == sender) changes.push_back(name + " to " + std::to_string(static_cast<int>(now)));
+  });
+  for (const auto& [w, name] : watched) w->AddStatusChangedHandler(record);
+  const auto expectNoChange = [&](const char* when) {
+    EXPECT_EQ(changes, std::vector<std::string>{}) << when;
+    for (const auto& [w, name] : watched) EXPECT_EQ(w->Status(), isNormal) << name << " " << when;
+  };
+
+  item->SetSource(0, texture.get());
+  item->SetSource(1, buffered.get());
+  expectNoChange("as the maps are linked");
+  EXPECT_TRUE(texture->MipmapsOnTheWay() && buffered->MipmapsOnTheWay());
+  EXPECT_TRUE(item->MapMipmapsOnTheWay());
+  ASSERT_TRUE(PumpUntil([&] { return !item->MapMipmapsOnTheWay(); }));
+  expectNoChange("once the mipmaps are made");
+  EXPECT_EQ(ChainOf(texture.get()).back(), "AddMipmaps");
+  EXPECT_EQ(ChainOf(buffered.get()).back(), "AddMipmaps");
+
+  // Linked anew, each map gets a mipmap job again; a load and a new value come right after it.
+  item->SetSource(0, nullptr);
+  item->SetSource(1, nullptr);
+  ForgetJobs();
+  item->SetSource(0, texture.get());
+  item->SetSource(1, buffered.get());
+  EXPECT_NO_THROW(texture->LoadFromFile(wide, tfEmpty));
+  buffered->SetValue(0.5f);
+  EXPECT_EQ(buffered->Status(), isUpdating);
+  for (TItem2D* map : {static_cast<TItem2D*>(texture.get()), static_cast<TItem2D*>(buffered.get())})
+    ASSERT_TRUE(WaitIdle(*map));
+  ASSERT_TRUE(WaitIdle(*textureUser));
+  ASSERT_TRUE(WaitIdle(*bufferedUser));
+  EXPECT_EQ(texture->GetWidth(), 96);
+  EXPECT_EQ(textureUser->GetWidth(), 96);
+  EXPECT_EQ(ChainOf(texture.get()), (std::vector<std::string>{"AddMipmaps", "LoadTextureGL", "RenderPreview"}));
+  EXPECT_EQ(ChainOf(buffered.get()),
+            (std::vector<std::string>{"AddMipmaps", "UpdateUniforms", "Render", "RenderPreview"}));
+  EXPECT_EQ(item->Status(), isNormal);
+  for (const auto& [w, name] : watched) w->RemoveStatusChangedHandler(record);
+}
+
 TEST_F(Item3DTest, EightLightsAtMostAndTheSelectedLight) {
   auto item = CreateItem<TItem3D>();
   for (int32_t i = 1; i < 8; ++i) EXPECT_EQ(item->AddLight(), i);

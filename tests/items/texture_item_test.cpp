@@ -216,14 +216,15 @@ TEST_F(TextureItem, SecondLoadWhileLoadingIsRefusedAndEmptyFormatKeepsTheFormat)
                                                             "RenderPreview"}));
 }
 
-// Showing a texture in the preview adds mipmaps by a job of its own; a load the user chooses
-// right after it is no second load.
+// Showing a texture in the preview adds mipmaps by a job of its own, which makes no new result
+// and so changes no status; a load the user chooses right after it is no second load.
 TEST_F(TextureItem, ALoadRightAfterTheItemGainsAMipmapUserIsTaken) {
   const std::string small = WritePicture(*MakeImage(tfRGBA8ub4, 4, 2), ftPNG, "small.png");
   const std::string wide = WritePicture(*MakeImage(tfRGBA8ub4, 16, 2), ftPNG, "wide.png");
   auto item = Loaded(small, tfEmpty);
   item->AddMipmapUser();
-  ASSERT_EQ(item->Status(), isUpdating);
+  ASSERT_TRUE(item->MipmapsOnTheWay());
+  EXPECT_EQ(item->Status(), isNormal);
   EXPECT_NO_THROW(item->LoadFromFile(wide, tfEmpty));
   try {
     item->LoadFromFile(small, tfEmpty);
