@@ -573,6 +573,54 @@ TEST_F(MainWindowTest, HeldKeysGoBeforeTheKeysPressedAfterThem) {
   EXPECT_EQ(handed, (std::vector<guint>{GDK_a, GDK_b}));
 }
 
+// Making an item the active one shows it in the preview window, which adds the item's mipmaps:
+// no new result, so no item changes status, no consumer waits and the project stays unmodified.
+// A load chosen right after it is taken.
+TEST_F(MainWindowTest, MakingAnItemActiveChangesNoStatusAndLeavesTheProjectUnmodified) {
+  M::Choose(*MainForm, "&File/Presets/Heightmap (extended)");
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return AllItemsSettled(); }));
+  // Saved, the project has no changes.
+  dialogs_.AnswerFile(dir_.File("heightmap.tsqp"));
+  M::PressShortCut(*MainForm, "Ctrl+S");
+  ASSERT_FALSE(MainForm->Modified());
+  std::vector<std::string> changes;
+  const TStatusChangedEvent record(&changes, 0, [&](TItem* sender, TItemStatus now, TItemStatus) {
+    changes.push_back(sender->Caption() + " to " + std::to_string(static_cast<int>(now)));
+  });
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) ItemList().GetItem(i)->AddStatusChangedHandler(record);
+  // Return on a node window makes its item the active one, as a click does; the keys reach
+  // windows that lie below the settings panel as well.
+  auto activate = [](TItemControl& window) {
+    window.SetFocus();
+    TInputDriver::PressKey(window, GDK_Return);
+  };
+
+  TItemControl* height = nullptr;
+  for (TItemControl* window : NodeWindows()) {
+    auto* item = dynamic_cast<TItem2D*>(window->Item());
+    if (item == nullptr) continue;
+    SCOPED_TRACE(item->Caption());
+    if (item->Caption() == "Height") height = window;
+    activate(*window);
+    EXPECT_EQ(MainForm->ActiveItemControl(), window);
+    EXPECT_EQ(RenderForm->Item(), item);
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return !item->MipmapsOnTheWay(); }));
+    EXPECT_EQ(changes, std::vector<std::string>{});
+    EXPECT_FALSE(MainForm->Modified());
+  }
+
+  ASSERT_NE(height, nullptr);
+  auto& texture = dynamic_cast<TTextureItem&>(*height->Item());
+  activate(*height);
+  dialogs_.AnswerFile(picture_);
+  M::Choose(*MainForm, "&Items/&Load Texture");
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return AllItemsSettled(); }));
+  EXPECT_EQ(texture.GetWidth(), 6);
+  EXPECT_TRUE(MainForm->Modified());
+  EXPECT_TRUE(errors_.empty());
+  for (int32_t i = 0; i < ItemList().GetCount(); ++i) ItemList().GetItem(i)->RemoveStatusChangedHandler(record);
+}
+
 TEST_F(MainWindowTest, APresetNotInTheArchiveLeavesAnEmptyProjectWithoutName) {
   ASSERT_NE(AddTexture(), nullptr);
   dialogs_.AnswerMessage(mrNo);
