@@ -6,6 +6,7 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <functional>
@@ -340,6 +341,41 @@ TEST_F(RenderFormTest, EachColourMaskCombinationWritesOnlyItsChannels) {
     Draw();
     ExpectPixels({{445, 318, white}, {10, 100, red}, {10, 50, kClearRgba}}, "mask " + std::to_string(mask));
   }
+}
+
+// A texture shown minified gets its mipmaps by a job that changes no status: the window's first
+// frame of it waits for them, and shows red 255 on every fourth column as the filtered 64, never
+// the stripes of level 0 alone.
+TEST_F(RenderFormTest, ATextureShownMinifiedDrawsItsFirstFrameFromItsMipmaps) {
+  test::TempDir dir;
+  constexpr int32_t kSide = 2048;
+  TglBitmapBuffer pixels = AllocateBitmapBuffer(int64_t{kSide} * kSide * 4);
+  for (int64_t i = 0; i < int64_t{kSide} * kSide; ++i) {
+    const uint8_t red = (i % kSide) % 4 == 0 ? 255 : 0;
+    const TRGBA pixel{red, 0, 0, 255};
+    std::memcpy(&pixels[i * 4], pixel.data(), 4);
+  }
+  TglBitmapData picture;
+  picture.SetData(std::move(pixels), tfRGBA8ub4, kSide, kSide);
+  TMemoryStream png;
+  picture.SaveToStream(png, ftPNG);
+  test::WriteWholeFile(dir.File("stripes.png"), png.ToString());
+  auto item = CreateItem<TTextureItem>();
+  item->LoadFromFile(dir.File("stripes.png"), tfRGBA8ub4);
+  ASSERT_TRUE(WaitIdle(*item));
+
+  form_->SetItem(item.get());
+  EXPECT_EQ(item->Status(), isNormal);
+  Draw();
+  // Fitted to the panel's height, the square covers x 18 to 437.
+  int lowest = 255, highest = 0;
+  for (int x = 30; x < 425; ++x) {
+    lowest = std::min<int>(lowest, At(x, kPanelHeight / 2)[0]);
+    highest = std::max<int>(highest, At(x, kPanelHeight / 2)[0]);
+  }
+  EXPECT_GE(lowest, 61);
+  EXPECT_LE(highest, 67);
+  form_->SetItem(nullptr);
 }
 
 TEST_F(RenderFormTest, EachBlendModeBlendsOntoTheTransparentBlackClear) {
