@@ -150,6 +150,18 @@ protected:
     return item;
   }
 
+  // A texture item of picture, loaded through a real PNG file, done loading.
+  static TItemPtr<TTextureItem> TextureOf(TglBitmapData& picture) {
+    test::TempDir dir;
+    TMemoryStream png;
+    picture.SaveToStream(png, ftPNG);
+    test::WriteWholeFile(dir.File("picture.png"), png.ToString());
+    auto item = CreateItem<TTextureItem>();
+    item->LoadFromFile(dir.File("picture.png"), tfRGBA8ub4);
+    EXPECT_TRUE(WaitIdle(*item));
+    return item;
+  }
+
   static TItemPtr<TTestItem> SharpItem() {
     auto item = CreateItem<TTestItem>();
     item->WithUpdate(TItemProperties(), [&] {
@@ -347,7 +359,6 @@ TEST_F(RenderFormTest, EachColourMaskCombinationWritesOnlyItsChannels) {
 // frame of it waits for them, and shows red 255 on every fourth column as the filtered 64, never
 // the stripes of level 0 alone.
 TEST_F(RenderFormTest, ATextureShownMinifiedDrawsItsFirstFrameFromItsMipmaps) {
-  test::TempDir dir;
   constexpr int32_t kSide = 2048;
   TglBitmapBuffer pixels = AllocateBitmapBuffer(int64_t{kSide} * kSide * 4);
   for (int64_t i = 0; i < int64_t{kSide} * kSide; ++i) {
@@ -357,12 +368,7 @@ TEST_F(RenderFormTest, ATextureShownMinifiedDrawsItsFirstFrameFromItsMipmaps) {
   }
   TglBitmapData picture;
   picture.SetData(std::move(pixels), tfRGBA8ub4, kSide, kSide);
-  TMemoryStream png;
-  picture.SaveToStream(png, ftPNG);
-  test::WriteWholeFile(dir.File("stripes.png"), png.ToString());
-  auto item = CreateItem<TTextureItem>();
-  item->LoadFromFile(dir.File("stripes.png"), tfRGBA8ub4);
-  ASSERT_TRUE(WaitIdle(*item));
+  auto item = TextureOf(picture);
 
   form_->SetItem(item.get());
   EXPECT_EQ(item->Status(), isNormal);
@@ -380,18 +386,12 @@ TEST_F(RenderFormTest, ATextureShownMinifiedDrawsItsFirstFrameFromItsMipmaps) {
 
 TEST_F(RenderFormTest, EachBlendModeBlendsOntoTheTransparentBlackClear) {
   // A half transparent picture, from a real file through a texture item.
-  test::TempDir dir;
   const TRGBA colour{200, 100, 50, 128};
   TglBitmapBuffer pixels = AllocateBitmapBuffer(4 * 4 * 4);
   for (int i = 0; i < 16; ++i) std::memcpy(&pixels[i * 4], colour.data(), 4);
   TglBitmapData picture;
   picture.SetData(std::move(pixels), tfRGBA8ub4, 4, 4);
-  TMemoryStream png;
-  picture.SaveToStream(png, ftPNG);
-  test::WriteWholeFile(dir.File("half.png"), png.ToString());
-  auto item = CreateItem<TTextureItem>();
-  item->LoadFromFile(dir.File("half.png"), tfRGBA8ub4);
-  ASSERT_TRUE(WaitIdle(*item));
+  auto item = TextureOf(picture);
   form_->SetItem(item.get());
 
   // Source times alpha: 200 * 128 / 255 = 100.4; alpha itself is blended too.
