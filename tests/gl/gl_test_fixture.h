@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,11 +48,16 @@ private:
 inline TglTestEnvironment* const glTestEnvironment =
     static_cast<TglTestEnvironment*>(::testing::AddGlobalTestEnvironment(new TglTestEnvironment));
 
+// Skips only where no display is named at all: a display that is named but does not open is a
+// fault of the run, which a skip would hide.
 #define TSQ_SKIP_WITHOUT_DISPLAY()                                                                   \
   do {                                                                                             \
-    if (!::tsq::glTestEnvironment->DisplayAvailable())                                             \
-      GTEST_SKIP() << "no X display (" << ::tsq::glTestEnvironment->Reason()                       \
-                   << "): run the GL tests under xvfb-run";                                        \
+    if (!::tsq::glTestEnvironment->DisplayAvailable()) {                                           \
+      if (std::getenv("DISPLAY") == nullptr)                                                       \
+        GTEST_SKIP() << "no X display: run the GL tests under xvfb-run";                           \
+      FAIL() << "the X display " << std::getenv("DISPLAY")                                         \
+             << " did not open: " << ::tsq::glTestEnvironment->Reason();                           \
+    }                                                                                              \
   } while (false)
 
 class TglTestFixture : public ::testing::Test {
