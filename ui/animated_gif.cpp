@@ -48,6 +48,7 @@ void TAnimatedGif::Reset() {
   backgroundColor_ = 0;
   width_ = height_ = 0;
   scaled_.reset();
+  scaledStale_ = true;
   lastDrawn_.reset();
   canvas_.reset();
   previousCanvas_.reset();
@@ -118,23 +119,33 @@ void TAnimatedGif::CompositeNext() {
   previousDisposal_ = frame.Disposal;
   previousArea_ = Bounds(frame.Left, frame.Top, frame.Bitmap->Width(), frame.Bitmap->Height());
   frameChanged_ = true;
+  scaledStale_ = true;
   canvas_->MarkChanged();
   currentFrame_ = next;
 }
 
 void TAnimatedGif::Step(int width, int height) {
+  Advance();
+  if (frames_.empty()) return;
+  // Nobody writes into Scaled: whoever keeps it to change it (LastDrawn) makes it unique first.
+  if (!scaledStale_ && scaled_ && scaled_->Width() == width && scaled_->Height() == height) return;
+  if (width == canvas_->Width() && height == canvas_->Height()) scaled_ = TMemBitmapRef::Share(canvas_.get());
+  else scaled_ = TMemBitmapRef::Adopt(canvas_->Resample(width, height));
+  scaledStale_ = false;
+}
+
+void TAnimatedGif::Advance() {
   if (!canvas_) {
     canvas_ = TMemBitmapRef::Adopt(new TMemBitmap(width_, height_));
     canvas_->Fill(frames_.empty() ? ColorToPixel(gifBackground_) : kTransparentPixel);
     frameChanged_ = true;
+    scaledStale_ = true;
   }
   if (frames_.empty()) return;
   const double now = clock_();
   const int due = DueFrame(now);
   lastTime_ = now;
   while (currentFrame_ != due) CompositeNext();
-  if (width == canvas_->Width() && height == canvas_->Height()) scaled_ = TMemBitmapRef::Share(canvas_.get());
-  else scaled_ = TMemBitmapRef::Adopt(canvas_->Resample(width, height));
 }
 
 void TAnimatedGif::CaptureBackground(TCanvas& canvas, const TRect& rect) {

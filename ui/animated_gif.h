@@ -41,8 +41,13 @@ public:
 
   // Draws the next state by BackgroundMode; meant to be called by a timer.
   void Animate(TCanvas& canvas, const TRect& rect);
-  // Composites the frame that is due and scales it to width x height into Scaled.
+  // Composites the frame that is due and scales it to width x height into Scaled. A frame is
+  // scaled once per size: the windows that all show it (every busy node window shows the one
+  // loading animation) draw the same Scaled until the next frame is due.
   void Step(int width, int height);
+  // Composites the frame that is due, without scaling it: what a clock that only asks whether
+  // the picture changed calls.
+  void Advance();
 
   TColor GifBackground() const { return gifBackground_; }
   TColor BackgroundColor() const { return backgroundColor_; }
@@ -77,6 +82,7 @@ private:
   TMemBitmapRef lastDrawn_;
   TMemBitmapRef scaled_;
   TMemBitmapRef canvas_;
+  bool scaledStale_ = true;  // canvas_ changed since scaled_ was made from it
   std::unique_ptr<TMemBitmap> previousCanvas_;
   bool frameChanged_ = false;
   std::vector<TGifFrame> frames_;

@@ -23,7 +23,6 @@
 #include "kit/popup_menu.h"
 #include "kit/scroll_box.h"
 #include "kit/speed_button.h"
-#include "kit/timer.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"
@@ -37,7 +36,9 @@ constexpr int kCaptionHeight = 20;
 constexpr int kInfoHeight = 12;
 constexpr int kInfoFontSize = 7;
 constexpr int kAnimInset = 10;
-constexpr uint32_t kAnimationInterval = 10;
+// The caption bar shows a caption's start; no glyph of its font is narrower than a pixel, so
+// no more characters than this fit in its width, however long the caption the item keeps.
+constexpr size_t kShownCaptionLength = kWidth;
 // The colour of an active window's caption bar.
 constexpr TColor kActiveCaptionColor = RGBToColor(0x99, 0xB4, 0xD1);
 // The caption bar of the window that has the keyboard focus: dark, with white text.
@@ -172,17 +173,12 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   const int height = GetControlHeight();
   SetBounds(position.X - kWidth / 2, position.Y - height / 2, kWidth, height);
 
-  animationTimer_ = new TTimer(this);
-  animationTimer_->SetInterval(kAnimationInterval);
-  animationTimer_->SetEnabled(false);
-  animationTimer_->SetOnTimer([this](TComponent* s) { AnimationTimerTick(s); });
   closing_ = false;
   // A window made for an item that is busy already (a loaded project recomputing) animates too.
   SetAnimating(aItem != nullptr && IsBusy(aItem->Status()));
 
   const std::string caption = aItem != nullptr ? aItem->Caption() : std::string();
-  SetCaption(caption);
-  captionLab_->SetCaption(caption);
+  ShowCaption(caption);
   SetParent(aOwner);
   infoPanel_->SetCaption(aItem != nullptr ? aItem->GetDescription() : std::string());
   infoPanel_->Font().SetSize(kInfoFontSize);
@@ -193,7 +189,10 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   Show();
 }
 
-TItemControl::~TItemControl() { SetItem(nullptr); }
+TItemControl::~TItemControl() {
+  TLoadAnimTicker::Instance().SetShowing(*this, false);
+  SetItem(nullptr);
+}
 
 int TItemControl::GetControlHeight() const { return infoPanel_->Height() + captionPan_->Height() + kPreviewHeight; }
 
@@ -233,12 +232,31 @@ void TItemControl::ItemSourcesChanged(TItem*, int32_t) { InvalidateParent(); }
 
 void TItemControl::SetAnimating(bool animating) {
   animating_ = animating;
-  if (animationTimer_ != nullptr) animationTimer_->SetEnabled(animating);
+  TLoadAnimTicker::Instance().SetShowing(*this, animating);
   previewPB_->Invalidate();
 }
 
-void TItemControl::AnimationTimerTick(TComponent*) {
-  if (animating_) LoadAnimGif().Animate(previewPB_->Canvas(), animRect_);
+bool TItemControl::LoadAnimInView() {
+  if (!Visible()) return false;
+  auto* canvas = dynamic_cast<TScrollBox*>(Parent());
+  if (canvas == nullptr) return true;
+  const TPoint scroll = canvas->ScrollPosition();
+  return Left() < scroll.X + canvas->Width() && Left() + Width() > scroll.X && Top() < scroll.Y + canvas->Height() &&
+         Top() + Height() > scroll.Y;
+}
+
+// The preview paints the frame that is due, scaled once for every window that shows it.
+void TItemControl::RedrawLoadAnim() { previewPB_->Invalidate(); }
+
+void TItemControl::ShowCaption(const std::string& caption) {
+  size_t end = 0;
+  for (size_t characters = 0; end < caption.size() && characters < kShownCaptionLength; ++characters) {
+    ++end;
+    while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80) ++end;
+  }
+  const std::string shown = caption.substr(0, end);
+  SetCaption(shown);
+  captionLab_->SetCaption(shown);
 }
 
 void TItemControl::Resize() {
@@ -437,8 +455,7 @@ void TItemControl::Rename() {
   const std::string old = item_->Caption();
   const std::string caption = InputBox("Rename", "Please enter new name:", old);
   item_->SetCaption(caption);
-  captionLab_->SetCaption(caption);
-  SetCaption(caption);
+  ShowCaption(caption);
   // The project stores the caption: a rename is a change to save.
   if (caption != old && onRename_) onRename_(this);
 }

@@ -15,6 +15,7 @@
 #include "items/item_consumer.h"
 #include "kit/form.h"
 #include "kit/rect.h"
+#include "ui/load_anim_ticker.h"
 
 namespace tsq {
 
@@ -25,13 +26,12 @@ class TPaintBox;
 class TPanel;
 class TPopupMenu;
 class TSpeedButton;
-class TTimer;
 class TItemControl;
 
 // The class of a node window, as the main window's item table names it: its virtual constructor.
 using TItemControlClass = TItemControl* (*)(TControl* aOwner, TItem* aItem);
 
-class TItemControl : public TForm {
+class TItemControl : public TForm, private ILoadAnimView {
 public:
   // What dragging a 2D item's preview carries: the item.
   class TItemDragObject : public TDragObjectEx {
@@ -65,7 +65,8 @@ public:
 
   bool Animating() const { return animating_; }
   const TRect& AnimRect() const { return animRect_; }
-  TTimer* AnimationTimer() const { return animationTimer_; }
+  // The one timer that drives the animation of every busy window (TLoadAnimTicker).
+  TTimer* AnimationTimer() const { return &TLoadAnimTicker::Instance().Timer(); }
   TPoint DragStartPos() const { return dragStartPos_; }
   TPoint DragMousePos() const { return dragMousePos_; }
   // A drag by the caption bar is under way (the window is never a drag and drop source itself).
@@ -122,8 +123,12 @@ protected:
 private:
   void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
   void ItemSourcesChanged(TItem* aItem, int32_t aIndex);
-  void AnimationTimerTick(TComponent* sender);
+  bool LoadAnimInView() override;
+  void RedrawLoadAnim() override;
   void SetAnimating(bool animating);
+  // Shows the item's caption as the window's caption and in its caption bar, as much of it as
+  // the bar can show; the item keeps it whole.
+  void ShowCaption(const std::string& caption);
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
   void InvalidateParent();
@@ -154,7 +159,6 @@ private:
   TItem* item_ = nullptr;
   bool animating_ = false;
   TRect animRect_;
-  TTimer* animationTimer_ = nullptr;  // owned by the window
   TPoint dragStartPos_;
   TPoint dragMousePos_;
   bool dragging_ = false;

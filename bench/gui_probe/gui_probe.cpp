@@ -8,6 +8,7 @@
 //                                        round; the paths are those of gap_paths.h
 //   tsq_bench_gui_probe idle SECONDS     "idle <shown> <percent of one core>" for no item shown, a
 //                                        2D item, then a 3D preview item
+//   tsq_bench_gui_probe open PROJECT     opening a project file until idle (open_probe.h)
 //
 // The gap is measured with a 1 ms timer in the main loop: the longest time between two of its
 // ticks is the longest time a click would have waited for the GUI thread. With TSQ_PROBE_STACKS
@@ -24,6 +25,7 @@
 #include "foundation/exception.h"
 #include "gl/gl_loader.h"
 #include "gap_paths.h"
+#include "open_probe.h"
 #include "render/background_renderer.h"
 #include "items/item_release.h"
 #include "items/item_3d.h"
@@ -109,6 +111,8 @@ void RunScenario(const TScenario& scenario) {
     MeasureGapPath(scenario.path, dir.Path(), static_cast<int>(scenario.amount));
   } else if (scenario.mode == "idle") {
     MeasureIdle(dir.Path(), scenario.amount);
+  } else if (scenario.mode == "open") {
+    MeasureOpen(scenario.path);
   } else {
     throw Exception("unknown measurement: " + scenario.mode);
   }
@@ -156,8 +160,10 @@ int main(int argc, char** argv) {
     scenario = {argv[1], argv[2], std::atof(argv[3])};
   } else if (argc == 3 && std::string(argv[1]) == "idle") {
     scenario = {argv[1], "", std::atof(argv[2])};
+  } else if (argc == 3 && std::string(argv[1]) == "open") {
+    scenario = {argv[1], argv[2]};
   } else {
-    std::fprintf(stderr, "usage: %s gap PATH ROUNDS | idle SECONDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s gap PATH ROUNDS | idle SECONDS | open PROJECT\n", argv[0]);
     return 2;
   }
   tsq::MaskFloatingPointExceptions();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "kit/bitmap.h"
@@ -346,6 +347,32 @@ TEST(AnimatedGifDraw, StretchedIntoARectangleTwiceTheSizeSmooths) {
   EXPECT_LT(between, 128u);  // a third of the way with cosine weights: 64 of 255
   EXPECT_EQ(target.GetPixel(0, 0), 0u);
   EXPECT_EQ(target.GetPixel(5, 0), 0u);
+}
+
+// Every busy node window draws the one loading animation: a frame is scaled once for all of
+// them, and again only when the next frame is due or another size is asked for.
+TEST(AnimatedGifDraw, AFrameIsScaledOnceForEveryCanvasThatDrawsIt) {
+  ClockedGif clocked(RowGif(4, {Frame(0, 0, 4, {0, 1, 2, 3}), Frame(0, 0, 4, {3, 2, 1, 0})}));
+  TAnimatedGif& gif = clocked.gif;
+  std::vector<std::unique_ptr<TBitmap>> windows;
+  const TMemBitmap* scaled = nullptr;
+  for (int i = 0; i < 5; ++i) {
+    windows.push_back(std::make_unique<TBitmap>(9, 3));
+    windows.back()->Canvas().StretchDraw(Rect(1, 1, 9, 3), gif);
+    if (i == 0) scaled = gif.Scaled();
+    EXPECT_EQ(gif.Scaled(), scaled) << "window " << i << " scaled the frame again";
+    EXPECT_EQ(windows.back()->ReadPixels(), windows.front()->ReadPixels());
+  }
+  clocked.now += 101;
+  windows.front()->Canvas().StretchDraw(Rect(1, 1, 9, 3), gif);
+  EXPECT_EQ(gif.CurrentFrame(), 1);
+  const TMemBitmap* next = gif.Scaled();
+  EXPECT_NE(windows.front()->ReadPixels(), windows.back()->ReadPixels()) << "the next frame is drawn";
+  windows.back()->Canvas().StretchDraw(Rect(1, 1, 9, 3), gif);
+  EXPECT_EQ(gif.Scaled(), next);
+  EXPECT_EQ(windows.front()->ReadPixels(), windows.back()->ReadPixels());
+  gif.Step(4, 1);
+  EXPECT_EQ(gif.Scaled()->Width(), 4) << "another size scales again";
 }
 
 }  // namespace

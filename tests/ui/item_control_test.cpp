@@ -206,6 +206,57 @@ TEST_F(ItemControlTest, RenameAsksForTheNameAndReportsARealChange) {
   EXPECT_EQ(asked.DefaultValue, old);
 }
 
+// A caption of any length is the item's, whole, as the project stores it; the window lays out
+// only the start that its caption bar can show, cut between characters.
+TEST_F(ItemControlTest, ALongCaptionIsKeptWholeAndShownOnlyAsFarAsItFits) {
+  auto* item = AddItem<TTestItem>(200, 150);
+  std::string caption;
+  for (int i = 0; i < (1 << 18); ++i) caption += "\xC3\xA9";  // é, two bytes each: 512 KiB
+  item->SetCaption(caption);
+  TItemControl* window = WindowOf(item);
+  EXPECT_EQ(item->Caption().size(), caption.size());
+  auto& label = D::Find<TLabel>(*window, "CaptionLab");
+  for (const std::string& shown : {label.ShownText(), label.Caption(), window->Caption()}) {
+    EXPECT_GE(shown.size(), 2u * 20) << "at least what the bar's width holds";
+    EXPECT_LE(shown.size(), 2u * 100) << "no more than the bar's width in characters";
+    EXPECT_EQ(shown.size() % 2, 0u) << "cut inside a character";
+    EXPECT_EQ(caption.compare(0, shown.size(), shown), 0) << "the caption's start";
+  }
+  script_.AnswerInput(caption + "!");
+  TMenuDriver::OpenContextMenu(D::Find<TPaintBox>(*window, "PreviewPB"));
+  TMenuDriver::ChoosePopup(D::Find<TPopupMenu>(*window, "MainPM"), "&Rename");
+  EXPECT_EQ(item->Caption(), caption + "!");
+  EXPECT_LE(label.ShownText().size(), 2u * 100) << "a rename is shown as far as it fits, too";
+}
+
+// However many windows animate, one clock drives them all: it runs while any item is busy.
+TEST_F(ItemControlTest, BusyWindowsShareOneAnimationClock) {
+  auto* first = AddItem<TTestItem>(200, 150);
+  auto* second = AddItem<TTestItem>(400, 150);
+  ASSERT_TRUE(WaitIdle(*first));
+  ASSERT_TRUE(WaitIdle(*second));
+  TItemControl* firstWindow = WindowOf(first);
+  TItemControl* secondWindow = WindowOf(second);
+  TTimer* timer = firstWindow->AnimationTimer();
+  EXPECT_EQ(secondWindow->AnimationTimer(), timer);
+  EXPECT_FALSE(timer->Enabled());
+  auto firstLatch = std::make_shared<TEvent>();
+  auto secondLatch = std::make_shared<TEvent>();
+  first->HoldRendering(firstLatch);
+  second->HoldRendering(secondLatch);
+  first->SetSize(16, 16);
+  second->SetSize(16, 16);
+  EXPECT_TRUE(firstWindow->Animating());
+  EXPECT_TRUE(secondWindow->Animating());
+  EXPECT_TRUE(timer->Enabled());
+  firstLatch->SetEvent();
+  ASSERT_TRUE(WaitIdle(*first));
+  EXPECT_TRUE(timer->Enabled()) << "the second window still animates";
+  secondLatch->SetEvent();
+  ASSERT_TRUE(WaitIdle(*second));
+  EXPECT_FALSE(timer->Enabled());
+}
+
 TEST_F(ItemControlTest, UpdateTextureRecomputesABufferedItem) {
   auto* item = AddItem<TTestItem>(200, 150);
   item->SetSize(8, 8);

@@ -1,0 +1,218 @@
+// Projects that hold many items, opened as File / Open Project does, by tsq_bench_gui_probe
+// ("open", gui_probe/open_probe.h) in a process of its own under openbox: empty texture items by
+// the thousand (their node windows), hundreds and thousands of small textures (their loading
+// animations), and one item with a caption of 16 MiB (what showing it costs). One run each: a
+// run of 5,000 items takes seconds; the figures are the processor time of the whole process
+// until it is idle, the GUI thread's longest gap meanwhile and the resident memory added.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bench_driver.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/mcf_file.h"
+#include "foundation/stream.h"
+#include "gl/bitmap_data.h"
+#include "gl/raw_file.h"
+#include "items/tar_file_writer.h"
+
+namespace tsq::bench {
+namespace {
+
+std::string BenchDir() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) throw Exception("cannot find the benchmark's own executable");
+  std::string dir(path, static_cast<size_t>(length));
+  return dir.substr(0, dir.rfind('/') + 1);
+}
+
+// openbox on the benchmark's display for as long as the group runs, as a user has it.
+class TWindowManager {
+public:
+  TWindowManager() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    sleep(1);
+  }
+  ~TWindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+private:
+  pid_t pid_ = -1;
+};
+
+struct TProjectShape {
+  int textures = 0;      // items of 16 x 16 pixels
+  int emptyItems = 0;    // texture items without a picture
+  int emptyMembers = 0;  // members no item names
+  size_t captionBytes = 0;
+};
+
+void AddMember(TTarFileWriter& writer, const std::string& name, const std::string& content) {
+  TMemoryStream stream;
+  stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+  stream.SetPosition(0);
+  writer.SaveStream(name, stream);
+}
+
+std::string SmallRawPicture(int index) {
+  TglBitmapData picture;
+  TglBitmapBuffer pixels(new uint8_t[16 * 16 * 4]);
+  for (int i = 0; i < 16 * 16 * 4; ++i) pixels[i] = static_cast<uint8_t>(i * 7 + index);
+  picture.SetData(std::move(pixels), tfRGBA8ub4, 16, 16);
+  TMemoryStream stream;
+  SaveRawFile(picture, stream);
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+std::string WriteProject(const std::string& file, const TProjectShape& shape) {
+  TTarFileWriter writer(file);
+  TutlMCFFile config;
+  int index = 0;
+  auto section = [&](int i) -> TutlMCFSection& {
+    TutlMCFSection& item = config.Section(Format("Items.Item%016X", i));
+    item.SetString("ClassName", "TTextureItem");
+    item.SetString("Caption", shape.captionBytes > 0 ? std::string(shape.captionBytes, 'c') : Format("Item %d", i));
+    item.SetInt("PositionX", 70 + (i % 40) * 110);
+    item.SetInt("PositionY", 60 + (i / 40) * 120);
+    return item;
+  };
+  for (int i = 0; i < shape.textures; ++i, ++index) {
+    section(index);
+    AddMember(writer, Format("Item%016X.raw", index), SmallRawPicture(index));
+  }
+  for (int i = 0; i < shape.emptyItems; ++i, ++index) section(index);
+  for (int i = 0; i < shape.emptyMembers; ++i) AddMember(writer, Format("unused%06d", i), "");
+  TMemoryStream text;
+  config.SaveToStream(text);
+  AddMember(writer, "config.mcf",
+            std::string(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size())));
+  writer.Finish();
+  return file;
+}
+
+// -1 for figures of a run that did not reach idle within the probe's grace (it gives up).
+struct TOpenFigures {
+  double cpuMs = -1, wallMs = -1, gapMs = -1, residentKiB = -1, fileKiB = 0;
+};
+
+TOpenFigures OpenInProbe(const std::string& file) {
+  const std::string command = BenchDir() + "tsq_bench_gui_probe open " + file;
+  FILE* output = popen(command.c_str(), "r");
+  if (!output) throw Exception("cannot start " + command);
+  TOpenFigures figures;
+  bool found = false;
+  char line[512];
+  while (std::fgets(line, sizeof line, output)) {
+    std::istringstream in(line);
+    std::string tag;
+    if (in >> tag >> figures.cpuMs >> figures.wallMs >> figures.gapMs >> figures.residentKiB && tag == "open")
+      found = true;
+  }
+  if (pclose(output) != 0 || !found) figures = {};
+  figures.fileKiB = static_cast<double>(std::filesystem::file_size(file)) / 1024;
+  return figures;
+}
+
+// The projects, written once and opened once each when the first row asks.
+struct TManyItemsRuns {
+  std::string dir;
+  std::unique_ptr<TWindowManager> manager;
+  TOpenFigures empty, items1000, items5000, textures400, textures2000, caption;
+  bool ran = false;
+
+  void RunOnce() {
+    if (ran) return;
+    ran = true;
+    char pattern[] = "/tmp/tsq-many-items-XXXXXX";
+    if (!mkdtemp(pattern)) throw Exception("no scratch folder");
+    dir = pattern;
+    manager = std::make_unique<TWindowManager>();
+    auto open = [&](const char* name, const TProjectShape& shape) {
+      return OpenInProbe(WriteProject(dir + "/" + name, shape));
+    };
+    empty = open("empty.tsqp", {});
+    items1000 = open("items1000.tsqp", {0, 1000});
+    items5000 = open("items5000.tsqp", {0, 5000});
+    textures400 = open("textures400.tsqp", {400});
+    textures2000 = open("textures2000.tsqp", {2000, 0, 20000});
+    caption = open("caption.tsqp", {0, 1, 0, size_t{16} << 20});
+    manager.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+TBenchFigures Once(double ours, double baseline) { return {ours, baseline, ours, ours}; }
+
+const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases) {
+  auto runs = std::make_shared<TManyItemsRuns>();
+  TBenchCase items{"open a project of 5,000 empty texture items: processor time, vs 1,000", "5,000", nullptr,
+                   nullptr, "the same of 1,000 items", 7};
+  items.goalIsRatio = true;
+  items.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->items5000.cpuMs, runs->items1000.cpuMs);
+  };
+  items.note = [runs] {
+    return Format("5,000 items: %.0f ms processor time (goal 10,000), longest GUI gap %.0f ms; 1,000 items: %.0f "
+                  "ms; an empty project %.0f ms",
+                  runs->items5000.cpuMs, runs->items5000.gapMs, runs->items1000.cpuMs, runs->empty.cpuMs);
+  };
+  cases.push_back(std::move(items));
+
+  TBenchCase small{"open 400 textures of 16×16: processor time until idle", "400", nullptr, nullptr,
+                   "an empty project", 2000};
+  small.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->textures400.cpuMs, runs->empty.cpuMs);
+  };
+  cases.push_back(std::move(small));
+
+  TBenchCase many{"open 2,000 textures (+20,000 empty members) until idle: processor time", "2,000", nullptr,
+                  nullptr, "an empty project", 8000};
+  many.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->textures2000.cpuMs, runs->empty.cpuMs);
+  };
+  many.note = [runs] {
+    return Format("2,000 textures: idle after %.0f ms, longest GUI gap %.0f ms (goal 100), project file %.0f KiB",
+                  runs->textures2000.wallMs, runs->textures2000.gapMs, runs->textures2000.fileKiB);
+  };
+  cases.push_back(std::move(many));
+
+  TBenchCase gap{"open 2,000 textures (+20,000 empty members): longest GUI gap", "2,000", nullptr, nullptr,
+                 "an empty project", 100};
+  gap.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->textures2000.gapMs, runs->empty.gapMs);
+  };
+  cases.push_back(std::move(gap));
+
+  TBenchCase caption{"16 MB caption: resident memory added", "16 MiB", nullptr, nullptr, "the project file", 3};
+  caption.unit = "KiB";
+  caption.goalIsRatio = true;
+  caption.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->caption.residentKiB, runs->caption.fileKiB);
+  };
+  cases.push_back(std::move(caption));
+});
+
+}  // namespace
+}  // namespace tsq::bench
