@@ -34,8 +34,11 @@ TFuzzConsumerItem& AddConsumer() {
   return *static_cast<TFuzzConsumerItem*>(ItemList().AddItem(ItemClassOf<TFuzzConsumerItem>()));
 }
 
-// Projects small enough to mutate: an empty one, one texture, and textures linked into
-// consumers (a skipped slot, a chain, one source feeding two slots).
+constexpr int kManyTextures = 300;
+
+// Projects small enough to mutate: an empty one, one texture, textures linked into consumers (a
+// skipped slot, a chain, one source feeding two slots), and a project of many textures, as the
+// projects that hold hundreds or thousands of items are.
 void WriteSeeds(const std::filesystem::path& dir) {
   using fuzz::SaveSeed;
   SaveSeed(dir, "empty.tsp");
@@ -56,6 +59,13 @@ void WriteSeeds(const std::filesystem::path& dir) {
     consumer.SetSource(1, &b);
     AddConsumer().SetSource(0, &a);
     SaveSeed(dir, "links.tsp");
+  }
+  {
+    for (int i = 0; i < kManyTextures; ++i) {
+      TTextureItem& texture = AddTexture(1 + i % 3, 1 + i % 2, i % 2 ? tfRGBA8ub4 : tfLuminance8ub1);
+      if (i % 50 == 0) AddConsumer().SetSource(0, &texture);
+    }
+    SaveSeed(dir, "many_textures.tsp");
   }
 }
 
