@@ -53,6 +53,9 @@ std::vector<TBenchGroup>& BenchGroups();
 // The square sizes every image benchmark runs at.
 inline constexpr int kBenchSizes[] = {1024, 2048};
 std::string SizeName(int size);
+// The folder of the benchmark's own executable, where the programs it starts are built, with a
+// trailing "/".
+std::string BenchDir();
 
 // Keeps the compiler from dropping work whose result only lands in memory.
 inline void KeepAlive(const void* p) { asm volatile("" : : "g"(p) : "memory"); }

@@ -1,6 +1,8 @@
 // Runs every registered benchmark (or those whose group or name contains the first argument) and
 // prints a Markdown table of the ratios. TSQ_BENCH_ROUNDS sets the rounds (default 7), and
 // TSQ_BENCH_ROUND_MS the least time one side of a round takes (default 150 ms).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "bench_driver.h"
+#include "foundation/exception.h"
 #include "foundation/scope_exit.h"
 #include "render/background_renderer.h"
 #include "items/item_release.h"
@@ -26,6 +29,14 @@ TBenchRegistrar::TBenchRegistrar(const char* group, TBenchFactory factory) {
 }
 
 std::string SizeName(int size) { return std::to_string(size) + "²"; }
+
+std::string BenchDir() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) throw Exception("cannot find the benchmark's own executable");
+  std::string dir(path, static_cast<size_t>(length));
+  return dir.substr(0, dir.rfind('/') + 1);
+}
 
 namespace {
 

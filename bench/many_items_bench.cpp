@@ -27,14 +27,6 @@
 namespace tsq::bench {
 namespace {
 
-std::string BenchDir() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) throw Exception("cannot find the benchmark's own executable");
-  std::string dir(path, static_cast<size_t>(length));
-  return dir.substr(0, dir.rfind('/') + 1);
-}
-
 // openbox on the benchmark's display for as long as the group runs, as a user has it.
 class TWindowManager {
 public:
@@ -176,33 +168,33 @@ const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases)
   };
   cases.push_back(std::move(items));
 
-  TBenchCase small{"open 400 textures of 16×16: processor time until idle", "400", nullptr, nullptr,
-                   "an empty project", 2000};
-  small.figures = [runs] {
-    runs->RunOnce();
-    return Once(runs->textures400.cpuMs, runs->empty.cpuMs);
+  // Rows against the opening of an empty project: a figure of one run, bounded by its goal.
+  const struct {
+    const char* name;
+    const char* size;
+    TOpenFigures TManyItemsRuns::*project;
+    double TOpenFigures::*figure;
+    double goal;
+  } againstEmpty[] = {
+      {"open 400 textures of 16×16: processor time until idle", "400", &TManyItemsRuns::textures400,
+       &TOpenFigures::cpuMs, 2000},
+      {"open 2,000 textures (+20,000 empty members) until idle: processor time", "2,000",
+       &TManyItemsRuns::textures2000, &TOpenFigures::cpuMs, 8000},
+      {"open 2,000 textures (+20,000 empty members): longest GUI gap", "2,000", &TManyItemsRuns::textures2000,
+       &TOpenFigures::gapMs, 100},
   };
-  cases.push_back(std::move(small));
-
-  TBenchCase many{"open 2,000 textures (+20,000 empty members) until idle: processor time", "2,000", nullptr,
-                  nullptr, "an empty project", 8000};
-  many.figures = [runs] {
-    runs->RunOnce();
-    return Once(runs->textures2000.cpuMs, runs->empty.cpuMs);
+  for (const auto& row : againstEmpty) {
+    TBenchCase bench{row.name, row.size, nullptr, nullptr, "an empty project", row.goal};
+    bench.figures = [runs, project = row.project, figure = row.figure] {
+      runs->RunOnce();
+      return Once((*runs).*project.*figure, runs->empty.*figure);
+    };
+    cases.push_back(std::move(bench));
+  }
+  cases[cases.size() - 2].note = [runs] {
+    return Format("2,000 textures: idle after %.0f ms, project file %.0f KiB", runs->textures2000.wallMs,
+                  runs->textures2000.fileKiB);
   };
-  many.note = [runs] {
-    return Format("2,000 textures: idle after %.0f ms, longest GUI gap %.0f ms (goal 100), project file %.0f KiB",
-                  runs->textures2000.wallMs, runs->textures2000.gapMs, runs->textures2000.fileKiB);
-  };
-  cases.push_back(std::move(many));
-
-  TBenchCase gap{"open 2,000 textures (+20,000 empty members): longest GUI gap", "2,000", nullptr, nullptr,
-                 "an empty project", 100};
-  gap.figures = [runs] {
-    runs->RunOnce();
-    return Once(runs->textures2000.gapMs, runs->empty.gapMs);
-  };
-  cases.push_back(std::move(gap));
 
   TBenchCase caption{"16 MB caption: resident memory added", "16 MiB", nullptr, nullptr, "the project file", 3};
   caption.unit = "KiB";

@@ -27,14 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string BenchDir() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) throw Exception("cannot find the benchmark's own executable");
-  std::string dir(path, static_cast<size_t>(length));
-  return dir.substr(0, dir.rfind('/') + 1);
-}
-
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());

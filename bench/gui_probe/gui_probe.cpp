@@ -47,13 +47,6 @@
 namespace tsq::bench {
 namespace {
 
-double ProcessCpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // The processor time of the whole process (GUI thread, render thread, the GL driver's threads)
 // over seconds of the main loop with nothing to do but show what is shown.
 void PrintIdleCpu(const char* shown, double seconds) {

@@ -1,6 +1,5 @@
 #include "open_probe.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,13 +10,6 @@
 
 namespace tsq::bench {
 namespace {
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -32,7 +24,7 @@ void MeasureOpen(const std::string& projectFile) {
   SettleStartUp();
   SettleWindow();
   const long residentBefore = ResidentKiB();
-  const double cpuBefore = CpuMs();
+  const double cpuBefore = ProcessCpuMs();
   const auto start = Clock::now();
   double gapMs = 0;
   {
@@ -43,7 +35,7 @@ void MeasureOpen(const std::string& projectFile) {
     gapMs = gaps.LongestMs();
   }
   const double wallMs = MsSince(start);
-  std::printf("open %.0f %.0f %.0f %ld\n", CpuMs() - cpuBefore, wallMs, gapMs, ResidentKiB() - residentBefore);
+  std::printf("open %.0f %.0f %.0f %ld\n", ProcessCpuMs() - cpuBefore, wallMs, gapMs, ResidentKiB() - residentBefore);
   std::fflush(stdout);
 }
 

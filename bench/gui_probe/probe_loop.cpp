@@ -1,6 +1,7 @@
 #include "probe_loop.h"
 
 #include <glib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -14,6 +15,13 @@
 namespace tsq::bench {
 
 double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 void RunLoopUntil(const std::function<bool()>& done) {
   const auto deadline = Clock::now() + std::chrono::minutes(5);

@@ -15,6 +15,8 @@ namespace tsq::bench {
 using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start);
+// The processor time the whole process has used (every thread of it), in ms.
+double ProcessCpuMs();
 
 // Runs the program's main loop (events, timers, the render thread's continuations, the idle
 // handler that draws the preview) until done holds; a long grace guards against a hang only.
