@@ -3,7 +3,6 @@
 // however many there are. Each tick steps the shared picture once; when it shows another frame,
 // the windows that show the animation where the user can see it draw it again. A window out of
 // view draws the frame that is due when it comes into view.
-#include <cstddef>
 #include <unordered_set>
 
 namespace tsq {
@@ -29,7 +28,6 @@ public:
   void SetShowing(ILoadAnimView& view, bool showing);
   // The 10 ms timer, enabled while a view shows the animation.
   TTimer& Timer() { return *timer_; }
-  size_t ViewCount() const { return views_.size(); }
 
 private:
   TLoadAnimTicker();
