@@ -66,7 +66,7 @@ void TvfsTarArchive::OpenReader(TStream* stream, bool ownsStream) {
   if (ownsStream) ownedStream_.reset(stream);
   if (stream == nullptr) throw EArgumentNil("stream");
   stream_ = stream;
-  reader_ = std::make_unique<TvfsTarReader>(*stream_, fileSpec_);
+  reader_ = std::make_unique<TvfsTarReader>(*stream_, fileSpec_.empty() ? "tar archive" : "tar archive \"" + fileSpec_ + "\"");
 }
 
 std::string TvfsTarArchive::NormalizeName(const std::string& path) {
@@ -89,10 +89,10 @@ std::string TvfsTarArchive::NormalizeName(const std::string& path) {
 bool TvfsTarArchive::FindEntry(const std::string& path, TvfsTarMember& member) {
   std::string name = NormalizeName(path);
   CriticalSectionGuard guard(lock_);
-  reader_->Reset();
-  while (reader_->NextMember(member))
-    if (member.Name == name) return true;
-  return false;
+  const TvfsTarMember* found = reader_->FindFirst(name);
+  if (found == nullptr) return false;
+  member = *found;
+  return true;
 }
 
 bool TvfsTarArchive::GetFileInfo(const std::string& path, TvfsFileInfo& info) {
@@ -112,7 +112,7 @@ bool TvfsTarArchive::Open(const std::string& path, int mode, IStreamHandlePtr& h
   if (!FindEntry(path, member)) return false;
   if (mode != kVfsOpenRead) throw ENotSupported("tar archive only supports read operations");
   auto data = std::make_unique<TMemoryStream>();
-  reader_->ReadMemberData(*data);
+  reader_->ReadMemberData(member, *data);
   data->SetPosition(0);
   handle = std::make_shared<TvfsStreamHandleRead>(std::move(data));
   return true;
@@ -123,17 +123,14 @@ void TvfsTarArchive::DirectoryIndex(const TvfsDirectoryCallback& callback, void*
   std::vector<ListedMember> matches;
   {
     CriticalSectionGuard guard(lock_);
-    reader_->Reset();
-    TvfsTarMember member;
-    while (reader_->NextMember(member)) {
+    for (const TvfsTarMember& member : reader_->Members()) {
       size_t slash = member.Name.rfind('/');
       std::string directoryPart = slash == std::string::npos ? "" : member.Name.substr(0, slash + 1);
       bool match = subdirectories ? directoryPart.rfind(directory, 0) == 0 : directoryPart == directory;
       if (match) matches.push_back({member.Name, {member.Size, 0, member.DateTime}});
     }
   }
-  // Called after the walk: a callback that looks into this archive would otherwise rewind the
-  // reader under the walk's feet.
+  // Called after the lock is let go: a callback may look into this archive, from another thread too.
   for (const auto& match : matches) callback(match.name, std::make_unique<TvfsDirectoryEntry>(match.info), data);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A read-only provider over a tar archive. It keeps no index: every lookup rewinds the archive and
-// scans the member headers, and every operation holds the provider's lock for its whole run,
-// since all callers share the one read position.
+// A read-only provider over a tar archive. The member headers are walked once, when the provider
+// is made; each lookup then finds the first member of a name at once. Every operation holds the
+// provider's lock for its whole run, since all callers share the stream's one read position.
 #include <memory>
 #include <string>
 

@@ -110,7 +110,9 @@ void CheckReader(TStream& archive, const TProject& project, size_t archiveSize) 
     if (!project.cut && (!found || copied.ToString() != member.second)) __builtin_trap();
   }
   TMemoryStream none;
-  if (reader.LoadStream("no such member", none) || reader.HeaderWalks() != 1) __builtin_trap();
+  bool foundNone = false;
+  fuzz::Refusable([&] { foundNone = reader.LoadStream("no such member", none); });
+  if (foundNone || reader.HeaderWalks() != 1) __builtin_trap();
 }
 
 TItem* previous = nullptr;

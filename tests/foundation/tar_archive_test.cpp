@@ -264,32 +264,99 @@ TEST(TarArchive, AnEmptyArchiveHasNoMembers) {
   EXPECT_FALSE(archive->GetFileInfo("a.txt", info));
 }
 
-TEST(TarArchive, AMemberLargerThanTheArchiveIsAnError) {
+// A header that claims more data than lies behind it, a member cut short, a header cut in two,
+// and a member whose header claims 1 KB where its data runs on: the next "header" would lie in
+// the middle of data, and nothing read from such an archive can be trusted, so the one walk of
+// the headers refuses it whole, with the member named.
+TEST(TarArchive, ADamagedArchiveIsRefusedWhole) {
   TarBuilder builder;
   builder.Add("a.txt", "before").Add("big.bin", RandomBytes(10000, 9));
-  std::string cut = builder.Members().substr(0, builder.Members().size() - 5000);
-  std::string lying = TarBuilder().Add("a.txt", "before").Add("huge.bin", "tiny", 077777777777LL).Bytes();
-
-  for (const std::string& bytes : {cut, lying}) {
-    auto archive = ArchiveOfBytes(bytes);
-    EXPECT_EQ(ReadMember(*archive, "a.txt"), "before") << "members before the damage stay readable";
-    TvfsFileInfo info;
-    EXPECT_THROW(archive->GetFileInfo("big.bin", info), EvfsTarArchive);
-    EXPECT_THROW(archive->GetFileInfo("huge.bin", info), EvfsTarArchive);
-    IStreamHandlePtr handle;
-    EXPECT_THROW(archive->Open("huge.bin", kVfsOpenRead, handle), EvfsTarArchive);
-    EXPECT_EQ(handle, nullptr);
-    EXPECT_EQ(ReadMember(*archive, "a.txt"), "before") << "a failed lookup leaves the archive usable";
+  const std::string cut = builder.Members().substr(0, builder.Members().size() - 5000);
+  const std::string lying = TarBuilder().Add("a.txt", "before").Add("huge.bin", "tiny", 077777777777LL).Bytes();
+  const std::string cutHeader = TarBuilder().Add("a.txt", "a").Add("b.txt", "b").Members().substr(0, 1024 + 200);
+  const std::string shortClaim =
+      TarBuilder().Add("a.txt", "before").Add("short.bin", RandomBytes(1 << 20, 4), 1024).Add("c.txt", "c").Bytes();
+  const std::pair<std::string, std::string> cases[] = {
+      {cut, "tar archive: member \"big.bin\" claims 10000 bytes, more than the archive holds"},
+      {lying, "tar archive: member \"huge.bin\" claims 8589934591 bytes, more than the archive holds"},
+      {cutHeader, "tar archive: "},
+      {shortClaim, "tar archive: "},
+  };
+  for (const auto& [bytes, message] : cases) {
+    try {
+      ArchiveOfBytes(bytes);
+      ADD_FAILURE() << message << ": mounted";
+    } catch (const EvfsTarArchive& e) {
+      EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
+    }
   }
 }
 
-TEST(TarArchive, CutInsideAHeaderIsAnError) {
-  TarBuilder builder;
-  builder.Add("a.txt", "a").Add("b.txt", "b");
-  auto archive = ArchiveOfBytes(builder.Members().substr(0, 1024 + 200));
-  EXPECT_EQ(ReadMember(*archive, "a.txt"), "a");
+// An archive cut right behind a member's data, its padding and end blocks missing or partly
+// there, still holds every member whole.
+TEST(TarArchive, AnArchiveCutBehindAMembersDataKeepsItsMembers) {
+  const std::string members = TarBuilder().Add("a.txt", "a").Add("b.txt", "bcd").Members();
+  const size_t dataEnd = members.size() - 512 + 3;
+  for (const size_t length : {dataEnd, dataEnd + 100, members.size() + 300}) {
+    auto archive = ArchiveOfBytes((members + std::string(1024, '\0')).substr(0, length));
+    EXPECT_EQ(ReadMember(*archive, "a.txt"), "a") << length;
+    EXPECT_EQ(ReadMember(*archive, "b.txt"), "bcd") << length;
+  }
+}
+
+// The first member of a name is the one found, also by the size and time it reports; listing
+// shows both, in archive order.
+TEST(TarArchive, TheFirstOfTwoMembersOfOneNameIsFound) {
+  auto archive = ArchiveOfBytes(TarBuilder()
+                                    .Add("twice.txt", "first", -1, '0', 1700000000)
+                                    .Add("other.txt", "o")
+                                    .Add("twice.txt", "the second", -1, '0', 1600000000)
+                                    .Bytes());
+  EXPECT_EQ(ReadMember(*archive, "twice.txt"), "first");
   TvfsFileInfo info;
-  EXPECT_THROW(archive->GetFileInfo("b.txt", info), EvfsTarArchive);
+  ASSERT_TRUE(archive->GetFileInfo("twice.txt", info));
+  EXPECT_EQ(info.Size, 5);
+  EXPECT_EQ(info.ModDate, UnixToDateTime(1700000000, 0));
+  std::vector<std::string> names;
+  archive->DirectoryIndex([&](const std::string& name, std::unique_ptr<TvfsDirectoryEntry> entry, void*) {
+    names.push_back(name + ":" + std::to_string(entry->Size()));
+  }, nullptr, "", true);
+  EXPECT_EQ(names, (std::vector<std::string>{"twice.txt:5", "other.txt:1", "twice.txt:10"}));
+}
+
+// A memory stream that counts the bytes read from it.
+class TCountingStream : public TMemoryStream {
+public:
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = TMemoryStream::Read(buffer, count);
+    bytesRead += n;
+    return n;
+  }
+  int64_t bytesRead = 0;
+};
+
+// However many members are looked up, in whatever order, the headers are read once: each
+// lookup reads no more than its own member's data.
+TEST(TarArchive, ManyLookupsReadTheHeadersOnce) {
+  TarBuilder builder;
+  constexpr int kMembers = 3000;
+  for (int i = 0; i < kMembers; ++i) builder.Add("m/" + std::to_string(i), std::to_string(i));
+  const std::string bytes = builder.Bytes();
+  auto* stream = new TCountingStream();
+  stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  std::unique_ptr<TvfsTarArchive> archive = TvfsTarArchive::CreateFromStream(stream, true);
+  const int64_t walk = stream->bytesRead;
+  EXPECT_LE(walk, 2 * stream->Size());
+  for (int i = kMembers - 1; i >= 0; --i) {
+    ASSERT_EQ(ReadMember(*archive, "m/" + std::to_string(i)), std::to_string(i)) << i;
+    TvfsFileInfo info;
+    ASSERT_TRUE(archive->GetFileInfo("m/" + std::to_string(i), info));
+  }
+  TvfsFileInfo info;
+  EXPECT_FALSE(archive->GetFileInfo("m/" + std::to_string(kMembers), info));
+  int64_t data = 0;
+  for (int i = 0; i < kMembers; ++i) data += static_cast<int64_t>(std::to_string(i).size());
+  EXPECT_EQ(stream->bytesRead - walk, data);
 }
 
 // A pax extended header whose path record replaces the name of the member after it.
