@@ -26,11 +26,15 @@ bool PictureFits(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t ma
   return bytes <= Wide(kMaxPictureBytes);
 }
 
-std::string PictureTooLargeMessage(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t bytesBefore) {
+std::string PictureTooLargeMessage(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t maxSide,
+                                   int64_t bytesBefore, const std::string& asFormat) {
   std::string message = "picture too large: " + std::to_string(width) + " x " + std::to_string(height) + " x " +
                         Decimal(static_cast<double>(bitsPerPixel) / 8) + " bytes";
   if (bytesBefore > 0) message += " after " + std::to_string(bytesBefore) + " bytes of earlier frames";
-  return message;
+  if (!asFormat.empty()) message += " as " + asFormat;
+  // The side is checked first, so a picture past both limits names the side.
+  if (width > maxSide || height > maxSide) return message + ", more than " + std::to_string(maxSide) + " pixels a side";
+  return message + ", more than " + std::to_string(kMaxPictureBytes >> 20) + " MiB";
 }
 
 }  // namespace tsq

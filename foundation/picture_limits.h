@@ -22,15 +22,18 @@ constexpr int64_t kMaxPictureBytes = int64_t{512} << 20;
 bool PictureFits(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t maxSide = kMaxPictureSide,
                  int64_t bytesBefore = 0) noexcept;
 
-// "picture too large: 16384 x 16384 x 8 bytes", followed by what came before it, if anything.
-std::string PictureTooLargeMessage(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t bytesBefore = 0);
+// "picture too large: 16384 x 16384 x 8 bytes, more than 512 MiB": the size, what came before
+// it (earlier frames) or what it is to become (asFormat, "tfRGBA8ui1"), if anything, and the
+// limit it passes: "more than 16384 pixels a side" (maxSide) or the bytes.
+std::string PictureTooLargeMessage(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t maxSide = kMaxPictureSide,
+                                   int64_t bytesBefore = 0, const std::string& asFormat = {});
 
 // Raises E with PictureTooLargeMessage unless the picture fits.
 template <typename E>
 void CheckPictureSize(int64_t width, int64_t height, int64_t bitsPerPixel, int64_t maxSide = kMaxPictureSide,
                       int64_t bytesBefore = 0) {
   if (!PictureFits(width, height, bitsPerPixel, maxSide, bytesBefore)) {
-    throw E(PictureTooLargeMessage(width, height, bitsPerPixel, bytesBefore));
+    throw E(PictureTooLargeMessage(width, height, bitsPerPixel, maxSide, bytesBefore));
   }
 }
 

@@ -60,7 +60,7 @@ bool TglBitmapData::AcceptsPicture(int64_t width, int64_t height, int64_t bitsPe
 
 std::string TglBitmapData::PictureRefusal(int64_t width, int64_t height, int64_t bitsPerPixel) const {
   if (!tsq::PictureFits(width, height, bitsPerPixel)) return PictureTooLargeMessage(width, height, bitsPerPixel);
-  return PictureTooLargeMessage(width, height, conversionTargetBits_) + " as " + BitmapFormatName(conversionTarget_);
+  return PictureTooLargeMessage(width, height, conversionTargetBits_, kMaxPictureSide, 0, BitmapFormatName(conversionTarget_));
 }
 
 bool TglBitmapData::AddAlphaFromFunc(const TglBitmapPixelFunc& func, void* args) {

@@ -18,7 +18,7 @@ bool ReadPngImage(TStream& stream, TPixelImage& image) {
   const TPictureSizeCheck checkSize = [](int64_t width, int64_t height, int64_t) {
     return PictureFits(width, height, 8 * sizeof(uint32_t), kMaxBitmapSide)
                ? std::string()
-               : PictureTooLargeMessage(width, height, 8 * sizeof(uint32_t));
+               : PictureTooLargeMessage(width, height, 8 * sizeof(uint32_t), kMaxBitmapSide);
   };
   const TPictureStorage intoImage = [&image](const TPictureLayout& layout) {
     image.Width = layout.width;

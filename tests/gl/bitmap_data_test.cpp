@@ -124,7 +124,7 @@ TEST(BitmapData, ConvertToRefusesAResultBeyondThePictureLimits) {
     const uint8_t* pixels = buffer.get();
     image.SetData(std::move(buffer), format, 8193, 8192);
     EXPECT_EQ(MessageOf<EglBitmapSizeToLarge>([&] { image.ConvertTo(tfRGBA16us4); }),
-              "picture too large: 8193 x 8192 x 8 bytes");
+              "picture too large: 8193 x 8192 x 8 bytes, more than 512 MiB");
     EXPECT_EQ(image.Format(), format);
     EXPECT_EQ(image.Data(), pixels);
   }

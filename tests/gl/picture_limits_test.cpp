@@ -69,16 +69,20 @@ struct THeaderCase {
 // Each reader, by its own header: one side beyond 16384, or more than 512 MiB decoded.
 TEST(PictureLimits, EveryReaderRefusesAHeaderBeyondTheLimitsNamingTheSize) {
   const std::vector<THeaderCase> cases = {
-      {"tga wide", [] { return SavedWith(tfBGR8ub3, ftTGA, {{12, 16385, 2}}); }, "picture too large: 16385 x 2 x 3 bytes"},
-      {"bmp wide", [] { return SavedWith(tfBGR8ub3, ftBMP, {{18, 20000, 4}}); }, "picture too large: 20000 x 2 x 3 bytes"},
+      {"tga wide", [] { return SavedWith(tfBGR8ub3, ftTGA, {{12, 16385, 2}}); },
+       "picture too large: 16385 x 2 x 3 bytes, more than 16384 pixels a side"},
+      {"bmp wide", [] { return SavedWith(tfBGR8ub3, ftBMP, {{18, 20000, 4}}); },
+       "picture too large: 20000 x 2 x 3 bytes, more than 16384 pixels a side"},
       {"dds 1 GiB", [] { return SavedWith(tfRGBA8ub4, ftDDS, {{12, 16384, 4}, {16, 16384, 4}}); },
-       "picture too large: 16384 x 16384 x 4 bytes"},
+       "picture too large: 16384 x 16384 x 4 bytes, more than 512 MiB"},
       {"raw one row over", [] { return SavedWith(tfRGBA16us4, ftRAW, {{7, 8192, 4}, {11, 8193, 4}}); },
-       "picture too large: 8192 x 8193 x 8 bytes"},
-      {"jpeg 768 MiB", [] { return JpegClaiming(16384, 16384); }, "picture too large: 16384 x 16384 x 3 bytes"},
-      {"png wide", [] { return test::PngOfZeros(16385, 1, 0, 8); }, "picture too large: 16385 x 1 x 1 bytes"},
+       "picture too large: 8192 x 8193 x 8 bytes, more than 512 MiB"},
+      {"jpeg 768 MiB", [] { return JpegClaiming(16384, 16384); },
+       "picture too large: 16384 x 16384 x 3 bytes, more than 512 MiB"},
+      {"png wide", [] { return test::PngOfZeros(16385, 1, 0, 8); },
+       "picture too large: 16385 x 1 x 1 bytes, more than 16384 pixels a side"},
       {"png one column over", [] { return test::PngOfZeros(8193, 8192, 6, 16); },
-       "picture too large: 8193 x 8192 x 8 bytes"},
+       "picture too large: 8193 x 8192 x 8 bytes, more than 512 MiB"},
   };
   for (const THeaderCase& c : cases) {
     TMemoryStream stream;
@@ -106,7 +110,7 @@ TEST(PictureLimits, EveryReaderRefusesAPictureWhoseConversionTargetWouldNotFit) 
     TglBitmapData data;
     data.SetConversionTarget(tfRGBA8ui1);
     EXPECT_EQ(MessageOf<EglBitmapSizeToLarge>([&] { data.LoadFromStream(stream); }),
-              "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1")
+              "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1, more than 512 MiB")
         << name;
     EXPECT_EQ(data.Data(), nullptr) << name;
   }
@@ -133,21 +137,22 @@ TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
     load(data);
   };
   const std::vector<TFileCase> cases = {
-      {"picture too large: 16384 x 16384 x 4 bytes",
+      {"picture too large: 16384 x 16384 x 4 bytes, more than 512 MiB",
        [&] {
          TMemoryStream stream;
          WriteBytes(stream, tga.bytes);
          TglBitmapData().LoadFromStream(stream);
        }},
-      {"picture too large: 16384 x 16384 x 8 bytes",
+      {"picture too large: 16384 x 16384 x 8 bytes, more than 512 MiB",
        [&] {
          TMemoryStream stream;
          WriteBytes(stream, png.bytes);
          TglBitmapData().LoadFromStream(stream);
        }},
       // The 1-bit rows of 134 MB would grow to 1 GiB of grey bytes.
-      {"picture too large: 32767 x 32767 x 1 bytes", [&] { TglBitmapData().LoadFromFile(bmpPath); }},
-      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1",
+      {"picture too large: 32767 x 32767 x 1 bytes, more than 16384 pixels a side",
+       [&] { TglBitmapData().LoadFromFile(bmpPath); }},
+      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1, more than 512 MiB",
        [&] {
          asTexture([&](TglBitmapData& data) {
            TMemoryStream stream;
@@ -155,7 +160,7 @@ TEST(PictureLimits, HostileFilesAreRefusedWithin100MB) {
            data.LoadFromStream(stream);
          });
        }},
-      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1",
+      {"picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1, more than 512 MiB",
        [&] { asTexture([&](TglBitmapData& data) { data.LoadFromFile(smallBmpPath); }); }},
   };
   for (const TFileCase& c : cases) {

@@ -127,7 +127,7 @@ TEST(DamagedPngAndJpeg, APngAboveThePixelLimitIsNotDecoded) {
     data.LoadPNG(stream);
     ADD_FAILURE() << data.GetWidth() << " x " << data.GetHeight() << " decoded";
   } catch (const EglBitmapSizeToLarge& e) {
-    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes");
+    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes, more than 16384 pixels a side");
   }
   EXPECT_EQ(stream.Position(), 0);
   EXPECT_EQ(data.Data(), nullptr);

@@ -126,7 +126,7 @@ TEST(TgaFile, ARunLengthPictureAboveThePixelLimitIsRefused) {
     data.LoadTga(stream);
     FAIL() << "a picture of " << data.GetWidth() << " x " << data.GetHeight() << " was decoded";
   } catch (const EglBitmap& e) {
-    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes");
+    EXPECT_EQ(e.Message(), "picture too large: 16385 x 16385 x 1 bytes, more than 16384 pixels a side");
   }
   EXPECT_EQ(stream.Position(), 0);
   EXPECT_EQ(data.Data(), nullptr);

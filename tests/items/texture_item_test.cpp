@@ -149,7 +149,7 @@ TEST_F(TextureItem, AFailedLoadIsAnnouncedOnceAndLeavesTheItemEmpty) {
   const std::string greyPng = dir_.File(interlaced.name), oneBitBmp = dir_.File(oneBit.name);
   test::WriteSparseFile(interlaced, greyPng);
   test::WriteSparseFile(oneBit, oneBitBmp);
-  const std::string asRgba8 = "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1";
+  const std::string asRgba8 = "picture too large: 16384 x 16384 x 4 bytes as tfRGBA8ui1, more than 512 MiB";
   const struct {
     std::string file;
     TglBitmapFormat format;

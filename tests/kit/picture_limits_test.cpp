@@ -38,9 +38,9 @@ TEST(KitPictureLimits, HostileFilesAreRefusedWithin100MB) {
   };
   const std::vector<TFileCase> cases = {
       // Decoded to 8 bits a channel, and then copied, before the size was looked at.
-      {"picture too large: 16384 x 16384 x 4 bytes", [&] { LoadBytes(png.bytes); }},
+      {"picture too large: 16384 x 16384 x 4 bytes, more than 512 MiB", [&] { LoadBytes(png.bytes); }},
       // 134 MB of 1-bit rows, 4.3 GB as 32-bit pixels.
-      {"picture too large: 32767 x 32767 x 4 bytes",
+      {"picture too large: 32767 x 32767 x 4 bytes, more than 512 MiB",
        [&] {
          TFileStream stream(bmpPath, fmOpenRead);
          TBitmap().LoadFromStream(stream);
@@ -64,9 +64,10 @@ std::string RefusalOf(const std::vector<uint8_t>& bytes) {
 
 // The size is looked at first: a header alone is refused for its size, not for missing data.
 TEST(KitPictureLimits, HeadersBeyondTheLimitsAreRefusedBeforeTheirData) {
-  EXPECT_EQ(RefusalOf(test::OneBitBmp().bytes), "picture too large: 32767 x 32767 x 4 bytes");
+  EXPECT_EQ(RefusalOf(test::OneBitBmp().bytes), "picture too large: 32767 x 32767 x 4 bytes, more than 512 MiB");
   const std::vector<uint8_t> png = test::PngOfZeros(16385, 16385, 0, 8);
-  EXPECT_EQ(RefusalOf({png.begin(), png.begin() + 64}), "picture too large: 16385 x 16385 x 4 bytes");
+  EXPECT_EQ(RefusalOf({png.begin(), png.begin() + 64}),
+      "picture too large: 16385 x 16385 x 4 bytes, more than 512 MiB");
 }
 
 // The PNG reader decodes straight into the picture's 32-bit words: a 4096 x 4096 picture costs

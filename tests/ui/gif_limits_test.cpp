@@ -55,7 +55,7 @@ TEST(GifLimits, AnImageFarLargerThanItsScreenIsRefusedWithin100MB) {
                     TMemoryStream stream = StreamOf(wide.bytes);
                     TAnimatedGif().LoadFromStream(stream);
                   },
-                  "picture too large: 65535 x 65535 x 4 bytes"),
+                  "picture too large: 65535 x 65535 x 4 bytes, more than 512 MiB"),
               ::testing::ExitedWithCode(0), "");
 }
 
@@ -65,7 +65,7 @@ TEST(GifLimits, TheImagesOfOneFileCountTogether) {
   EXPECT_EQ(RefusalOf(ScreenOfOneWith(1, 65535, 1100), gif), "no exception");
   EXPECT_EQ(gif.Frames().size(), 1u);
   EXPECT_EQ(RefusalOf(ScreenOfOneWith(2, 65535, 1100), gif),
-            "picture too large: 65535 x 1100 x 4 bytes after 288354000 bytes of earlier frames");
+            "picture too large: 65535 x 1100 x 4 bytes after 288354000 bytes of earlier frames, more than 512 MiB");
   EXPECT_EQ(gif.GetWidth(), 0);
 }
 
