@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/stream.h"
@@ -173,6 +174,106 @@ TEST(FileReplacement, ASaveKilledWhileItWritesLeavesNothingBeside) {
   EXPECT_EQ(entriesWhileWriting, 1) << "the new file has no name while it is written";
   EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the killed save left a file";
   EXPECT_EQ(ReadWholeFile(file), "old");
+}
+
+// Where the folder's file system cannot make a nameless file, the new file has a name: a save
+// killed while it writes leaves it, a save into the folder meanwhile leaves it to the running
+// one, and the first save after the kill removes it. Files of the user's beside it stay.
+TEST(FileReplacement, ASaveKilledWhereNoNamelessFileCanBeMadeLeavesNothingTheNextSaveKeeps) {
+  TFileReplacement::SetNamelessFilesAllowed(false);
+  struct TAllowAgain {
+    ~TAllowAgain() { TFileReplacement::SetNamelessFilesAllowed(true); }
+  } allowAgain;
+  test::TempDir dir;
+  const std::string file = dir.File("p.tsqp");
+  WriteWholeFile(file, "old");
+  const std::vector<std::string> users = {dir.File("p.tsqp.tsq-save-abc"), dir.File("p.tsqp.XXXXXX"),
+                                          dir.File("notes.txt")};
+  for (const std::string& user : users) WriteWholeFile(user, "the user's");
+  const size_t usersAndOld = users.size() + 1;
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(written[0]);
+    try {
+      TFileReplacement replacement(file);
+      TFileStream stream(replacement.TemporaryName(), fmCreate);
+      const std::string block(1 << 20, 'n');
+      stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+      if (write(written[1], "w", 1) != 1) _exit(1);
+      for (;;) pause();
+    } catch (...) {
+      _exit(1);
+    }
+  }
+  close(written[1]);
+  char ready = 0;
+  const ssize_t got = read(written[0], &ready, 1);
+  close(written[0]);
+  ASSERT_EQ(got, 1) << "the save did not get to write";
+  EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 1) << "the running save's file has a name";
+  Replace(dir.File("other.tsqp"), "beside");
+  EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 2) << "a save beside a running one left it its file";
+
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 2) << "the killed save left its file";
+  EXPECT_EQ(ReadWholeFile(file), "old");
+
+  Replace(file, "new");
+  EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 1) << "the next save removed what the killed one left";
+  EXPECT_EQ(ReadWholeFile(file), "new");
+  for (const std::string& user : users) EXPECT_EQ(ReadWholeFile(user), "the user's") << user;
+}
+
+// A saved file keeps its owner and group, with a nameless new file and a named one alike (root
+// may give any; the tests run as root).
+TEST(FileReplacement, TheReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  test::TempDir dir;
+  const std::string file = dir.File("owned.tsqp");
+  for (const bool nameless : {true, false}) {
+    TFileReplacement::SetNamelessFilesAllowed(nameless);
+    WriteWholeFile(file, "old");
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    Replace(file, "new");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody) << "nameless " << nameless;
+    EXPECT_EQ(info.st_gid, kNogroup) << "nameless " << nameless;
+    EXPECT_EQ(info.st_mode & 07777, 0664u) << "nameless " << nameless;
+    EXPECT_EQ(ReadWholeFile(file), "new");
+  }
+  TFileReplacement::SetNamelessFilesAllowed(true);
+}
+
+// A device or a pipe in the target's place is refused, and stays what it was; a link to a device
+// is followed to it and refused too.
+TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefused) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/full", dir.File("to-full.tsqp"));
+  for (const std::string& target : {std::string("/dev/full"), dir.File("pipe"), dir.File("to-full.tsqp")}) {
+    try {
+      TFileReplacement replacement(target);
+      ADD_FAILURE() << target << ": taken";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "unable to save " + target + ": not a regular file");
+    }
+  }
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  ASSERT_EQ(stat(dir.File("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(fs::is_symlink(dir.File("to-full.tsqp")));
 }
 
 // The file mode creation mask is read once, as the program starts: a save never sets it (which
