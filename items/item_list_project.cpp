@@ -114,17 +114,19 @@ void TItemList::SaveToFile(const std::string& fileName) {
   RunBesideGui([&] { replacement.Commit(); });
 }
 
+// Writing the data members waits for the render thread and serves the GUI meanwhile, where a
+// click that came just before the save (a node window raised) can still land: the configuration
+// is taken whole first, so that the file holds the project as it was when the save began.
 void TItemList::WriteProject(IutlFileWriter& writer, TStream& config) {
   TutlMCFFile file(nullptr, kConfigMode);
   RankStacking(items_);
   for (const auto& item : items_) {
-    const std::string name = ItemSectionName(item.get());
-    TutlMCFSection& section = file.Section("Items." + name);
+    TutlMCFSection& section = file.Section("Items." + ItemSectionName(item.get()));
     item->SaveSettings(section);
-    item->SaveData(writer, name);
     if (auto* consumer = dynamic_cast<IItemConsumer*>(item.get())) SaveSources(*consumer, section);
   }
   file.SaveToStream(config);
+  for (const auto& item : items_) item->SaveData(writer, ItemSectionName(item.get()));
 }
 
 // The new project is built beside the current one, which goes only once the new one is whole:

@@ -25,14 +25,14 @@ struct TEntry {
 TTarFileWriter::TTarFileWriter(const std::string& fileName, const std::string& shownName)
     : file_(std::make_unique<TFileStream>(fileName, fmCreate, 0666, shownName)) {
   archive_ = archive_write_new();
-  if (!archive_) throw EWriteError("project archive: out of memory");
+  if (!archive_) Fail("out of memory");
   // pax keeps long member names (shader files) that plain ustar cannot hold; GNU tar reads it.
   archive_write_set_format_pax_restricted(archive_);
   archive_write_set_bytes_in_last_block(archive_, 1);
   if (archive_write_open(archive_, this, nullptr, &TTarFileWriter::WriteCallback, nullptr) != ARCHIVE_OK) {
-    const std::string reason = archive_error_string(archive_) ? archive_error_string(archive_) : "";
+    const std::string reason = archive_error_string(archive_) ? archive_error_string(archive_) : "unable to start the archive";
     Close();
-    throw EWriteError("project archive: " + reason);
+    Fail(reason);
   }
 }
 
@@ -56,7 +56,7 @@ long TTarFileWriter::WriteCallback(archive* a, void* self, const void* buffer, s
 }
 
 void TTarFileWriter::SaveStream(const std::string& name, TStream& stream) {
-  if (!archive_) Fail("archive is closed");
+  if (!archive_) Fail("the archive is closed");
   const int64_t size = stream.Size() - stream.Position();
   TEntry entry;
   archive_entry_set_pathname(entry.entry, name.c_str());
@@ -80,12 +80,14 @@ void TTarFileWriter::Finish() {
   const int closed = archive_write_close(archive_);
   if (closed != ARCHIVE_OK) Fail("unable to complete the archive");
   Close();
-  if (!file_->Flush()) throw EWriteError("project archive: unable to write " + file_->ShownName() + " to the disk");
+  if (!file_->Flush()) Fail("not all of it reached the disk");
 }
 
+// The user's file first, as its creation names it: the archive's member is only where it failed.
 void TTarFileWriter::Fail(const std::string& what) const {
   const char* reason = archive_ ? archive_error_string(archive_) : nullptr;
-  throw EWriteError("project archive: " + what + (reason ? std::string(": ") + reason : std::string()));
+  throw EWriteError("Unable to write file \"" + file_->ShownName() + "\": " + what +
+                    (reason ? std::string(": ") + reason : std::string()));
 }
 
 }  // namespace tsq

@@ -14,7 +14,7 @@ namespace tsq {
 class TTarFileWriter : public TutlInterfaceNoRefCount, public IutlFileWriter {
 public:
   // Creates (or truncates) the file and starts an archive in it; messages name shownName where
-  // it is given (the project that fileName's nameless file becomes).
+  // it is given (the project that fileName's temporary file becomes) first, then the member.
   explicit TTarFileWriter(const std::string& fileName, const std::string& shownName = {});
   // Completes the archive unless Finish did, then closes the file; failures are lost here.
   ~TTarFileWriter() override;

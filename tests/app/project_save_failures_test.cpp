@@ -63,7 +63,8 @@ TEST(ProjectSaveDeathTest, PastTheFileSizeLimitTheSaveFailsAsOnAFullDiskAndTheOl
         fs::remove_all(dir.Path(), ignored);  // _exit runs no destructor
         _exit(exitCode);
       },
-      ::testing::ExitedWithCode(0), "Stream write error: File too large; old file kept; nothing beside it");
+      ::testing::ExitedWithCode(0),
+      "Unable to write file \"[^\"]*/limited\\.tsqp\": .*Stream write error: File too large; old file kept; nothing beside it");
 }
 
 // The new file is reached through a path that only the program knows ("/proc/self/fd/<n>" of a

@@ -74,6 +74,18 @@ public:
   std::string data;
 };
 
+// An item whose data is written while another item's node window is raised, as a click just
+// before the save lands while the save waits for the render thread.
+class TRaisingItem : public TPlainItem {
+public:
+  static constexpr const char* kClassName = "TRaisingItem";
+  const char* ClassName() const override { return kClassName; }
+  void SaveData(IutlFileWriter&, const std::string&) override {
+    if (raised) raised->SetStacking(12);
+  }
+  TItem* raised = nullptr;
+};
+
 // A memory stream that counts the bytes read from it.
 class TCountingStream : public TMemoryStream {
 public:
@@ -98,7 +110,8 @@ protected:
   }
   static std::vector<const TItemClass*> Classes() {
     return {&ItemClassOf<TTextureItem>(), &ItemClassOf<TLinkItem>(), &ItemClassOf<TTwoSlotItem>(),
-            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>(), &ItemClassOf<TDataItem>()};
+            &ItemClassOf<TStoringItem>(), &ItemClassOf<TPlainItem>(), &ItemClassOf<TDataItem>(),
+            &ItemClassOf<TRaisingItem>()};
   }
 
   TItemList& List() { return *list_; }
@@ -477,6 +490,49 @@ TEST_F(ItemListTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u) << "a replaced project keeps its permissions";
+}
+
+// The configuration a save writes is the project as the save began: a raise that lands while the
+// items' data is written changes the stacking the file holds as little as any other setting.
+TEST_F(ItemListTest, ASaveWritesTheStackingOfItsStart) {
+  auto* raising = static_cast<TRaisingItem*>(List().AddItem(ItemClassOf<TRaisingItem>()));
+  TItem* lower = List().AddItem(ItemClassOf<TPlainItem>());
+  TItem* upper = List().AddItem(ItemClassOf<TPlainItem>());
+  raising->SetStacking(0);
+  lower->SetStacking(5);
+  upper->SetStacking(7);
+  raising->raised = lower;
+  const std::string file = dir_.File("stacking.tsqp");
+  List().SaveToFile(file);
+  TutlMCFFile config(nullptr, 1);
+  TMemoryStream text;
+  const std::string content = test::ProjectConfig(file);
+  text.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+  text.SetPosition(0);
+  config.LoadFromStream(text);
+  TutlMCFSection& items = config.Section("Items");
+  EXPECT_EQ(items.Section(ItemSectionName(raising)).GetInt("Stacking", -1), 0);
+  EXPECT_EQ(items.Section(ItemSectionName(lower)).GetInt("Stacking", -1), 1) << "its rank at the save's start";
+  EXPECT_EQ(items.Section(ItemSectionName(upper)).GetInt("Stacking", -1), 2);
+  EXPECT_EQ(lower->Stacking(), 12) << "the raise itself happened";
+}
+
+// A write that fails (a full disk) names the user's file first, then the member it failed in.
+TEST_F(ItemListTest, AFailedWriteNamesTheProjectFileFirst) {
+  const std::string shown = dir_.File("full.tsqp");
+  TTarFileWriter writer("/dev/full", shown);
+  TMemoryStream data;
+  const std::string bytes(200 * 1024, 'd');
+  data.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  data.SetPosition(0);
+  try {
+    writer.SaveStream("Item00005576BDD6A000.raw", data);
+    writer.Finish();
+    ADD_FAILURE() << "written to /dev/full";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Unable to write file \"" + shown +
+                               "\": member \"Item00005576BDD6A000.raw\": Stream write error: No space left on device");
+  }
 }
 
 // No update job of a loaded item runs before everything is restored: each item's chain starts
