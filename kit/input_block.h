@@ -4,8 +4,9 @@
 // command in the middle of the first. Windows still repaint; a modal dialog opened during the
 // wait takes the input for itself as usual. Clicks meanwhile go nowhere; keys are held and
 // handed on, in the order they were pressed, once the last block has ended, so that a shortcut
-// pressed while a project loads acts on the loaded project. A command that takes more than a
-// moment shows the busy cursor meanwhile.
+// pressed while a project loads acts on the loaded project. A window's close request (the window
+// manager's close button, Alt+F4) is held the same way and taken once the block has ended, once
+// however often it came. A command that takes more than a moment shows the busy cursor meanwhile.
 #include "kit/busy_cursor.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -21,6 +22,8 @@ public:
 
   // Whether some block is in place now.
   static bool Active();
+  // How many close requests blocks have held in this process, repeated ones included.
+  static int CloseRequestsSeen();
 
 private:
   GtkWidget* grab_ = nullptr;

@@ -4,9 +4,11 @@
 // render-job hook, so that nothing here depends on how fast the machine is.
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "items/item_release.h"
 #include "render/render_limits.h"
 #include "items/texture_item.h"
+#include "kit/input_block.h"
 #include "program_forms_fixture.h"
 #include "tests/items/item_read_back.h"
 #include "tests/support/items/held_render_job.h"
@@ -29,6 +32,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
+#include "window_close.h"
 
 namespace tsq::test {
 namespace {
@@ -199,6 +203,49 @@ TEST_F(MainWindowBusyTest, ALargeResultSavesAsPngFromTheMenuAndInAProject) {
     EXPECT_TRUE(PixelsOf(*ReadBackResult(*reopened)) == pixels) << "the project's result differs";
     EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
   }
+}
+
+// The user closes the main window twice while a project saves: nothing closes or asks during the
+// save, and once it has ended the close is taken, once.
+TEST_F(MainWindowBusyTest, ClosingTheWindowDuringASaveIsTakenOnceTheSaveHasEnded) {
+  ASSERT_NE(FilteredTexture(64), nullptr);
+  const std::string project = dir_.File("closing.tsqp");
+  int closesAsked = 0;
+  bool savedBeforeTheClose = false;
+  const TCloseQueryEvent previous = MainForm->OnCloseQuery();
+  // The close is refused here, so that the program goes on for the tests after this one.
+  MainForm->SetOnCloseQuery([&](TComponent*, bool& canClose) {
+    ++closesAsked;
+    savedBeforeTheClose = MainForm->FileName() == project && !MainForm->Modified();
+    canClose = false;
+  });
+  std::string window = VisibleWindowsOf(getpid(), "Tessolit");
+  ASSERT_EQ(std::count(window.begin(), window.end(), '\n'), 1) << window;
+  window.pop_back();
+  THeldRenderJob held("ReadBack");
+  bool heldAll = false;
+  int askedDuringTheSave = -1;
+  held.SetOnHold([&] {
+    const int seen = TInputBlock::CloseRequestsSeen();
+    AskWindowManagerToClose(window);
+    const bool first = ProcessUntil([&] { return TInputBlock::CloseRequestsSeen() == seen + 1; });
+    AskWindowManagerToClose(window);
+    heldAll = first && ProcessUntil([&] { return TInputBlock::CloseRequestsSeen() == seen + 2; });
+    askedDuringTheSave = closesAsked;
+    held.Release();
+  });
+  dialogs_.AnswerFile(project);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  EXPECT_FALSE(held.GaveUp());
+  EXPECT_TRUE(heldAll) << "the window manager's close requests did not come";
+  EXPECT_EQ(askedDuringTheSave, 0) << "the close reached the window during the save";
+  EXPECT_TRUE(ProcessUntil([&] { return closesAsked > 0; })) << "the close was dropped";
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(closesAsked, 1) << "two requests, one close";
+  EXPECT_TRUE(savedBeforeTheClose);
+  EXPECT_TRUE(MainForm->Visible());
+  EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
+  MainForm->SetOnCloseQuery(previous);
 }
 
 }  // namespace

@@ -93,19 +93,39 @@ std::string VisibleWindowsOf(pid_t pid, const std::string& title) {
   return walk.Found();
 }
 
-bool CloseWindow(const std::string& window) {
+namespace {
+
+// One client message of 32-bit items about window, sent to to.
+bool SendClientMessage(const std::string& window, const char* type, long first, long second, bool toRoot) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = std::stoul(window);
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  const bool sent = toRoot ? XSendEvent(display, DefaultRootWindow(display), False,
+                                        SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0
+                           : XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
   XCloseDisplay(display);
   return sent;
+}
+
+}  // namespace
+
+bool CloseWindow(const std::string& window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const long deleteWindow = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  XCloseDisplay(display);
+  return SendClientMessage(window, "WM_PROTOCOLS", deleteWindow, CurrentTime, false);
+}
+
+// The request of the desktop conventions, from a pager (source 2).
+bool AskWindowManagerToClose(const std::string& window) {
+  return SendClientMessage(window, "_NET_CLOSE_WINDOW", CurrentTime, 2, true);
 }
 
 }  // namespace tsq::test

@@ -17,4 +17,9 @@ std::string VisibleWindowsOf(pid_t pid, const std::string& title);
 // display or the window could not be reached.
 bool CloseWindow(const std::string& window);
 
+// Asks the window manager to close the window with this id, as a taskbar or pager does; the
+// manager then sends the window its close request, as for Alt+F4 or its close button. False when
+// the display could not be reached.
+bool AskWindowManagerToClose(const std::string& window);
+
 }  // namespace tsq::test
