@@ -138,40 +138,62 @@ TEST(FileReplacement, AFailedReplacementLeavesTheOldFileAndNothingBeside) {
   }
 }
 
+// A save of file in a child process that writes a megabyte of its new content and then hangs,
+// as one does that the user kills. Returns once it has written, with the number of entries its
+// folder had meanwhile; child is -1 when it did not get to write.
+struct THangingSave {
+  pid_t child = -1;
+  int entriesWhileWriting = -1;
+
+  THangingSave(const std::string& file, const fs::path& folder) {
+    int written[2];
+    if (pipe(written) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(written[0]);
+      try {
+        TFileReplacement replacement(file);
+        TFileStream stream(replacement.TemporaryName(), fmCreate);
+        const std::string block(1 << 20, 'n');
+        stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+        const char entries = static_cast<char>(EntriesIn(folder));
+        if (write(written[1], &entries, 1) != 1) _exit(1);
+        for (;;) pause();
+      } catch (...) {
+        _exit(1);
+      }
+    }
+    close(written[1]);
+    char entries = 0;
+    const bool wrote = pid > 0 && read(written[0], &entries, 1) == 1;
+    close(written[0]);
+    if (wrote) entriesWhileWriting = entries;
+    child = pid;
+    if (!wrote) Kill();
+  }
+  ~THangingSave() { Kill(); }
+
+  // True when the child ended by the kill.
+  bool Kill() {
+    if (child <= 0) return false;
+    kill(child, SIGKILL);
+    int status = 0;
+    const bool killed = waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    child = -1;
+    return killed;
+  }
+};
+
 // A save that never ends, its process killed while it writes a megabyte, leaves the old file and
 // nothing beside it; while it writes, nothing but the old file is seen in the folder either.
 TEST(FileReplacement, ASaveKilledWhileItWritesLeavesNothingBeside) {
   test::TempDir dir;
   const std::string file = dir.File("p8.tsqp");
   WriteWholeFile(file, "old");
-  int written[2];
-  ASSERT_EQ(pipe(written), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(written[0]);
-    try {
-      TFileReplacement replacement(file);
-      TFileStream stream(replacement.TemporaryName(), fmCreate);
-      const std::string block(1 << 20, 'n');
-      stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
-      const char entries = static_cast<char>(EntriesIn(dir.Path()));
-      if (write(written[1], &entries, 1) != 1) _exit(1);
-      for (;;) pause();
-    } catch (...) {
-      _exit(1);
-    }
-  }
-  close(written[1]);
-  char entriesWhileWriting = 0;
-  const ssize_t got = read(written[0], &entriesWhileWriting, 1);
-  close(written[0]);
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the save did not get to write";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(entriesWhileWriting, 1) << "the new file has no name while it is written";
+  THangingSave save(file, dir.Path());
+  ASSERT_GT(save.child, 0) << "the save did not get to write";
+  EXPECT_TRUE(save.Kill());
+  EXPECT_EQ(save.entriesWhileWriting, 1) << "the new file has no name while it is written";
   EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the killed save left a file";
   EXPECT_EQ(ReadWholeFile(file), "old");
 }
@@ -191,36 +213,13 @@ TEST(FileReplacement, ASaveKilledWhereNoNamelessFileCanBeMadeLeavesNothingTheNex
                                           dir.File("notes.txt")};
   for (const std::string& user : users) WriteWholeFile(user, "the user's");
   const size_t usersAndOld = users.size() + 1;
-  int written[2];
-  ASSERT_EQ(pipe(written), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(written[0]);
-    try {
-      TFileReplacement replacement(file);
-      TFileStream stream(replacement.TemporaryName(), fmCreate);
-      const std::string block(1 << 20, 'n');
-      stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
-      if (write(written[1], "w", 1) != 1) _exit(1);
-      for (;;) pause();
-    } catch (...) {
-      _exit(1);
-    }
-  }
-  close(written[1]);
-  char ready = 0;
-  const ssize_t got = read(written[0], &ready, 1);
-  close(written[0]);
-  ASSERT_EQ(got, 1) << "the save did not get to write";
-  EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 1) << "the running save's file has a name";
+  THangingSave save(file, dir.Path());
+  ASSERT_GT(save.child, 0) << "the save did not get to write";
+  EXPECT_EQ(save.entriesWhileWriting, static_cast<int>(usersAndOld + 1)) << "the running save's file has a name";
   Replace(dir.File("other.tsqp"), "beside");
   EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 2) << "a save beside a running one left it its file";
 
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_TRUE(save.Kill());
   EXPECT_EQ(EntriesIn(dir.Path()), usersAndOld + 2) << "the killed save left its file";
   EXPECT_EQ(ReadWholeFile(file), "old");
 

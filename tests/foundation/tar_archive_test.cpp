@@ -13,6 +13,7 @@
 #include "foundation/vfs_manager.h"
 #include "heap_bytes.h"
 #include "tar_builder.h"
+#include "tests/support/counting_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq {
@@ -21,6 +22,7 @@ namespace {
 using test::HeapBytesInUse;
 using test::ReadWholeFile;
 using test::TarBuilder;
+using test::TCountingStream;
 using test::TempDir;
 using test::WriteWholeFile;
 
@@ -323,17 +325,6 @@ TEST(TarArchive, TheFirstOfTwoMembersOfOneNameIsFound) {
   }, nullptr, "", true);
   EXPECT_EQ(names, (std::vector<std::string>{"twice.txt:5", "other.txt:1", "twice.txt:10"}));
 }
-
-// A memory stream that counts the bytes read from it.
-class TCountingStream : public TMemoryStream {
-public:
-  int64_t Read(void* buffer, int64_t count) override {
-    const int64_t n = TMemoryStream::Read(buffer, count);
-    bytesRead += n;
-    return n;
-  }
-  int64_t bytesRead = 0;
-};
 
 // However many members are looked up, in whatever order, the headers are read once: each
 // lookup reads no more than its own member's data.

@@ -19,6 +19,7 @@
 #include "tests/support/items/item_idle.h"
 #include "tests/support/items/project_config.h"
 #include "tests/support/command_output.h"
+#include "tests/support/counting_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq {
@@ -26,6 +27,7 @@ namespace {
 
 using testing_bitmap::ExpectSamePixels;
 using testing_bitmap::MakeImage;
+using test::TCountingStream;
 
 // A consumer with one slot, as filters have.
 class TLinkItem : public TTestItem {
@@ -84,17 +86,6 @@ public:
     if (raised) raised->SetStacking(12);
   }
   TItem* raised = nullptr;
-};
-
-// A memory stream that counts the bytes read from it.
-class TCountingStream : public TMemoryStream {
-public:
-  int64_t Read(void* buffer, int64_t count) override {
-    const int64_t n = TMemoryStream::Read(buffer, count);
-    bytesRead += n;
-    return n;
-  }
-  int64_t bytesRead = 0;
 };
 
 class ItemListTest : public ItemTest {
