@@ -204,6 +204,76 @@ void WatchLocationEntries(GtkWidget* dialog) {
                    nullptr);
 }
 
+// The save chooser selects the offered name without its extension ("p1" of "p1.tsqp"), so that
+// a name typed over it keeps the extension. A typed name that has an extension of its own
+// ("zz.tsqp", or a whole path to one) must not get the offered one as well. The offered
+// extension is followed while it stands at the entry's end as offered; whatever edits it, or puts
+// another name in the entry (a file clicked in the list), ends that.
+struct TOfferedExtension {
+  std::string text;     // ".tsqp"
+  long start = 0;       // where it begins in the entry, in characters
+  bool intact = false;  // still at the end, untouched
+};
+
+constexpr const char* kOfferedExtension = "tsq-offered-extension";
+
+TOfferedExtension* OfferedExtensionOf(GtkWidget* entry) {
+  return static_cast<TOfferedExtension*>(g_object_get_data(G_OBJECT(entry), kOfferedExtension));
+}
+
+void FollowInsertion(GtkEditable* entry, gchar* text, gint length, gint* position, gpointer) {
+  TOfferedExtension* offered = OfferedExtensionOf(GTK_WIDGET(entry));
+  if (offered == nullptr || !offered->intact) return;
+  if (*position > offered->start)
+    offered->intact = false;
+  else
+    offered->start += g_utf8_strlen(text, length);  // length counts bytes, positions characters
+}
+
+void FollowDeletion(GtkEditable* entry, gint start, gint end, gpointer) {
+  TOfferedExtension* offered = OfferedExtensionOf(GTK_WIDGET(entry));
+  if (offered == nullptr || !offered->intact) return;
+  if (end < 0 || end > offered->start)
+    offered->intact = false;
+  else
+    offered->start -= end - start;
+}
+
+// Follows the extension of the name the save chooser offers, from now on.
+void FollowOfferedExtension(GtkWidget* dialog, const TFileDialogRequest& request) {
+  if (request.Kind != TFileDialogKind::fdSave) return;
+  GtkWidget* entry = LocationEntry(dialog);
+  if (entry == nullptr) return;
+  const std::string offered = gtk_entry_get_text(GTK_ENTRY(entry));
+  const size_t dot = offered.rfind('.');
+  if (dot == std::string::npos || dot == 0) return;
+  auto* extension = new TOfferedExtension{offered.substr(dot), g_utf8_strlen(offered.c_str(), static_cast<gssize>(dot)), true};
+  g_object_set_data_full(G_OBJECT(entry), kOfferedExtension, extension,
+                         [](gpointer data) { delete static_cast<TOfferedExtension*>(data); });
+  g_signal_connect(entry, "insert-text", G_CALLBACK(FollowInsertion), nullptr);
+  g_signal_connect(entry, "delete-text", G_CALLBACK(FollowDeletion), nullptr);
+}
+
+// Whether the last part of a path has an extension ("zz.tsqp"; not ".hidden", not "zz.").
+bool HasExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+}
+
+// The chosen file without the offered extension where the name typed in front of it has one.
+std::string WithoutSecondExtension(GtkWidget* dialog, std::string fileName) {
+  GtkWidget* entry = LocationEntry(dialog);
+  TOfferedExtension* offered = entry != nullptr ? OfferedExtensionOf(entry) : nullptr;
+  if (offered == nullptr || !offered->intact) return fileName;
+  const std::string& extension = offered->text;
+  if (fileName.size() <= extension.size() || fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0)
+    return fileName;
+  std::string typed = fileName.substr(0, fileName.size() - extension.size());
+  return HasExtension(typed) ? typed : fileName;
+}
+
 // GTK keeps the list of recently used files in the user's data folder and, when a dialog is
 // accepted, stores it there without making the folder first (it only warns). Desktop rules say
 // that a program writing there creates the folder (for its owner alone) when it is missing.
@@ -231,13 +301,14 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
   AddFilters(chooser, request);
   SelectPreselectionsOfOpenChooser(chooser, request);
   SetStart(chooser, request);
+  FollowOfferedExtension(dialog, request);
   WatchLocationEntries(dialog);
   PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
   gchar* fileName = accepted ? gtk_file_chooser_get_filename(chooser) : nullptr;
   accepted = fileName != nullptr;
   if (accepted) {
-    request.FileName = fileName;
+    request.FileName = WithoutSecondExtension(dialog, fileName);
     LastUsedFolder() = std::filesystem::path(request.FileName).parent_path();
     request.FilterIndex = ChosenFilterIndex(chooser, request.FilterIndex);
   }

@@ -242,11 +242,19 @@ void TToolButton::ApplyImage() {
   gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(widget_), NewPictureWidget());
 }
 
+// The text of the button's entry in the overflow menu: its caption, else its hint (the buttons of
+// a bar without captions show no text), else the caption of the menu entry it stands for, so that
+// no entry there is a bare picture.
+std::string TToolButton::OverflowText() const {
+  if (!caption_.empty()) return StripMnemonic(caption_);
+  if (!hint_.empty() || menuItem_ == nullptr) return StripMnemonic(hint_);
+  return StripMnemonic(menuItem_->Caption());
+}
+
 // A button that the bar has no room for stands in the bar's overflow menu: its picture and its
-// name (the hint, as the buttons of a bar without captions show no text), the same click, and a
-// drop-down button's menu as a sub-menu.
+// name, the same click, and a drop-down button's menu as a sub-menu.
 int TToolButton::HandleCreateMenuProxy() {
-  const std::string name = StripMnemonic(caption_.empty() ? hint_ : caption_);
+  const std::string name = OverflowText();
   GtkWidget* entry = gtk_image_menu_item_new_with_label(name.c_str());
   if (GtkWidget* image = NewPictureWidget()) gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(entry), image);
   gtk_widget_set_sensitive(entry, enabled_);

@@ -73,6 +73,7 @@ public:
   int HandleCreateMenuProxy();
 
 private:
+  std::string OverflowText() const;
   void CreateWidget();
   void RecreateWidget();
   void DestroyWidget();

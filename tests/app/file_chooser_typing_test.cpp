@@ -284,6 +284,10 @@ TEST(FileChooserTypingTest, WhatTheUserTypesReplacesThePreselectedName) {
       {"open, location entry, file used last", "filename-entry", false, lastUsed, good, good},
       {"open, path bar, file used last", "path-bar", false, lastUsed, good, good},
       {"save, location entry, name used last", "filename-entry", true, lastUsed, "new", (listed / "new.tsqp").string()},
+      // A name typed with its extension gets no second one from the offered name.
+      {"save, a name with its extension", "filename-entry", true, lastUsed, "zz.tsqp", (listed / "zz.tsqp").string()},
+      {"save, a whole path with its extension", "filename-entry", true, lastUsed,
+       (dir.Path() / "maps" / "zz.tsqp").string(), (dir.Path() / "maps" / "zz.tsqp").string()},
   };
   for (const TCase& c : cases) {
     const TLocationMode mode(c.locationMode);

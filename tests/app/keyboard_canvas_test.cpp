@@ -254,6 +254,10 @@ TEST_F(KeyboardCanvasTest, ANarrowMainWindowOffersTheButtonsItHasNoRoomForBehind
   ASSERT_TRUE(ProcessWithIdleUntil([&] { return MainForm->Width() == 320 && M::ToolBarOverflowArrow(bar) != nullptr; }))
       << "no overflow arrow in a window " << MainForm->Width() << " pixels wide";
   M::OpenToolBarOverflow(bar);
+  // Every button behind the arrow is named there, also the one that has no hint of its own.
+  const std::vector<std::string> texts = M::ToolBarOverflowTexts(bar);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string()), 0) << "an entry without text";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Rename")), 1) << "the rename button is not named";
   const int before = ItemList().GetCount();
   M::ChooseToolBarOverflow(bar, "Add Custom Shader Item");
   ProcessWithIdleUntil([&] { return ItemList().GetCount() == before + 1; });

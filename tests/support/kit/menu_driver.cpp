@@ -210,4 +210,18 @@ void TMenuDriver::ChooseToolBarOverflow(TToolBar& bar, const std::string& path) 
   ChooseInMirror(menu, path);
 }
 
+std::vector<std::string> TMenuDriver::ToolBarOverflowTexts(TToolBar& bar) {
+  GtkWidget* menu = OverflowMenu(bar);
+  if (menu == nullptr || !gtk_widget_get_mapped(menu)) throw EInputDriver("the tool bar's overflow menu is not open");
+  std::vector<std::string> texts;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* it = children; it != nullptr; it = it->next) {
+    if (GTK_IS_SEPARATOR_MENU_ITEM(it->data)) continue;
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(it->data));
+    texts.emplace_back(GTK_IS_LABEL(child) ? gtk_label_get_text(GTK_LABEL(child)) : "");
+  }
+  g_list_free(children);
+  return texts;
+}
+
 }  // namespace tsq

@@ -5,6 +5,7 @@
 // of choosing an entry). Faults a user would meet (an entry missing, hidden or disabled) raise
 // EInputDriver.
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -49,6 +50,8 @@ public:
   // then an entry of it is chosen by its caption path.
   static void OpenToolBarOverflow(TToolBar& bar);
   static void ChooseToolBarOverflow(TToolBar& bar, const std::string& path);
+  // The texts of the open overflow menu's entries, in order ("" for an entry without one).
+  static std::vector<std::string> ToolBarOverflowTexts(TToolBar& bar);
 };
 
 }  // namespace tsq
