@@ -7,6 +7,7 @@
 
 #include "foundation/thread_util.h"
 #include "kit/gtk_gui_dispatcher.h"
+#include "kit/held_keys.h"
 
 namespace tsq {
 namespace {
@@ -38,6 +39,7 @@ void InitializeWidgetSet() {
   SetMainThreadId();
   // From now on this thread runs what other threads hand to the GUI thread.
   SetStandardGuiDispatcher(&StandardGtkGuiDispatcher());
+  WatchHeldKeys();
   initialized = true;
 }
 
