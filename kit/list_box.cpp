@@ -129,7 +129,26 @@ void TListBox::Paint(GdkEventExpose* event) {
     }
     DrawItem(i, ItemRect(i), state);
   }
+  if (focused) PaintFocus(event);
 }
+
+// The focus shows on every box, whatever its lines draw: GTK's focus frame around the chosen line,
+// or around the part of the box in view when no line is chosen (an empty list, say).
+void TListBox::PaintFocus(GdkEventExpose* event) {
+  GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Widget()));
+  TRect rect = itemIndex_ >= 0 ? ItemRect(itemIndex_) : TRect{};
+  if (itemIndex_ < 0) {
+    const int top = static_cast<int>(gtk_adjustment_get_value(adjustment));
+    const int page = static_cast<int>(gtk_adjustment_get_page_size(adjustment));
+    const int bottom = page > 0 ? std::min(top + page, area_->allocation.height) : area_->allocation.height;
+    rect = TRect{0, top, area_->allocation.width, bottom};
+  }
+  if (rect.Right - rect.Left < 2 || rect.Bottom - rect.Top < 2) return;
+  gtk_paint_focus(gtk_widget_get_style(area_), gtk_widget_get_window(area_), GTK_STATE_NORMAL, &event->area, area_,
+                  "listbox", rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+}
+
+void TListBox::FocusChanged(bool) { Invalidate(); }
 
 void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   if (style_ == TListBoxStyle::lbOwnerDrawFixed && onDrawItem_) {

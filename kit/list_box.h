@@ -47,12 +47,14 @@ public:
   void KeyDown(uint32_t& key, TShiftState shift) override;
 
 protected:
+  void FocusChanged(bool focused) override;
   GtkWidget* CreateWidget() override;
   void Paint(GdkEventExpose* event) override;
   // Draws one line: OnDrawItem for an owner-drawn box, the text otherwise.
   virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
 private:
+  void PaintFocus(GdkEventExpose* event);
   void LinesChanged();
   void UserSelects(int index);
   void ScrollIntoView(int index);

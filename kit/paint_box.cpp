@@ -1,5 +1,6 @@
 #include "kit/paint_box.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include "kit/change_guard.h"
@@ -20,6 +21,31 @@ void TPaintBox::Paint(GdkEventExpose* event) {
   TControlCanvas::TPaintScope scope(canvas_, event, Width(), Height());
   TChangeGuard guard(painting_);
   if (onPaint_) onPaint_(this);
+  if (Focused()) PaintFocus(event);
+}
+
+// GTK's dotted focus frame over a white line under it: the box may be painted in any colour,
+// the frame's own among them (a black swatch).
+void TPaintBox::PaintFocus(GdkEventExpose* event) {
+  GtkWidget* widget = Handle();
+  const int width = Width() - 4, height = Height() - 4;
+  if (width < 2 || height < 2) return;
+  GtkStyle* style = gtk_widget_get_style(widget);
+  GdkWindow* window = gtk_widget_get_window(widget);
+  gdk_gc_set_clip_rectangle(style->white_gc, &event->area);
+  gdk_draw_rectangle(window, style->white_gc, FALSE, 2, 2, width - 1, height - 1);
+  gdk_gc_set_clip_rectangle(style->white_gc, nullptr);
+  gtk_paint_focus(style, window, GTK_STATE_NORMAL, &event->area, widget, "button", 2, 2, width, height);
+}
+
+void TPaintBox::FocusChanged(bool) { Invalidate(); }
+
+// Only the focused control gets keys: a box that takes the focus answers them as a button does.
+void TPaintBox::KeyDown(uint32_t& key, TShiftState shift) {
+  TControl::KeyDown(key, shift);
+  if (key != GDK_Return && key != GDK_KP_Enter && key != GDK_space) return;
+  key = 0;
+  Click();
 }
 
 }  // namespace tsq

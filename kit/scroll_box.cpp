@@ -61,6 +61,10 @@ TScrollBox::~TScrollBox() {
 GtkWidget* TScrollBox::CreateWidget() {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  // GTK makes a scrolled window a Tab stop of its own wherever nothing inside takes the focus,
+  // and draws no focus there: a stop that shows nothing. The box is one only where the program
+  // lets its area take the focus, and then shows it.
+  gtk_widget_set_can_focus(scrolled, FALSE);
   // The area grows with the children, since a GtkFixed asks for room up to their far edges.
   GtkWidget* area = TControl::CreateWidget();
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area);
@@ -74,7 +78,25 @@ void TScrollBox::Paint(GdkEventExpose* event) {
   GtkWidget* area = ClientWidget();
   TControlCanvas::TPaintScope scope(canvas_, event, area->allocation.width, area->allocation.height);
   PaintCanvas(canvas_.Canvas());
+  if (gtk_widget_has_focus(area)) PaintFocus(event);
 }
+
+// GTK's focus frame around the part of the area in view.
+void TScrollBox::PaintFocus(GdkEventExpose* event) {
+  GtkWidget* area = ClientWidget();
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Widget());
+  GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(scrolled);
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(scrolled);
+  const int left = static_cast<int>(gtk_adjustment_get_value(h));
+  const int top = static_cast<int>(gtk_adjustment_get_value(v));
+  const int width = std::min(static_cast<int>(gtk_adjustment_get_page_size(h)), area->allocation.width - left);
+  const int height = std::min(static_cast<int>(gtk_adjustment_get_page_size(v)), area->allocation.height - top);
+  if (width < 2 || height < 2) return;
+  gtk_paint_focus(gtk_widget_get_style(area), gtk_widget_get_window(area), GTK_STATE_NORMAL, &event->area, area,
+                  "scrollbox", left, top, width, height);
+}
+
+void TScrollBox::FocusChanged(bool) { Invalidate(); }
 
 void TScrollBox::ConnectSignals() {
   TControl::ConnectSignals();

@@ -48,8 +48,10 @@ protected:
   virtual void PaintCanvas(TCanvas& canvas) {}
   void ConnectSignals() override;
   void ChildRemoved(TControl& child) override;
+  void FocusChanged(bool focused) override;
 
 private:
+  void PaintFocus(GdkEventExpose* event);
   void ShowScrollTarget();
   void StopWatchingWindowFocus();
 

@@ -8,12 +8,17 @@
 #include "items/custom_shader_source.h"
 #include "items/custom_shader_stage.h"
 #include "items/custom_shader_uniform.h"
+#include "kit/color_contrast.h"
 #include "kit/combo_box.h"
 #include "kit/panel.h"
 #include "ui/custom_shader_settings_form.h"
 
 namespace tsq {
 namespace {
+
+// The least contrast of a selected problem line's text with the selection: enough to read it,
+// little enough that the line keeps its problem's colour.
+constexpr double kReadableContrast = 3.0;
 
 // Rebuilds the lines inside one update; the remembered selection is the caller's.
 template <class Fill>
@@ -24,17 +29,24 @@ void Refill(TStrings& lines, Fill fill) {
   fill(lines);
 }
 
+// The colour of a line's problem. On the selection's dark background pure red is hardly
+// readable (about 1.4:1 on GTK's blue): a selected line's problem colour is lightened until it
+// reads.
+TColor ProblemColour(TLineProblem problem, TColor background, bool selected) {
+  const TColor colour = problem == TLineProblem::lpError ? clRed : kWarningColor;
+  return selected ? ReadableOn(colour, background, kReadableContrast) : colour;
+}
+
 }  // namespace
 
 void DrawProblemLine(TCanvas& canvas, const std::string& text, const TRect& rect, TOwnerDrawState state,
                      TLineProblem problem, TColor focusColor) {
   canvas.FillRect(rect);
-  if (problem == TLineProblem::lpError)
-    canvas.Font().Color = clRed;
-  else if (problem == TLineProblem::lpWarning)
-    canvas.Font().Color = kWarningColor;
+  const bool selected = state.Contains(TOwnerDrawStateType::odSelected);
+  if (problem == TLineProblem::lpNone)
+    canvas.Font().Color = selected ? clWhite : clBlack;
   else
-    canvas.Font().Color = state.Contains(TOwnerDrawStateType::odSelected) ? clWhite : clBlack;
+    canvas.Font().Color = ProblemColour(problem, canvas.Brush().Color, selected);
   canvas.TextOut(rect.Left, rect.Top, text);
   if (!state.Contains(TOwnerDrawStateType::odFocused)) return;
   const TBrush brush = canvas.Brush();

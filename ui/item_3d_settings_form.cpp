@@ -82,6 +82,8 @@ TPaintBox* PlaceSwatch(TItem3DSettingsForm& form, TGroupBox* group, const char* 
   auto* swatch = PlaceControl<TPaintBox>(form, name, group, kMargin + kLabelWidth, top, kSwatchWidth, kSwatchHeight);
   swatch->SetTag(tag);
   swatch->SetCursor(TCursor::crHandPoint);
+  // A Tab stop, so that the colours can be changed from the keyboard too (Return or Space).
+  swatch->SetCanFocus(true);
   swatch->SetOnClick(Bind(form, &TItem3DSettingsForm::MatDiffusePBClick));
   swatch->SetOnPaint(Bind(form, &TItem3DSettingsForm::MatDiffusePBPaint));
   return swatch;

@@ -135,6 +135,12 @@ private:
   int SettingsOverhead() const;
   int DockedFormHeight() const;
   void CreateItemControls();
+  // The canvas's own Tab stop, and where the focus goes after a deleted window; see the
+  // definitions.
+  void UpdateCanvasStop(const TItemControl* leaving);
+  TItemControl* NodeWindowAfter(const TItemControl* from, const TItemControl* besides = nullptr) const;
+  TItemControl* NodeWindowBefore(const TItemControl& from) const;
+  void PassFocusFrom(TItemControl& leaving);
   // The node window of the item on the canvas, or nullptr.
   TItemControl* ItemControlOf(const TItem* item) const;
   // Empties the list after a preset failed to load.

@@ -13,6 +13,7 @@
 #include "kit/file_dialog.h"
 #include "kit/menu_item.h"
 #include "kit/tool_button.h"
+#include "kit/window_focus.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
 #include "ui/item_info.h"
@@ -67,7 +68,54 @@ TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
   control->SetOnActivate([this](TComponent* sender) { ItemControlActivate(sender); });
   control->SetOnRename([this](TComponent* sender) { ItemControlRename(sender); });
   control->Show();
+  UpdateCanvasStop(nullptr);
   return control;
+}
+
+// The canvas is a Tab stop of its own only while it holds no node window: a container that takes
+// the focus keeps Tab from reaching its children. Empty, it takes the focus and shows it, so that
+// the focus has a visible place after the last window was deleted.
+void TMainForm::UpdateCanvasStop(const TItemControl* leaving) {
+  if (itemControlPanel_ == nullptr) return;
+  itemControlPanel_->SetCanFocus(NodeWindowAfter(nullptr, leaving) == nullptr);
+}
+
+// The node window after `from` on the canvas, in the order Tab visits them (with `from` nullptr,
+// the first), other than `besides`. Windows on their way out do not count.
+TItemControl* TMainForm::NodeWindowAfter(const TItemControl* from, const TItemControl* besides) const {
+  bool passed = from == nullptr;
+  for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
+    auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
+    if (window == nullptr) continue;
+    if (window == from)
+      passed = true;
+    else if (passed && window != besides && !window->Closing())
+      return window;
+  }
+  return nullptr;
+}
+
+// The last node window before `from` that is not on its way out; nullptr for none.
+TItemControl* TMainForm::NodeWindowBefore(const TItemControl& from) const {
+  TItemControl* before = nullptr;
+  for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
+    auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
+    if (window == nullptr) continue;
+    if (window == &from) return before;
+    if (!window->Closing()) before = window;
+  }
+  return before;
+}
+
+// A deleted window that had the focus hands it to the next window, or the one before when it
+// was the last, or to the canvas when none is left: the keyboard goes on where the user was.
+void TMainForm::PassFocusFrom(TItemControl& leaving) {
+  TItemControl* next = NodeWindowAfter(&leaving);
+  if (next == nullptr) next = NodeWindowBefore(leaving);
+  if (next != nullptr)
+    next->SetFocus();
+  else
+    itemControlPanel_->SetFocus();
 }
 
 // A window made later lies above the ones before it: made in the order the items' windows were
@@ -172,6 +220,8 @@ void TMainForm::ItemSceneChanged(TItem*) { modified_ = true; }
 void TMainForm::ItemControlClose(TComponent* sender, TCloseAction& closeAction) {
   auto* control = dynamic_cast<TItemControl*>(sender);
   if (control == nullptr) return;
+  UpdateCanvasStop(control);
+  if (HoldsWindowFocus(*control)) PassFocusFrom(*control);
   TItem* item = control->Item();
   if (control == activeItemControl_) {
     if (RenderForm != nullptr) RenderForm->SetItem(nullptr);

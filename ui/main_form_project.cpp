@@ -54,6 +54,7 @@ void TMainForm::FormCreate(TComponent*) {
   itemControlPanel_->SetName("ItemControlPanel");
   itemControlPanel_->SetParent(this);
   itemControlPanel_->SetAlign(TAlign::alClient);
+  UpdateCanvasStop(nullptr);
   ItemList().AddChangeHandler(ListHandler());
   ItemList().AddLoadEndHandler(LoadEndHandler());
   listening_ = true;

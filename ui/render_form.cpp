@@ -35,6 +35,9 @@ constexpr int kHeight = 475;
 constexpr int kTopPanelHeight = 56;
 constexpr int kColorMaskLeft = 150;
 constexpr int kMaskButtonSize = 25;
+// The row of the combo box and the mask buttons, under their labels.
+constexpr int kSecondRowTop = 22;
+constexpr int kSecondRowHeight = 26;
 constexpr int kLockViewLeft = 236;
 // How soon a frame that waited for the render thread's work is tried again: the work's end
 // sends no event, so it is asked for.
@@ -54,12 +57,16 @@ T* Place(TRenderForm& form, const char* name, TControl* parent, int left, int to
 TSpeedButton* PlaceMaskButton(TRenderForm& form, const char* name, TControl* parent, int group,
                               TMaskChannel channel) {
   const int left = kColorMaskLeft + (group - 1) * kMaskButtonSize;
-  auto* button = Place<TSpeedButton>(form, name, parent, left, 22, kMaskButtonSize, kMaskButtonSize);
+  // As high as the combo box beside them: Tab goes by the controls' middles, and so reaches the
+  // combo box first, then the buttons from left to right.
+  auto* button = Place<TSpeedButton>(form, name, parent, left, kSecondRowTop, kMaskButtonSize, kSecondRowHeight);
   button->SetGroupIndex(group);
   button->SetAllowAllUp(true);
   button->SetDown(true);
   button->SetGlyph(*NewMaskButtonPicture(channel));
   button->SetOnClick([&form](TComponent* sender) { form.MaskRedSBClick(sender); });
+  // A Tab stop of its own that Space toggles, as GTK's toggle buttons are.
+  button->SetCanFocus(true);
   return button;
 }
 
@@ -85,7 +92,7 @@ void TRenderForm::BuildLayout(TRenderForm& form) {
   form.panel1_ = top;
   form.blendingLabel_ = Place<TLabel>(form, "Label1", top, 8, 4, 130, 16);
   form.blendingLabel_->SetCaption("Blending:");
-  form.blendingCB_ = Place<TComboBox>(form, "BlendingCB", top, 8, 22, 134, 26);
+  form.blendingCB_ = Place<TComboBox>(form, "BlendingCB", top, 8, kSecondRowTop, 134, kSecondRowHeight);
   form.blendingCB_->SetStyle(TComboBoxStyle::csDropDownList);
   form.blendingCB_->SetOnChange([&form](TComponent* sender) { form.BlendingCBChange(sender); });
   form.colorMaskLabel_ = Place<TLabel>(form, "Label2", top, kColorMaskLeft, 4, kLockViewLeft - kColorMaskLeft - 4, 16);
@@ -143,8 +150,11 @@ void TRenderForm::CreateContext() {
   context_ = TglcContext::GetPlatformClass().Create(renderPanel_, pixelFormat, nullptr);
   context_->BuildContext();
   context_->SetVSync(true);
-  if (TRenderControl* surface = ContextSurface(*context_))
+  if (TRenderControl* surface = ContextSurface(*context_)) {
     surface->SetOnExpose([this](TComponent* sender) { ExposeSurface(sender); });
+    // The view answers the mouse only; as a Tab stop it would take the focus without showing it.
+    surface->SetCanFocus(false);
+  }
   // From now on the render thread, whenever it starts, shares this context's objects.
   SetBackgroundRendererShareContext(context_.get());
 }

@@ -13,7 +13,9 @@
 #include "kit/application.h"
 #include "kit/input_block.h"
 #include "kit/panel.h"
+#include "kit/list_box.h"
 #include "kit/popup_menu.h"
+#include "kit/speed_button.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "program_forms_fixture.h"
@@ -113,7 +115,108 @@ TEST_F(KeyboardCanvasTest, TabVisitsEveryControlOfEveryDockedSettingsFormOnceInL
     std::vector<TControl*> reversed(stops.rbegin() + 1, stops.rend());
     EXPECT_EQ(Names(Without(backward, 0, n - 1)), Names(reversed));
     EXPECT_FALSE(Inside(backward.back(), *form)) << "Shift+Tab before the first control stays: " << Names(backward);
+    // Empty lists too: a new item has no entries in them.
+    D::Focus(*stops.front());
+    EXPECT_EQ(Names(WalkShowingNoFocus(*form, static_cast<int>(n))), "") << "stops that do not show the focus";
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+bool Has(const std::vector<TControl*>& stops, const std::string& name) {
+  return std::any_of(stops.begin(), stops.end(), [&](TControl* stop) { return stop->Name() == name; });
+}
+
+TEST_F(KeyboardCanvasTest, TheColourSwatchesOfThe3DSettingsAreTabStopsThatReturnAndSpaceOpen) {
+  // Tall enough for the whole form, as a user makes it to see every control.
+  MainForm->SetBounds(MainForm->Left(), 0, MainForm->Width(), 1000);
+  Add("&Preview");
+  TSettingsForm* form = MainForm->ActiveSettingsForm();
+  ASSERT_NE(form, nullptr);
+  TListBox& objects = D::Find<TListBox>(*form, "ObjectsLB");
+  const struct {
+    int line;  // of "Settings:": the material, then the first light
+    std::vector<std::string> swatches;
+    const char* hidden;  // a swatch of the other group
+  } groups[] = {
+      {0, {"MatDiffusePB", "MatAmbientPB", "MatSpecularPB", "MatEmissionPB"}, "LightDiffusePB"},
+      {1, {"LightDiffusePB", "LightAmbientPB", "LightSpecularPB"}, "MatDiffusePB"},
+  };
+  for (const auto& group : groups) {
+    SCOPED_TRACE(group.line);
+    D::ClickLine(objects, group.line);
+    ASSERT_TRUE(ProcessWithIdleUntil([&] {
+      const std::vector<TControl*> stops = TabStops(*form);
+      return LaidOut(*form) && !MainForm->SizeRequestPending() && Has(stops, group.swatches.back()) &&
+             !Has(stops, group.hidden);
+    })) << "the swatches are no Tab stops: " << Names(TabStops(*form));
+    const std::vector<TControl*> stops = TabStops(*form);
+    const size_t n = stops.size();
+    D::Focus(*stops.front());
+    const std::vector<TControl*> forward = WalkFocus(*form, static_cast<int>(n - 1), false);
+    EXPECT_EQ(Names(forward), Names(Without(stops, 1, n)));
+    for (const std::string& name : group.swatches) EXPECT_TRUE(Has(stops, name)) << name;
+    D::Focus(*stops.front());
+    EXPECT_EQ(Names(WalkShowingNoFocus(*form, static_cast<int>(n))), "") << "stops that do not show the focus";
+    for (unsigned key : {GDK_Return, GDK_space}) {
+      bool asked = false;
+      dialogs_.AnswerForm([&](TForm& shown) {
+        asked = shown.Caption() == "Color Selector";
+        D::PressKey(shown, GDK_Escape);
+      });
+      TControl& swatch = D::Find<TControl>(*form, group.swatches.front());
+      D::Focus(swatch);
+      D::PressKey(swatch, key);
+      EXPECT_TRUE(asked) << "the key did not open the colour selector: " << key;
+    }
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(KeyboardCanvasTest, EveryTabStopOfTheMainWindowShowsItsFocusWithAndWithoutItems) {
+  const auto expectShown = [&](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return LaidOut(*MainForm) && !MainForm->SizeRequestPending(); }));
+    const std::vector<TControl*> stops = TabStops(*MainForm);
+    D::Focus(*stops.front());
+    EXPECT_EQ(Names(WalkShowingNoFocus(*MainForm, static_cast<int>(stops.size()))), "")
+        << "stops that do not show the focus, of " << Names(stops);
+    // And Tab visits exactly those, each once, before it comes round.
+    D::Focus(*stops.front());
+    std::vector<TControl*> round(stops.begin() + 1, stops.end());
+    round.push_back(stops.front());
+    std::vector<TControl*> walked = WalkFocus(*MainForm, static_cast<int>(stops.size()), false);
+    std::sort(walked.begin(), walked.end());
+    std::sort(round.begin(), round.end());
+    EXPECT_EQ(Names(walked), Names(round));
+  };
+  expectShown("an empty project");
+  Add("&Filter/&Levels");
+  Add("&Generator/&Blur");
+  MainForm->ActivateItemControl(nullptr);
+  expectShown("items, none of them active");
+}
+
+TEST_F(KeyboardCanvasTest, AfterADeleteFromTheContextMenuTheFocusGoesToTheNextNodeWindowThenTheCanvas) {
+  TItemControl& first = Add("&Filter/&Levels");
+  TItemControl& second = Add("&Generator/&Blur");
+  first.SetBounds(40, 20, first.Width(), first.Height());
+  second.SetBounds(200, 20, second.Width(), second.Height());
+  const auto deleteFocused = [&](TItemControl& window) {
+    D::Focus(window);
+    auto& menu = D::Find<TPopupMenu>(window, "MainPM");
+    D::PressKey(*MainForm, GDK_F10, TShiftState{TShiftStateEnum::ssShift});
+    ASSERT_TRUE(ProcessUntil([&] { return menu.IsShown(); })) << "no context menu";
+    M::ChoosePopup(menu, "&Delete");
+    ASSERT_TRUE(ProcessWithIdleUntil([&] { return NodeWindows().size() < 3 && !menu.IsShown(); }));
+  };
+  deleteFocused(first);
+  ASSERT_EQ(NodeWindows().size(), 1u);
+  EXPECT_EQ(FocusedControl(*MainForm), &second) << "the focus is not on the next window";
+  deleteFocused(second);
+  ASSERT_TRUE(NodeWindows().empty());
+  TControl* canvas = MainForm->ItemControlPanel();
+  EXPECT_EQ(FocusedControl(*MainForm), canvas) << "the focus is not on the canvas";
+  EXPECT_EQ(Names(WalkShowingNoFocus(*MainForm, 2)), "") << "the canvas does not show the focus";
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -147,7 +250,19 @@ TEST_F(KeyboardCanvasTest, TabGoesRoundEveryControlOfThePreviewWindowAndOfSelect
     return gtk_window_is_active(GTK_WINDOW(RenderForm->Handle())) && LaidOut(*RenderForm) &&
            !TabStops(*RenderForm).empty() && !TInputBlock::Active();
   })) << "the preview window never had the focus";
+  const std::vector<TControl*> previewStops = TabStops(*RenderForm);
+  for (const char* mask : {"MaskRedSB", "MaskGreenSB", "MaskBlueSB", "MaskAlphaSB"})
+    EXPECT_TRUE(Has(previewStops, mask)) << mask << " is no Tab stop: " << Names(previewStops);
   ExpectTabCycle(*RenderForm);
+  EXPECT_EQ(Names(WalkShowingNoFocus(*RenderForm, static_cast<int>(previewStops.size()))), "")
+      << "stops that do not show the focus";
+  // Space toggles the focused mask button, and the mask follows.
+  auto& red = D::Find<TSpeedButton>(*RenderForm, "MaskRedSB");
+  D::Focus(red);
+  D::PressKey(red, GDK_space);
+  EXPECT_FALSE(red.Down()) << "Space did not toggle the mask button";
+  D::PressKey(red, GDK_space);
+  EXPECT_TRUE(red.Down());
   if (!previewShown) RenderForm->Hide();
 
   Add("&Filter/&Levels");

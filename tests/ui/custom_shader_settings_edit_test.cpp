@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "kit/color_contrast.h"
 #include "kit/bitmap.h"
 #include "kit/canvas.h"
 #include "tests/ui/custom_shader_settings_form_fixture.h"
@@ -112,6 +113,9 @@ TEST_F(CustomShaderSettingsEdit, ProblemsColourTheLinesAndLabelsOnceTheItemIsCom
   EXPECT_EQ(item->GetShader(0)->GetUniform(0)->State(), usNotFound);
   EXPECT_EQ(FontColor("UniformNameLab"), clRed);
   EXPECT_EQ(FontColor("UniformValueLab"), clBlack);
+  // Unselected, each line shows its problem's own colour (a selected one is lightened to read on
+  // the selection: LinesAreDrawnInTheColourOfTheirProblem).
+  for (const char* list : {"UniformsLB", "ShadersLB", "SourcesLB"}) Find<TListBox>(list).SetItemIndex(-1);
   RaiseForReading(*host_);
   auto& uniforms = Find<TListBox>("UniformsLB");
   EXPECT_TRUE(ListLineHasColour(uniforms, 0, clRed)) << "the uniform's line";
@@ -139,10 +143,12 @@ TEST_F(CustomShaderSettingsEdit, LinesAreDrawnInTheColourOfTheirProblem) {
     bool selected;
     TColor text;
   };
+  // Unselected lines here: a selected one is drawn on the selection's colour (below).
   const Case cases[] = {
-      {TLineProblem::lpError, false, clRed},       {TLineProblem::lpError, true, clRed},
-      {TLineProblem::lpWarning, false, kWarningColor}, {TLineProblem::lpWarning, true, kWarningColor},
-      {TLineProblem::lpNone, true, clWhite},       {TLineProblem::lpNone, false, clBlack},
+      {TLineProblem::lpError, false, clRed},
+      {TLineProblem::lpWarning, false, kWarningColor},
+      {TLineProblem::lpNone, true, clWhite},
+      {TLineProblem::lpNone, false, clBlack},
   };
   EXPECT_EQ(kWarningColor, RGBToColor(0xEA, 0xBB, 0x00));
   for (const Case& c : cases) {
@@ -162,6 +168,31 @@ TEST_F(CustomShaderSettingsEdit, LinesAreDrawnInTheColourOfTheirProblem) {
     }
     EXPECT_GT(near[c.text], 3) << static_cast<int>(c.problem) << " " << c.selected;
     EXPECT_EQ(near.size(), 1u) << static_cast<int>(c.problem) << " " << c.selected;
+  }
+  // A selected problem line stays readable on the selection's dark blue (GTK's default theme)
+  // and on a dark grey, and still shows its problem's colour: reddish for an error, amber for a
+  // warning.
+  for (const TColor selection : {RGBToColor(75, 105, 131), background}) {
+    for (const TLineProblem problem : {TLineProblem::lpError, TLineProblem::lpWarning}) {
+      canvas.Brush().Color = selection;
+      canvas.Brush().Style = TBrushStyle::bsSolid;
+      TOwnerDrawState selected;
+      selected.Include(TOwnerDrawStateType::odSelected);
+      DrawProblemLine(canvas, "WWWWWW", Rect(0, 0, 120, 18), selected, problem, selection);
+      double best = 1;
+      TColor text = selection;
+      for (uint32_t pixel : bitmap.ReadPixels()) {
+        const TColor colour = RGBToColor((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        if (ContrastRatio(colour, selection) > best) {
+          best = ContrastRatio(colour, selection);
+          text = colour;
+        }
+      }
+      const int hue = ColorRed(text) - ColorBlue(text);
+      EXPECT_GE(best, 3.0) << static_cast<int>(problem) << " on " << selection;
+      EXPECT_GT(hue, 40) << "the problem's colour is lost: " << static_cast<int>(problem);
+      if (problem == TLineProblem::lpError) EXPECT_GT(ColorRed(text) - ColorGreen(text), 40) << "not reddish";
+    }
   }
   // A focused line gets its frame.
   TOwnerDrawState focused;

@@ -34,11 +34,6 @@ bool IsTabStop(TControl& control) {
   return search.found;
 }
 
-void CollectStops(TControl& control, std::vector<TControl*>& stops) {
-  if (IsTabStop(control)) stops.push_back(&control);
-  for (int i = 0; i < control.ControlCount(); ++i) CollectStops(*control.Controls(i), stops);
-}
-
 // The control's middle in its window, where GTK has put it.
 TPoint Middle(TControl& control) {
   GtkWidget* widget = control.Handle();
@@ -49,7 +44,40 @@ TPoint Middle(TControl& control) {
   return TPoint{x + widget->allocation.width / 2, y + widget->allocation.height / 2};
 }
 
+// What the control shows on the screen now, once every drawing GTK has pending is done.
+std::string PixelsOf(TControl& control) {
+  TInputDriver::ProcessEvents();
+  gdk_window_process_all_updates();
+  gdk_flush();
+  GtkWidget* widget = control.Handle();
+  const GtkAllocation& area = widget->allocation;
+  const bool own = gtk_widget_get_has_window(widget);
+  if (!gtk_widget_get_mapped(widget) || !gdk_window_is_viewable(gtk_widget_get_window(widget))) return {};
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(widget), nullptr, own ? 0 : area.x,
+                                                   own ? 0 : area.y, 0, 0, area.width, area.height);
+  if (pixels == nullptr) return {};
+  const std::string bytes(reinterpret_cast<const char*>(gdk_pixbuf_get_pixels(pixels)),
+                          static_cast<size_t>(gdk_pixbuf_get_rowstride(pixels)) * static_cast<size_t>(area.height));
+  g_object_unref(pixels);
+  return bytes;
+}
+
 }  // namespace
+
+std::vector<TControl*> WalkShowingNoFocus(TControl& control, int presses, bool backwards) {
+  std::vector<TControl*> unseen;
+  TControl* previous = FocusedControl(control);
+  std::string previousFocused = previous != nullptr ? PixelsOf(*previous) : std::string();
+  for (int i = 0; i < presses; ++i) {
+    TControl* focused = WalkFocus(control, 1, backwards).front();
+    if (previous != nullptr && previous != focused &&
+        (previousFocused.empty() || PixelsOf(*previous) == previousFocused))
+      unseen.push_back(previous);
+    previous = focused;
+    previousFocused = focused != nullptr ? PixelsOf(*focused) : std::string();
+  }
+  return unseen;
+}
 
 TControl* FocusedControl(TControl& control) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(control.Handle());
@@ -69,19 +97,41 @@ std::vector<TControl*> WalkFocus(TControl& control, int presses, bool backwards)
   return visited;
 }
 
-std::vector<TControl*> TabStops(TControl& root) {
-  std::vector<TControl*> stops;
-  CollectStops(root, stops);
-  std::stable_sort(stops.begin(), stops.end(), [](TControl* a, TControl* b) { return Middle(*a).Y < Middle(*b).Y; });
+namespace {
+
+// The controls in layout order: top to bottom by their middles, left to right within a row.
+void SortByLayout(std::vector<TControl*>& controls) {
+  std::stable_sort(controls.begin(), controls.end(), [](TControl* a, TControl* b) { return Middle(*a).Y < Middle(*b).Y; });
   // Rows: a control whose middle lies within the height of the row's first control joins it.
-  for (size_t first = 0; first < stops.size();) {
+  for (size_t first = 0; first < controls.size();) {
     size_t end = first + 1;
-    const TPoint head = Middle(*stops[first]);
-    while (end < stops.size() && (Middle(*stops[end]).Y - head.Y) * 2 < stops[first]->Height()) ++end;
-    std::stable_sort(stops.begin() + static_cast<long>(first), stops.begin() + static_cast<long>(end),
+    const TPoint head = Middle(*controls[first]);
+    while (end < controls.size() &&
+           (Middle(*controls[end]).Y - head.Y) * 2 < std::max(controls[first]->Height(), controls[end]->Height()))
+      ++end;
+    std::stable_sort(controls.begin() + static_cast<long>(first), controls.begin() + static_cast<long>(end),
                      [](TControl* a, TControl* b) { return Middle(*a).X < Middle(*b).X; });
     first = end;
   }
+}
+
+// A container's stops come together, where the container stands among its siblings: GTK moves
+// the focus through one container's children before it goes on to the next container.
+void CollectInLayoutOrder(TControl& control, std::vector<TControl*>& stops) {
+  if (IsTabStop(control)) stops.push_back(&control);
+  std::vector<TControl*> children;
+  for (int i = 0; i < control.ControlCount(); ++i)
+    if (control.Controls(i)->HandleAllocated() && gtk_widget_get_mapped(control.Controls(i)->Handle()))
+      children.push_back(control.Controls(i));
+  SortByLayout(children);
+  for (TControl* child : children) CollectInLayoutOrder(*child, stops);
+}
+
+}  // namespace
+
+std::vector<TControl*> TabStops(TControl& root) {
+  std::vector<TControl*> stops;
+  CollectInLayoutOrder(root, stops);
   return stops;
 }
 
