@@ -147,7 +147,7 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
   Settle();
   EXPECT_FALSE(Shown("ShowErrorsBt"));
   auto& stages = Find<TListBox>("ShadersLB");
-  EXPECT_FALSE(LineShowsColour(stages, 0, clRed));
+  EXPECT_FALSE(LineShowsErrorRed(stages, 0));
 
   // The file broken on disk and reloaded: the stage's line red, its errors in the viewer; fixed
   // and reloaded, the errors go and the preview shows the mix again.
@@ -172,7 +172,7 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
     Click("ShaderFileReloadBt");
     Settle();
     ASSERT_TRUE(Shown("ShowErrorsBt"));
-    EXPECT_TRUE(LineShowsColour(stages, 0, clRed));
+    EXPECT_TRUE(LineShowsErrorRed(stages, 0));
     const std::string errors = ViewerText("ShowErrorsBt");
     EXPECT_NE(errors.find(b.shows), std::string::npos) << errors;
     EXPECT_EQ(dialogs_.Questions().back().Text, "ErrorForm");
@@ -183,7 +183,7 @@ TEST_F(ScenarioCustomShaderTest, TwoSourcesMixedOnTheTrackBarAndABrokenFileShown
                  "fixed");
     Settle();
     EXPECT_FALSE(Shown("ShowErrorsBt"));
-    EXPECT_FALSE(LineShowsColour(stages, 0, clRed));
+    EXPECT_FALSE(LineShowsErrorRed(stages, 0));
   }
   EXPECT_EQ(dialogs_.PendingAnswers(), 0);
   EXPECT_TRUE(errors_.empty());

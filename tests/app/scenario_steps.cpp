@@ -68,6 +68,11 @@ bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance) {
   return ListLineHasColour(box, index, colour, tolerance);
 }
 
+bool LineShowsErrorRed(TListBox& box, int index) {
+  RaiseForReading(*MainForm);
+  return ListLineHasPixel(box, index, [](int r, int g, int b) { return r > 200 && r - g > 60 && r - b > 60; });
+}
+
 void Retype(TEdit& edit, const std::string& text) {
   TInputDriver::Focus(edit);
   for (size_t i = edit.Text().size(); i > 0; --i) TInputDriver::PressKey(edit, GDK_BackSpace);

@@ -33,6 +33,8 @@ std::vector<std::string> Lines(TListBox& box);
 // Whether some pixel of line index, as the list box shows it with the main window raised, is
 // near the colour (0x00BBGGRR).
 bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance = 60);
+// Whether the line shows an error's red: pure on a plain line, lightened on the selection.
+bool LineShowsErrorRed(TListBox& box, int index);
 
 // Replaces an edit's text as the user does: the old text deleted key by key, the new typed.
 void Retype(TEdit& edit, const std::string& text);

@@ -37,7 +37,7 @@ std::string ViewerTextShownBy(TScriptedDialogService& dialogs, const std::functi
   return text;
 }
 
-bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance) {
+bool ListLineHasPixel(TListBox& list, int line, const std::function<bool(int r, int g, int b)>& wanted) {
   const TRect rect = list.ItemRect(line);
   GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list.Handle()));
   GdkWindow* window = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(viewport)));
@@ -46,15 +46,21 @@ bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance) {
   if (pixels == nullptr) return false;
   const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
   const guchar* data = gdk_pixbuf_get_pixels(pixels);
-  const auto near = [&](const guchar* p) {
-    return std::abs(p[0] - ColorRed(colour)) < tolerance && std::abs(p[1] - ColorGreen(colour)) < tolerance &&
-           std::abs(p[2] - ColorBlue(colour)) < tolerance;
-  };
   bool found = false;
   for (int y = 0; y < rect.Bottom - rect.Top && !found; ++y)
-    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) found = near(data + y * stride + x * channels);
+    for (int x = 0; x < rect.Right - rect.Left && !found; ++x) {
+      const guchar* p = data + y * stride + x * channels;
+      found = wanted(p[0], p[1], p[2]);
+    }
   g_object_unref(pixels);
   return found;
+}
+
+bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance) {
+  return ListLineHasPixel(list, line, [&](int r, int g, int b) {
+    return std::abs(r - ColorRed(colour)) < tolerance && std::abs(g - ColorGreen(colour)) < tolerance &&
+           std::abs(b - ColorBlue(colour)) < tolerance;
+  });
 }
 
 std::unique_ptr<TForm> DockInSettingsPanel(TForm& form, int left, int top, int width, int height) {

@@ -73,6 +73,9 @@ void RaiseForReading(TForm& form);
 // The text of the error form's viewer that click shows; the scripted service answers and closes it.
 std::string ViewerTextShownBy(TScriptedDialogService& dialogs, const std::function<void()>& click);
 
+// Whether a pixel of the list's line is one that wanted takes (its red, green and blue, 0..255).
+bool ListLineHasPixel(TListBox& list, int line, const std::function<bool(int r, int g, int b)>& wanted);
+
 // Whether a pixel of the list's line comes within tolerance of the colour in every channel.
 bool ListLineHasColour(TListBox& list, int line, TColor colour, int tolerance = 60);
 
