@@ -31,6 +31,9 @@ using M = TMenuDriver;
 // more than enough to answer it and the next one.
 constexpr int kRepeatsSeen = 6;
 
+// The questions and choosers that opening and saving a project show.
+constexpr const char* kDialogTitles[] = {"File exists", "Open", "Save Changes?", "Save"};
+
 // Return, pressed in the dialog `pressIn` and held while `holdOver` opens and gets repeats.
 struct THeldReturn {
   std::string pressIn;
@@ -39,7 +42,7 @@ struct THeldReturn {
   bool letGo = false;
   bool releaseSeen = false;
   int repeatsOver = 0;  // presses that reached the program while holdOver had the focus
-  bool looked = false;
+  bool looked = false;             // at what was open once the key was up
   bool heldOverOpenAfter = false;  // holdOver still shown once the key was up and handled
   std::string alsoShown;           // the other dialogs that came while the key was down
   std::chrono::steady_clock::time_point deadline;
@@ -66,7 +69,7 @@ void LetGo(THeldReturn& held) {
 gboolean Hand(gpointer data) {
   auto& held = *static_cast<THeldReturn*>(data);
   const bool late = std::chrono::steady_clock::now() > held.deadline;
-  for (const char* other : {"File exists", "Open", "Save Changes?", "Save"})
+  for (const char* other : kDialogTitles)
     if (other != held.pressIn && other != held.holdOver && ShownDialog(other) != nullptr && !held.letGo &&
         held.alsoShown.find(other) == std::string::npos)
       held.alsoShown += std::string(held.alsoShown.empty() ? "" : ", ") + other;
@@ -85,7 +88,7 @@ gboolean Hand(gpointer data) {
       held.heldOverOpenAfter = ShownDialog(held.holdOver) != nullptr;
       return TRUE;
     }
-    for (const char* title : {"File exists", "Open", "Save Changes?", "Save"})
+    for (const char* title : kDialogTitles)
       if (GtkWidget* dialog = ShownDialog(title)) {
         CloseAsWindowManagerDoes(dialog);
         break;

@@ -63,11 +63,6 @@ std::vector<std::string> Lines(TListBox& box) {
   return lines;
 }
 
-bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance) {
-  RaiseForReading(*MainForm);
-  return ListLineHasColour(box, index, colour, tolerance);
-}
-
 bool LineShowsErrorRed(TListBox& box, int index) {
   RaiseForReading(*MainForm);
   return ListLineHasPixel(box, index, [](int r, int g, int b) { return r > 200 && r - g > 60 && r - b > 60; });

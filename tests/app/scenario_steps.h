@@ -30,10 +30,8 @@ TTextureItem* AddTextureFromMenu(TScriptedDialogService& dialogs, const std::str
 // Clicks line index of a list box.
 void ClickLine(TListBox& box, int index);
 std::vector<std::string> Lines(TListBox& box);
-// Whether some pixel of line index, as the list box shows it with the main window raised, is
-// near the colour (0x00BBGGRR).
-bool LineShowsColour(TListBox& box, int index, uint32_t colour, int tolerance = 60);
-// Whether the line shows an error's red: pure on a plain line, lightened on the selection.
+// Whether line index, as the list box shows it with the main window raised, shows an error's
+// red: pure on a plain line, lightened on the selection.
 bool LineShowsErrorRed(TListBox& box, int index);
 
 // Replaces an edit's text as the user does: the old text deleted key by key, the new typed.
