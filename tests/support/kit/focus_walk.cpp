@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/support/kit/input_driver.h"
+#include "tests/support/kit/process_until.h"
 
 namespace tsq::test {
 namespace {
@@ -44,8 +45,12 @@ TPoint Middle(TControl& control) {
   return TPoint{x + widget->allocation.width / 2, y + widget->allocation.height / 2};
 }
 
-// What the control shows on the screen now, once every drawing GTK has pending is done.
+// What the control shows on the screen now, once every drawing GTK has pending is done. GTK
+// draws the focus only in the window that has the keyboard focus: one that the window manager is
+// still activating is waited for.
 std::string PixelsOf(TControl& control) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(control.Handle());
+  if (GTK_IS_WINDOW(toplevel)) ProcessUntil([&] { return gtk_window_is_active(GTK_WINDOW(toplevel)) != FALSE; });
   TInputDriver::ProcessEvents();
   gdk_window_process_all_updates();
   gdk_flush();
