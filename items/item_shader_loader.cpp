@@ -69,4 +69,8 @@ TShaderLoader& ShaderLoader() {
   return *loader;
 }
 
+void ShaderLogCallback(const TglcShaderLogSender* aSender, const std::string& aMsg) {
+  ShaderLoader().LogShaderMessage(aSender, aMsg);
+}
+
 }  // namespace tsq

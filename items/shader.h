@@ -20,7 +20,8 @@ private:
   IShaderOwner* owner_;
 };
 
-// The log event of every TShader: the shader loader's debug log.
+// The log event of every TShader: the shader loader's debug log. Defined with the loader
+// (item_shader_loader.cpp), whose log it is.
 void ShaderLogCallback(const TglcShaderLogSender* aSender, const std::string& aMsg);
 
 }  // namespace tsq
