@@ -5,8 +5,6 @@
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/search_walker.h"
 #include "shaderfile/shader_exceptions.h"
-#include "shaderfile/shader_file.h"
-#include "shaderfile/shader_generator.h"
 
 namespace tsq {
 

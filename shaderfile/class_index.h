@@ -11,20 +11,20 @@
 
 namespace tsq {
 
-class TengShaderFile;
+class TengShaderPart;
 class TengShaderPartClass;
 
 class TengClassIndex {
 public:
-  // A class that stands directly in a file.
-  void Add(TengShaderPartClass* aClass);
+  // A class that stands directly in a file, under its name.
+  void Add(const std::string& aName, TengShaderPartClass* aClass);
   // The classes of that name, in the order of the parse; nil when there are none.
   const std::vector<TengShaderPartClass*>* Find(const std::string& aName) const;
   void Clear() { byName_.clear(); }
 
-  // Whether a class of the index is met by a search through aFile: it stands in aFile or in a
-  // file included there, outside every scope, at any depth of such includes.
-  static bool SeenFrom(const TengShaderPartClass& aClass, const TengShaderFile& aFile);
+  // Whether a class of the index is met by a search through the shader file aFile: it stands in
+  // aFile or in a file included there, outside every scope, at any depth of such includes.
+  static bool SeenFrom(const TengShaderPart& aClass, const TengShaderPart& aFile);
 
 private:
   std::unordered_map<std::string, std::vector<TengShaderPartClass*>> byName_;

@@ -5,8 +5,8 @@
 #include "foundation/scope_exit.h"
 #include "shaderfile/class_index.h"
 #include "shaderfile/generator_args.h"
+#include "shaderfile/load_state.h"
 #include "shaderfile/shader_exceptions.h"
-#include "shaderfile/shader_file.h"
 
 namespace tsq {
 
@@ -48,7 +48,7 @@ std::string TengShaderPartClass::ParseIntern(TengParseArgs& aParseArgs, TengToke
 }
 
 void TengShaderPartClass::UpdateInherited() {
-  auto* file = dynamic_cast<TengShaderFile*>(Parent());
+  const TengShaderPart* file = PartClassOf<TengShaderFile>().IsInstance(Parent()) ? Parent() : nullptr;
   if (!Extends.empty()) {
     Parents.clear();
     for (const std::string& name : Extends) {
@@ -58,12 +58,12 @@ void TengShaderPartClass::UpdateInherited() {
     }
   }
   // Only the classes after this one can take it as a parent.
-  if (file != nullptr) file->LoadRoot().ClassIndex.Add(this);
+  if (file != nullptr) file->LoadState()->ClassIndex().Add(Name, this);
 }
 
-TengSearchResults TengShaderPartClass::IndexedClasses(TengShaderFile& aFile, const std::string& aName) {
+TengSearchResults TengShaderPartClass::IndexedClasses(const TengShaderPart& aFile, const std::string& aName) {
   TengSearchResults named;
-  const auto* classes = aFile.LoadRoot().ClassIndex.Find(aName);
+  const auto* classes = aFile.LoadState()->ClassIndex().Find(aName);
   ChargeInheritedSearch(classes != nullptr ? static_cast<int64_t>(classes->size()) + 1 : 1);
   if (classes != nullptr)
     for (TengShaderPartClass* c : *classes)
@@ -90,7 +90,8 @@ TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
 }
 
 void TengShaderPartClass::ChargeInheritedSearch(int64_t aSteps) {
-  if (auto* file = TryGetParent<TengShaderFile>()) file->Budget().ChargeInheritedSearch(aSteps, this);
+  // Classes parsed without a file around them belong to no load.
+  if (TengLoadState* load = LoadState()) load->Budget().ChargeInheritedSearch(aSteps, this);
 }
 
 void TengShaderPartClass::UpdateProperties() {
@@ -122,6 +123,19 @@ void TengShaderPartClass::GenerateWithParents(TengShaderGeneratorArgs& aArgs,
   aArgs.BeginBlock(kNoIndent);
   const TScopeExit endBlock([&] { aArgs.EndBlock(); });
   TengShaderPartScope::GenerateCodeIntern(aArgs);
+}
+
+TengInheritedSearchWalker::TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults)
+    : TengSearchWalker(aResults) {
+  ResultTypes = {&PartClassOf<TengShaderPartClass>()};
+  SearchFlags = {TengSearchFlag::sfSearchInherited, TengSearchFlag::sfIgnoreOwner};
+  Owner = aOwner;
+}
+
+bool TengInheritedSearchWalker::CheckPart(TengShaderPart* aPart) {
+  if (!TengSearchWalker::CheckPart(aPart)) return false;
+  auto* cls = dynamic_cast<IengClassPart*>(aPart);
+  return cls != nullptr && cls->ClassPartName() == Name;
 }
 
 }  // namespace tsq

@@ -11,8 +11,6 @@
 
 namespace tsq {
 
-class TengShaderFile;
-
 class TengShaderPartClass : public TengShaderGenerator, public IengClassPart {
   TSQ_SHADER_PART_CLASS(TengShaderPartClass, "$CLASS")
 
@@ -41,10 +39,18 @@ public:
 private:
   // The earlier classes of that name that the search meets, from the index of this class's file
   // or, for a class in a scope, by walking the tree.
-  TengSearchResults IndexedClasses(TengShaderFile& aFile, const std::string& aName);
+  TengSearchResults IndexedClasses(const TengShaderPart& aFile, const std::string& aName);
   TengSearchResults WalkedClasses(const std::string& aName);
   void ChargeInheritedSearch(int64_t aSteps);
   void GenerateWithParents(TengShaderGeneratorArgs& aArgs, std::set<const TengShaderPartClass*>& aDone);
+};
+
+// The parent class of an $INHERITED by its name, among the parents of aOwner.
+class TengInheritedSearchWalker : public TengSearchWalker {
+public:
+  TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults);
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
 };
 
 }  // namespace tsq

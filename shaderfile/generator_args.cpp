@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
-#include "foundation/exceptions.h"
 #include "foundation/format.h"
-#include "foundation/quoted_input.h"
-#include "foundation/scope_exit.h"
-#include "shaderfile/parameter_parts.h"
-#include "shaderfile/proc_index.h"
-#include "shaderfile/proc_parts.h"
 #include "shaderfile/reg_expr.h"
 #include "shaderfile/shader_exceptions.h"
-#include "shaderfile/shader_file.h"
-#include "shaderfile/shader_generator.h"
 
 namespace tsq {
 
 namespace {
 
 constexpr const char* kIdentChars = "A-Za-z0-9_";
-
-std::string DuplicateWarning(const std::string& aName, const TengShaderPart& aNew, const TengShaderPart& aOld) {
-  return Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aName), aNew.GetFilename(), int64_t{aNew.Line()} + 1,
-                aNew.Col()) +
-         "\npreviously declared here:\n" +
-         Format("  %s %d:%d", aOld.GetFilename(), int64_t{aOld.Line()} + 1, aOld.Col()) + "\n";
-}
 
 // Group 1: the text before "return" (ending in a blank), group 2: the returned expression.
 const TengRegExpr& ReturnExpression() {
@@ -37,15 +22,6 @@ const TengRegExpr& ReturnExpression() {
 bool IsCommandEnd(const TCodePart& aPart) { return aPart.Kind == TCodePartType::cptCommandEnd; }
 
 }  // namespace
-
-TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* aGenerator) : generator_(aGenerator) {
-  if (TengShaderFile* file = aGenerator != nullptr ? aGenerator->ShaderFile() : nullptr) budget_ = &file->Budget();
-  budget_->BeginGeneration();
-  PushCode();
-  PushFlags({TengGenerateFlag::gfAddProcedureItem, TengGenerateFlag::gfAddParameterItem});
-}
-
-TengShaderGeneratorArgs::~TengShaderGeneratorArgs() = default;
 
 void TengShaderGeneratorArgs::PopCode(TengPopCodeFlags aFlags) {
   std::unique_ptr<TCodeStackItem> item = std::move(codeStack_.back());
@@ -72,10 +48,10 @@ const TengProcParams& TengShaderGeneratorArgs::ProcParams() const {
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType aKind, const std::string& aText,
                                                       int32_t aIndent) {
   if (++codePieces_ > kMaxCodePieces)
-    throw EengShaderPart(Format("generated code may have at most %d pieces", kMaxCodePieces), generator_);
+    throw EengShaderPart(Format("generated code may have at most %d pieces", kMaxCodePieces), generatorPart_);
   codeBytes_ += static_cast<int64_t>(aText.size());
   if (codeBytes_ > kMaxCodeBytes)
-    throw EengShaderPart(Format("generated code may be at most %d bytes", kMaxCodeBytes), generator_);
+    throw EengShaderPart(Format("generated code may be at most %d bytes", kMaxCodeBytes), generatorPart_);
   Top().Items.push_back(std::make_unique<TCodePart>(aKind, aText, aIndent));
   return *this;
 }
@@ -99,89 +75,8 @@ TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddToken(const std::string& aT
   return Add(TCodePartType::cptToken, aText);
 }
 
-void TengShaderGeneratorArgs::AddParameter(TengShaderPartParameter* aPart) {
-  auto it = parameters_.find(aPart->Name);
-  if (it == parameters_.end()) {
-    parameters_.emplace(aPart->Name, aPart);
-    return;
-  }
-  if (it->second == aPart) return;
-  if (generator_ != nullptr)
-    generator_->LogMsg(TutlLogLevel::llWarning, DuplicateWarning(aPart->Name, *aPart, *it->second));
-  it->second = aPart;
-}
-
-void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassList& aClasses) {
-  TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
-  TengFlagsGuard flags(*this, Flags() + TengGenerateFlags{TengGenerateFlag::gfGenerateParameterCode} -
-                                  TengGenerateFlags{TengGenerateFlag::gfAddParameterItem});
-  maxParameterTypeLength_ = 0;
-  // Keyed by the pair, so that "mat2" + "x3a" and "mat2x3" + "a" stay two declarations.
-  std::map<std::pair<std::string, std::string>, TengShaderPartParameter*> sorted;
-  for (const auto& [name, part] : parameters_) {
-    if (!CheckPartClass(part, aClasses)) continue;
-    maxParameterTypeLength_ = std::max(maxParameterTypeLength_, static_cast<int32_t>(part->Type.size()));
-    sorted[{part->Type, part->Name}] = part;
-  }
-  for (const auto& [key, part] : sorted) {
-    part->GenerateCodeIntern(*this);
-    AddLineBreak();
-  }
-}
-
 void TengShaderGeneratorArgs::AddProcedure(TengShaderPartProc* aProc) {
   if (registered_.insert(aProc).second) procedures_.push_back(aProc);
-}
-
-const TengSearchResults& TengShaderGeneratorArgs::FindCalledProcs(const std::string& aName, const TengShaderPart* aAt) {
-  if (!procIndex_) {
-    procIndex_ = std::make_unique<TengProcIndex>(generator_);
-    ChargeSearch(procIndex_->WalkSteps(), aAt);
-  }
-  const TengSearchResults& procs = procIndex_->Find(aName);
-  ChargeSearch(1 + static_cast<int64_t>(procs.size()), aAt);
-  return procs;
-}
-
-void TengShaderGeneratorArgs::GenerateProcedureCode() {
-  // Procedures registered while one is generated are generated in later passes. Each definition
-  // goes in front of the code after its first piece, as a prepending pop puts it; the pieces are
-  // put there once at the end, not moved along for every definition.
-  std::vector<std::unique_ptr<TCodeStackItem>> definitions;
-  for (size_t i = 0; i < procedures_.size(); ++i) {
-    PushCode();
-    {
-      const int uncaught = std::uncaught_exceptions();
-      const TScopeExit dropOnFailure([this, uncaught] {
-        if (std::uncaught_exceptions() > uncaught) PopCode({});
-      });
-      TengFlagsGuard flags(*this, {TengGenerateFlag::gfGenerateProcedureCode, TengGenerateFlag::gfAddParameterItem});
-      procedures_[i]->GenerateCodeIntern(*this);
-    }
-    definitions.push_back(std::move(codeStack_.back()));
-    codeStack_.pop_back();
-  }
-  PrependDefinitions(definitions);
-}
-
-void TengShaderGeneratorArgs::PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& aDefinitions) {
-  TCodeStackItem& below = Top();
-  std::vector<TCodeStackItem*> inFront;  // in the order they were popped
-  for (const auto& definition : aDefinitions) {
-    if (definition->IsEmpty()) continue;
-    definition->Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
-    if (below.IsEmpty())
-      below.Merge(*definition, 0);
-    else
-      inFront.push_back(definition.get());
-  }
-  if (inFront.empty()) return;
-  std::vector<TCodePartPtr> items;
-  items.push_back(std::move(below.Items.front()));
-  for (auto it = inFront.rbegin(); it != inFront.rend(); ++it)
-    for (TCodePartPtr& piece : (*it)->Items) items.push_back(std::move(piece));
-  for (size_t i = 1; i < below.Items.size(); ++i) items.push_back(std::move(below.Items[i]));
-  below.Items = std::move(items);
 }
 
 void TengShaderGeneratorArgs::GenerateMetaCode() {

@@ -2,7 +2,9 @@
 // The context of one generation run: the code stack that parts write their pieces into, the flag
 // stack that tells them what to write, the argument texts of the calls being generated, and what
 // the generator needs after the main pass (meta data, parameters, called procedures). Every push
-// has a guard below, so that every path pops it again.
+// has a guard below, so that every path pops it again. The steps that need the parts being
+// generated (binding to the generator, the parameters, the passes after the main pass) are in
+// generation_passes.cpp.
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -115,8 +117,6 @@ public:
   // Turns the "return" statements of an inlined function body into the value of the call.
   void ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType, const std::string& aName);
 
-  int64_t CodeBytes() const { return codeBytes_; }
-  int64_t CodePieces() const { return codePieces_; }
   int32_t ReturnCounter() const { return returnCounter_; }
   int32_t MaxParameterTypeLength() const { return maxParameterTypeLength_; }
   const std::vector<const TengMetaData*>& MetaData() const { return metaData_; }
@@ -146,6 +146,8 @@ private:
   int64_t codePieces_ = 0;
   std::vector<std::unique_ptr<TCodeStackItem>> codeStack_;
   TengShaderGenerator* generator_;
+  // The generator as a part: where the run's limits raise.
+  const TengShaderPart* generatorPart_ = nullptr;
   std::vector<TengGenerateFlags> flagStack_;
   std::vector<const TengMetaData*> metaData_;
   std::map<std::string, TengShaderPartParameter*> parameters_;

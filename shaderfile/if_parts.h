@@ -6,7 +6,7 @@
 
 #include "shaderfile/expression.h"
 #include "shaderfile/search_walker.h"
-#include "shaderfile/shader_code_part.h"
+#include "shaderfile/container_parts.h"
 
 namespace tsq {
 

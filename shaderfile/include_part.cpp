@@ -9,6 +9,12 @@
 
 namespace tsq {
 
+template <>
+const TengShaderPartClassRef& PartClassOf<TengShaderPartInclude>() {
+  static const TengShaderPartClassRef ref = MakePartClassRef<TengShaderPartInclude>();
+  return ref;
+}
+
 namespace {
 
 std::string DirectoryOf(const std::string& aFilename) {

@@ -2,21 +2,12 @@
 
 #include <functional>
 
-#include "shaderfile/key_value_parts.h"
-#include "shaderfile/shader_file.h"
 
 namespace tsq {
 
-bool TengKeyValueIndex::Entered(const TengShaderPart* aPart) {
-  return dynamic_cast<const TengShaderPartScope*>(aPart) == nullptr ||
-         dynamic_cast<const TengShaderFile*>(aPart) != nullptr;
-}
-
-void TengKeyValueIndex::Add(TengShaderPartKeyValuePair* aPart) {
-  for (const TengShaderPart* container = aPart->Parent(); container != nullptr; container = container->Parent()) {
-    parts_[TKey{container, aPart->Name}].push_back(aPart);
-    if (!Entered(container)) break;
-  }
+void TengKeyValueIndex::Add(const TengShaderPart* aContainer, const std::string& aName,
+                            TengShaderPartKeyValuePair* aPart) {
+  parts_[TKey{aContainer, aName}].push_back(aPart);
 }
 
 const TengKeyValueIndex::TParts* TengKeyValueIndex::Find(const TengShaderPart* aContainer,

@@ -19,15 +19,12 @@ class TengKeyValueIndex {
 public:
   using TParts = std::vector<TengShaderPartKeyValuePair*>;
 
-  // A part whose name is known, while it parses: it joins its container and every container
-  // above that reaches it through parts that a search enters.
-  void Add(TengShaderPartKeyValuePair* aPart);
+  // aPart of aName, met by a look at aContainer's children; added while it parses, so that each
+  // list keeps the order of the parse.
+  void Add(const TengShaderPart* aContainer, const std::string& aName, TengShaderPartKeyValuePair* aPart);
   // The parts of aName that a look at aContainer's children meets, in order; nil when none.
   const TParts* Find(const TengShaderPart* aContainer, const std::string& aName) const;
   void Clear() { parts_.clear(); }
-
-  // Whether a search by name enters aPart from its container: no scope but an included file.
-  static bool Entered(const TengShaderPart* aPart);
 
 private:
   struct TKey {

@@ -2,12 +2,55 @@
 
 #include <algorithm>
 
+#include "shaderfile/container_parts.h"
 #include "shaderfile/generator_args.h"
-#include "shaderfile/search_walker.h"
+#include "shaderfile/key_value_index.h"
+#include "shaderfile/load_state.h"
 #include "shaderfile/shader_exceptions.h"
-#include "shaderfile/shader_file.h"
 
 namespace tsq {
+
+namespace {
+
+// Whether a search by name enters aPart from its container: no scope but an included file.
+bool EnteredBySearch(const TengShaderPart* aPart) {
+  return !PartClassOf<TengShaderPartScope>().IsInstance(aPart) || PartClassOf<TengShaderFile>().IsInstance(aPart);
+}
+
+// The index of the load that aPart's tree has a root file for; nil in a tree without one.
+TengKeyValueIndex* KeyValueIndexOf(const TengShaderPart* aPart) {
+  return aPart->ShaderFile() != nullptr ? &aPart->LoadState()->KeyValueIndex() : nullptr;
+}
+
+// aPart joins its container and every container above that reaches it through parts that a
+// search enters.
+void AddToIndex(TengKeyValueIndex& aIndex, TengShaderPartKeyValuePair* aPart) {
+  for (const TengShaderPart* container = aPart->Parent(); container != nullptr; container = container->Parent()) {
+    aIndex.Add(container, aPart->Name, aPart);
+    if (!EnteredBySearch(container)) break;
+  }
+}
+
+}  // namespace
+
+bool TengKeyValuePairSearchWalker::CheckPart(TengShaderPart* aPart) {
+  if (!TengSearchWalker::CheckPart(aPart)) return false;
+  auto* pair = dynamic_cast<TengShaderPartKeyValuePair*>(aPart);
+  return pair != nullptr && pair->Name == Name;
+}
+
+bool TengKeyValuePairSearchWalker::CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) {
+  // The index lists what lies below an entered child too; the walk does not enter the child it
+  // came from, and meets what lies there later, from that child.
+  if (Index == nullptr || (aFrom != nullptr && EnteredBySearch(aFrom) && aFrom->GetCount() > 0)) return false;
+  if (const TengKeyValueIndex::TParts* parts = Index->Find(aPart, Name)) {
+    for (TengShaderPart* p : *parts) {
+      ++Steps;
+      if (CheckPart(p)) Results->AddUnique(p);
+    }
+  }
+  return true;
+}
 
 TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::string& aName,
                                              const TengShaderPartClassList& aTypes, TengSearchFlags aFlags,
@@ -20,10 +63,10 @@ TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::s
   walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
   walker.ParentsDoNotLeave = {&PartClassOf<TengShaderFile>()};
   walker.SearchFlags = aFlags;
-  TengShaderFile* file = aFrom != nullptr ? aFrom->ShaderFile() : nullptr;
-  if (file != nullptr) walker.Index = &file->LoadRoot().KeyValueIndex;
+  TengKeyValueIndex* index = aFrom != nullptr ? KeyValueIndexOf(aFrom) : nullptr;
+  walker.Index = index;
   walker.Run(aFrom);
-  if (file != nullptr) file->Budget().ChargeSearch(walker.Steps, aSender);
+  if (index != nullptr) aFrom->LoadState()->Budget().ChargeSearch(walker.Steps, aSender);
   return static_cast<TengShaderPartKeyValuePair*>(
       CheckSearchResult(aSender, aName, results, kWarnDuplicates | kRaiseNotFound, aLine, aCol));
 }
@@ -49,7 +92,7 @@ std::string TengShaderPartKeyValuePair::ParseIntern(TengParseArgs& aParseArgs, T
   if (!IsValidIdentifier(Name))
     throw EengInvalidIdentifier(Name, aParams[1].Line, aParams[1].Col, aParams.Filename, this);
   // From now on the searches by name meet this part, its own search among them.
-  if (TengShaderFile* file = ShaderFile()) file->LoadRoot().KeyValueIndex.Add(this);
+  if (TengKeyValueIndex* index = KeyValueIndexOf(this)) AddToIndex(*index, this);
   ValueName.clear();
   Value = TengVariant();
   if (aParams.Count() == 3 && aParams[2].Quoted) {

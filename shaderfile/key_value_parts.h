@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "shaderfile/search_walker.h"
 #include "shaderfile/shader_code_part.h"
 #include "shaderfile/variant.h"
 
 namespace tsq {
+
+class TengKeyValueIndex;
 
 class TengShaderPartKeyValuePair : public TengShaderCodePart {
   TSQ_SHADER_PART_CLASS(TengShaderPartKeyValuePair, "")
@@ -78,6 +81,19 @@ public:
 
 private:
   std::map<std::string, std::unique_ptr<TengShaderPartPropertyList>> lists_;
+};
+
+class TengKeyValuePairSearchWalker : public TengSearchWalker {
+public:
+  using TengSearchWalker::TengSearchWalker;
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
+  // The load's index; only for the lists of the key-value searches (no scope entered, included
+  // files entered) and without conditions evaluated or ignored. Nil: the walk alone.
+  const TengKeyValueIndex* Index = nullptr;
+
+protected:
+  bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) override;
 };
 
 // The property or static of aName visible from aFrom, as the key-value searches look for it.

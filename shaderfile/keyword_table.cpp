@@ -8,7 +8,7 @@
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/parameter_parts.h"
 #include "shaderfile/proc_parts.h"
-#include "shaderfile/shader_code_part.h"
+#include "shaderfile/container_parts.h"
 #include "shaderfile/text_parts.h"
 
 namespace tsq {

@@ -34,8 +34,8 @@ bool CheckPartClass(const TengShaderPart* aPart, const TengShaderPartClassList& 
 bool IsOneOf(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses);
 
 template <typename T>
-const TengShaderPartClassRef& PartClassOf() {
-  static const TengShaderPartClassRef ref{
+TengShaderPartClassRef MakePartClassRef() {
+  return TengShaderPartClassRef{
       T::kClassName,
       T::kTokenName,
       [](const std::string& aToken) {
@@ -55,8 +55,24 @@ const TengShaderPartClassRef& PartClassOf() {
           return nullptr;
       }(),
       [](const TengShaderPart* aPart) { return dynamic_cast<const T*>(aPart) != nullptr; }};
+}
+
+template <typename T>
+const TengShaderPartClassRef& PartClassOf() {
+  static const TengShaderPartClassRef ref = MakePartClassRef<T>();
   return ref;
 }
+
+// The shader file and the $INCLUDE part hold the files of a tree, so they stand above every
+// other part; yet the searches of those parts name them (a search by name enters an included
+// file and stops at the file it starts in). Their descriptors are declared here and defined with
+// the two classes.
+class TengShaderFile;
+class TengShaderPartInclude;
+template <>
+const TengShaderPartClassRef& PartClassOf<TengShaderFile>();
+template <>
+const TengShaderPartClassRef& PartClassOf<TengShaderPartInclude>();
 
 // Declares the class-level facts of a part class: its class name (shown in messages), its token
 // name and the virtual accessors that give them for an object.

@@ -1,7 +1,6 @@
 #include "shaderfile/proc_index.h"
 
 #include "shaderfile/proc_parts.h"
-#include "shaderfile/shader_file.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {

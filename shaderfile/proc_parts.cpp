@@ -170,4 +170,14 @@ void TengShaderPartFunc::GenerateInlineCode(TengShaderGeneratorArgs& aArgs) {
   aArgs.ReplaceReturns(command, ReturnType, Name);
 }
 
+TengProcSearchWalker::TengProcSearchWalker(TengSearchResults* aResults) : TengSearchWalker(aResults) {
+  ResultTypes = {&PartClassOf<TengShaderPartProc>()};
+}
+
+bool TengProcSearchWalker::CheckPart(TengShaderPart* aPart) {
+  if (!TengSearchWalker::CheckPart(aPart)) return false;
+  auto* proc = dynamic_cast<TengShaderPartProc*>(aPart);
+  return proc != nullptr && proc->Name == Name;
+}
+
 }  // namespace tsq

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shaderfile/shader_code_part.h"
+#include "shaderfile/container_parts.h"
+#include "shaderfile/search_walker.h"
 
 namespace tsq {
 
@@ -66,6 +67,13 @@ public:
   void GenerateInlineCode(TengShaderGeneratorArgs& aArgs) override;
 
   std::string ReturnType;
+};
+
+class TengProcSearchWalker : public TengSearchWalker {
+public:
+  explicit TengProcSearchWalker(TengSearchResults* aResults);
+  bool CheckPart(TengShaderPart* aPart) override;
+  std::string Name;
 };
 
 }  // namespace tsq

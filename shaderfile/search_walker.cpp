@@ -4,10 +4,6 @@
 
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
-#include "shaderfile/class_part.h"
-#include "shaderfile/key_value_index.h"
-#include "shaderfile/key_value_parts.h"
-#include "shaderfile/proc_parts.h"
 #include "shaderfile/shader_exceptions.h"
 
 namespace tsq {
@@ -86,49 +82,6 @@ void TengSearchWalker::Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::
     if (CheckPart(c)) Results->AddUnique(c);
     if (MayEnter(c, aFrom)) Visit(c, aPart, next);
   }
-}
-
-bool TengKeyValuePairSearchWalker::CheckPart(TengShaderPart* aPart) {
-  if (!TengSearchWalker::CheckPart(aPart)) return false;
-  auto* pair = dynamic_cast<TengShaderPartKeyValuePair*>(aPart);
-  return pair != nullptr && pair->Name == Name;
-}
-
-bool TengKeyValuePairSearchWalker::CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) {
-  // The index lists what lies below an entered child too; the walk does not enter the child it
-  // came from, and meets what lies there later, from that child.
-  if (Index == nullptr || (aFrom != nullptr && TengKeyValueIndex::Entered(aFrom) && aFrom->GetCount() > 0))
-    return false;
-  if (const TengKeyValueIndex::TParts* parts = Index->Find(aPart, Name)) {
-    for (TengShaderPart* p : *parts) {
-      ++Steps;
-      if (CheckPart(p)) Results->AddUnique(p);
-    }
-  }
-  return true;
-}
-
-TengInheritedSearchWalker::TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults)
-    : TengSearchWalker(aResults) {
-  ResultTypes = {&PartClassOf<TengShaderPartClass>()};
-  SearchFlags = {TengSearchFlag::sfSearchInherited, TengSearchFlag::sfIgnoreOwner};
-  Owner = aOwner;
-}
-
-bool TengInheritedSearchWalker::CheckPart(TengShaderPart* aPart) {
-  if (!TengSearchWalker::CheckPart(aPart)) return false;
-  auto* cls = dynamic_cast<IengClassPart*>(aPart);
-  return cls != nullptr && cls->ClassPartName() == Name;
-}
-
-TengProcSearchWalker::TengProcSearchWalker(TengSearchResults* aResults) : TengSearchWalker(aResults) {
-  ResultTypes = {&PartClassOf<TengShaderPartProc>()};
-}
-
-bool TengProcSearchWalker::CheckPart(TengShaderPart* aPart) {
-  if (!TengSearchWalker::CheckPart(aPart)) return false;
-  auto* proc = dynamic_cast<TengShaderPartProc*>(aPart);
-  return proc != nullptr && proc->Name == Name;
 }
 
 TengShaderPart* CheckSearchResult(TengShaderPart* aSender, const std::string& aIdent,

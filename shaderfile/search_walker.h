@@ -1,8 +1,8 @@
 #pragma once
 // The engine finds things by name by walking the part tree: one walker, configured per search
 // with flags and class lists, collects the parts it meets; CheckSearchResult then picks the last,
-// warns about duplicates and raises when nothing was found. Also the parse helpers that several
-// part classes share.
+// warns about duplicates and raises when nothing was found. The walkers that add a name test
+// stand beside the parts they look for. Also the parse helpers that several part classes share.
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -12,8 +12,6 @@
 #include "shaderfile/shader_part.h"
 
 namespace tsq {
-
-class TengKeyValueIndex;
 
 // A condition ($IF, $ELIF): the branch it would generate with the current values (may be nil).
 class IengConditionPart {
@@ -77,33 +75,6 @@ private:
 
   // Parent classes already walked: a class shared by several parents is walked once.
   std::set<TengShaderPart*> walkedClasses_;
-};
-
-class TengKeyValuePairSearchWalker : public TengSearchWalker {
-public:
-  using TengSearchWalker::TengSearchWalker;
-  bool CheckPart(TengShaderPart* aPart) override;
-  std::string Name;
-  // The load's index; only for the lists of the key-value searches (no scope entered, included
-  // files entered) and without conditions evaluated or ignored. Nil: the walk alone.
-  const TengKeyValueIndex* Index = nullptr;
-
-protected:
-  bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) override;
-};
-
-class TengInheritedSearchWalker : public TengSearchWalker {
-public:
-  TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults);
-  bool CheckPart(TengShaderPart* aPart) override;
-  std::string Name;
-};
-
-class TengProcSearchWalker : public TengSearchWalker {
-public:
-  explicit TengProcSearchWalker(TengSearchResults* aResults);
-  bool CheckPart(TengShaderPart* aPart) override;
-  std::string Name;
 };
 
 // The flags of CheckSearchResult.

@@ -1,11 +1,8 @@
 #pragma once
-// A part that is parsed from the cursor and generates code into the generator arguments, and the
-// container frame that every body shares: plain text and tokens read alternately, one child per
-// token made through the keyword table, and any token no class takes handed back to the caller
-// (which is how "$END", "$ELSE" and "$ELIF" reach the part that expects them).
+// A part that is parsed from the cursor and generates code into the generator arguments: every
+// part of a file but the expression items. The containers that hold them are in container_parts.h.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "shaderfile/parse_args.h"
 #include "shaderfile/shader_part.h"
@@ -40,49 +37,5 @@ protected:
 };
 
 using TengShaderCodePartPtr = std::unique_ptr<TengShaderCodePart>;
-
-class TengShaderPartCntr : public TengShaderCodePart {
-  TSQ_SHADER_PART_CLASS(TengShaderPartCntr, "")
-
-public:
-  using TengShaderCodePart::TengShaderCodePart;
-  ~TengShaderPartCntr() override;
-
-  int32_t GetCount() const override { return static_cast<int32_t>(children_.size()); }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
-  std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
-  // Frees every child, the last first.
-  virtual void Clear();
-
-  TengShaderCodePart* AddChild(TengShaderCodePartPtr aPart, bool aPrepend = false);
-  // Makes, adds and parses the part for aToken; aToken itself when no keyword class takes it.
-  std::string HandleToken(const std::string& aToken, TengParseArgs& aParseArgs);
-  const std::vector<TengShaderCodePartPtr>& Children() const { return children_; }
-
-protected:
-  // Counts a child about to be made against the load's budget (load_budget.h).
-  void ChargePart(const TengParseArgs& aParseArgs);
-  // The children's texts in order.
-  std::string ChildrenText() const;
-  // Token mark, every child, "$END" mark (also when a child raised).
-  void GenerateChildren(TengShaderGeneratorArgs& aArgs);
-
-private:
-  std::vector<TengShaderCodePartPtr> children_;
-};
-
-// A container whose code forms a block of its own.
-class TengShaderPartScope : public TengShaderPartCntr {
-  TSQ_SHADER_PART_CLASS(TengShaderPartScope, "")
-
-public:
-  using TengShaderPartCntr::TengShaderPartCntr;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
-};
-
-// The keyword part classes in the order in which containers try them.
-const TengShaderPartClassList& KeywordTable();
 
 }  // namespace tsq

@@ -1,7 +1,7 @@
 #pragma once
 // The shader file engine's exceptions. Each carries the part it belongs to (observed only, it may
 // be gone by the time the exception is caught), the 0-based line, the 1-based column and the file
-// name, and builds its whole message when it is made:
+// name, and builds its whole message when it is made (exception_messages.cpp):
 //   "<class> (<file without directory> <line + 1>:<col>): <body>", or "<class>: <body>" without a part.
 #include <cstdint>
 #include <string>

@@ -8,9 +8,7 @@
 #include <map>
 #include <string>
 
-#include "shaderfile/class_index.h"
-#include "shaderfile/key_value_index.h"
-#include "shaderfile/load_budget.h"
+#include "shaderfile/load_state.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
@@ -38,7 +36,8 @@ public:
   void Clear() override;
   void UpdateProperties() override;
 
-  // Reads aFilename through aReader (the parent's, or the disk, when nil) and parses it.
+  // Reading and writing, with the files included, are in shader_file_io.cpp, above the $INCLUDE
+  // part. Reads aFilename through aReader (the parent's, or the disk, when nil) and parses it.
   void LoadFromFile(const std::string& aFilename, IutlFileReaderPtr aReader = nullptr);
   // Writes the tree back through aWriter (the parent's, or the disk, when nil), with LF line ends;
   // the files it includes go beside it first, each under a name of its own.
@@ -54,25 +53,24 @@ public:
   std::string GetClassName(int32_t aIndex) const;
   void UpdateClasses();
   void AddClass(TengShaderPartClass* aClass);
-  // The root file of the load this file is part of, which keeps the load's budget and class
-  // index: the tree's root, or in a tree without one the outermost file.
-  TengShaderFile& LoadRoot();
-  TengLoadBudget& Budget() { return LoadRoot().LoadBudget; }
+  // The budget of the load this file is part of.
+  TengLoadBudget& Budget() { return LoadState()->Budget(); }
 
   std::string Filename;
   IutlFileReaderPtr FileReader;
   IutlFileWriterPtr FileWriter;
   std::map<std::string, TengShaderPartClass*> ClassMap;
-  // Kept by a root file for each load of its tree; see LoadRoot.
-  TengClassIndex ClassIndex;
-  TengKeyValueIndex KeyValueIndex;
-  TengLoadBudget LoadBudget;
   TengShaderFileLogEvent OnLog;
 
 protected:
   bool NeedsMain() const override { return false; }
   // Saves the files this one includes, beside aFilename, before the file itself.
   void SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
+
+private:
+  // The state of a load of this file's tree: used when the file is outside every other file
+  // (LoadState); an included file draws on the one of the file that includes it.
+  TengLoadState ownLoadState_;
 };
 
 }  // namespace tsq

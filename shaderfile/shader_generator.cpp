@@ -6,7 +6,6 @@
 #include "shaderfile/parameter_parts.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/search_walker.h"
-#include "shaderfile/shader_file.h"
 
 namespace tsq {
 

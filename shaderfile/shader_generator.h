@@ -7,7 +7,7 @@
 
 #include "shaderfile/key_value_parts.h"
 #include "shaderfile/meta_data.h"
-#include "shaderfile/shader_code_part.h"
+#include "shaderfile/container_parts.h"
 #include "shaderfile/variant.h"
 
 namespace tsq {

@@ -16,7 +16,9 @@ bool IsOneOf(const TengShaderPart* aPart, const TengShaderPartClassList& aClasse
 }
 
 TengShaderPart::TengShaderPart(TengShaderPart* aParent)
-    : parent_(aParent), shaderFile_(aParent != nullptr ? aParent->shaderFile_ : nullptr) {}
+    : parent_(aParent),
+      shaderFile_(aParent != nullptr ? aParent->shaderFile_ : nullptr),
+      loadState_(aParent != nullptr ? aParent->loadState_ : nullptr) {}
 
 TengShaderPart* TengShaderPart::GetChild(int32_t aIndex) const {
   throw EengShaderPartInternal("this part does not have any children", this);

@@ -1,7 +1,8 @@
 #pragma once
-// The base of every element of a parsed shader file. A part knows its parent and the root file of
-// its tree and where it stood in its file; containers own their children, every other link is an
-// observing pointer. Messages and file access climb the tree to its root.
+// The base of every element of a parsed shader file. A part knows its parent, the root file of
+// its tree, the state of the load it belongs to and where it stood in its file; containers own
+// their children, every other link is an observing pointer. Messages and file access climb the
+// tree to its root.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace tsq {
 
+class TengLoadState;
 class TengShaderFile;
 
 class TengShaderPart {
@@ -42,6 +44,9 @@ public:
 
   TengShaderPart* Parent() const { return parent_; }
   TengShaderFile* ShaderFile() const { return shaderFile_; }
+  // What the load of this part's tree keeps (load_state.h), copied from the parent like the root
+  // file: the root's, or in a tree without a root the outermost file's. Nil outside every file.
+  TengLoadState* LoadState() const { return loadState_; }
   int32_t Line() const { return line_; }
   int32_t Col() const { return col_; }
   void SetPosition(int32_t aLine, int32_t aCol) {
@@ -82,10 +87,13 @@ public:
 protected:
   // The shader file makes itself the root of its tree.
   void SetShaderFile(TengShaderFile* aFile) { shaderFile_ = aFile; }
+  // A shader file outside every other file keeps the state of its load.
+  void SetLoadState(TengLoadState* aState) { loadState_ = aState; }
 
 private:
   TengShaderPart* parent_;
   TengShaderFile* shaderFile_;
+  TengLoadState* loadState_;
   int32_t line_ = 0;
   int32_t col_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/named_file.h"
 #include "foundation/stream.h"
@@ -28,5 +29,8 @@ public:
   std::map<std::string, std::string> files;
   std::vector<std::string> saved;
 };
+
+// The line of a file that includes aName.
+inline std::string IncludeToken(const std::string& aName) { return "{$INCLUDE '" + aName + "'}\n"; }
 
 }  // namespace tsq::test

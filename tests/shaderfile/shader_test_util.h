@@ -10,7 +10,7 @@
 #include "foundation/exceptions.h"
 #include "shaderfile/generator_args.h"
 #include "shaderfile/parse_args.h"
-#include "shaderfile/shader_code_part.h"
+#include "shaderfile/container_parts.h"
 #include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_file.h"
 

@@ -1,7 +1,10 @@
-#include "shaderfile/shader_exceptions.h"
-
+// How the engine's exceptions (shader_exceptions.h) word their messages: the class name, the
+// place of the part they belong to or the place given, and the body each class builds from its
+// fields. A part's place is the part's own, so this stands above the part tree's base, which
+// itself raises two of these exceptions.
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
+#include "shaderfile/shader_exceptions.h"
 #include "shaderfile/shader_part.h"
 
 namespace tsq {
