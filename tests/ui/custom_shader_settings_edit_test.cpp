@@ -191,7 +191,9 @@ TEST_F(CustomShaderSettingsEdit, LinesAreDrawnInTheColourOfTheirProblem) {
       const int hue = ColorRed(text) - ColorBlue(text);
       EXPECT_GE(best, 3.0) << static_cast<int>(problem) << " on " << selection;
       EXPECT_GT(hue, 40) << "the problem's colour is lost: " << static_cast<int>(problem);
-      if (problem == TLineProblem::lpError) EXPECT_GT(ColorRed(text) - ColorGreen(text), 40) << "not reddish";
+      if (problem == TLineProblem::lpError) {
+        EXPECT_GT(ColorRed(text) - ColorGreen(text), 40) << "not reddish";
+      }
     }
   }
   // A focused line gets its frame.
