@@ -13,7 +13,7 @@
 #include "kit/application.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
-#include "ui/animated_gif.h"
+#include "ui/gif_formats.h"
 #include "ui/form_creation.h"
 #include "ui/main_form.h"
 #include "ui/startup.h"

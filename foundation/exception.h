@@ -35,6 +35,7 @@ TSQ_DECLARE_EXCEPTION(EWriteError, EStreamError);
 TSQ_DECLARE_EXCEPTION(EConvertError, Exception);
 TSQ_DECLARE_EXCEPTION(EArgumentException, Exception);
 TSQ_DECLARE_EXCEPTION(EResNotFound, Exception);
+TSQ_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 
 // The class name of any exception: ours report their own, others their C++ kind.
 const char* ExceptionClassName(const std::exception& e) noexcept;

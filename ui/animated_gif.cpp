@@ -3,8 +3,6 @@
 #include <chrono>
 
 #include "kit/canvas.h"
-#include "kit/picture_format.h"
-#include "ui/gif_image_reader.h"
 
 namespace tsq {
 
@@ -234,14 +232,5 @@ void TAnimatedGif::UpdateSavedBackground(TCanvas& canvas, const TRect& rect) {
   savedBackground_->MarkChanged();
 }
 
-void RegisterAnimatedGifFormats() {
-  RegisterImageReader("Animated GIF", "gif", [] { return std::make_unique<TFPReaderGIF>(); });
-  RegisterPictureFormat("gif", "Animated GIF", [] { return std::make_unique<TAnimatedGif>(); });
-}
-
-namespace {
-// Wherever the picture class is linked in, its formats are known from the start.
-const bool kRegistered = (RegisterAnimatedGifFormats(), true);
-}  // namespace
 
 }  // namespace tsq

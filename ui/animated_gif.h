@@ -91,8 +91,4 @@ private:
   TClock clock_;
 };
 
-// Registers the image reader and the picture format "Animated GIF" for "gif"; calling it again
-// does no harm. The program does it when it starts.
-void RegisterAnimatedGifFormats();
-
 }  // namespace tsq

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/animated_gif.h"
-#include "ui/gif_reader.h"
+#include "picture/gif_decoder.h"
 
 namespace tsq {
 

@@ -1,7 +1,6 @@
 #pragma once
-// Reading of GIF files (GIF87a and GIF89a) into frames at their own size and place, through
-// giflib. The values of a graphic control extension stay in force for every later image until
-// another one changes them; a file that ends before its trailer keeps the frames read so far.
+// A GIF's frames as the animation composites them: the decoded images (picture/gif_decoder.h)
+// as memory bitmaps, the background as a colour.
 #include <vector>
 
 #include "foundation/stream.h"
@@ -26,16 +25,7 @@ struct TGifContents {
   std::vector<TGifFrame> Frames;
 };
 
-// The largest logical screen that reading accepts: an animation needs several images of the
-// screen's size at once. The images of one file together decode to no more than the program's
-// picture limit (foundation/picture_limits.h).
-constexpr int64_t kMaxGifScreenPixels = int64_t{1} << 24;
-
-// Raises "TAnimatedGif: invalid header", "TAnimatedGif: unexpected block type", "Image too big"
-// (a screen larger than the above) or "picture too large: ..." (images beyond the limit).
+// Raises what DecodeGif raises.
 TGifContents ReadGifFile(TStream& stream);
-
-// Whether the stream starts with "GIF"; the position stays where it was.
-bool IsGifStream(TStream& stream);
 
 }  // namespace tsq

@@ -1,7 +1,7 @@
 #pragma once
-// The table of the add-item menus: one row per entry, in menu order, saying which item class the
-// entry makes, which node window shows it, which settings form edits it and, for a texture item,
-// the pixel format its picture is converted to. The row's place is the entry's place in the menus.
+// A row of the table of the add-item menus (item_infos.h): which item class the entry makes,
+// which node window shows it, which settings form edits it and, for a texture item, the pixel
+// format its picture is converted to.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +10,6 @@
 
 namespace tsq {
 
-class TItem;
 class TItemClass;
 class TSettingsForm;
 
@@ -28,12 +27,5 @@ struct TItemInfo {
   TSettingsFormRef SettingsForm = nullptr;
   TglBitmapFormat Format = tfEmpty;
 };
-
-// Rows 0-3: the texture items; then the filters, the generators, the custom shader item and
-// the 3D preview.
-const std::vector<TItemInfo>& ItemInfos();
-// The first row whose item class is exactly the item's (a subclass does not match); nullptr
-// for none or no item.
-const TItemInfo* FindItemInfo(const TItem* aItem);
 
 }  // namespace tsq

@@ -7,6 +7,7 @@
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
 #include "ui/item_info_rows.h"
+#include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/main_form_builders.h"
 

@@ -16,7 +16,7 @@
 #include "kit/window_focus.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
-#include "ui/item_info.h"
+#include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
 #include "ui/settings_form.h"

@@ -14,7 +14,7 @@
 #include "kit/input_block.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
-#include "ui/item_info.h"
+#include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
 #include "ui/window_pair_placement.h"

@@ -9,7 +9,7 @@
 #include "kit/panel.h"
 #include "kit/screen.h"
 #include "kit/scroll_box.h"
-#include "ui/item_info.h"
+#include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 

@@ -15,7 +15,6 @@
 
 namespace tsq {
 
-TSQ_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 TSQ_DECLARE_EXCEPTION(ERangeError, Exception);
 
 using TMemPixel = uint32_t;

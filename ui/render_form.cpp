@@ -114,7 +114,7 @@ void TRenderForm::BuildLayout(TRenderForm& form) {
 }
 
 void TRenderForm::FormCreate(TComponent*) {
-  renderPanel_ = new TRenderPanel(this);
+  renderPanel_ = new TRenderPanel(this, [this] { return Renderer(); });
   renderPanel_->SetName("RenderPanel");
   renderPanel_->SetBevelInner(TPanelBevel::bvNone);
   renderPanel_->SetBevelOuter(TPanelBevel::bvNone);

@@ -1,12 +1,11 @@
 #include "ui/render_panel.h"
 
-#include "ui/render_form.h"
+#include <utility>
 
 namespace tsq {
 
-TRenderPanel::TRenderPanel(TRenderForm* aForm) : TPanel(aForm), form_(aForm) {}
-
-TRenderer* TRenderPanel::CurrentRenderer() const { return form_->Renderer(); }
+TRenderPanel::TRenderPanel(TComponent* aOwner, TCurrentRenderer currentRenderer)
+    : TPanel(aOwner), currentRenderer_(std::move(currentRenderer)) {}
 
 void TRenderPanel::DblClick() {
   TPanel::DblClick();

@@ -3,17 +3,19 @@
 // renderer: every move with the move since the last mouse event and the buttons held, the
 // wheel, and a double click, which makes the renderer fit its view anew. While a button is held
 // it keeps the mouse, so a drag goes on outside the panel.
+#include <functional>
+
 #include "kit/panel.h"
 #include "ui/renderer.h"
 
 namespace tsq {
 
-class TRenderForm;
-
 class TRenderPanel : public TPanel {
 public:
-  // The form's current renderer receives the input.
-  explicit TRenderPanel(TRenderForm* aForm);
+  // The renderer that currentRenderer names at each event (the form's current one; nullptr:
+  // none) receives the input.
+  using TCurrentRenderer = std::function<TRenderer*()>;
+  TRenderPanel(TComponent* aOwner, TCurrentRenderer currentRenderer);
 
   void DblClick() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -24,9 +26,9 @@ public:
   TMouseButtons PressedButtons() const { return pressedButtons_; }
 
 private:
-  TRenderer* CurrentRenderer() const;
+  TRenderer* CurrentRenderer() const { return currentRenderer_(); }
 
-  TRenderForm* form_;
+  TCurrentRenderer currentRenderer_;
   TPoint lastMousePos_;
   TMouseButtons pressedButtons_;
 };

@@ -38,7 +38,7 @@
 #include "kit/widget_set.h"
 #include "probe_items.h"
 #include "probe_loop.h"
-#include "ui/animated_gif.h"
+#include "ui/gif_formats.h"
 #include "ui/form_creation.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"

@@ -12,7 +12,7 @@
 #include "kit/form_layout.h"
 #include "tests/gl/gl_test_fixture.h"
 #include "tests/support/kit/menu_driver.h"
-#include "ui/animated_gif.h"
+#include "ui/gif_formats.h"
 #include "ui/form_creation.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"

@@ -9,7 +9,7 @@
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/poll_until.h"
 #include "ui/custom_shader_settings_form.h"
-#include "ui/item_info.h"
+#include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/bitmap.h"
-#include "tests/ui/gif_builder.h"
+#include "tests/support/picture/gif_builder.h"
 #include "ui/animated_gif.h"
 
 namespace tsq {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
-#include "tests/ui/gif_builder.h"
+#include "tests/support/picture/gif_builder.h"
 #include "ui/animated_gif.h"
 
 namespace tsq {

@@ -5,8 +5,9 @@
 
 #include "kit/bitmap.h"
 #include "kit/picture_format.h"
-#include "tests/ui/gif_builder.h"
+#include "tests/support/picture/gif_builder.h"
 #include "ui/animated_gif.h"
+#include "ui/gif_formats.h"
 #include "ui/gif_image_reader.h"
 #include "ui/load_anim.h"
 
@@ -104,6 +105,7 @@ TEST(GifImageReader, AFileWithoutFramesGivesItsScreenInTheBackgroundColour) {
 }
 
 TEST(GifFormats, AreRegisteredForTheExtension) {
+  RegisterAnimatedGifFormats();
   const std::optional<TPictureFormat> format = FindPictureFormat("GIF");
   ASSERT_TRUE(format);
   EXPECT_EQ(format->Description, "Animated GIF");

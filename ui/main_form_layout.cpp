@@ -1,3 +1,4 @@
+// The main window's stored layout: its panels, menus, tool bar, dialogs and canvas.
 #include "ui/main_form.h"
 
 #include "kit/application_properties.h"
@@ -17,6 +18,8 @@
 
 namespace tsq {
 
+// Here, beside the layout that the kit finds through the registration below: a program that uses
+// the main window links this file, and with it the layout.
 TMainForm* MainForm = nullptr;
 const char* const kDonationUrl = "https://tessolit.org/donate";
 
@@ -43,40 +46,6 @@ const char* const kSavePictureFilter =
     "Direct Draw Surface (*.dds)|*.dds|RAW-Image (*.raw)|*.raw";
 
 }  // namespace
-
-namespace main_form_builders {
-
-TMenuItem* AddEntry(TMainForm& form, TMenuItem* parent, const char* name, const char* caption, THandler handler,
-                    const char* shortCut, const char* stock) {
-  auto* entry = new TMenuItem(&form);
-  if (name != nullptr) entry->SetName(name);
-  entry->SetCaption(caption);
-  if (shortCut != nullptr) entry->SetShortCut(shortCut);
-  if (stock != nullptr) entry->SetStockImage(stock);
-  if (handler != nullptr) entry->SetOnClick([&form, handler](TComponent* sender) { (form.*handler)(sender); });
-  parent->Add(entry);
-  return entry;
-}
-
-void AddLine(TMainForm& form, TMenuItem* parent) { AddEntry(form, parent, nullptr, "-"); }
-
-TToolButton* AddButton(TMainForm& form, TToolBar* bar, const char* name, TMenuItem* entry, const char* hint) {
-  auto* button = new TToolButton(&form);
-  button->SetName(name);
-  button->SetHint(hint);
-  button->SetMenuItem(entry);
-  button->SetToolBar(bar);
-  return button;
-}
-
-void AddDivider(TMainForm& form, TToolBar* bar, const char* name) {
-  auto* divider = new TToolButton(&form);
-  divider->SetName(name);
-  divider->SetStyle(TToolButtonStyle::tbsDivider);
-  divider->SetToolBar(bar);
-}
-
-}  // namespace main_form_builders
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Reading a GIF counts every pixel its images decode to, on the logical screen or not, against
+// Decoding a GIF counts every pixel its images decode to, on the logical screen or not, against
 // the program's picture limit, before it decodes them.
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/exception.h"
+#include "picture/gif_decoder.h"
 #include "tests/support/address_space_limit.h"
 #include "tests/support/hostile_pictures.h"
-#include "tests/ui/gif_builder.h"
-#include "ui/animated_gif.h"
+#include "tests/support/picture/gif_builder.h"
 
 namespace tsq {
 namespace {
@@ -35,10 +36,10 @@ std::vector<uint8_t> ScreenOfOneWith(int images, uint16_t width, uint16_t height
   return out;
 }
 
-std::string RefusalOf(const std::vector<uint8_t>& bytes, TAnimatedGif& gif) {
+std::string RefusalOf(const std::vector<uint8_t>& bytes, TGifDecoded& decoded) {
   TMemoryStream stream = StreamOf(bytes);
   try {
-    gif.LoadFromStream(stream);
+    decoded = DecodeGif(stream);
   } catch (const EOutOfMemory& e) {
     return e.Message();
   }
@@ -53,20 +54,19 @@ TEST(GifLimits, AnImageFarLargerThanItsScreenIsRefusedWithin100MB) {
                   int64_t{100} << 20,
                   [&] {
                     TMemoryStream stream = StreamOf(wide.bytes);
-                    TAnimatedGif().LoadFromStream(stream);
+                    DecodeGif(stream);
                   },
                   "picture too large: 65535 x 65535 x 4 bytes, more than 512 MiB"),
               ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GifLimits, TheImagesOfOneFileCountTogether) {
-  TAnimatedGif gif;
+  TGifDecoded decoded;
   // One image of 65535 x 1100 (275 MiB decoded) fits; a second one does not.
-  EXPECT_EQ(RefusalOf(ScreenOfOneWith(1, 65535, 1100), gif), "no exception");
-  EXPECT_EQ(gif.Frames().size(), 1u);
-  EXPECT_EQ(RefusalOf(ScreenOfOneWith(2, 65535, 1100), gif),
+  EXPECT_EQ(RefusalOf(ScreenOfOneWith(1, 65535, 1100), decoded), "no exception");
+  EXPECT_EQ(decoded.Frames.size(), 1u);
+  EXPECT_EQ(RefusalOf(ScreenOfOneWith(2, 65535, 1100), decoded),
             "picture too large: 65535 x 1100 x 4 bytes after 288354000 bytes of earlier frames, more than 512 MiB");
-  EXPECT_EQ(gif.GetWidth(), 0);
 }
 
 }  // namespace

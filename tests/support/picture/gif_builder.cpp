@@ -1,4 +1,4 @@
-#include "tests/ui/gif_builder.h"
+#include "tests/support/picture/gif_builder.h"
 
 #include <fstream>
 #include <iterator>

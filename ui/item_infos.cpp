@@ -1,4 +1,4 @@
-#include "ui/item_info.h"
+#include "ui/item_infos.h"
 
 #include <cstring>
 
