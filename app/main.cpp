@@ -11,6 +11,7 @@
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "kit/application.h"
+#include "kit/first_map.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
 #include "ui/gif_formats.h"
@@ -36,9 +37,20 @@ void ShutDownItems() {
   ShutdownItemRendering();
 }
 
+// The start writes its lines without putting each on the disk at once (a flush per line holds
+// the main window back by a disk's wait each, long on a busy machine); they go to the disk
+// together once the main window is up, or when the start ends otherwise. A process that dies
+// meanwhile loses none of them: they are written, only not yet flushed.
+void FlushLogFromNowOn() {
+  if (!FileLogger) return;
+  FileLogger->Flush();
+  FileLogger->SetAutoFlush(true);
+}
+
 int RunProgram() {
   const std::string executable = ExecutablePath();
   FileLogger = std::make_unique<TutlFileLogger>(LogFileName(executable), false);
+  FileLogger->SetAutoFlush(false);
   int exitCode = 0;
   bool registered = false;
   try {
@@ -49,6 +61,7 @@ int RunProgram() {
     DataArchiveFile = DataArchiveFileName(executable);
     if (!DataArchiveExists(DataArchiveFile)) {
       // The program cannot work without its data; saying so is no success.
+      FlushLogFromNowOn();
       ShowDataArchiveNotFound(DataArchiveFile);
       exitCode = kExitStartupFailed;
     } else {
@@ -60,9 +73,17 @@ int RunProgram() {
       LogStartupStep("item classes registered");
       Application().Initialize();
       LogStartupStep("application initialised");
-      CreateProgramForms(Application());
+      CreateShownForms(Application());
       LogStartupStepWhenMapped(*MainForm, "main window mapped");
+      // The hidden forms wait until the main window is on the screen and drawn; this runs
+      // inside its first map, so no input reaches the program before they exist.
+      CallWhenFirstMapped(*MainForm, [] {
+        MainForm->PaintNow();
+        CreateHiddenForms(Application());
+        FlushLogFromNowOn();
+      });
       Application().Run();
+      FlushLogFromNowOn();
       // Items and the render thread go before the forms that show them, the forms before
       // the process-wide objects they use.
       ShutDownItems();
@@ -72,6 +93,7 @@ int RunProgram() {
   } catch (...) {
     // The log gets the failure before the file logger goes, and the logger must not keep the
     // file logger once it is freed.
+    FlushLogFromNowOn();
     if (registered) {
       try {
         std::rethrow_exception(std::current_exception());
@@ -99,6 +121,7 @@ int main() {
   tsq::StartStartupTimeline();
   try {
     tsq::InitializeWidgetSet();
+    tsq::StartLoadingFonts();
     return tsq::RunProgram();
   } catch (const std::exception& e) {
     tsq::ReportFatalException(&e);

@@ -69,4 +69,8 @@ void TutlFileLogger::WriteLog(TutlLogger& logger, TutlLogLevel level, const std:
   if (autoFlush_) stream_->Flush();
 }
 
+void TutlFileLogger::Flush() {
+  if (stream_) stream_->Flush();
+}
+
 }  // namespace tsq

@@ -26,6 +26,8 @@ public:
 
   bool AutoFlush() const { return autoFlush_; }
   void SetAutoFlush(bool value) { autoFlush_ = value; }
+  // Puts every line written so far on the storage device (for lines written without AutoFlush).
+  void Flush();
   // Whether the log file is open.
   bool HasStream() const { return stream_ != nullptr; }
 

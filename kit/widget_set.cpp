@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <cstdlib>
 
@@ -42,6 +43,8 @@ void InitializeWidgetSet() {
   WatchHeldKeys();
   initialized = true;
 }
+
+void StartLoadingFonts() { (void)pango_cairo_font_map_get_default(); }
 
 bool WidgetSetInitialized() noexcept { return initialized; }
 

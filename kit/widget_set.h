@@ -14,4 +14,8 @@ TSQ_DECLARE_EXCEPTION(EWidgetSetError, Exception);
 void InitializeWidgetSet();
 bool WidgetSetInitialized() noexcept;
 
+// Starts reading the font configuration now, on the text library's own thread, instead of when
+// the first control measures its text: a program start does other work meanwhile.
+void StartLoadingFonts();
+
 }  // namespace tsq

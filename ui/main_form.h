@@ -74,6 +74,9 @@ public:
   // Where the active settings form is docked; it scrolls a form taller than the room it has.
   TScrollBox* SettingsPanel() const { return settingsPanel_; }
   TToolBar* ToolBar() const { return toolBar_; }
+  // Docks the settings forms in the settings panel in idle time, once they exist: the program
+  // makes them after this window has appeared.
+  void PrepareSettingsFormsWhenIdle();
 
   // Handlers bound by the stored layout.
   void FormCreate(TComponent* sender);

@@ -17,6 +17,7 @@
 #include "ui/item_infos.h"
 #include "ui/main_form.h"
 #include "ui/render_form.h"
+#include "ui/settings_form.h"
 #include "ui/window_pair_placement.h"
 
 namespace tsq {
@@ -93,8 +94,12 @@ void TMainForm::FormShow(TComponent*) {
   previewFrameWatch_ = {};
   if (RenderForm != nullptr && RenderForm->Visible())
     previewFrameWatch_ = WhenFrameExtentsKnown(*RenderForm, [this] { PlaceBesidePreview(); });
-  if (!settingsFormsPrepared_ && prepareSettingsIdleId_ == 0)
-    prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
+  PrepareSettingsFormsWhenIdle();
+}
+
+void TMainForm::PrepareSettingsFormsWhenIdle() {
+  if (SettingsForm == nullptr || settingsFormsPrepared_ || prepareSettingsIdleId_ != 0) return;
+  prepareSettingsIdleId_ = Application().AddOnIdleHandler([this](TComponent*, bool& done) { PrepareSettingsFormIdle(done); });
 }
 
 void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
