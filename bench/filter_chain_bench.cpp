@@ -30,6 +30,7 @@
 #include "gl/bitmap_data.h"
 #include "image_bench_data.h"
 #include "item_bench_world.h"
+#include "items/blur_fetches.h"
 #include "items/blur_generator.h"
 #include "items/brightness_contrast_filter.h"
 #include "items/hue_saturation_filter.h"
@@ -43,6 +44,8 @@ namespace {
 // The two values each benchmark flips between, on both sides.
 constexpr float kOutputMax[] = {0.9f, 0.8f};
 constexpr float kRadius[] = {5, 6};
+// The blur item's other settings, its defaults: a Gaussian of variance 2.5, step 1, exponent 2.
+constexpr TBlurKernel kBlurKernel{btGaussian, 0, 1, 2.5f, 2};
 constexpr float kLevel[] = {1, 2};
 // The other filter values: none of them leaves the pixels as they are.
 constexpr float kHue = 0.1f, kSaturation = 0.8f, kValue = 0.95f;
@@ -183,9 +186,9 @@ public:
     result_ = MakeTarget(size_, size_, GL_RGBA8, GL_RGBA);
     gl::glUseProgram(program_.ID());
     gl::glUniform1i(program_.Location("uSampler"), 0);
-    gl::glUniform1f(program_.Location("uStepSize"), 1);
-    gl::glUniform1f(program_.Location("uValueExp"), 2);
-    gl::glUniform1f(program_.Location("uVariance"), 2.5f);
+    gl::glUniform1f(program_.Location("uStepSize"), kBlurKernel.stepSize);
+    gl::glUniform1f(program_.Location("uValueExp"), kBlurKernel.valueExp);
+    gl::glUniform1f(program_.Location("uVariance"), kBlurKernel.variance);
     gl::glUseProgram(0);
     radiusLocation_ = program_.Location("uRadius");
     shiftLocation_ = program_.Location("uShift");
@@ -196,9 +199,13 @@ public:
     gl::glUseProgram(program_.ID());
     gl::glUniform1f(radiusLocation_, radius);
     gl::glUniform2f(shiftLocation_, 1.0f / static_cast<float>(size_), 0);
+    // The source is filtered linearly and repeats; the pass texture is linear and clamped to
+    // its edge: both let the item pair its reads where the kernel allows.
+    SetFetches(radius, BlurSamplingOf(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT));
     RawPass(program_.ID(), source_, true, across_, size_);
     gl::glUseProgram(program_.ID());
     gl::glUniform2f(shiftLocation_, 0, 1.0f / static_cast<float>(size_));
+    SetFetches(radius, TBlurSampling::Linear);
     RawPass(program_.ID(), across_.texture, false, result_, size_);
     preview_.Run(result_.texture);
   }
@@ -206,6 +213,13 @@ public:
   std::vector<uint8_t> Result() const { return ReadRawTexture(result_.texture, size_, size_); }
 
 private:
+  // The reads of one pass, worked out as the item works them out; the program is in use.
+  void SetFetches(float radius, TBlurSampling sampling) const {
+    TBlurKernel kernel = kBlurKernel;
+    kernel.radius = radius;
+    ApplyBlurFetches(program_.ID(), BlurFetches(kernel, sampling));
+  }
+
   int size_;
   TBenchShaderFileProgram program_;
   GLint radiusLocation_ = -1, shiftLocation_ = -1;

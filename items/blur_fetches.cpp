@@ -5,9 +5,16 @@
 #include <vector>
 
 #include "gl/gl_function_pointer.h"
+#include "gl/gl_loader.h"
 
 namespace tsq {
 namespace {
+
+// A read between two texels through the linear filter keeps its fraction and its result in 8
+// bits: on a hard edge it may miss by about a step of 1/255. Pairs are made only among taps whose
+// weights add up to at most this share of the pass (both sides), so that all of them together
+// move a pixel by at most a quarter of a step; the heavy taps near the centre stay exact reads.
+constexpr double kPairedWeightBudget = 0.25;
 
 // The step between taps and how many lie on each side, in single precision as the program
 // once worked them out per fragment: beyond 32 taps the step widens so that the reach stays.
@@ -36,55 +43,112 @@ double TapWeight(const TBlurKernel& k, double t) {
   }
 }
 
+// One read on each side: at offset texels, mixed by mix towards the next texel out.
 struct TRead {
-  double offset, weight;  // offset in taps
+  double offset, weight, mix;
 };
 
-// Taps 2i - 1 and 2i, one texel apart, as one read between them that the linear filter weighs
-// as both; an odd last tap stays alone.
-std::vector<TRead> Paired(const std::vector<TRead>& taps) {
-  std::vector<TRead> reads;
-  for (size_t i = 0; i < taps.size(); i += 2) {
-    if (i + 1 == taps.size()) {
-      reads.push_back(taps[i]);
-      continue;
-    }
-    const double weight = taps[i].weight + taps[i + 1].weight;
-    const double offset = weight > 0 ? taps[i].offset + taps[i + 1].weight / weight : taps[i].offset;
-    reads.push_back({offset, weight});
+struct TTaps {
+  double centre = 0;
+  std::vector<TRead> side;  // offsets in texels
+};
+
+TTaps TapsOf(const TBlurKernel& kernel, const TTapSpacing& spacing) {
+  TTaps taps{TapWeight(kernel, 0), {}};
+  for (int32_t i = 1; i <= spacing.taps; ++i) {
+    const double offset = double(i) * spacing.step;
+    taps.side.push_back({offset, TapWeight(kernel, offset), 0});
   }
-  return reads;
+  return taps;
+}
+
+// Each tap between two texels as a read at the nearer texel's centre that the program mixes
+// with the next one out, in full precision.
+void SplitBetweenTexels(TTaps& taps) {
+  for (TRead& read : taps.side) {
+    const double whole = std::floor(read.offset + 1e-6);
+    read.mix = std::max(read.offset - whole, 0.0) < 1e-6 ? 0 : read.offset - whole;
+    read.offset = whole;
+  }
+}
+
+// With exponent 1 a mixed tap is two weighted texels: the shares gather on whole texels, the
+// centre's too. Nothing when more texels than reads are reached.
+bool GatherOnTexels(TTaps& taps) {
+  std::vector<double> texels(1, 0.0);
+  for (const TRead& read : taps.side) {
+    const auto at = static_cast<size_t>(read.offset);
+    if (texels.size() < at + 2) texels.resize(at + 2, 0.0);
+    texels[at] += read.weight * (1 - read.mix);
+    texels[at + 1] += read.weight * read.mix;
+  }
+  while (texels.size() > 1 && texels.back() == 0) texels.pop_back();
+  if (texels.size() - 1 > size_t(TBlurFetches::kMaxFetches)) return false;
+  taps.centre += 2 * texels[0];
+  taps.side.clear();
+  for (size_t i = 1; i < texels.size(); ++i) taps.side.push_back({double(i), texels[i], 0});
+  return true;
+}
+
+// Neighbouring whole texels from the outside in as one read between them, which the linear
+// filter weighs as both, while the paired weight stays within the budget.
+void PairOutermost(TTaps& taps, double total) {
+  std::vector<TRead>& side = taps.side;
+  if (side.size() < 2) return;
+  for (size_t i = 1; i < side.size(); ++i)
+    if (side[i].offset != side[i - 1].offset + 1 || side[i].mix != 0) return;
+  double paired = 0;
+  size_t end = side.size();
+  std::vector<TRead> outer;
+  while (end >= 2) {
+    const TRead& near = side[end - 2];
+    const TRead& far = side[end - 1];
+    const double weight = near.weight + far.weight;
+    if (paired + 2 * weight / total > kPairedWeightBudget) break;
+    paired += 2 * weight / total;
+    outer.push_back({weight > 0 ? near.offset + far.weight / weight : near.offset, weight, 0});
+    end -= 2;
+  }
+  side.resize(end);
+  side.insert(side.end(), outer.rbegin(), outer.rend());
 }
 
 }  // namespace
 
-TBlurFetches BlurFetches(const TBlurKernel& kernel, bool pairsAllowed) {
+TBlurFetches BlurFetches(const TBlurKernel& kernel, TBlurSampling sampling) {
   TBlurFetches fetches;
   const TTapSpacing spacing = SpacingOf(kernel);
   if (spacing.taps == 0) return fetches;
-  std::vector<TRead> reads;
-  double total = TapWeight(kernel, 0);
-  for (int32_t i = 1; i <= spacing.taps; ++i) {
-    const double weight = TapWeight(kernel, double(i) * spacing.step);
-    reads.push_back({double(i), weight});
-    total += 2 * weight;
+  TTaps taps = TapsOf(kernel, spacing);
+  double total = taps.centre;
+  for (const TRead& read : taps.side) total += 2 * read.weight;
+  if (sampling == TBlurSampling::Linear) {
+    SplitBetweenTexels(taps);
+    if (kernel.valueExp == 1 && GatherOnTexels(taps)) PairOutermost(taps, total);
   }
-  // Reads in multiples of uShift, the step the user set: the widened step is a multiple of it.
-  const double perTap = double(spacing.step) / kernel.stepSize;
-  if (pairsAllowed && kernel.valueExp == 1 && spacing.step == 1) reads = Paired(reads);
-  while (!reads.empty() && reads.back().weight == 0) reads.pop_back();
-  fetches.centreWeight = static_cast<float>(TapWeight(kernel, 0) / total);
-  fetches.count = static_cast<int32_t>(reads.size());
-  for (size_t i = 0; i < reads.size(); ++i) {
-    fetches.offsetWeight[2 * i] = static_cast<float>(reads[i].offset * perTap);
-    fetches.offsetWeight[2 * i + 1] = static_cast<float>(reads[i].weight / total);
+  while (!taps.side.empty() && taps.side.back().weight == 0) taps.side.pop_back();
+  fetches.centreWeight = static_cast<float>(taps.centre / total);
+  fetches.count = static_cast<int32_t>(taps.side.size());
+  // Offsets in multiples of uShift, the step the user set.
+  for (size_t i = 0; i < taps.side.size(); ++i) {
+    const TRead& read = taps.side[i];
+    fetches.fetches[4 * i] = static_cast<float>(read.offset / kernel.stepSize);
+    fetches.fetches[4 * i + 1] = static_cast<float>(read.weight / total);
+    fetches.fetches[4 * i + 2] = static_cast<float>(read.mix);
   }
   return fetches;
 }
 
-bool LinearPairsAllowed(uint32_t minFilter, uint32_t magFilter, uint32_t wrap) {
+TBlurSampling BlurSamplingOf(uint32_t minFilter, uint32_t magFilter, uint32_t wrap) {
   const bool linearMin = minFilter == GL_LINEAR || minFilter == GL_LINEAR_MIPMAP_NEAREST || minFilter == GL_LINEAR_MIPMAP_LINEAR;
-  return linearMin && magFilter == GL_LINEAR && wrap != GL_CLAMP;
+  return linearMin && magFilter == GL_LINEAR && wrap != GL_CLAMP ? TBlurSampling::Linear : TBlurSampling::AsFiltered;
+}
+
+void ApplyBlurFetches(uint32_t program, const TBlurFetches& fetches) {
+  gl::glUniform1f(gl::glGetUniformLocation(program, "uCentreWeight"), fetches.centreWeight);
+  gl::glUniform1i(gl::glGetUniformLocation(program, "uFetchCount"), fetches.count);
+  const GLint location = gl::glGetUniformLocation(program, "uFetches");
+  if (fetches.count > 0 && location >= 0) gl::glUniform4fv(location, fetches.count, fetches.fetches.data());
 }
 
 }  // namespace tsq

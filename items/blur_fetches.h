@@ -1,8 +1,8 @@
 #pragma once
 // The texture reads of one blur pass, worked out once per setting on the processor instead of in
 // every fragment: the weight of the centre and, for each side, where to read (in multiples of the
-// pass's "uShift") and how much that read weighs. The weights are those of the formula that
-// blur.shdr states, normalised over both sides.
+// pass's "uShift"), how much that read weighs and how far it mixes towards the next texel out.
+// The weights are those of the formula that blur.shdr states, normalised over both sides.
 #include <array>
 #include <cstdint>
 
@@ -18,18 +18,28 @@ struct TBlurKernel {
 struct TBlurFetches {
   static constexpr int32_t kMaxFetches = 32;
   float centreWeight = 1;
-  int32_t count = 0;                                // reads on each side
-  std::array<float, 2 * kMaxFetches> offsetWeight{};  // (offset, weight) of each read, from the centre out
+  int32_t count = 0;  // reads on each side
+  // (offset, weight, mix, 0) of each read, from the centre out: the program reads at the offset
+  // and, for a mix above 0, also one texel further out, and mixes the two by it in full precision.
+  std::array<float, 4 * kMaxFetches> fetches{};
 };
 
-// The reads of a pass over a texture sampled at its own size. With pairsAllowed (a linear filter
-// whose taps past an edge repeat, mirror or wrap the texture, and exponent 1), two neighbouring
-// taps a texel apart become one read between them, which the linear filter weighs as the two taps.
-TBlurFetches BlurFetches(const TBlurKernel& kernel, bool pairsAllowed);
+// How the pass's texture is sampled at its own size: through a filter the item knows nothing
+// of (the taps are read where they lie), or through a linear filter whose taps past an edge
+// repeat, mirror or wrap the texture (GL_CLAMP clamps the coordinate instead and mixes in the
+// border at the edge), which reads a texel centre exactly and between two texels their mean
+// weighted by the filter's own fractions.
+enum class TBlurSampling { AsFiltered, Linear };
 
-// Whether a texture sampled with these settings gives a read between two texels the mean of
-// both taps: a linear filter at its own size, and a wrap that treats each texel past the edge
-// alike (GL_CLAMP clamps the coordinate instead and mixes in the border at the edge).
-bool LinearPairsAllowed(uint32_t minFilter, uint32_t magFilter, uint32_t wrap);
+// With a linear sampling, taps that fall between texels are read at the two texel centres and
+// mixed in the program (the filter's fractions are coarse: on a hard edge they would leave more
+// than a step of 1/255); with exponent 1 the taps' shares gather on whole texels, and two
+// neighbouring texels become one read between them, which the filter weighs as both.
+TBlurFetches BlurFetches(const TBlurKernel& kernel, TBlurSampling sampling);
+
+TBlurSampling BlurSamplingOf(uint32_t minFilter, uint32_t magFilter, uint32_t wrap);
+
+// Sets "uCentreWeight", "uFetchCount" and "uFetches" of the program in use.
+void ApplyBlurFetches(uint32_t program, const TBlurFetches& fetches);
 
 }  // namespace tsq

@@ -97,7 +97,7 @@ void TBlurGenerator::ApplyUniforms() {
   shader->Uniform1f("uStepSize", UniformValue(StepSize(), 0));
   shader->Uniform1f("uValueExp", UniformValue(ValueExp(), 1));
   if (BlurType() == btGaussian) shader->Uniform1f("uVariance", UniformValue(Variance(), 0));
-  ApplyFetches(*shader, false);
+  ApplyFetches(*shader, TBlurSampling::AsFiltered);
 }
 
 TBlurKernel TBlurGenerator::Kernel() const {
@@ -106,13 +106,8 @@ TBlurKernel TBlurGenerator::Kernel() const {
 }
 
 // Render thread, the program in use: the reads of one pass over a texture sampled at its own size.
-void TBlurGenerator::ApplyFetches(TShader& shader, bool pairsAllowed) {
-  const TBlurFetches fetches = BlurFetches(Kernel(), pairsAllowed);
-  shader.Uniform1f("uCentreWeight", fetches.centreWeight);
-  shader.Uniform1i("uFetchCount", fetches.count);
-  GLint location = -1;
-  if (fetches.count > 0 && shader.GetUniformLocation("uFetches", location))
-    gl::glUniform2fv(location, fetches.count, fetches.offsetWeight.data());
+void TBlurGenerator::ApplyFetches(TShader& shader, TBlurSampling sampling) {
+  ApplyBlurFetches(shader.ID(), BlurFetches(Kernel(), sampling));
 }
 
 bool TBlurGenerator::SetupPassBuffer() {
@@ -157,7 +152,7 @@ void TBlurGenerator::Render() {
   if (source && shader && SetupPassBuffer()) {
     TShaderEnabled enabled(*shader);
     shader->Uniform2f("uShift", UniformValue(StepSize(), 0) / passFrameBuffer_->Width(), 0.0f);
-    ApplyFetches(*shader, LinearPairsAllowed(source->TextureMinFilter(), source->TextureMagFilter(), source->TextureWrapS()));
+    ApplyFetches(*shader, BlurSamplingOf(source->TextureMinFilter(), source->TextureMagFilter(), source->TextureWrapS()));
     TPassBinding bound(*passFrameBuffer_);
     DrawPass(*source, nullptr);
   }
@@ -169,7 +164,7 @@ void TBlurGenerator::DoRender() {
   if (!source || !HasPassTexture() || !shader) return;
   shader->Uniform2f("uShift", 0.0f, UniformValue(StepSize(), 0) / passFrameBuffer_->Height());
   // The pass texture is filtered linearly and clamped to its edge.
-  ApplyFetches(*shader, true);
+  ApplyFetches(*shader, TBlurSampling::Linear);
   DrawPass(*source, passTextureBuffer_);
 }
 

@@ -64,7 +64,7 @@ protected:
 private:
   // The settings as the program gets them: finite, NaN as the neutral value.
   TBlurKernel Kernel() const;
-  void ApplyFetches(TShader& shader, bool pairsAllowed);
+  void ApplyFetches(TShader& shader, TBlurSampling sampling);
   void ClampPassTextureToEdge();
   // A texture of a size to draw into and sample from.
   bool HasPassTexture() const;

@@ -62,13 +62,16 @@ void Apply(TBlurGenerator& blur, const TSetting& s) {
   blur.SetValueExp(s.valueExp);
 }
 
-// Every kernel with every exponent and step, at radii within and beyond the 32 taps a side
-// (where the step widens), the Gaussian as wide as a third of its radius and narrower.
+// Every kernel with every exponent, at radii within and beyond the 32 taps a side (where the
+// step widens), the Gaussian as wide as a third of its radius and narrower; at steps of whole
+// texels, where the former program read texel centres. Between texels it took the linear
+// filter's coarse fractions, which the item no longer does (blur_reference_test.cpp holds it to
+// the kernel itself there).
 std::vector<TSetting> SettingsTable() {
   std::vector<TSetting> table;
   for (TBlurType type : {btAverageCircle, btAverageSquare, btGaussian})
     for (float exponent : {1.0f, 2.0f, 0.5f})
-      for (float step : {1.0f, 0.5f, 2.0f, 1.5f})
+      for (float step : {1.0f, 2.0f})
         for (float radius : {3.0f, 12.5f, 45.0f}) {
           const float variance = type == btGaussian ? (radius == 3 ? 2.5f : radius * radius / 9) : 0;
           table.push_back({type, radius, step, variance, exponent});
@@ -158,24 +161,46 @@ TEST_F(BlurReads, A4096PictureGivesTheFormerResultWithinAStep) {
   EXPECT_LE(WorstDifference(*ours, *former, {btGaussian, 12, 1, 16, 1}), 1);
 }
 
-// Pairs halve the reads of a unit step with exponent 1, and only there.
-TEST(BlurFetches, PairsNeighbouringTapsOnlyForAUnitStepAndExponentOne) {
+double TotalWeight(const TBlurFetches& f) {
+  double total = f.centreWeight;
+  for (int32_t i = 0; i < f.count; ++i) total += 2 * f.fetches[4 * i + 1];
+  return total;
+}
+
+// Through a linear filter the taps between texels become reads at texel centres mixed in the
+// program, shares of exponent 1 gather on whole texels, and only the outer texels of small
+// weight are paired; through any other filter every tap is read where it lies.
+TEST(BlurFetches, ReadsTexelCentresAndPairsOnlyTheOuterTexelsOfSmallWeight) {
   const TBlurKernel gaussian{btGaussian, 12, 1, 16, 1};
-  const TBlurFetches single = BlurFetches(gaussian, false), paired = BlurFetches(gaussian, true);
+  const TBlurFetches single = BlurFetches(gaussian, TBlurSampling::AsFiltered);
+  const TBlurFetches paired = BlurFetches(gaussian, TBlurSampling::Linear);
   EXPECT_EQ(single.count, 12);
-  EXPECT_EQ(paired.count, 6);
-  double singleTotal = single.centreWeight, pairedTotal = paired.centreWeight;
-  for (int32_t i = 0; i < single.count; ++i) singleTotal += 2 * single.offsetWeight[2 * i + 1];
-  for (int32_t i = 0; i < paired.count; ++i) pairedTotal += 2 * paired.offsetWeight[2 * i + 1];
-  EXPECT_NEAR(singleTotal, 1, 1e-6);
-  EXPECT_NEAR(pairedTotal, 1, 1e-6);
-  EXPECT_GT(paired.offsetWeight[0], 1.0f);
-  EXPECT_LT(paired.offsetWeight[0], 1.5f) << "the nearer tap weighs more";
-  EXPECT_EQ(BlurFetches({btGaussian, 12, 1, 16, 2}, true).count, 12);
-  EXPECT_EQ(BlurFetches({btGaussian, 12, 2, 16, 1}, true).count, 6) << "6 taps two texels apart";
-  EXPECT_EQ(BlurFetches({btAverageSquare, 64, 1, 0, 1}, true).count, 32) << "the step widens to 2";
-  EXPECT_EQ(BlurFetches({btAverageCircle, 3, 1, 0, 1}, false).count, 2) << "the tap at the rim weighs nothing";
-  EXPECT_EQ(BlurFetches({btAverageSquare, 0, 1, 0, 1}, true).count, 0);
+  EXPECT_LT(paired.count, 12);
+  EXPECT_GT(paired.count, 6) << "the heavy taps near the centre stay single reads";
+  EXPECT_NEAR(TotalWeight(single), 1, 1e-6);
+  EXPECT_NEAR(TotalWeight(paired), 1, 1e-6);
+  EXPECT_EQ(paired.fetches[0], 1.0f);
+  const float outer = paired.fetches[4 * (paired.count - 1)];
+  EXPECT_GT(outer, 11.0f);
+  EXPECT_LT(outer, 11.5f) << "the nearer texel of a pair weighs more";
+  EXPECT_EQ(BlurFetches({btGaussian, 12, 1, 16, 2}, TBlurSampling::Linear).count, 12) << "no pairs with powers";
+  EXPECT_EQ(BlurFetches({btAverageCircle, 3, 1, 0, 1}, TBlurSampling::AsFiltered).count, 2)
+      << "the tap at the rim weighs nothing";
+  EXPECT_EQ(BlurFetches({btAverageSquare, 0, 1, 0, 1}, TBlurSampling::Linear).count, 0);
+  // Half a texel apart: the taps' shares on whole texels, offsets in multiples of the step.
+  const TBlurFetches half = BlurFetches({btAverageSquare, 1, 0.5f, 0, 1}, TBlurSampling::Linear);
+  ASSERT_EQ(half.count, 1);
+  EXPECT_NEAR(half.centreWeight, 0.4, 1e-6) << "(1 + 2 * 0.5) of 5 taps";
+  EXPECT_EQ(half.fetches[0], 2.0f);
+  EXPECT_NEAR(half.fetches[1], 0.3, 1e-6) << "(0.5 + 1) of 5 taps";
+  EXPECT_EQ(half.fetches[2], 0.0f);
+  // With powers a tap between texels is mixed in the program.
+  const TBlurFetches mixed = BlurFetches({btAverageSquare, 3, 1.5f, 0, 2}, TBlurSampling::Linear);
+  ASSERT_EQ(mixed.count, 2);
+  EXPECT_EQ(mixed.fetches[0], 1.0f / 1.5f);
+  EXPECT_FLOAT_EQ(mixed.fetches[2], 0.5f);
+  EXPECT_EQ(mixed.fetches[4], 2.0f);
+  EXPECT_EQ(mixed.fetches[6], 0.0f);
 }
 
 }  // namespace
