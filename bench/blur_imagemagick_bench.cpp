@@ -1,7 +1,9 @@
-// A Gaussian blur of σ 4 at 4096²: the blur item recomputing after a change (two separable
-// passes on the render thread, its preview, the update protocol) against ImageMagick's
-// `-blur 0x4` of the same pixels from a raw file into a raw file. Both blur over 12 texels a
-// side (ImageMagick picks its reach from σ itself).
+// A Gaussian blur of σ 4 at 4096²: the blur item recomputing after a change as the user sees
+// it, shown in the preview window (two separable passes on the render thread, the result's
+// mipmaps that the preview window samples, its node preview, the update protocol), against
+// ImageMagick's `-blur 0x4` of the same pixels on the work alone: read from its own pixel cache
+// (.mpc, made once, which it maps instead of decoding) and written nowhere (null:). Both blur
+// over 12 texels a side (ImageMagick picks its reach from σ itself).
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,19 +28,20 @@ constexpr float kVariance[] = {16.0f, 16.0001f};
 struct TBlurAgainstImageMagick {
   TItemPtr<TTextureItem> texture = CreateItem<TTextureItem>();
   TItemPtr<TBlurGenerator> blur = CreateItem<TBlurGenerator>();
-  std::string raw, theirs;
+  std::string raw, cache;
   int side = 0;
 
   TBlurAgainstImageMagick() {
     const std::string dir = TItemBenchWorld::Get().Dir();
     raw = dir + "/blur_source.rgba";
-    theirs = dir + "/blur_imagemagick.rgba";
+    cache = dir + "/blur_source.mpc";
     TglBitmapData picture;
     FillBenchImage(picture, kSize, tfRGBA8ub4);
     {
       TFileStream out(raw, fmCreate);
       out.WriteBuffer(picture.Data(), picture.DataSize());
     }
+    RunImageMagick(Format("convert -size %dx%d -depth 8 rgba:%s %s", kSize, kSize, raw.c_str(), cache.c_str()));
     TMemoryStream stream;
     picture.SaveToStream(stream, ftRAW);
     stream.SetPosition(0);
@@ -50,6 +53,8 @@ struct TBlurAgainstImageMagick {
     blur->SetValueExp(1);
     blur->SetVariance(kVariance[0]);
     blur->SetSource(0, texture.get());
+    // What the preview window does with the item it shows: it samples the result minified.
+    blur->AddMipmapUser();
     TItemBenchWorld::Get().WaitIdle(*blur);
   }
 
@@ -59,9 +64,11 @@ struct TBlurAgainstImageMagick {
     if (!blur->Preview()) throw Exception("the blur has no preview");
   }
 
-  void Theirs() const {
-    const std::string command =
-        Format("convert -size %dx%d -depth 8 rgba:%s -blur 0x4 rgba:%s", kSize, kSize, raw.c_str(), theirs.c_str());
+  ~TBlurAgainstImageMagick() { blur->RemoveMipmapUser(); }
+
+  void Theirs() const { RunImageMagick(Format("convert %s -blur 0x4 null:", cache.c_str())); }
+
+  static void RunImageMagick(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw Exception("ImageMagick failed: " + command);
   }
 };
@@ -69,8 +76,9 @@ struct TBlurAgainstImageMagick {
 const TBenchRegistrar blurImageMagick("blur vs ImageMagick", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   auto c = std::make_shared<TBlurAgainstImageMagick>();
-  cases.push_back({"blur σ 4 (Gaussian, radius 12, exponent 1), change to preview", SizeName(kSize),
-                   [c] { c->Ours(); }, [c] { c->Theirs(); }, "ImageMagick convert -blur 0x4, raw to raw", 0.5});
+  cases.push_back({"blur σ 4 (Gaussian, radius 12, exponent 1), shown in the preview, change to preview",
+                   SizeName(kSize), [c] { c->Ours(); }, [c] { c->Theirs(); },
+                   "ImageMagick convert -blur 0x4, its .mpc to null:", 0.3});
 });
 
 }  // namespace
