@@ -50,8 +50,15 @@ struct TBenchGroup {
 };
 std::vector<TBenchGroup>& BenchGroups();
 
-// The square sizes every image benchmark runs at.
-inline constexpr int kBenchSizes[] = {1024, 2048};
+// TSQ_BENCH_SMOKE=1: every group once, at small sizes and counts, with no goal (CI's check that
+// each group sets up and runs; its figures mean nothing).
+bool SmokeRun();
+// A picture's side, or at most 256 in a smoke run.
+int BenchSide(int side);
+// A number of things to make, or a hundredth of it (at least 1) in a smoke run.
+int BenchCount(int count);
+// The square sizes every image benchmark runs at: 1024² and 2048².
+std::vector<int> BenchSizes();
 std::string SizeName(int size);
 // The folder of the benchmark's own executable, where the programs it starts are built, with a
 // trailing "/".

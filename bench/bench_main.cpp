@@ -38,6 +38,20 @@ std::string BenchDir() {
   return dir.substr(0, dir.rfind('/') + 1);
 }
 
+bool SmokeRun() {
+  const char* smoke = std::getenv("TSQ_BENCH_SMOKE");
+  return smoke != nullptr && std::string(smoke) == "1";
+}
+
+int BenchSide(int side) { return SmokeRun() ? std::min(side, 256) : side; }
+
+int BenchCount(int count) { return SmokeRun() ? std::max(1, count / 100) : count; }
+
+std::vector<int> BenchSizes() {
+  if (SmokeRun()) return {BenchSide(1024)};
+  return {1024, 2048};
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -114,6 +128,23 @@ bool PrintFigures(const TBenchCase& bench, std::vector<std::string>& notes) {
   return met;
 }
 
+// Runs one case and prints its row; false when it missed its goal.
+bool RunCase(const TBenchCase& bench, int rounds, double roundSeconds, std::vector<std::string>& notes) {
+  if (bench.figures) return PrintFigures(bench, notes);
+  const TResult r = Measure(bench, rounds, roundSeconds);
+  const bool met = bench.goal == 0 || r.ratio <= bench.goal;
+  char goal[32] = "—";
+  if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
+  std::printf("| %s | %s | %.2f | %s | %.2f | %.2f × | %.2f–%.2f | %s |\n", bench.name.c_str(), bench.size.c_str(),
+              r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin, r.ratioMax, goal);
+  std::fflush(stdout);
+  if (bench.note) {
+    const std::string note = bench.note();
+    if (!note.empty()) notes.push_back(bench.name + ", " + bench.size + ": " + note);
+  }
+  return met;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -123,12 +154,13 @@ int Main(int argc, char** argv) {
     return std::any_of(filters.begin(), filters.end(),
                        [&name](const std::string& f) { return name.find(f) != std::string::npos; });
   };
-  const int rounds = EnvInt("TSQ_BENCH_ROUNDS", 7);
-  const double roundSeconds = EnvInt("TSQ_BENCH_ROUND_MS", 150) / 1000.0;
+  const bool smoke = SmokeRun();
+  const int rounds = smoke ? 1 : EnvInt("TSQ_BENCH_ROUNDS", 7);
+  const double roundSeconds = smoke ? 0 : EnvInt("TSQ_BENCH_ROUND_MS", 150) / 1000.0;
   std::printf("| benchmark | size | ours (ms) | baseline | baseline (ms) | ratio (median) | spread | goal |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
-  bool missed = false;
+  bool missed = false, failed = false;
   std::vector<std::string> notes;
   // Declared before the groups' cases, so that it runs once their items are deleted, whichever
   // way Main ends: the items' releases and the render thread end while the GUI dispatcher and
@@ -145,33 +177,25 @@ int Main(int argc, char** argv) {
     try {
       group.factory(cases);
     } catch (const std::exception& e) {
+      // The other groups still run: a full run shows every group that cannot set up.
       std::fprintf(stderr, "%s: cannot set up: %s\n", group.group, e.what());
-      return 1;
+      failed = true;
+      continue;
     }
     for (const TBenchCase& bench : cases) {
       if (!filters.empty() && !named(group.group) && !named(bench.name)) continue;
-      if (bench.figures) {
-        missed = !PrintFigures(bench, notes) || missed;
-        continue;
-      }
-      const TResult r = Measure(bench, rounds, roundSeconds);
-      const bool met = bench.goal == 0 || r.ratio <= bench.goal;
-      missed = missed || !met;
-      char goal[32] = "—";
-      if (bench.goal > 0) std::snprintf(goal, sizeof goal, "≤ %g × %s", bench.goal, met ? "" : "(missed)");
-      std::printf("| %s | %s | %.2f | %s | %.2f | %.2f × | %.2f–%.2f | %s |\n", bench.name.c_str(),
-                  bench.size.c_str(), r.oursMs, bench.baselineName.c_str(), r.baselineMs, r.ratio, r.ratioMin,
-                  r.ratioMax, goal);
-      std::fflush(stdout);
-      if (bench.note) {
-        const std::string note = bench.note();
-        if (!note.empty()) notes.push_back(bench.name + ", " + bench.size + ": " + note);
+      try {
+        missed = !RunCase(bench, rounds, roundSeconds, notes) || missed;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s: failed: %s\n", group.group, bench.name.c_str(), e.what());
+        failed = true;
       }
     }
   }
   std::printf("\n%d rounds per benchmark; spread is the lowest and highest ratio of a round.\n", rounds);
   for (const std::string& note : notes) std::printf("- %s\n", note.c_str());
-  return missed ? 3 : 0;
+  if (failed) return 1;
+  return missed && !smoke ? 3 : 0;
 }
 
 }  // namespace tsq::bench

@@ -21,7 +21,7 @@
 namespace tsq::bench {
 namespace {
 
-constexpr int kSize = 4096;
+const int kSize = BenchSide(4096);
 // σ 4 both ways; the two values keep each round a recomputation.
 constexpr float kVariance[] = {16.0f, 16.0001f};
 

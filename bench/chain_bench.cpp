@@ -136,7 +136,7 @@ struct TChainCase {
 
 const TBenchRegistrar chain("chain recompute", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto c = std::make_shared<TChainCase>();
     c->items = std::make_unique<TItemChain>(size, kChainLength);
     c->items->Change(c->items->First());
@@ -150,7 +150,7 @@ const TBenchRegistrar chain("chain recompute", [](std::vector<TBenchCase>& cases
 
 const TBenchRegistrar single("single change", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto c = std::make_shared<TChainCase>();
     c->items = std::make_unique<TItemChain>(size, 1);
     c->raw = std::make_unique<TRawChain>(size, 2);
@@ -173,7 +173,7 @@ struct TSaveCase {
 
 const TBenchRegistrar saveWhileBusy("save while recomputing", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  const int size = kBenchSizes[0];
+  const int size = BenchSizes().front();
   auto c = std::make_shared<TSaveCase>();
   c->items = std::make_unique<TItemChain>(size, 1);
   c->raw = std::make_unique<TRawChain>(size, 2);

@@ -129,8 +129,8 @@ void AddChainCases(std::vector<TBenchCase>& cases, int size, int filters) {
 
 const TBenchRegistrar chainMemory("chain memory", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  AddChainCases(cases, 8192, 5);
-  AddChainCases(cases, 4096, 19);
+  AddChainCases(cases, BenchSide(8192), 5);
+  AddChainCases(cases, BenchSide(4096), SmokeRun() ? 1 : 19);
 });
 
 }  // namespace

@@ -292,7 +292,7 @@ void Prepare(TChangeCase<TRaw>& c, const char* what, float firstValue) {
 
 const TBenchRegistrar filterChain("shader items: filter chain", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto c = std::make_shared<TChangeCase<TRawFilterChain>>();
     c->source = LoadSource(size, tfRGBA8ub4, "colour");
     auto levels = CreateItem<TLevelFilter>();
@@ -324,7 +324,7 @@ const TBenchRegistrar filterChain("shader items: filter chain", [](std::vector<T
 
 const TBenchRegistrar blur("shader items: blur", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto c = std::make_shared<TChangeCase<TRawBlur>>();
     c->source = LoadSource(size, tfRGBA8ub4, "colour");
     auto blurred = CreateItem<TBlurGenerator>();
@@ -344,7 +344,7 @@ const TBenchRegistrar blur("shader items: blur", [](std::vector<TBenchCase>& cas
 
 const TBenchRegistrar normalMap("shader items: normal map", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto c = std::make_shared<TChangeCase<TRawNormalMap>>();
     c->source = LoadSource(size, tfLuminance8ub1, "height");
     auto normals = CreateItem<TNormalMapGenerator>();

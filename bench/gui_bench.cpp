@@ -20,8 +20,8 @@
 namespace tsq::bench {
 namespace {
 
-constexpr int kGapRounds = 5;
-constexpr int kIdleSeconds = 10;
+const int kGapRounds = SmokeRun() ? 1 : 5;
+const int kIdleSeconds = SmokeRun() ? 1 : 10;
 
 std::string ProbeProgram() {
   char path[4096];

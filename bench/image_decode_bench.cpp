@@ -91,12 +91,12 @@ void LibjpegDecode(const TEncoded& encoded) {
 }
 
 const TBenchRegistrar registrar("image decode", [](std::vector<TBenchCase>& cases) {
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto png = Encode(size, ftPNG);
     cases.push_back({"PNG decode", SizeName(size), [png] { OursDecode(*png); }, [png] { LibpngDecode(*png); },
                      "libpng alone", 1.2});
   }
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto jpeg = Encode(size, ftJPEG);
     cases.push_back({"JPEG decode", SizeName(size), [jpeg] { OursDecode(*jpeg); },
                      [jpeg] { LibjpegDecode(*jpeg); }, "libjpeg alone", 1.15});

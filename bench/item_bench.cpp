@@ -43,7 +43,7 @@ struct TItemTextureLoad {
 
 const TBenchRegistrar textureLoad("texture load", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     const std::string file = WritePng(size);
     auto ours = std::make_shared<TItemTextureLoad>();
     ours->file = file;
@@ -197,7 +197,7 @@ std::shared_ptr<TProject> MakeProject(int size) {
 const TBenchRegistrar projectFiles("project save / load", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   // 2048² would be 10 × 12 MB a round: 1024² shows the overhead as well.
-  const int size = kBenchSizes[0];
+  const int size = BenchSizes().front();
   auto project = MakeProject(size);
   cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
                    [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 1.2, [] {

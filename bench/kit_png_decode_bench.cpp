@@ -57,7 +57,7 @@ void GdkPixbufDecode(const TPngBytes& png) {
 }
 
 const TBenchRegistrar registrar("kit PNG decode", [](std::vector<TBenchCase>& cases) {
-  constexpr int kSide = 8192;
+  const int kSide = BenchSide(8192);
   auto png = EncodeRgba8(kSide);
   cases.push_back({"kit PNG decode RGBA8", SizeName(kSide), [png] { KitDecode(*png); },
                    [png] { GdkPixbufDecode(*png); }, "gdk-pixbuf + copy (the kit's reader before)", 1.0,

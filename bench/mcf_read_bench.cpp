@@ -42,7 +42,7 @@ void Read(TMemoryStream& stream) {
 }
 
 void AddManySections(std::vector<TBenchCase>& cases) {
-  constexpr int kSections = 1000000;
+  const int kSections = BenchCount(1000000);
   std::vector<int> order(kSections);
   std::iota(order.begin(), order.end(), 0);
   auto text = McfText(order, true);

@@ -61,12 +61,12 @@ void LoopBgraToRgba(const TSource& source) {
 }
 
 const TBenchRegistrar registrar("pixel convert", [](std::vector<TBenchCase>& cases) {
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto rgb = Source(size, tfRGB8ub3);
     cases.push_back({"convert RGB8 → RGBA8", SizeName(size), [rgb] { OursConvert(*rgb, tfRGBA8ub4); },
                      [rgb] { LoopRgbToRgba(*rgb); }, "plain loop", 2.0});
   }
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto bgra = Source(size, tfBGRA8ub4);
     cases.push_back({"convert BGRA8 → RGBA8", SizeName(size), [bgra] { OursConvert(*bgra, tfRGBA8ub4); },
                      [bgra] { LoopBgraToRgba(*bgra); }, "plain loop", 2.0});

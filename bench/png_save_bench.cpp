@@ -152,10 +152,10 @@ const TBenchRegistrar pngSave("PNG save", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   {
     TglBitmapData picture;
-    FillBenchImage(picture, 4096, tfRGBA8ub4);
-    AddCase(cases, std::make_shared<TPngSave>(4096, "bench", picture), "save a result as PNG (RGBA8)");
+    FillBenchImage(picture, BenchSide(4096), tfRGBA8ub4);
+    AddCase(cases, std::make_shared<TPngSave>(BenchSide(4096), "bench", picture), "save a result as PNG (RGBA8)");
   }
-  constexpr int kPlasmaSize = 8192;
+  const int kPlasmaSize = BenchSide(8192);
   const std::string dir = TItemBenchWorld::Get().Dir();
   const std::string plasma = dir + "/plasma.rgba";
   Run(ImageMagickEnvironment(dir) + Format("convert -seed 7 -size %dx%d plasma:fractal -alpha set -depth 8 rgba:%s",

@@ -20,8 +20,8 @@
 namespace tsq::bench {
 namespace {
 
-constexpr int kEmptyMembers = 20000;
-constexpr int kTextures = 2000;
+const int kEmptyMembers = BenchCount(20000);
+const int kTextures = BenchCount(2000);
 
 void AddMember(TTarFileWriter& writer, const std::string& name, const std::string& bytes) {
   TMemoryStream stream;

@@ -85,7 +85,7 @@ const TBenchRegistrar registrar("render job", [](std::vector<TBenchCase>& cases)
   cases.push_back({"render job round trip", "4²",
                    [source = MakeSource(4)] { ThroughRenderThread(source); },
                    [source = MakeSource(4)] { RunPass(*source); }, "same pass in own context", 0});
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto source = MakeSource(size);
     cases.push_back({"render job: pass + read-back", SizeName(size), [source] { ThroughRenderThread(source); },
                      [source] { RunPass(*source); }, "same pass in own context", 2.0});

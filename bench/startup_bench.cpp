@@ -145,7 +145,7 @@ struct TStartupRuns {
     if (ran) return;
     ran = true;
     const char* roundsText = std::getenv("TSQ_BENCH_ROUNDS");
-    const int rounds = roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 7;
+    const int rounds = SmokeRun() ? 1 : roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 7;
     TStartWatch* order[] = {&program, &glWindow, &gtkWindow};
     for (int round = 0; round < rounds; ++round) {
       for (TStartWatch* watch : order) watch->Run();

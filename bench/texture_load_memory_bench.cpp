@@ -73,7 +73,7 @@ TBenchCase PeakAgainstPicture(std::string name, int side) {
 }
 
 void AddRgba8Cases(std::vector<TBenchCase>& cases) {
-  constexpr int kSide = 8192;
+  const int kSide = BenchSide(8192);
   const std::string file = TItemBenchWorld::Get().Dir() + "/rgba8-8192.png";
   WriteBenchPng(file, kSide, tfRGBA8ub4);
   auto ours = std::make_shared<TItemLoad>(file, tfRGBA8ui1);

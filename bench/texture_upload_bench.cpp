@@ -32,7 +32,7 @@ void BareUpload(TglBitmapData& image) {
 
 const TBenchRegistrar registrar("texture upload", [](std::vector<TBenchCase>& cases) {
   TBenchGL::Context();
-  for (int size : kBenchSizes) {
+  for (int size : BenchSizes()) {
     auto image = std::make_shared<TglBitmapData>();
     FillBenchImage(*image, size, tfRGBA8ub4);
     cases.push_back({"texture upload RGBA8", SizeName(size), [image] { OursUpload(*image); },
