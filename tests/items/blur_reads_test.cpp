@@ -12,6 +12,7 @@
 #include "foundation/vfs_manager.h"
 #include "items/blur_fetches.h"
 #include "items/blur_generator.h"
+#include "tests/items/blur_setting.h"
 #include "tests/foundation/tar_builder.h"
 #include "tests/items/shader_test_support.h"
 
@@ -43,24 +44,9 @@ protected:
   std::string GetShaderFileName() const override { return kPerTapShader; }
 };
 
-struct TSetting {
-  TBlurType type;
-  float radius, stepSize, variance, valueExp;
-};
-
-std::string Describe(const TSetting& s) {
-  return TutlEnumHelper<TBlurType>::ToString(s.type) + " radius " + std::to_string(s.radius) + " step " +
-         std::to_string(s.stepSize) + " variance " + std::to_string(s.variance) + " exponent " +
-         std::to_string(s.valueExp);
-}
-
-void Apply(TBlurGenerator& blur, const TSetting& s) {
-  blur.SetBlurType(s.type);
-  blur.SetRadius(s.radius);
-  blur.SetStepSize(s.stepSize);
-  blur.SetVariance(s.variance);
-  blur.SetValueExp(s.valueExp);
-}
+using test::Apply;
+using test::Describe;
+using TSetting = test::TBlurSetting;
 
 // Every kernel with every exponent, at radii within and beyond the 32 taps a side (where the
 // step widens), the Gaussian as wide as a third of its radius and narrower; at steps of whole

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "items/blur_generator.h"
+#include "tests/items/blur_setting.h"
 #include "tests/items/shader_test_support.h"
 
 namespace tsq {
@@ -25,16 +26,9 @@ struct TPicture {
   const TPixel& At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-struct TSetting {
-  TBlurType type;
-  float radius, stepSize, variance, valueExp;
-};
-
-std::string Describe(const TSetting& s) {
-  return TutlEnumHelper<TBlurType>::ToString(s.type) + " radius " + std::to_string(s.radius) + " step " +
-         std::to_string(s.stepSize) + " variance " + std::to_string(s.variance) + " exponent " +
-         std::to_string(s.valueExp);
-}
+using test::Apply;
+using test::Describe;
+using TSetting = test::TBlurSetting;
 
 // ---- the kernel as blur.shdr states it
 
@@ -204,11 +198,7 @@ TEST_F(BlurReference, EverySettingLiesWithinAStepOfTheKernelAtEveryPixel) {
   int within = 0;
   const std::vector<TSetting> table = SettingsTable();
   for (const TSetting& s : table) {
-    blur->SetBlurType(s.type);
-    blur->SetRadius(s.radius);
-    blur->SetStepSize(s.stepSize);
-    blur->SetVariance(s.variance);
-    blur->SetValueExp(s.valueExp);
+    Apply(*blur, s);
     ASSERT_TRUE(WaitIdle(*blur));
     const auto result = ReadBack(*blur);
     ASSERT_TRUE(result->ConvertTo(tfRGBA8ub4));
