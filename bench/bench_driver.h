@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_smoke.h"
+
 namespace tsq::bench {
 
 // What a case that measures itself reports instead of the time of a call (a longest gap, a share
@@ -50,13 +52,6 @@ struct TBenchGroup {
 };
 std::vector<TBenchGroup>& BenchGroups();
 
-// TSQ_BENCH_SMOKE=1: every group once, at small sizes and counts, with no goal (CI's check that
-// each group sets up and runs; its figures mean nothing).
-bool SmokeRun();
-// A picture's side, or at most 256 in a smoke run.
-int BenchSide(int side);
-// A number of things to make, or a hundredth of it (at least 1) in a smoke run.
-int BenchCount(int count);
 // The square sizes every image benchmark runs at: 1024² and 2048².
 std::vector<int> BenchSizes();
 std::string SizeName(int size);

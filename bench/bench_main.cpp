@@ -38,15 +38,6 @@ std::string BenchDir() {
   return dir.substr(0, dir.rfind('/') + 1);
 }
 
-bool SmokeRun() {
-  const char* smoke = std::getenv("TSQ_BENCH_SMOKE");
-  return smoke != nullptr && std::string(smoke) == "1";
-}
-
-int BenchSide(int side) { return SmokeRun() ? std::min(side, 256) : side; }
-
-int BenchCount(int count) { return SmokeRun() ? std::max(1, count / 100) : count; }
-
 std::vector<int> BenchSizes() {
   if (SmokeRun()) return {BenchSide(1024)};
   return {1024, 2048};

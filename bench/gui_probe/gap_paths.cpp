@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/bench_smoke.h"
 #include "foundation/stream.h"
 #include "render/background_renderer.h"
 #include "items/blur_generator.h"
@@ -48,7 +49,7 @@ float OtherRadius(const TBlurGenerator& blur) { return blur.Radius() == NextRadi
 
 // A 4096² texture and a blur of it, shown.
 TBlurGenerator& BlurOfLargeTexture(const std::string& dir) {
-  TTextureItem& texture = AddTexture(dir, 4096);
+  TTextureItem& texture = AddTexture(dir, BenchSide(4096));
   auto& blur = AddItem<TBlurGenerator>();
   blur.SetSource(0, &texture);
   RenderForm->SetItem(&blur);
@@ -86,7 +87,7 @@ TGapPath BlurPath(const std::string& dir) {
 }
 
 TGapPath ChainPath(const std::string& dir) {
-  auto filters = Chain(dir, 2048, 5);
+  auto filters = Chain(dir, BenchSide(2048), 5);
   return {.run = [filters](int round) {
     filters.front()->SetBrightness(round % 2 == 0 ? 0.1f : 0.2f);
     RunLoopUntil(AllSettled);
@@ -95,7 +96,7 @@ TGapPath ChainPath(const std::string& dir) {
 }
 
 TGapPath DeletePath(const std::string& dir) {
-  TTextureItem* texture = &AddTexture(dir, 4096);
+  TTextureItem* texture = &AddTexture(dir, BenchSide(4096));
   auto blur = std::make_shared<TBlurGenerator*>(nullptr);
   return {.prepare =
               [texture, blur](int) {
@@ -139,7 +140,7 @@ TGapPath SavePath(const std::string& dir, TglBitmapFileType type) {
 
 // Saves the project and opens it again, the way open takes it.
 TGapPath ProjectPath(const std::string& dir, std::function<void(const std::string& file)> open) {
-  Chain(dir, 2048, 9);
+  Chain(dir, BenchSide(2048), 9);
   const std::string file = dir + "/project.tsqp";
   return {.run = [file, open](int) {
     {
@@ -153,7 +154,7 @@ TGapPath ProjectPath(const std::string& dir, std::function<void(const std::strin
 }
 
 TGapPath LoadPngPath(const std::string& dir) {
-  const std::string picture = WritePicture(dir, 4096, ".png");
+  const std::string picture = WritePicture(dir, BenchSide(4096), ".png");
   auto texture = std::make_shared<TTextureItem*>(nullptr);
   return {.prepare =
               [texture](int) {
