@@ -16,7 +16,7 @@ inline bool SmokeRun() {
 // A picture's side, or at most 256 in a smoke run.
 inline int BenchSide(int side) { return SmokeRun() ? std::min(side, 256) : side; }
 
-// A number of things to make, or a hundredth of it (at least 1) in a smoke run.
-inline int BenchCount(int count) { return SmokeRun() ? std::max(1, count / 100) : count; }
+// A number of things to make, or a hundredth of it (at least 1, none staying none) in a smoke run.
+inline int BenchCount(int count) { return SmokeRun() && count > 0 ? std::max(1, count / 100) : count; }
 
 }  // namespace tsq::bench

@@ -144,8 +144,8 @@ void AddMinifiedCase(std::vector<TBenchCase>& cases, int32_t width, int32_t heig
 const TBenchRegistrar customShaderMinified("custom shader minified", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   for (const bool throughFilter : {false, true}) {
-    AddMinifiedCase(cases, 8192, 8192, throughFilter);
-    AddMinifiedCase(cases, 3000, 2000, throughFilter);
+    AddMinifiedCase(cases, BenchSide(8192), BenchSide(8192), throughFilter);
+    AddMinifiedCase(cases, BenchSide(3000), BenchSide(2000), throughFilter);
   }
 });
 

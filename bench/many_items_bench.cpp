@@ -136,7 +136,9 @@ struct TManyItemsRuns {
     dir = pattern;
     manager = std::make_unique<TWindowManager>();
     auto open = [&](const char* name, const TProjectShape& shape) {
-      return OpenInProbe(WriteProject(dir + "/" + name, shape));
+      const TProjectShape scaled{BenchCount(shape.textures), BenchCount(shape.emptyItems),
+                                 BenchCount(shape.emptyMembers), shape.captionBytes};
+      return OpenInProbe(WriteProject(dir + "/" + name, scaled));
     };
     empty = open("empty.tsqp", {});
     items1000 = open("items1000.tsqp", {0, 1000});

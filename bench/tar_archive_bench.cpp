@@ -18,7 +18,7 @@
 namespace tsq::bench {
 namespace {
 
-constexpr int kMembers = 20000;
+const int kMembers = BenchCount(20000);
 constexpr int kRounds = 3;
 
 std::string MemberName(int i) { return "data/textures/member" + std::to_string(i) + ".raw"; }
