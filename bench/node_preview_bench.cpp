@@ -40,7 +40,7 @@
 namespace tsq::bench {
 namespace {
 
-constexpr int kUpdateSize = 4096;
+const int kUpdateSize = BenchSide(4096);
 
 TItemPtr<TTextureItem> LoadTexture(TglBitmapData& picture, const std::string& name) {
   const std::string file = TItemBenchWorld::Get().Dir() + "/" + name + ".raw";
@@ -65,7 +65,7 @@ constexpr TPictureSize kPreviewSizes[] = {{3000, 3000}, {2500, 2500}, {1500, 150
                                           {300, 2}};
 
 double PreviewDeviation(const TPictureSize& size) {
-  auto picture = test::StripesPicture(size.width, size.height);
+  auto picture = test::StripesPicture(BenchSide(size.width), BenchSide(size.height));
   auto texture = LoadTexture(*picture, "stripes");
   auto copy = CreateItem<TBenchPassItem>();
   copy->SetSource(0, texture.get());
