@@ -155,7 +155,9 @@ bool TOwnDisplay::StartServer() {
     PrepareChild(log);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = screen_ + "x24";
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+    // -noreset: the server would reset whenever its last client goes (the launcher's probes, a
+    // test's window manager between runs), refusing whoever connects meanwhile.
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              static_cast<char*>(nullptr));
     ::_exit(127);
   }
