@@ -1,17 +1,17 @@
 #include "items/custom_shader_property.h"
 
 #include "foundation/mcf_section.h"
-#include "items/custom_shader_stage.h"
 #include "shaderfile/shader_generator.h"
 
 namespace tsq {
 
-TCustomShaderItem::TProperty::TProperty(const std::string& name, TShaderItem& stage, TengShaderGenerator* classPart)
+TCustomShaderProperty::TCustomShaderProperty(const std::string& name, ICustomShaderPropertyOwner& stage,
+                                             TengShaderGenerator* classPart)
     : stage_(stage), classPart_(classPart), name_(name) {
   if (classPart_) classPart_->GetProperty(name_, value_);
 }
 
-void TCustomShaderItem::TProperty::SetValue(const TengVariant& value) {
+void TCustomShaderProperty::SetValue(const TengVariant& value) {
   if (value == value_) return;
   value_ = value;
   if (classPart_) classPart_->SetProperty(name_, value_);
@@ -19,16 +19,16 @@ void TCustomShaderItem::TProperty::SetValue(const TengVariant& value) {
   DoChange();
 }
 
-void TCustomShaderItem::TProperty::DoChange() {
+void TCustomShaderProperty::DoChange() {
   if (OnChange) OnChange(*this);
 }
 
-void TCustomShaderItem::TProperty::SaveSettings(TutlMCFSection& section) const {
+void TCustomShaderProperty::SaveSettings(TutlMCFSection& section) const {
   section.SetString("Name", name_);
   section.SetString("Value", value_.AsString());
 }
 
-void TCustomShaderItem::TProperty::LoadSettings(TutlMCFSection& section) {
+void TCustomShaderProperty::LoadSettings(TutlMCFSection& section) {
   name_ = section.GetString("Name", name_);
   value_ = TengVariant(section.GetString("Value", value_.AsString()));
 }

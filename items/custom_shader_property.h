@@ -1,22 +1,24 @@
 #pragma once
-// A class property of a custom shader stage: a $PROPERTY of the selected class whose value
-// steers the stage's code generation.
+// A class property of a custom shader stage (TCustomShaderItem::TProperty): a $PROPERTY of the
+// selected class whose value steers the stage's code generation.
 #include <functional>
 #include <string>
 
-#include "items/custom_shader_item.h"
+#include "items/custom_shader_property_owner.h"
 #include "shaderfile/variant.h"
 
 namespace tsq {
 
 class TengShaderGenerator;
+class TutlMCFSection;
 
-class TCustomShaderItem::TProperty {
+class TCustomShaderProperty {
 public:
   // With a class part, the value is that part's current value of the property.
-  TProperty(const std::string& name, TShaderItem& stage, TengShaderGenerator* classPart);
-  TProperty(const TProperty&) = delete;
-  TProperty& operator=(const TProperty&) = delete;
+  TCustomShaderProperty(const std::string& name, ICustomShaderPropertyOwner& stage,
+                        TengShaderGenerator* classPart);
+  TCustomShaderProperty(const TCustomShaderProperty&) = delete;
+  TCustomShaderProperty& operator=(const TCustomShaderProperty&) = delete;
 
   const std::string& Name() const { return name_; }
   const TengVariant& Value() const { return value_; }
@@ -27,14 +29,12 @@ public:
   // Name and value as text; nothing goes to a class part.
   void LoadSettings(TutlMCFSection& section);
 
-  std::function<void(TProperty&)> OnChange;
+  std::function<void(TCustomShaderProperty&)> OnChange;
 
 private:
-  friend class TCustomShaderItem::TShaderItem;
-
   void DoChange();
 
-  TShaderItem& stage_;
+  ICustomShaderPropertyOwner& stage_;
   TengShaderGenerator* classPart_;  // not owned; nullptr for a property read from settings
   std::string name_;
   TengVariant value_;

@@ -4,7 +4,7 @@
 
 namespace tsq {
 
-void TCustomShaderItem::TSourceItem::SetItem(TItem2D* item) {
+void TCustomShaderSource::SetItem(TItem2D* item) {
   if (item == item_) return;
   TItem2D* previous = item_;
   item_ = item;
@@ -19,7 +19,7 @@ void TCustomShaderItem::TSourceItem::SetItem(TItem2D* item) {
   DoChange();
 }
 
-void TCustomShaderItem::TSourceItem::SetUniformName(const std::string& name) {
+void TCustomShaderSource::SetUniformName(const std::string& name) {
   if (name == uniformName_) return;
   uniformName_ = name;
   ForgetLocation();
@@ -27,13 +27,13 @@ void TCustomShaderItem::TSourceItem::SetUniformName(const std::string& name) {
   DoChange();
 }
 
-void TCustomShaderItem::TSourceItem::ForgetLocation() {
+void TCustomShaderSource::ForgetLocation() {
   ++revision_;
   location_ = -1;
   locationState_ = lsUnknown;
 }
 
-void TCustomShaderItem::TSourceItem::TakeResult(const TSamplerResult& result) {
+void TCustomShaderSource::TakeResult(const TSamplerResult& result) {
   if (result.Revision != revision_) return;
   if (result.Location == location_ && result.State == locationState_) return;
   location_ = result.Location;
@@ -41,15 +41,15 @@ void TCustomShaderItem::TSourceItem::TakeResult(const TSamplerResult& result) {
   DoChange();
 }
 
-void TCustomShaderItem::TSourceItem::DoChange() {
+void TCustomShaderSource::DoChange() {
   if (OnChange) OnChange(*this);
 }
 
-void TCustomShaderItem::TSourceItem::SaveSettings(TutlMCFSection& section) const {
+void TCustomShaderSource::SaveSettings(TutlMCFSection& section) const {
   section.SetString("UniformName", uniformName_);
 }
 
-void TCustomShaderItem::TSourceItem::LoadSettings(TutlMCFSection& section) {
+void TCustomShaderSource::LoadSettings(TutlMCFSection& section) {
   SetUniformName(section.GetString("UniformName", ""));
 }
 

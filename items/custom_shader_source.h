@@ -1,21 +1,26 @@
 #pragma once
-// One source of a custom shader item: an item whose texture the program samples through a
-// sampler uniform, on the texture unit of the entry's index.
+// One source of a custom shader item (TCustomShaderItem::TSourceItem): an item whose texture the
+// program samples through a sampler uniform, on the texture unit of the entry's index.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "items/custom_shader_item.h"
+#include "gl/gl_function_pointer.h"
+#include "items/custom_shader_program_snapshot.h"
+#include "items/custom_shader_source_owner.h"
 
 namespace tsq {
 
-class TCustomShaderItem::TSourceItem {
-public:
-  TSourceItem(TCustomShaderItem& owner, uint64_t id) : owner_(owner), id_(id) {}
-  TSourceItem(const TSourceItem&) = delete;
-  TSourceItem& operator=(const TSourceItem&) = delete;
+class TCustomShaderItem;
+class TItem2D;
+class TutlMCFSection;
 
-  TCustomShaderItem& Owner() const { return owner_; }
+class TCustomShaderSource {
+public:
+  TCustomShaderSource(ICustomShaderSourceOwner& owner, uint64_t id) : owner_(owner), id_(id) {}
+  TCustomShaderSource(const TCustomShaderSource&) = delete;
+  TCustomShaderSource& operator=(const TCustomShaderSource&) = delete;
+
   TItem2D* Item() const { return item_; }
   // Nothing for the same item; else links it and re-derives the owner's size and format.
   void SetItem(TItem2D* item);
@@ -31,9 +36,10 @@ public:
   void LoadSettings(TutlMCFSection& section);
 
   // Told of every change on the GUI thread.
-  std::function<void(TSourceItem&)> OnChange;
+  std::function<void(TCustomShaderSource&)> OnChange;
 
 private:
+  // The item's program jobs find the entry by its id and bring back its sampler lookup.
   friend class TCustomShaderItem;
 
   uint64_t Id() const { return id_; }
@@ -42,7 +48,7 @@ private:
   void TakeResult(const TSamplerResult& result);
   void DoChange();
 
-  TCustomShaderItem& owner_;
+  ICustomShaderSourceOwner& owner_;
   const uint64_t id_;
   uint64_t revision_ = 0;
   TSamplerState locationState_ = lsUnknown;

@@ -31,92 +31,92 @@ auto* EntryAt(const List& list, int32_t index) {
 
 }  // namespace
 
-TCustomShaderItem::TShaderItem::TShaderItem(TCustomShaderItem& owner, uint64_t id)
+TCustomShaderStage::TCustomShaderStage(ICustomShaderStageOwner& owner, uint64_t id)
     : owner_(owner), id_(id), shaderFile_(std::make_unique<TengShaderFile>()) {
   UpdateErrors();
 }
 
-TCustomShaderItem::TShaderItem::~TShaderItem() = default;
+TCustomShaderStage::~TCustomShaderStage() = default;
 
-void TCustomShaderItem::TShaderItem::SetName(const std::string& name) {
+void TCustomShaderStage::SetName(const std::string& name) {
   if (name == name_) return;
   name_ = name;
   DoChange();
 }
 
-void TCustomShaderItem::TShaderItem::SetShaderType(GLenum value) {
+void TCustomShaderStage::SetShaderType(GLenum value) {
   if (value == shaderType_) return;
   shaderType_ = value;
   ++revision_;
   GenerateCode();
 }
 
-void TCustomShaderItem::TShaderItem::SetFilename(const std::string& name) {
+void TCustomShaderStage::SetFilename(const std::string& name) {
   if (name == filename_) return;
   filename_ = name;
   LoadFile(filename_, nullptr);
 }
 
-void TCustomShaderItem::TShaderItem::ReloadFile() {
+void TCustomShaderStage::ReloadFile() {
   if (!filename_.empty()) LoadFile(filename_, nullptr);
 }
 
-void TCustomShaderItem::TShaderItem::SetShaderClass(const std::string& name) {
+void TCustomShaderStage::SetShaderClass(const std::string& name) {
   if (name == shaderClass_) return;
   shaderClass_ = name;
   SelectClass();
   GenerateCode();
 }
 
-const std::string& TCustomShaderItem::TShaderItem::GetFileClassName(int32_t index) const {
+const std::string& TCustomShaderStage::GetFileClassName(int32_t index) const {
   if (index < 0 || index >= GetFileClassCount()) throw EOutOfRange(index, 0, GetFileClassCount() - 1);
   return classNames_[static_cast<size_t>(index)];
 }
 
-TCustomShaderItem::TUniform* TCustomShaderItem::TShaderItem::GetUniform(int32_t index) const {
+TCustomShaderUniform* TCustomShaderStage::GetUniform(int32_t index) const {
   return EntryAt(uniforms_, index);
 }
 
-int32_t TCustomShaderItem::TShaderItem::AddUniform() {
-  uniforms_.push_back(std::make_unique<TUniform>(*this, owner_.NextId()));
+int32_t TCustomShaderStage::AddUniform() {
+  uniforms_.push_back(std::make_unique<TCustomShaderUniform>(*this, owner_.NextId()));
   owner_.InvalidateUniforms();
   UpdateErrors();
   return GetUniformCount() - 1;
 }
 
-void TCustomShaderItem::TShaderItem::DeleteUniform(int32_t index) {
+void TCustomShaderStage::DeleteUniform(int32_t index) {
   EntryAt(uniforms_, index);
   uniforms_.erase(uniforms_.begin() + index);
   owner_.InvalidateUniforms();
   UpdateErrors();
 }
 
-TCustomShaderItem::TProperty* TCustomShaderItem::TShaderItem::GetProperty(int32_t index) const {
+TCustomShaderProperty* TCustomShaderStage::GetProperty(int32_t index) const {
   return EntryAt(properties_, index);
 }
 
-TCustomShaderItem::TProperty* TCustomShaderItem::TShaderItem::FindProperty(const std::string& name) const {
+TCustomShaderProperty* TCustomShaderStage::FindProperty(const std::string& name) const {
   for (const auto& property : properties_)
     if (property->Name() == name) return property.get();
   return nullptr;
 }
 
-TCustomShaderItem::TUniform* TCustomShaderItem::TShaderItem::FindUniformById(uint64_t id) const {
+TCustomShaderUniform* TCustomShaderStage::FindUniformById(uint64_t id) const {
   for (const auto& uniform : uniforms_)
     if (uniform->Id() == id) return uniform.get();
   return nullptr;
 }
 
-void TCustomShaderItem::TShaderItem::UniformChanged() {
+void TCustomShaderStage::UniformChanged() {
   UpdateErrors();
   owner_.InvalidateUniforms();
 }
 
-void TCustomShaderItem::TShaderItem::ResetUniformLocations() {
+void TCustomShaderStage::ResetUniformLocations() {
   for (const auto& uniform : uniforms_) uniform->ForgetLocation();
 }
 
-void TCustomShaderItem::TShaderItem::LoadFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
+void TCustomShaderStage::LoadFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
   loadError_.clear();
   classNames_.assign(1, std::string());
   try {
@@ -129,7 +129,7 @@ void TCustomShaderItem::TShaderItem::LoadFile(const std::string& fileName, const
   UpdateErrors();
 }
 
-void TCustomShaderItem::TShaderItem::ParseFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
+void TCustomShaderStage::ParseFile(const std::string& fileName, const IutlFileReaderPtr& reader) {
   // Parsed into a file of its own: a file that fails to parse must not take away the tree that the
   // class part and the properties point into, nor the code generated from it.
   auto parsed = std::make_unique<TengShaderFile>();
@@ -147,25 +147,25 @@ void TCustomShaderItem::TShaderItem::ParseFile(const std::string& fileName, cons
   GenerateCode();
 }
 
-void TCustomShaderItem::TShaderItem::SelectClass() {
+void TCustomShaderStage::SelectClass() {
   classPart_ = shaderFile_->FindClass(shaderClass_);
   RebuildProperties();
   DoChange();
 }
 
-void TCustomShaderItem::TShaderItem::RebuildProperties() {
+void TCustomShaderStage::RebuildProperties() {
   if (!classPart_) return;
   std::vector<std::string> names;
   classPart_->GetPropertyNames(names);
   // Values survive a reload, a class change and a project load by name.
   for (const auto& name : names)
-    if (const TProperty* existing = FindProperty(name)) classPart_->SetProperty(name, existing->Value());
+    if (const TCustomShaderProperty* existing = FindProperty(name)) classPart_->SetProperty(name, existing->Value());
   properties_.clear();
-  for (const auto& name : names) properties_.push_back(std::make_unique<TProperty>(name, *this, classPart_));
+  for (const auto& name : names) properties_.push_back(std::make_unique<TCustomShaderProperty>(name, *this, classPart_));
   DoChange();
 }
 
-void TCustomShaderItem::TShaderItem::GenerateCode() {
+void TCustomShaderStage::GenerateCode() {
   if (!classPart_) return;
   ResetUniformLocations();
   // The stage's tree holds the values a generation gives at once: a save writes them.
@@ -176,7 +176,7 @@ void TCustomShaderItem::TShaderItem::GenerateCode() {
   owner_.RequestCode();
 }
 
-TStageCodeRequest TCustomShaderItem::TShaderItem::TakeCodeRequest() {
+TStageCodeRequest TCustomShaderStage::TakeCodeRequest() {
   codePending_ = false;
   TStageCodeRequest request = MakeStageCodeRequest(*shaderFile_, *classPart_);
   request.StageId = id_;
@@ -187,7 +187,7 @@ TStageCodeRequest TCustomShaderItem::TShaderItem::TakeCodeRequest() {
   return request;
 }
 
-void TCustomShaderItem::TShaderItem::TakeCodeResult(const TStageCodeResult& result) {
+void TCustomShaderStage::TakeCodeResult(const TStageCodeResult& result) {
   // A newer request is on its way; its result is the one to show.
   if (result.Request != codeRequest_) return;
   if (!result.Generated) {
@@ -204,7 +204,7 @@ void TCustomShaderItem::TShaderItem::TakeCodeResult(const TStageCodeResult& resu
   DoChange();
 }
 
-void TCustomShaderItem::TShaderItem::UpdateErrors() {
+void TCustomShaderStage::UpdateErrors() {
   errorText_.clear();
   errorLevel_ = 0;
   AddError(2, loadError_);
@@ -217,18 +217,18 @@ void TCustomShaderItem::TShaderItem::UpdateErrors() {
   DoChange();
 }
 
-void TCustomShaderItem::TShaderItem::AddError(int32_t level, const std::string& text) {
+void TCustomShaderStage::AddError(int32_t level, const std::string& text) {
   if (text.empty()) return;
   errorLevel_ = std::max(errorLevel_, level);
   if (!errorText_.empty()) errorText_ += "\n";
   errorText_ += text;
 }
 
-void TCustomShaderItem::TShaderItem::DoChange() {
+void TCustomShaderStage::DoChange() {
   if (OnChange) OnChange(*this);
 }
 
-TStageSnapshot TCustomShaderItem::TShaderItem::TakeSnapshot(bool relink) {
+TStageSnapshot TCustomShaderStage::TakeSnapshot(bool relink) {
   TStageSnapshot snapshot;
   snapshot.Id = id_;
   snapshot.Revision = revision_;
@@ -241,15 +241,15 @@ TStageSnapshot TCustomShaderItem::TShaderItem::TakeSnapshot(bool relink) {
   return snapshot;
 }
 
-void TCustomShaderItem::TShaderItem::TakeResult(const TStageResult& result) {
+void TCustomShaderStage::TakeResult(const TStageResult& result) {
   if (result.Compiled && result.Revision == revision_) compileLog_ = result.CompileLog;
   if (result.UniformsApplied)
     for (const auto& uniformResult : result.Uniforms)
-      if (TUniform* uniform = FindUniformById(uniformResult.Id)) uniform->TakeResult(uniformResult);
+      if (TCustomShaderUniform* uniform = FindUniformById(uniformResult.Id)) uniform->TakeResult(uniformResult);
   UpdateErrors();
 }
 
-void TCustomShaderItem::TShaderItem::SaveSettings(TutlMCFSection& section, TengSaveNames& names) {
+void TCustomShaderStage::SaveSettings(TutlMCFSection& section, TengSaveNames& names) {
   saveFilename_ = names.NewName(FilePartOf(filename_));
   section.SetString("Name", name_);
   section.SetString("ShaderType", TglcShaderTypeH::ToString(shaderType_));
@@ -262,7 +262,7 @@ void TCustomShaderItem::TShaderItem::SaveSettings(TutlMCFSection& section, TengS
     properties_[i]->SaveSettings(section.Section(Format("Properties.Property%.3d", static_cast<int32_t>(i))));
 }
 
-void TCustomShaderItem::TShaderItem::LoadSettings(TutlMCFSection& section) {
+void TCustomShaderStage::LoadSettings(TutlMCFSection& section) {
   name_ = section.GetString("Name", name_);
   SetShaderType(TglcShaderTypeH::ToEnumDef(section.GetString("ShaderType", ""), shaderType_));
   filename_ = section.GetString("Filename", filename_);
@@ -271,14 +271,14 @@ void TCustomShaderItem::TShaderItem::LoadSettings(TutlMCFSection& section) {
   if (section.SectionExists("Uniforms")) {
     TutlMCFSection& uniforms = section.Section("Uniforms");
     for (int32_t i = 0; i < uniforms.GetSectionCount(); ++i) {
-      uniforms_.push_back(std::make_unique<TUniform>(*this, owner_.NextId()));
+      uniforms_.push_back(std::make_unique<TCustomShaderUniform>(*this, owner_.NextId()));
       uniforms_.back()->LoadSettings(uniforms.GetSectionByIndex(i));
     }
   }
   if (section.SectionExists("Properties")) {
     TutlMCFSection& properties = section.Section("Properties");
     for (int32_t i = 0; i < properties.GetSectionCount(); ++i) {
-      properties_.push_back(std::make_unique<TProperty>(std::string(), *this, nullptr));
+      properties_.push_back(std::make_unique<TCustomShaderProperty>(std::string(), *this, nullptr));
       properties_.back()->LoadSettings(properties.GetSectionByIndex(i));
     }
   }
@@ -286,11 +286,11 @@ void TCustomShaderItem::TShaderItem::LoadSettings(TutlMCFSection& section) {
   UpdateErrors();
 }
 
-void TCustomShaderItem::TShaderItem::SaveFile(const IutlFileWriterPtr& writer, TengSaveNames& names) {
+void TCustomShaderStage::SaveFile(const IutlFileWriterPtr& writer, TengSaveNames& names) {
   if (!saveFilename_.empty()) shaderFile_->SaveToFile(saveFilename_, writer, names);
 }
 
-void TCustomShaderItem::TShaderItem::LoadSavedFile(const IutlFileReaderPtr& reader) {
+void TCustomShaderStage::LoadSavedFile(const IutlFileReaderPtr& reader) {
   LoadFile(saveFilename_, reader);
 }
 

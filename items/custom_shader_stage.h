@@ -1,9 +1,10 @@
 #pragma once
-// One stage of a custom shader item's program: a shader file of the shader-file language with a
-// chosen class and GL stage type. It generates GLSL for that class beside the GUI thread, keeps the
-// user uniforms that the item sets after each link and the class properties that steer the
-// generation, and keeps every load, generation, compile and uniform problem as text with an
-// error level: 0 none, 1 uniform problems, 2 load, generation or compile errors.
+// One stage of a custom shader item's program (TCustomShaderItem::TShaderItem): a shader file of
+// the shader-file language with a chosen class and GL stage type. It generates GLSL for that class
+// beside the GUI thread, keeps the user uniforms that the item sets after each link and the class
+// properties that steer the generation, and keeps every load, generation, compile and uniform
+// problem as text with an error level: 0 none, 1 uniform problems, 2 load, generation or compile
+// errors.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,25 +12,32 @@
 #include <vector>
 
 #include "foundation/named_file.h"
+#include "gl/gl_function_pointer.h"
 #include "items/custom_shader_code_job.h"
-#include "items/custom_shader_item.h"
+#include "items/custom_shader_program_snapshot.h"
+#include "items/custom_shader_property_owner.h"
+#include "items/custom_shader_stage_owner.h"
+#include "items/custom_shader_uniform_owner.h"
 
 namespace tsq {
 
+class TCustomShaderItem;
+class TCustomShaderProperty;
+class TCustomShaderUniform;
 class TengSaveNames;
 class TengShaderFile;
 class TengShaderGenerator;
+class TutlMCFSection;
 
-class TCustomShaderItem::TShaderItem {
+class TCustomShaderStage : public ICustomShaderUniformOwner, public ICustomShaderPropertyOwner {
 public:
   static constexpr const char* kDefaultName = "new Shader";
 
-  TShaderItem(TCustomShaderItem& owner, uint64_t id);
-  ~TShaderItem();
-  TShaderItem(const TShaderItem&) = delete;
-  TShaderItem& operator=(const TShaderItem&) = delete;
+  TCustomShaderStage(ICustomShaderStageOwner& owner, uint64_t id);
+  ~TCustomShaderStage() override;
+  TCustomShaderStage(const TCustomShaderStage&) = delete;
+  TCustomShaderStage& operator=(const TCustomShaderStage&) = delete;
 
-  TCustomShaderItem& Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name);
   GLenum ShaderType() const { return shaderType_; }
@@ -54,15 +62,15 @@ public:
   const std::string& GetFileClassName(int32_t index) const;
 
   int32_t GetUniformCount() const { return static_cast<int32_t>(uniforms_.size()); }
-  TUniform* GetUniform(int32_t index) const;
+  TCustomShaderUniform* GetUniform(int32_t index) const;
   int32_t AddUniform();
   void DeleteUniform(int32_t index);
   int32_t GetPropertyCount() const { return static_cast<int32_t>(properties_.size()); }
-  TProperty* GetProperty(int32_t index) const;
-  TProperty* FindProperty(const std::string& name) const;
+  TCustomShaderProperty* GetProperty(int32_t index) const;
+  TCustomShaderProperty* FindProperty(const std::string& name) const;
 
   // A uniform's name or value changed.
-  void UniformChanged();
+  void UniformChanged() override;
   void ResetUniformLocations();
 
   // SaveFilename becomes a new name of names, unique among the item's files of this save.
@@ -79,13 +87,15 @@ public:
   void LoadFile(const std::string& fileName, const IutlFileReaderPtr& reader);
   void SelectClass();
   void RebuildProperties();
-  void GenerateCode();
+  void GenerateCode() override;
   void UpdateErrors();
   void AddError(int32_t level, const std::string& text);
 
-  std::function<void(TShaderItem&)> OnChange;
+  std::function<void(TCustomShaderStage&)> OnChange;
 
 private:
+  // The item's code and program jobs find the stage by its id, take its requests along and
+  // bring back their results.
   friend class TCustomShaderItem;
 
   uint64_t Id() const { return id_; }
@@ -96,11 +106,11 @@ private:
   void TakeCodeResult(const TStageCodeResult& result);
   TStageSnapshot TakeSnapshot(bool relink);
   void TakeResult(const TStageResult& result);
-  TUniform* FindUniformById(uint64_t id) const;
+  TCustomShaderUniform* FindUniformById(uint64_t id) const;
   void ParseFile(const std::string& fileName, const IutlFileReaderPtr& reader);
   void DoChange();
 
-  TCustomShaderItem& owner_;
+  ICustomShaderStageOwner& owner_;
   const uint64_t id_;
   uint64_t revision_ = 0;  // moves on with every new code or stage type
   GLenum shaderType_ = GL_FRAGMENT_SHADER;
@@ -110,8 +120,8 @@ private:
   bool codePending_ = false;
   uint64_t codeRequest_ = 0;  // counts the requests for new code
   TengShaderGenerator* classPart_ = nullptr;  // in shaderFile_
-  std::vector<std::unique_ptr<TUniform>> uniforms_;
-  std::vector<std::unique_ptr<TProperty>> properties_;
+  std::vector<std::unique_ptr<TCustomShaderUniform>> uniforms_;
+  std::vector<std::unique_ptr<TCustomShaderProperty>> properties_;
   std::vector<std::string> classNames_;
   std::string name_ = kDefaultName;
   std::string source_;

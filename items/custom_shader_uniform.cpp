@@ -6,7 +6,6 @@
 #include "foundation/format.h"
 #include "foundation/logger.h"
 #include "foundation/mcf_section.h"
-#include "items/custom_shader_stage.h"
 
 namespace tsq {
 namespace {
@@ -46,7 +45,7 @@ int32_t StoredInteger(const TutlMCFSection& section, const std::string& key) {
 
 }  // namespace
 
-void TCustomShaderItem::TUniform::SetName(const std::string& name) {
+void TCustomShaderUniform::SetName(const std::string& name) {
   if (name == name_) return;
   ForgetLocation();
   name_ = name;
@@ -54,20 +53,20 @@ void TCustomShaderItem::TUniform::SetName(const std::string& name) {
   DoChange();
 }
 
-void TCustomShaderItem::TUniform::SetValue(const TUniformValue& value) {
+void TCustomShaderUniform::SetValue(const TUniformValue& value) {
   value_ = value;
   ForgetLocation();
   stage_.UniformChanged();
   DoChange();
 }
 
-void TCustomShaderItem::TUniform::ForgetLocation() {
+void TCustomShaderUniform::ForgetLocation() {
   ++revision_;
   location_ = -1;
   state_ = usUnknown;
 }
 
-void TCustomShaderItem::TUniform::TakeResult(const TUniformResult& result) {
+void TCustomShaderUniform::TakeResult(const TUniformResult& result) {
   if (result.Revision != revision_) return;
   if (result.Location == location_ && result.State == state_) return;
   location_ = result.Location;
@@ -75,11 +74,11 @@ void TCustomShaderItem::TUniform::TakeResult(const TUniformResult& result) {
   DoChange();
 }
 
-void TCustomShaderItem::TUniform::DoChange() {
+void TCustomShaderUniform::DoChange() {
   if (OnChange) OnChange(*this);
 }
 
-void TCustomShaderItem::TUniform::SaveSettings(TutlMCFSection& section) const {
+void TCustomShaderUniform::SaveSettings(TutlMCFSection& section) const {
   section.SetString("Name", name_);
   section.SetString("Type", TutlEnumHelper<TUniformType>::ToString(value_.UniformType));
   section.SetBool("Transpose", value_.Transpose);
@@ -104,7 +103,7 @@ void TCustomShaderItem::TUniform::SaveSettings(TutlMCFSection& section) const {
   }
 }
 
-void TCustomShaderItem::TUniform::LoadSettings(TutlMCFSection& section) {
+void TCustomShaderUniform::LoadSettings(TutlMCFSection& section) {
   value_ = ZeroUniformValue();
   name_ = section.GetString("Name", name_);
   TUniformType type = utUnknown;

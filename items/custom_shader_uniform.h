@@ -1,22 +1,27 @@
 #pragma once
-// A user uniform of a custom shader stage: a name, a typed value that the item sets after each
-// link, and the outcome of the last apply.
+// A user uniform of a custom shader stage (TCustomShaderItem::TUniform): a name, a typed value
+// that the item sets after each link, and the outcome of the last apply.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "items/custom_shader_item.h"
+#include "gl/gl_function_pointer.h"
+#include "items/custom_shader_program_snapshot.h"
+#include "items/custom_shader_uniform_owner.h"
 #include "items/custom_shader_uniform_value.h"
 
 namespace tsq {
 
-class TCustomShaderItem::TUniform {
+class TCustomShaderStage;
+class TutlMCFSection;
+
+class TCustomShaderUniform {
 public:
   static constexpr const char* kDefaultName = "uNewUniform";
 
-  TUniform(TShaderItem& stage, uint64_t id) : stage_(stage), id_(id) {}
-  TUniform(const TUniform&) = delete;
-  TUniform& operator=(const TUniform&) = delete;
+  TCustomShaderUniform(ICustomShaderUniformOwner& stage, uint64_t id) : stage_(stage), id_(id) {}
+  TCustomShaderUniform(const TCustomShaderUniform&) = delete;
+  TCustomShaderUniform& operator=(const TCustomShaderUniform&) = delete;
 
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name);
@@ -30,11 +35,11 @@ public:
   void SaveSettings(TutlMCFSection& section) const;
   void LoadSettings(TutlMCFSection& section);
 
-  std::function<void(TUniform&)> OnChange;
+  std::function<void(TCustomShaderUniform&)> OnChange;
 
 private:
-  friend class TCustomShaderItem;
-  friend class TCustomShaderItem::TShaderItem;
+  // The stage's snapshots find the uniform by its id and bring back its lookup.
+  friend class TCustomShaderStage;
 
   uint64_t Id() const { return id_; }
   uint64_t Revision() const { return revision_; }
@@ -42,7 +47,7 @@ private:
   void TakeResult(const TUniformResult& result);
   void DoChange();
 
-  TShaderItem& stage_;
+  ICustomShaderUniformOwner& stage_;
   const uint64_t id_;
   uint64_t revision_ = 0;
   std::string name_ = kDefaultName;
