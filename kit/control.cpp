@@ -97,6 +97,7 @@ TControl::~TControl() {
 void TControl::DestroyHandle() {
   if (widget_ == nullptr) return;
   SetMouseCapture(false);
+  ForgetWindowlessPointer();
   for (TControl* child : children_) RemoveChildWidget(*child);
   g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   if (client_ != widget_)
@@ -134,12 +135,13 @@ void TControl::RealizeHandle() {
 
 GtkWidget* TControl::CreateWidget() {
   GtkWidget* fixed = gtk_fixed_new();
-  gtk_fixed_set_has_window(GTK_FIXED(fixed), TRUE);
+  gtk_fixed_set_has_window(GTK_FIXED(fixed), !madeWindowless_);
   return fixed;
 }
 
 void TControl::CreateHandle() {
   InitializeWidgetSet();
+  madeWindowless_ = Windowless();
   GtkWidget* widget = CreateWidget();
   g_object_ref_sink(widget);
   widget_ = widget;
@@ -452,6 +454,10 @@ void TControl::PaintNow() {
 }
 
 void TControl::BringToFront() {
+  if (madeWindowless_) {
+    RaiseWindowless();
+    return;
+  }
   if (widget_ == nullptr || !gtk_widget_get_realized(widget_)) return;
   if (GdkWindow* window = gtk_widget_get_window(widget_)) gdk_window_raise(window);
 }
@@ -465,6 +471,8 @@ void TControl::ApplyCursor() {
   if (client_ == nullptr || !gtk_widget_get_realized(client_)) return;
   GdkWindow* window = gtk_widget_get_window(client_);
   if (window == nullptr || !OwnsEventWindow(window)) return;
+  // A windowless control's cursor is its ancestor's window's while the pointer is over it.
+  if (madeWindowless_ && !HoveredWindowless()) return;
   GdkCursor* cursor = NewGdkCursor(cursor_);
   gdk_window_set_cursor(window, cursor);
   if (cursor != nullptr) gdk_cursor_unref(cursor);
@@ -547,7 +555,10 @@ void TControl::HandleSizeAllocate(const GdkRectangle& allocation) {
 }
 
 bool TControl::HandleCrossingEvent(GdkEventCrossing* event) {
-  if (!OwnsEventWindow(event->window) || event->detail == GDK_NOTIFY_INFERIOR) return false;
+  // A windowless control hears of the pointer from the ancestor whose window it lies in.
+  if (madeWindowless_ || !OwnsEventWindow(event->window)) return false;
+  if (event->type == GDK_LEAVE_NOTIFY) TrackWindowlessHover(nullptr);
+  if (event->detail == GDK_NOTIFY_INFERIOR) return false;
   if (event->type == GDK_ENTER_NOTIFY)
     MouseEnter();
   else
@@ -557,6 +568,7 @@ bool TControl::HandleCrossingEvent(GdkEventCrossing* event) {
 
 bool TControl::HandleExposeEvent(GdkEventExpose* event) {
   if (!OwnsEventWindow(event->window)) return false;
+  if (madeWindowless_) FillWindowlessBackground(event);
   Paint(event);
   return false;
 }
@@ -568,6 +580,10 @@ void TControl::Resize() {
 bool TControl::HandleButtonEvent(GdkEventButton* event) {
   // Events of a child's window bubble up through the parents; they are the child's alone.
   if (!OwnsEventWindow(event->window)) return false;
+  return RouteButton(event);
+}
+
+bool TControl::DispatchButton(GdkEventButton* event, int x, int y) {
   TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
   if (event->type == GDK_BUTTON_RELEASE && DragManager().Active()) {
     DragManager().PointerReleased(screen);
@@ -576,8 +592,6 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
   }
   TMouseButton button;
   if (!MouseButtonFromGdk(event->button, button)) return false;
-  int x = static_cast<int>(event->x);
-  int y = static_cast<int>(event->y);
   TShiftState shift = ShiftStateFromGdk(event->state);
   switch (event->type) {
     case GDK_BUTTON_PRESS:
@@ -615,22 +629,29 @@ bool TControl::HandleButtonEvent(GdkEventButton* event) {
 
 bool TControl::HandleMotionEvent(GdkEventMotion* event) {
   if (!OwnsEventWindow(event->window)) return false;
+  return RouteMotion(event);
+}
+
+bool TControl::DispatchMotion(GdkEventMotion* event, int x, int y) {
   TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
   if (DragManager().PointerMoved(this, screen)) return true;
-  MouseMove(ShiftStateFromGdk(event->state), static_cast<int>(event->x), static_cast<int>(event->y));
+  MouseMove(ShiftStateFromGdk(event->state), x, y);
   return !nativeInput_;
 }
 
 bool TControl::HandleScrollEvent(GdkEventScroll* event) {
   if (!OwnsEventWindow(event->window)) return false;
+  return RouteScroll(event);
+}
+
+bool TControl::DispatchScroll(GdkEventScroll* event, int x, int y) {
   int delta;
   switch (event->direction) {
     case GDK_SCROLL_UP: delta = kWheelDeltaPerNotch; break;
     case GDK_SCROLL_DOWN: delta = -kWheelDeltaPerNotch; break;
     default: return false;
   }
-  return MouseWheel(ShiftStateFromGdk(event->state), delta,
-                    TPoint{static_cast<int>(event->x), static_cast<int>(event->y)});
+  return MouseWheel(ShiftStateFromGdk(event->state), delta, TPoint{x, y});
 }
 
 bool TControl::HandleKeyEvent(GdkEventKey* event, bool requireFocus) {

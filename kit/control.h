@@ -49,6 +49,17 @@ public:
   // The control that a widget belongs to: the nearest one among the widget and its ancestors.
   static TControl* ControlOfWidget(GtkWidget* widget);
 
+  // A windowless control has no GDK window of its own: it draws into the window of its nearest
+  // ancestor that has one, which hands it the pointer events of its area. Thousands of such
+  // controls side by side cost GDK nothing, where every window of its own makes GDK recompute the
+  // clip of all its siblings on each show, move or raise. The children of a windowless control
+  // are windowless too. Set before the widget is made.
+  void SetWindowless(bool windowless) { windowless_ = windowless; }
+  bool Windowless() const;
+  // The windowless control deepest under a point of window (in its coordinates), topmost first;
+  // this control when none is there or window is not the one this control's children lie in.
+  TControl* WindowlessControlAt(GdkWindow* window, int x, int y);
+
   TControl* Parent() const { return parent_; }
   virtual void SetParent(TControl* parent);
   int ControlCount() const { return static_cast<int>(children_.size()); }
@@ -245,7 +256,36 @@ protected:
   // Called when the client area's size may have changed; lays the children out anew.
   void ClientSizeChanged();
 
+  // Where the client area lies in the window the control draws in: (0, 0) for a control with a
+  // window of its own, its place in the ancestor's window for a windowless one.
+  TPoint WindowOffset() const;
+  // Whether the widget was made without a window of its own.
+  bool MadeWindowless() const { return madeWindowless_; }
+
 private:
+  // The event handling of a control once the pointer event is known to be its own, at a point
+  // of its client area.
+  bool DispatchButton(GdkEventButton* event, int x, int y);
+  bool DispatchMotion(GdkEventMotion* event, int x, int y);
+  bool DispatchScroll(GdkEventScroll* event, int x, int y);
+  // Hand a pointer event of the client widget's window to the control it is for: this one, or
+  // the windowless descendant under the pointer (or pressed).
+  bool RouteButton(GdkEventButton* event);
+  bool RouteMotion(GdkEventMotion* event);
+  bool RouteScroll(GdkEventScroll* event);
+  // The control that takes a pointer event at (x, y) of the client widget's window, and the
+  // point in that control's client area; nullptr when the event is no one's here (a windowless
+  // descendant that holds a grab had it already, or the target is disabled).
+  TControl* PointerTarget(double x, double y, TPoint& local);
+  // The nearest of the control and its ancestors that has a window of its own.
+  TControl* WindowedHost();
+  // Follows the windowless control under the pointer: its enter and leave, and its cursor.
+  void TrackWindowlessHover(TControl* target);
+  void ForgetWindowlessPointer();
+  bool HoveredWindowless() const;
+  void RaiseWindowless();
+  void FillWindowlessBackground(GdkEventExpose* event);
+
   void CreateHandle();
   void SetBoundsFromLayout(int left, int top, int width, int height);
   void UpdateAnchorGaps();
@@ -256,6 +296,8 @@ private:
   void ApplyCursor();
   void ConnectCrossingSignals(GtkWidget* widget);
 
+  bool windowless_ = false;
+  bool madeWindowless_ = false;
   GtkWidget* widget_ = nullptr;  // one reference held by this control
   GtkWidget* client_ = nullptr;  // widget_ or a widget inside it
   TControl* parent_ = nullptr;

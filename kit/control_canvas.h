@@ -16,12 +16,14 @@ public:
   TControlCanvas();
   ~TControlCanvas();
 
-  // The canvas bound to the window for drawing now; nullptr window unbinds it.
-  TCanvas& Bind(GdkWindow* window, int width, int height);
+  // The canvas bound to the window for drawing now; nullptr window unbinds it. A windowless
+  // control's area lies at origin in the window: the canvas's (0, 0) is there, and it draws
+  // inside width x height only.
+  TCanvas& Bind(GdkWindow* window, int width, int height, TPoint origin = {});
   // Binds for an expose and unbinds when the returned scope ends.
   class TPaintScope {
   public:
-    TPaintScope(TControlCanvas& canvas, GdkEventExpose* event, int width, int height);
+    TPaintScope(TControlCanvas& canvas, GdkEventExpose* event, int width, int height, TPoint origin = {});
     ~TPaintScope();
     TPaintScope(const TPaintScope&) = delete;
     TPaintScope& operator=(const TPaintScope&) = delete;

@@ -7,8 +7,10 @@ namespace tsq {
 TLabel::TLabel(TComponent* owner) : TControl(owner) {}
 
 GtkWidget* TLabel::CreateWidget() {
-  GtkWidget* box = gtk_event_box_new();
-  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  // The event box gives the label an input window of its own; a windowless label's pointer
+  // events come through the window it lies in.
+  GtkWidget* box = MadeWindowless() ? gtk_alignment_new(0, 0, 1, 1) : gtk_event_box_new();
+  if (GTK_IS_EVENT_BOX(box)) gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
   label_ = gtk_label_new(caption_.c_str());
   gtk_container_add(GTK_CONTAINER(box), label_);
   gtk_widget_show(label_);

@@ -9,16 +9,16 @@ namespace tsq {
 
 TPaintBox::TPaintBox(TComponent* owner) : TControl(owner) {}
 
-GtkWidget* TPaintBox::CreateWidget() { return gtk_drawing_area_new(); }
+GtkWidget* TPaintBox::CreateWidget() { return MadeWindowless() ? TControl::CreateWidget() : gtk_drawing_area_new(); }
 
 TCanvas& TPaintBox::Canvas() {
   if (painting_) return canvas_.Canvas();
   bool shown = HandleAllocated() && gtk_widget_get_realized(Handle());
-  return canvas_.Bind(shown ? gtk_widget_get_window(Handle()) : nullptr, Width(), Height());
+  return canvas_.Bind(shown ? gtk_widget_get_window(Handle()) : nullptr, Width(), Height(), WindowOffset());
 }
 
 void TPaintBox::Paint(GdkEventExpose* event) {
-  TControlCanvas::TPaintScope scope(canvas_, event, Width(), Height());
+  TControlCanvas::TPaintScope scope(canvas_, event, Width(), Height(), WindowOffset());
   TChangeGuard guard(painting_);
   if (onPaint_) onPaint_(this);
   if (Focused()) PaintFocus(event);

@@ -85,8 +85,9 @@ void TPanel::Paint(GdkEventExpose* event) {
   GtkWidget* widget = ClientWidget();
   GdkWindow* window = gtk_widget_get_window(widget);
   GtkStyle* style = gtk_widget_get_style(widget);
-  int x = 0;
-  int y = 0;
+  const TPoint origin = WindowOffset();
+  int x = origin.X;
+  int y = origin.Y;
   int w = Width();
   int h = Height();
   if (borderStyle_ == TBorderStyle::bsSingle) {

@@ -49,6 +49,11 @@ TSpeedButton::~TSpeedButton() {
 }
 
 GtkWidget* TSpeedButton::CreateWidget() {
+  if (MadeWindowless()) {
+    nativeInput_ = false;
+    clickFromEvents_ = true;
+    return gtk_alignment_new(0.5f, 0.5f, 0.0f, 0.0f);
+  }
   GtkWidget* button = gtk_toggle_button_new_with_label(caption_.c_str());
   gtk_button_set_relief(GTK_BUTTON(button), flat_ ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
   gtk_button_set_focus_on_click(GTK_BUTTON(button), FALSE);
@@ -59,17 +64,17 @@ GtkWidget* TSpeedButton::CreateWidget() {
 void TSpeedButton::ConnectSignals() {
   TControl::ConnectSignals();
   ApplyGlyph();
-  g_signal_connect(Widget(), "toggled", G_CALLBACK(ToggledCallback), this);
+  if (GTK_IS_TOGGLE_BUTTON(Widget())) g_signal_connect(Widget(), "toggled", G_CALLBACK(ToggledCallback), this);
 }
 
 void TSpeedButton::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  if (HandleAllocated()) gtk_button_set_label(GTK_BUTTON(Handle()), caption_.c_str());
+  if (HandleAllocated() && GTK_IS_BUTTON(Handle())) gtk_button_set_label(GTK_BUTTON(Handle()), caption_.c_str());
 }
 
 void TSpeedButton::SetFlat(bool flat) {
   flat_ = flat;
-  if (HandleAllocated()) gtk_button_set_relief(GTK_BUTTON(Handle()), flat ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
+  if (HandleAllocated() && GTK_IS_BUTTON(Handle())) gtk_button_set_relief(GTK_BUTTON(Handle()), flat ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
 }
 
 void TSpeedButton::SetGlyph(GdkPixbuf* picture) {
@@ -103,6 +108,12 @@ void TSpeedButton::ApplyGlyph() {
   else if (!stockId_.empty())
     image = gtk_image_new_from_stock(stockId_.c_str(), GTK_ICON_SIZE_MENU);
   if (image == nullptr) return;
+  if (!GTK_IS_BUTTON(Widget())) {
+    if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(Widget()))) gtk_container_remove(GTK_CONTAINER(Widget()), old);
+    gtk_container_add(GTK_CONTAINER(Widget()), image);
+    gtk_widget_show(image);
+    return;
+  }
   gtk_button_set_image(GTK_BUTTON(Widget()), image);
   if (caption_.empty()) gtk_button_set_label(GTK_BUTTON(Widget()), nullptr);
 }
@@ -116,6 +127,10 @@ void TSpeedButton::SetDown(bool down) {
 
 void TSpeedButton::ApplyDown() {
   if (!HandleAllocated()) return;
+  if (!GTK_IS_TOGGLE_BUTTON(Handle())) {
+    Invalidate();
+    return;
+  }
   TChangeGuard guard(settingFromCode_);
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(Handle()), down_);
 }
@@ -132,7 +147,16 @@ void TSpeedButton::ReleaseGroup() {
 
 void TSpeedButton::HandleToggled() {
   if (settingFromCode_) return;
-  bool pressed = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Handle())) != 0;
+  TakeClick(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Handle())) != 0);
+  TControl::Click();
+}
+
+void TSpeedButton::Click() {
+  if (MadeWindowless()) TakeClick(!down_);
+  TControl::Click();
+}
+
+void TSpeedButton::TakeClick(bool pressed) {
   if (groupIndex_ == 0) {
     down_ = false;  // a push button springs back
   } else if (!pressed && !allowAllUp_) {
@@ -142,7 +166,46 @@ void TSpeedButton::HandleToggled() {
     if (down_) ReleaseGroup();
   }
   ApplyDown();
-  Click();
+}
+
+void TSpeedButton::SetPointerState(bool hovered, bool pressed) {
+  if (hovered == hovered_ && pressed == pressed_) return;
+  hovered_ = hovered;
+  pressed_ = pressed;
+  Invalidate();
+}
+
+void TSpeedButton::MouseEnter() {
+  SetPointerState(true, pressed_);
+  TControl::MouseEnter();
+}
+
+void TSpeedButton::MouseLeave() {
+  SetPointerState(false, pressed_);
+  TControl::MouseLeave();
+}
+
+void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft) SetPointerState(hovered_, true);
+  TControl::MouseDown(button, shift, x, y);
+}
+
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft) SetPointerState(hovered_, false);
+  TControl::MouseUp(button, shift, x, y);
+}
+
+// The relief a flat GTK button shows: none at rest, raised under the pointer, sunk while pressed
+// or down.
+void TSpeedButton::Paint(GdkEventExpose* event) {
+  if (!MadeWindowless()) return;
+  const bool sunk = down_ || (pressed_ && hovered_);
+  if (!sunk && !hovered_ && flat_) return;
+  GtkWidget* widget = Handle();
+  const TPoint origin = WindowOffset();
+  gtk_paint_box(gtk_widget_get_style(widget), event->window, sunk ? GTK_STATE_ACTIVE : GTK_STATE_PRELIGHT,
+                sunk ? GTK_SHADOW_IN : GTK_SHADOW_OUT, &event->area, widget, "button", origin.X, origin.Y, Width(),
+                Height());
 }
 
 }  // namespace tsq

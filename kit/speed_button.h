@@ -36,15 +36,27 @@ public:
   bool HasGlyph() const { return glyph_ != nullptr || !stockId_.empty(); }
 
   void HandleToggled();
+  void Click() override;
 
 protected:
+  // A windowless speed button is drawn by the kit (its relief when the pointer is over it or
+  // presses it, then its picture) and clicked by the press and release of its area; it has no
+  // GTK button, whose input window would be one of its own.
   GtkWidget* CreateWidget() override;
   void ConnectSignals() override;
+  void Paint(GdkEventExpose* event) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
   void ApplyDown();
   void ApplyGlyph();
   void ReleaseGroup();
+  // The state a click leaves: a push button springs back, a group keeps one button down.
+  void TakeClick(bool pressed);
+  void SetPointerState(bool hovered, bool pressed);
 
   std::string caption_;
   int groupIndex_ = 0;
@@ -54,6 +66,8 @@ private:
   GdkPixbuf* glyph_ = nullptr;
   std::string stockId_;
   bool settingFromCode_ = false;
+  bool hovered_ = false;  // windowless: the pointer is over it, and presses it
+  bool pressed_ = false;
 };
 
 }  // namespace tsq

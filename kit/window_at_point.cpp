@@ -113,6 +113,15 @@ bool ShownOnScreen(GdkWindow* window) {
   return viewable;
 }
 
-TControl* FindControlAtScreenPoint(TPoint screen) { return ControlOfWindow(FindWindowAtScreenPoint(screen)); }
+// A windowless control lies in its ancestor's window: the window's control finds it.
+TControl* FindControlAtScreenPoint(TPoint screen) {
+  GdkWindow* window = FindWindowAtScreenPoint(screen);
+  TControl* control = ControlOfWindow(window);
+  if (control == nullptr) return nullptr;
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  return control->WindowlessControlAt(window, screen.X - x, screen.Y - y);
+}
 
 }  // namespace tsq

@@ -15,7 +15,8 @@ class TControl;
 GdkWindow* FindWindowAtScreenPoint(GdkWindow* root, TPoint screen);
 // The same over every top-level window of the program, with or without a window manager.
 GdkWindow* FindWindowAtScreenPoint(TPoint screen);
-// The control whose widget owns the window under the point; nullptr for none.
+// The control under the point: the one whose widget owns the window there, or the windowless
+// control that lies in that window there; nullptr for none.
 TControl* FindControlAtScreenPoint(TPoint screen);
 TControl* ControlOfWindow(GdkWindow* window);
 // Whether the X server shows the window now: it is mapped with all its ancestors. Under a window

@@ -91,6 +91,9 @@ void TItemControl::BuildLayout(TItemControl& f) {
   // The window keeps its width and the preview its size whatever the desktop's font, and the
   // info line its small font of a fixed size: only the caption bar grows with its text.
   f.SetScaled(false);
+  // A canvas holds thousands of node windows: none of their parts has a GDK window of its own,
+  // which would make GDK recompute the clip of every other one on each show, move and raise.
+  f.SetWindowless(true);
   const int captionHeight = ScaleToFont(kCaptionHeight);
   f.SetBounds(f.Left(), f.Top(), kWidth, captionHeight + kPreviewHeight + kInfoHeight);
 

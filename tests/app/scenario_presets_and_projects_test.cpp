@@ -18,13 +18,13 @@
 #include "items/texture_item.h"
 #include "kit/application.h"
 #include "kit/button.h"
-#include "kit/window_at_point.h"
 #include "kit/paint_box.h"
 #include "program_forms_fixture.h"
 #include "scenario_steps.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/scripted_dialog_service.h"
+#include "tests/support/kit/stacking.h"
 #include "tests/support/temp_dir.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -241,15 +241,12 @@ TEST_F(ScenarioPresetsAndProjectsTest, PresetsThenSaveAsNewOpenAndExitWithEveryA
   EXPECT_EQ(dialogs_.PendingAnswers(), 0);
 }
 
-// The captions of the node windows as they lie on the canvas, topmost first (GDK keeps a window's
-// children in that order).
+// The captions of the node windows as they lie on the canvas, topmost first.
 Captions NodeWindowsTopmostFirst() {
   Captions captions;
   if (NodeWindows().empty()) return captions;
-  GdkWindow* canvas = gdk_window_get_parent(gtk_widget_get_window(NodeWindows().front()->Handle()));
-  for (GList* it = gdk_window_peek_children(canvas); it != nullptr; it = it->next)
-    if (auto* window = dynamic_cast<TItemControl*>(ControlOfWindow(static_cast<GdkWindow*>(it->data))))
-      captions.push_back(window->Caption());
+  for (TControl* control : SiblingsTopmostFirst(*NodeWindows().front()))
+    if (auto* window = dynamic_cast<TItemControl*>(control)) captions.push_back(window->Caption());
   return captions;
 }
 

@@ -22,6 +22,7 @@
 #include "kit/speed_button.h"
 #include "kit/timer.h"
 #include "tests/support/kit/menu_driver.h"
+#include "tests/support/kit/stacking.h"
 #include "tests/ui/node_window_fixture.h"
 
 namespace tsq::test {
@@ -77,15 +78,6 @@ TEST_F(ItemControlTest, DraggingTheCaptionBarOrItsLabelMovesTheWindowAndTheItems
   D::MouseUp(bar, 30, 10, TMouseButton::mbRight);
 }
 
-// How many of its sibling windows lie above the node window's, as GDK stacks them (GDK keeps a
-// window's children with the topmost first).
-int WindowsAbove(TControl& window) {
-  GdkWindow* own = gtk_widget_get_window(window.Handle());
-  int above = 0;
-  for (GList* it = gdk_window_peek_children(gdk_window_get_parent(own)); it != nullptr && it->data != own; it = it->next) ++above;
-  return above;
-}
-
 // A move brings a node window to the front; an item that finishes computing keeps its window
 // where it is, so that the windows of a chain being recomputed do not jump over one another.
 TEST_F(ItemControlTest, AMovedWindowComesToTheFrontAndAComputedItemLeavesItsWindowWhereItIs) {
@@ -99,12 +91,12 @@ TEST_F(ItemControlTest, AMovedWindowComesToTheFrontAndAComputedItemLeavesItsWind
   D::MouseDown(bar, 30, 10);
   D::MouseMove(bar, 31, 10);
   D::MouseUp(bar, 31, 10);
-  ASSERT_LT(WindowsAbove(*aboveWindow), WindowsAbove(*belowWindow)) << "the moved window is not on top";
+  ASSERT_LT(SiblingsAbove(*aboveWindow), SiblingsAbove(*belowWindow)) << "the moved window is not on top";
 
   below->SetSize(8, 8);
   ASSERT_TRUE(WaitIdle(*below));
   ProcessEvents();
-  EXPECT_LT(WindowsAbove(*aboveWindow), WindowsAbove(*belowWindow))
+  EXPECT_LT(SiblingsAbove(*aboveWindow), SiblingsAbove(*belowWindow))
       << "the window of the item that was computed came to the front";
 }
 

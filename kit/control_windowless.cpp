@@ -1,0 +1,190 @@
+// Windowless controls: drawn into the window of the nearest ancestor that has one, which finds the
+// windowless descendant under the pointer and hands it the events, as X does for windows.
+#include <gtk/gtk.h>
+
+#include "kit/control.h"
+#include "kit/gtk_input.h"
+
+namespace tsq {
+namespace {
+
+constexpr guint kAnyButtonMask =
+    GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+
+// The windowless control that took the press of a held button: it gets the pointer's events until
+// the last button is up, as X gives them to the window that was pressed.
+TControl* pressedWindowless = nullptr;
+// The windowless control under the pointer, whose cursor its host's window shows.
+TControl* hoveredWindowless = nullptr;
+
+bool Holds(const GtkAllocation& area, int x, int y) {
+  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+// The control whose own widget this is; nullptr for a part of a control (a panel's caption).
+TControl* OwnControlOf(GtkWidget* widget) {
+  TControl* control = TControl::ControlOfWidget(widget);
+  return control != nullptr && control->HandleAllocated() && control->Handle() == widget ? control : nullptr;
+}
+
+bool IsInside(TControl* control, TControl* ancestor) {
+  for (; control != nullptr; control = control->Parent())
+    if (control == ancestor) return true;
+  return false;
+}
+
+void SetWindowCursor(GdkWindow* window, TCursor cursor) {
+  if (window == nullptr) return;
+  GdkCursor* shown = NewGdkCursor(cursor);
+  gdk_window_set_cursor(window, shown);
+  if (shown != nullptr) gdk_cursor_unref(shown);
+}
+
+}  // namespace
+
+bool TControl::Windowless() const {
+  if (parent_ == nullptr) return false;
+  return windowless_ || parent_->Windowless();
+}
+
+TPoint TControl::WindowOffset() const {
+  if (!madeWindowless_ || client_ == nullptr) return TPoint{};
+  return TPoint{client_->allocation.x, client_->allocation.y};
+}
+
+TControl* TControl::WindowedHost() {
+  TControl* host = this;
+  while (host->madeWindowless_ && host->parent_ != nullptr) host = host->parent_;
+  return host;
+}
+
+// The children's widgets lie in the GtkFixed's list in the order they are drawn, the topmost last.
+TControl* TControl::WindowlessControlAt(GdkWindow* window, int x, int y) {
+  if (window == nullptr || client_ == nullptr || !GTK_IS_FIXED(client_) || gtk_widget_get_window(client_) != window)
+    return this;
+  for (GList* link = g_list_last(GTK_FIXED(client_)->children); link != nullptr; link = link->prev) {
+    GtkWidget* widget = static_cast<GtkFixedChild*>(link->data)->widget;
+    TControl* child = OwnControlOf(widget);
+    if (child == nullptr || !child->madeWindowless_ || !gtk_widget_get_mapped(widget)) continue;
+    if (Holds(widget->allocation, x, y)) return child->WindowlessControlAt(window, x, y);
+  }
+  return this;
+}
+
+TControl* TControl::PointerTarget(double x, double y, TPoint& local) {
+  if (madeWindowless_) {
+    // Reached straight from GTK only while it holds a grab; the point is one of the host's window.
+    const TPoint offset = WindowOffset();
+    local = TPoint{static_cast<int>(x) - offset.X, static_cast<int>(y) - offset.Y};
+    return this;
+  }
+  // GTK gave the event to a windowless descendant that holds a grab already; what it left
+  // bubbles up to here and is not this control's.
+  if (GtkWidget* grab = gtk_grab_get_current(); grab != nullptr && grab != client_ && gtk_widget_is_ancestor(grab, client_)) {
+    TControl* holder = ControlOfWidget(grab);
+    if (holder != nullptr && holder->madeWindowless_) return nullptr;
+  }
+  TControl* target = IsInside(pressedWindowless, this)
+                         ? pressedWindowless
+                         : WindowlessControlAt(gtk_widget_get_window(client_), static_cast<int>(x), static_cast<int>(y));
+  if (target != this && !gtk_widget_is_sensitive(target->client_)) return nullptr;
+  const TPoint offset = target->WindowOffset();
+  local = TPoint{static_cast<int>(x) - offset.X, static_cast<int>(y) - offset.Y};
+  return target;
+}
+
+bool TControl::RouteButton(GdkEventButton* event) {
+  TPoint local;
+  TControl* target = PointerTarget(event->x, event->y, local);
+  if (target == nullptr) return false;
+  TControl* host = WindowedHost();
+  if (event->type == GDK_BUTTON_PRESS && target != this && target->madeWindowless_) {
+    pressedWindowless = target;
+    host->TrackWindowlessHover(target);
+  }
+  const bool handled = target->DispatchButton(event, local.X, local.Y);
+  const guint buttonMask = event->button >= 1 && event->button <= 5 ? GDK_BUTTON1_MASK << (event->button - 1) : 0;
+  if (event->type == GDK_BUTTON_RELEASE && (event->state & kAnyButtonMask & ~buttonMask) == 0) {
+    // The pointer is in whatever lies under it again.
+    pressedWindowless = nullptr;
+    if (host->client_ != nullptr && event->window == gtk_widget_get_window(host->client_)) {
+      TControl* under = host->WindowlessControlAt(event->window, static_cast<int>(event->x), static_cast<int>(event->y));
+      host->TrackWindowlessHover(under != host ? under : nullptr);
+    }
+  }
+  return handled;
+}
+
+bool TControl::RouteMotion(GdkEventMotion* event) {
+  TPoint local;
+  TControl* target = PointerTarget(event->x, event->y, local);
+  if (target == nullptr) return false;
+  if (!madeWindowless_ && pressedWindowless == nullptr) TrackWindowlessHover(target != this ? target : nullptr);
+  return target->DispatchMotion(event, local.X, local.Y);
+}
+
+// A wheel that a control does not take goes on to its parents, as GTK passes it on.
+bool TControl::RouteScroll(GdkEventScroll* event) {
+  TPoint local;
+  TControl* target = PointerTarget(event->x, event->y, local);
+  for (TControl* control = target; control != nullptr; control = control->parent_) {
+    const TPoint offset = control->WindowOffset();
+    const TPoint point{static_cast<int>(event->x) - offset.X, static_cast<int>(event->y) - offset.Y};
+    if (control->DispatchScroll(event, control == target ? local.X : point.X, control == target ? local.Y : point.Y))
+      return true;
+    if (control == this || !control->madeWindowless_) break;
+  }
+  return false;
+}
+
+void TControl::TrackWindowlessHover(TControl* target) {
+  if (target == hoveredWindowless) return;
+  TControl* left = hoveredWindowless;
+  hoveredWindowless = target;
+  if (left != nullptr) left->MouseLeave();
+  if (target != nullptr) target->MouseEnter();
+  if (client_ != nullptr && gtk_widget_get_realized(client_))
+    SetWindowCursor(gtk_widget_get_window(client_), hoveredWindowless != nullptr ? hoveredWindowless->cursor_ : cursor_);
+}
+
+bool TControl::HoveredWindowless() const { return hoveredWindowless == this; }
+
+void TControl::ForgetWindowlessPointer() {
+  if (pressedWindowless == this) pressedWindowless = nullptr;
+  if (hoveredWindowless == this) hoveredWindowless = nullptr;
+}
+
+// Raising is drawing last: the child's widget goes to the end of its GtkFixed's list. The link
+// itself moves, so a walk of the list under way (GTK allocating the children) goes on from it.
+void TControl::RaiseWindowless() {
+  if (widget_ == nullptr) return;
+  GtkWidget* parent = gtk_widget_get_parent(widget_);
+  if (parent == nullptr || !GTK_IS_FIXED(parent)) return;
+  GtkFixed* fixed = GTK_FIXED(parent);
+  GList* last = g_list_last(fixed->children);
+  if (last == nullptr || static_cast<GtkFixedChild*>(last->data)->widget == widget_) return;
+  for (GList* link = fixed->children; link != nullptr; link = link->next) {
+    if (static_cast<GtkFixedChild*>(link->data)->widget != widget_) continue;
+    fixed->children = g_list_remove_link(fixed->children, link);
+    fixed->children = g_list_concat(fixed->children, link);
+    gtk_widget_queue_draw(widget_);
+    return;
+  }
+}
+
+// A container's window draws its background; a windowless one paints it itself, over what lies
+// beneath (the canvas's arrows, other windows).
+void TControl::FillWindowlessBackground(GdkEventExpose* event) {
+  if (!GTK_IS_FIXED(client_)) return;
+  GtkStyle* style = gtk_widget_get_style(client_);
+  cairo_t* cr = gdk_cairo_create(event->window);
+  gdk_cairo_region(cr, event->region);
+  cairo_clip(cr);
+  gdk_cairo_set_source_color(cr, &style->bg[gtk_widget_get_state(client_)]);
+  const GtkAllocation& area = client_->allocation;
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+}  // namespace tsq
