@@ -100,6 +100,78 @@ TEST_F(ItemControlTest, AMovedWindowComesToTheFrontAndAComputedItemLeavesItsWind
       << "the window of the item that was computed came to the front";
 }
 
+// Every GDK window below a window, at any depth.
+int WindowsUnder(GdkWindow* window) {
+  int count = 0;
+  for (GList* it = gdk_window_peek_children(window); it != nullptr; it = it->next)
+    count += 1 + WindowsUnder(static_cast<GdkWindow*>(it->data));
+  return count;
+}
+
+// Each window of its own that a node window adds is one more whose clip GDK recomputes on every
+// show, move or raise of any other: with thousands of node windows that cost grows with their
+// square. The parts of a node window draw in the canvas's window instead.
+TEST_F(ItemControlTest, NodeWindowsAddNoGdkWindowsHoweverManyThereAre) {
+  auto addWindows = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      TItemControl* window = TItemControl::Create(canvas_, AddItem<TTestItem>(60 + (i % 20) * 30, 60 + (i / 20) * 30));
+      window->SetOnClose([](TComponent*, TCloseAction& action) { action = TCloseAction::caFree; });
+    }
+    ProcessEvents();
+  };
+  addWindows(10);
+  GdkWindow* top = gtk_widget_get_window(gtk_widget_get_parent(canvas_->Controls(0)->Handle()));
+  const int withTen = WindowsUnder(top);
+  addWindows(190);
+  ASSERT_EQ(WindowCount(), 200);
+  EXPECT_EQ(WindowsUnder(top), withTen) << "GDK windows per node window: " << (WindowsUnder(top) - withTen) / 190.0;
+}
+
+// The canvas's window draws the node windows in their stacking order, each filling its own
+// background: the raised one shows where they overlap. The pointer over a part shows its cursor.
+TEST_F(ItemControlTest, OverlappingWindowsShowTheRaisedOneAndThePointerThePartsCursor) {
+  auto* coloured = AddItem<TTestItem>(200, 150);
+  coloured->SetFormat(tfRGBA8ub4);
+  coloured->SetSize(64, 48);
+  ASSERT_TRUE(WaitIdle(*coloured));
+  TItemControl* first = WindowOf(coloured);
+  TItemControl* second = WindowOf(AddItem<TTestItem>(240, 150));
+  auto& firstBar = D::Find<TPanel>(*first, "CaptionPan");
+  auto& secondBar = D::Find<TPanel>(*second, "CaptionPan");
+  auto& firstPreview = D::Find<TPaintBox>(*first, "PreviewPB");
+  // The second window's empty preview, white, lies over the first's coloured one there.
+  const TPoint overlap =
+      firstPreview.ScreenToClient(D::Find<TPaintBox>(*second, "PreviewPB").ClientToScreen(TPoint{10, 10}));
+  const uint32_t argb = coloured->Preview()->GetPixel(overlap.X, overlap.Y);
+  const TColor colour = RGBToColor(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
+  ASSERT_NE(colour, clWhite) << overlap.X << ", " << overlap.Y;
+  // Moving a window by a part of its caption bar that the other does not cover raises it.
+  auto raise = [&](TPanel& bar, int x) {
+    D::MouseDown(bar, x, 10);
+    D::MouseMove(bar, x + 1, 10);
+    D::MouseMove(bar, x, 10);
+    D::MouseUp(bar, x, 10);
+    ProcessEvents();
+  };
+  raise(firstBar, 20);
+  ASSERT_EQ(SiblingsAbove(*first), 0);
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(firstPreview, overlap.X, overlap.Y) == colour; }))
+      << "the first window is not drawn over the second";
+  raise(secondBar, 65);
+  ASSERT_EQ(SiblingsAbove(*second), 0);
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(firstPreview, overlap.X, overlap.Y) == clWhite; }))
+      << "the raised window is not drawn over the other";
+
+  auto& secondPreview = D::Find<TPaintBox>(*second, "PreviewPB");
+  GdkWindow* canvasWindow = gtk_widget_get_window(secondPreview.Handle());
+  D::MouseMove(secondPreview, 50, 30);
+  GdkCursor* over = gdk_window_get_cursor(canvasWindow);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(gdk_cursor_get_cursor_type(over), GDK_HAND2) << "the preview's cursor";
+  D::MouseMove(secondBar, 65, 10);
+  EXPECT_EQ(gdk_window_get_cursor(canvasWindow), nullptr) << "the caption bar's cursor";
+}
+
 TEST_F(ItemControlTest, ClickingThePreviewActivatesAndTheCloseButtonDeletesTheItemOnce) {
   auto* item = AddItem<TTestItem>(200, 150);
   TItemControl* window = WindowOf(item);

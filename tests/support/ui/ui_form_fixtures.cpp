@@ -11,7 +11,10 @@
 namespace tsq::test {
 
 TColor ControlPixel(TControl& control, int x, int y) {
-  GdkWindow* window = gtk_widget_get_window(control.Handle());
+  GtkWidget* widget = control.Handle();
+  GdkWindow* window = gtk_widget_get_window(widget);
+  // A windowless control lies at its allocation in its ancestor's window.
+  if (!gtk_widget_get_has_window(widget)) x += widget->allocation.x, y += widget->allocation.y;
   GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, x, y, 0, 0, 1, 1);
   const guchar* p = gdk_pixbuf_get_pixels(pixel);
   TColor color = RGBToColor(p[0], p[1], p[2]);
