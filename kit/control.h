@@ -59,6 +59,9 @@ public:
   // The windowless control deepest under a point of window (in its coordinates), topmost first;
   // this control when none is there or window is not the one this control's children lie in.
   TControl* WindowlessControlAt(GdkWindow* window, int x, int y);
+  // Puts the windowless controls raised since the last call above their siblings, in the order
+  // they were raised; the main loop calls it before it lays out or draws again.
+  static void ApplyPendingRaises();
 
   TControl* Parent() const { return parent_; }
   virtual void SetParent(TControl* parent);
@@ -298,6 +301,8 @@ private:
 
   bool windowless_ = false;
   bool madeWindowless_ = false;
+  bool raisePending_ = false;
+  int64_t raiseOrder_ = 0;  // when it was raised last, of all windowless controls
   GtkWidget* widget_ = nullptr;  // one reference held by this control
   GtkWidget* client_ = nullptr;  // widget_ or a widget inside it
   TControl* parent_ = nullptr;

@@ -2,6 +2,11 @@
 // windowless descendant under the pointer and hands it the events, as X does for windows.
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "kit/callback_guard.h"
 #include "kit/control.h"
 #include "kit/gtk_input.h"
 
@@ -33,6 +38,18 @@ bool IsInside(TControl* control, TControl* ancestor) {
   return false;
 }
 
+// The windowless controls raised since the last time raises were applied.
+std::vector<TControl*>& PendingRaises() {
+  static std::vector<TControl*> pending;
+  return pending;
+}
+int64_t raiseCount = 0;
+
+gboolean ApplyRaisesCallback(gpointer) {
+  GuardCallback([] { TControl::ApplyPendingRaises(); });
+  return FALSE;
+}
+
 void SetWindowCursor(GdkWindow* window, TCursor cursor) {
   if (window == nullptr) return;
   GdkCursor* shown = NewGdkCursor(cursor);
@@ -60,6 +77,7 @@ TControl* TControl::WindowedHost() {
 
 // The children's widgets lie in the GtkFixed's list in the order they are drawn, the topmost last.
 TControl* TControl::WindowlessControlAt(GdkWindow* window, int x, int y) {
+  if (!PendingRaises().empty()) ApplyPendingRaises();
   if (window == nullptr || client_ == nullptr || !GTK_IS_FIXED(client_) || gtk_widget_get_window(client_) != window)
     return this;
   for (GList* link = g_list_last(GTK_FIXED(client_)->children); link != nullptr; link = link->prev) {
@@ -150,26 +168,65 @@ void TControl::TrackWindowlessHover(TControl* target) {
 bool TControl::HoveredWindowless() const { return hoveredWindowless == this; }
 
 void TControl::ForgetWindowlessPointer() {
+  if (raisePending_) {
+    std::erase(PendingRaises(), this);
+    raisePending_ = false;
+  }
   if (pressedWindowless == this) pressedWindowless = nullptr;
   if (hoveredWindowless == this) hoveredWindowless = nullptr;
 }
 
-// Raising is drawing last: the child's widget goes to the end of its GtkFixed's list. The link
-// itself moves, so a walk of the list under way (GTK allocating the children) goes on from it.
+// Raising is drawing last: the child's widget goes to the end of its GtkFixed's list. Finding it
+// there takes a walk of the list, so the raises of one turn of the main loop (every node window
+// of a project laid out at once raises itself) are taken together in one walk, before GTK lays
+// out or draws again and before any pointer event is handed on.
 void TControl::RaiseWindowless() {
   if (widget_ == nullptr) return;
-  GtkWidget* parent = gtk_widget_get_parent(widget_);
-  if (parent == nullptr || !GTK_IS_FIXED(parent)) return;
-  GtkFixed* fixed = GTK_FIXED(parent);
-  GList* last = g_list_last(fixed->children);
-  if (last == nullptr || static_cast<GtkFixedChild*>(last->data)->widget == widget_) return;
-  for (GList* link = fixed->children; link != nullptr; link = link->next) {
-    if (static_cast<GtkFixedChild*>(link->data)->widget != widget_) continue;
-    fixed->children = g_list_remove_link(fixed->children, link);
-    fixed->children = g_list_concat(fixed->children, link);
-    gtk_widget_queue_draw(widget_);
-    return;
+  if (PendingRaises().empty()) g_idle_add_full(G_PRIORITY_HIGH_IDLE, ApplyRaisesCallback, nullptr, nullptr);
+  raiseOrder_ = ++raiseCount;
+  if (!raisePending_) PendingRaises().push_back(this);
+  raisePending_ = true;
+}
+
+void TControl::ApplyPendingRaises() {
+  std::vector<TControl*> raised;
+  raised.swap(PendingRaises());
+  std::sort(raised.begin(), raised.end(), [](TControl* a, TControl* b) { return a->raiseOrder_ < b->raiseOrder_; });
+  std::vector<GtkFixed*> containers;
+  for (TControl* control : raised) {
+    GtkWidget* parent = control->widget_ != nullptr ? gtk_widget_get_parent(control->widget_) : nullptr;
+    if (parent != nullptr && GTK_IS_FIXED(parent) &&
+        std::find(containers.begin(), containers.end(), GTK_FIXED(parent)) == containers.end())
+      containers.push_back(GTK_FIXED(parent));
   }
+  for (GtkFixed* fixed : containers) {
+    // The links of the raised children go to the end, in the order they were raised.
+    GList* kept = nullptr;
+    GList* keptTail = nullptr;
+    std::vector<std::pair<int64_t, GList*>> raisedLinks;
+    for (GList* it = fixed->children; it != nullptr;) {
+      GList* next = it->next;
+      it->prev = it->next = nullptr;
+      TControl* child = OwnControlOf(static_cast<GtkFixedChild*>(it->data)->widget);
+      if (child != nullptr && child->raisePending_) {
+        raisedLinks.emplace_back(child->raiseOrder_, it);
+      } else {
+        if (keptTail == nullptr) kept = it;
+        else keptTail->next = it, it->prev = keptTail;
+        keptTail = it;
+      }
+      it = next;
+    }
+    std::sort(raisedLinks.begin(), raisedLinks.end());
+    for (auto& [order, link] : raisedLinks) {
+      if (keptTail == nullptr) kept = link;
+      else keptTail->next = link, link->prev = keptTail;
+      keptTail = link;
+    }
+    fixed->children = kept;
+    if (!raisedLinks.empty()) gtk_widget_queue_draw(GTK_WIDGET(fixed));
+  }
+  for (TControl* control : raised) control->raisePending_ = false;
 }
 
 // A container's window draws its background; a windowless one paints it itself, over what lies
