@@ -150,7 +150,9 @@ void TControl::CreateHandle() {
   g_object_set_data(G_OBJECT(client_), kControlKey, this);
   ConnectSignals();
   ApplyBounds();
-  ApplyColor();
+  // A fresh widget has the theme's colours: a modifier style of its own, even an empty one,
+  // makes GTK keep one more style combination for every widget.
+  if (color_ != clDefault) ApplyColor();
   if (!font_.IsDefault() || font_.Color() != clDefault) ApplyFont();
   gtk_widget_set_sensitive(widget_, enabled_);
   gtk_widget_set_can_focus(ClientWidget(), canFocus_);
@@ -426,6 +428,10 @@ void TControl::SetColor(TColor color) {
 }
 
 void TControl::ApplyColor() {
+  if (madeWindowless_) {
+    Invalidate();  // it fills its background itself
+    return;
+  }
   if (color_ == clDefault) {
     gtk_widget_modify_bg(ClientWidget(), GTK_STATE_NORMAL, nullptr);
     return;
@@ -483,6 +489,10 @@ void TControl::HandleRealize() { ApplyCursor(); }
 void TControl::ApplyFont() {
   GtkWidget* text = TextWidget();
   if (text == nullptr) return;
+  if (madeWindowless_ && GTK_IS_LABEL(text)) {
+    ApplyFontAsAttributes(text);
+    return;
+  }
   std::string description = font_.PangoDescription();
   PangoFontDescription* font = description.empty() ? nullptr : pango_font_description_from_string(description.c_str());
   gtk_widget_modify_font(text, font);

@@ -288,6 +288,9 @@ private:
   bool HoveredWindowless() const;
   void RaiseWindowless();
   void FillWindowlessBackground(GdkEventExpose* event);
+  // A windowless label's font and colour as Pango attributes of its text: a modifier style per
+  // widget would make GTK keep one more style combination for every node window.
+  void ApplyFontAsAttributes(GtkWidget* label);
 
   void CreateHandle();
   void SetBoundsFromLayout(int left, int top, int width, int height);

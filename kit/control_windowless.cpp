@@ -237,11 +237,34 @@ void TControl::FillWindowlessBackground(GdkEventExpose* event) {
   cairo_t* cr = gdk_cairo_create(event->window);
   gdk_cairo_region(cr, event->region);
   cairo_clip(cr);
-  gdk_cairo_set_source_color(cr, &style->bg[gtk_widget_get_state(client_)]);
+  if (color_ != clDefault)
+    cairo_set_source_rgb(cr, ColorRed(color_) / 255.0, ColorGreen(color_) / 255.0, ColorBlue(color_) / 255.0);
+  else
+    gdk_cairo_set_source_color(cr, &style->bg[gtk_widget_get_state(client_)]);
   const GtkAllocation& area = client_->allocation;
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_fill(cr);
   cairo_destroy(cr);
+}
+
+}  // namespace tsq
+
+namespace tsq {
+
+void TControl::ApplyFontAsAttributes(GtkWidget* label) {
+  PangoAttrList* attributes = pango_attr_list_new();
+  const std::string description = font_.PangoDescription();
+  if (!description.empty()) {
+    PangoFontDescription* font = pango_font_description_from_string(description.c_str());
+    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
+    pango_font_description_free(font);
+  }
+  if (const TColor color = font_.Color(); color != clDefault)
+    pango_attr_list_insert(attributes, pango_attr_foreground_new(static_cast<guint16>(ColorRed(color) * 257),
+                                                                 static_cast<guint16>(ColorGreen(color) * 257),
+                                                                 static_cast<guint16>(ColorBlue(color) * 257)));
+  gtk_label_set_attributes(GTK_LABEL(label), attributes);
+  pango_attr_list_unref(attributes);
 }
 
 }  // namespace tsq
