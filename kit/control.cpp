@@ -156,6 +156,7 @@ void TControl::CreateHandle() {
   if (!font_.IsDefault() || font_.Color() != clDefault) ApplyFont();
   gtk_widget_set_sensitive(widget_, enabled_);
   gtk_widget_set_can_focus(ClientWidget(), canFocus_);
+  if (madeWindowless_ && !parent_->madeWindowless_) KeepLayoutInside();
   HandleCreated();
   if (parent_ != nullptr) parent_->PlaceChild(*this);
   for (TControl* child : children_) {

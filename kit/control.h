@@ -291,6 +291,9 @@ private:
   // A windowless label's font and colour as Pango attributes of its text: a modifier style per
   // widget would make GTK keep one more style combination for every node window.
   void ApplyFontAsAttributes(GtkWidget* label);
+  // The root of a windowless tree keeps the layout of its parts to itself: a new text in one of
+  // them lays out that tree, within the bounds the program gave it, not every sibling of it.
+  void KeepLayoutInside();
 
   void CreateHandle();
   void SetBoundsFromLayout(int left, int top, int width, int height);

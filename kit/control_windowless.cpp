@@ -251,6 +251,10 @@ void TControl::FillWindowlessBackground(GdkEventExpose* event) {
 
 namespace tsq {
 
+void TControl::KeepLayoutInside() {
+  if (GTK_IS_CONTAINER(widget_)) gtk_container_set_resize_mode(GTK_CONTAINER(widget_), GTK_RESIZE_QUEUE);
+}
+
 void TControl::ApplyFontAsAttributes(GtkWidget* label) {
   PangoAttrList* attributes = pango_attr_list_new();
   const std::string description = font_.PangoDescription();
