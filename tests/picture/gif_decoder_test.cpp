@@ -19,20 +19,9 @@ using test::TTestGif;
 using test::TTestGifControl;
 using test::TTestGifFrame;
 
-constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-const std::vector<GifColorType> kPalette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
-
-TTestGifFrame Frame(int left, int top, int width, std::vector<uint8_t> indices,
-                    std::optional<TTestGifControl> control = std::nullopt) {
-  TTestGifFrame frame;
-  frame.left = left;
-  frame.top = top;
-  frame.width = width;
-  frame.height = static_cast<int>(indices.size()) / width;
-  frame.indices = std::move(indices);
-  frame.control = control;
-  return frame;
-}
+constexpr uint32_t kBlack = test::kBlackPixel, kWhite = test::kWhitePixel, kRed = test::kRedPixel, kBlue = test::kBluePixel;
+const std::vector<GifColorType>& kPalette = test::kFourColours;
+using test::GifFrame;
 
 TGifDecoded Decode(const std::vector<uint8_t>& bytes) {
   TMemoryStream stream = StreamOf(bytes);
@@ -45,10 +34,10 @@ TEST(GifDecoder, FramesKeepTheirPlaceAndControlValuesClippedToTheScreen) {
   gif.height = 2;
   gif.globalColors = kPalette;
   gif.backgroundIndex = 3;
-  TTestGifFrame offTable = Frame(0, 0, 3, {7, 1, 0});
+  TTestGifFrame offTable = GifFrame(0, 0, 3, {7, 1, 0});
   offTable.localColors = {{0, 0, 255}, {255, 0, 0}};  // seven is beyond this table
-  gif.frames = {Frame(1, 1, 4, {2, 3, 2, 3, 3, 2, 3, 2}, TTestGifControl{7, 1, 3}),  // beyond right and bottom
-                Frame(5, 5, 2, {0, 0}),                                            // entirely outside
+  gif.frames = {GifFrame(1, 1, 4, {2, 3, 2, 3, 3, 2, 3, 2}, TTestGifControl{7, 1, 3}),  // beyond right and bottom
+                GifFrame(5, 5, 2, {0, 0}),                                            // entirely outside
                 offTable};
   const TGifDecoded decoded = Decode(EncodeGif(gif));
   EXPECT_EQ(decoded.Width, 3);
@@ -75,7 +64,7 @@ TEST(GifDecoder, InterlacedRowsLandInTheirPlaces) {
   gif.width = 1;
   gif.height = 10;
   gif.globalColors = kPalette;
-  TTestGifFrame frame = Frame(0, 0, 1, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
+  TTestGifFrame frame = GifFrame(0, 0, 1, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
   frame.interlaced = true;
   gif.frames = {frame};
   const TGifDecoded decoded = Decode(EncodeGif(gif));
@@ -89,7 +78,7 @@ TEST(GifDecoder, BrokenFilesAreRefusedAndCutOnesKeepWhatWasRead) {
   gif.width = 2;
   gif.height = 1;
   gif.globalColors = kPalette;
-  gif.frames = {Frame(0, 0, 2, {2, 3}), Frame(0, 0, 2, {3, 2})};
+  gif.frames = {GifFrame(0, 0, 2, {2, 3}), GifFrame(0, 0, 2, {3, 2})};
   const std::vector<uint8_t> good = EncodeGif(gif);
   std::vector<uint8_t> badBlock(good.begin(), good.begin() + 13 + 12);  // header, screen, table of 4
   badBlock.push_back(0x00);

@@ -19,20 +19,9 @@ using test::TTestGif;
 using test::TTestGifControl;
 using test::TTestGifFrame;
 
-constexpr TMemPixel kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-const std::vector<GifColorType> kPalette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
-
-TTestGifFrame Frame(int left, int top, int width, std::vector<uint8_t> indices,
-                    std::optional<TTestGifControl> control = std::nullopt) {
-  TTestGifFrame frame;
-  frame.left = left;
-  frame.top = top;
-  frame.width = width;
-  frame.height = static_cast<int>(indices.size()) / width;
-  frame.indices = std::move(indices);
-  frame.control = control;
-  return frame;
-}
+constexpr TMemPixel kBlack = test::kBlackPixel, kWhite = test::kWhitePixel, kRed = test::kRedPixel, kBlue = test::kBluePixel;
+const std::vector<GifColorType>& kPalette = test::kFourColours;
+using test::GifFrame;
 
 // A GIF of width x 1 pixels from frames; the palette is black, white, red, blue.
 std::vector<uint8_t> RowGif(int width, std::vector<TTestGifFrame> frames) {
@@ -74,8 +63,8 @@ std::string ErrorOf(const std::function<void()>& action) {
 
 TEST(AnimatedGifStepping, DelaysCarryOverAndALongPauseCatchesUpOneRoundAtMost) {
   // Delays 50, 50 (a zero delay keeps the one before), 30.
-  ClockedGif g(RowGif(1, {Frame(0, 0, 1, {0}, TTestGifControl{5, 1}), Frame(0, 0, 1, {1}, TTestGifControl{0, 1}),
-                          Frame(0, 0, 1, {2}, TTestGifControl{3, 1})}));
+  ClockedGif g(RowGif(1, {GifFrame(0, 0, 1, {0}, TTestGifControl{5, 1}), GifFrame(0, 0, 1, {1}, TTestGifControl{0, 1}),
+                          GifFrame(0, 0, 1, {2}, TTestGifControl{3, 1})}));
   ASSERT_EQ(g.gif.Frames().size(), 3u);
   EXPECT_EQ(g.gif.Frames()[1].Delay, 50);
   struct Case {
@@ -93,7 +82,7 @@ TEST(AnimatedGifStepping, DelaysCarryOverAndALongPauseCatchesUpOneRoundAtMost) {
 }
 
 TEST(AnimatedGifStepping, WithoutExtensionsEachFrameShowsForAHundredMilliseconds) {
-  ClockedGif g(RowGif(1, {Frame(0, 0, 1, {2}), Frame(0, 0, 1, {3})}));
+  ClockedGif g(RowGif(1, {GifFrame(0, 0, 1, {2}), GifFrame(0, 0, 1, {3})}));
   EXPECT_EQ(g.At(0), std::vector<TMemPixel>{kRed});
   EXPECT_EQ(g.At(100), std::vector<TMemPixel>{kRed});
   EXPECT_EQ(g.At(1), std::vector<TMemPixel>{kBlue});
@@ -101,7 +90,7 @@ TEST(AnimatedGifStepping, WithoutExtensionsEachFrameShowsForAHundredMilliseconds
 }
 
 TEST(AnimatedGifStepping, ASingleFrameStaysForever) {
-  ClockedGif g(RowGif(2, {Frame(0, 0, 2, {2, 3}, TTestGifControl{1, 1})}));
+  ClockedGif g(RowGif(2, {GifFrame(0, 0, 2, {2, 3}, TTestGifControl{1, 1})}));
   for (double advance : {0.0, 5.0, 1000.0, 1e7}) {
     EXPECT_EQ(g.At(advance), (std::vector<TMemPixel>{kRed, kBlue})) << advance;
     EXPECT_EQ(g.gif.CurrentFrame(), 0);
@@ -110,10 +99,10 @@ TEST(AnimatedGifStepping, ASingleFrameStaysForever) {
 
 TEST(AnimatedGifCompositing, DisposalMethodsRestoreWhatTheyPromise) {
   const TTestGifControl none{10, 1}, previous{10, 3}, background{10, 2};
-  ClockedGif g(RowGif(4, {Frame(0, 0, 4, {2, 2, 2, 2}, none),  // red everywhere, kept
-                          Frame(1, 0, 2, {3, 3}, previous),    // blue, then the red row comes back
-                          Frame(0, 0, 1, {1}, background),     // white, then cleared to transparent
-                          Frame(3, 0, 1, {0}, none)}));        // black
+  ClockedGif g(RowGif(4, {GifFrame(0, 0, 4, {2, 2, 2, 2}, none),  // red everywhere, kept
+                          GifFrame(1, 0, 2, {3, 3}, previous),    // blue, then the red row comes back
+                          GifFrame(0, 0, 1, {1}, background),     // white, then cleared to transparent
+                          GifFrame(3, 0, 1, {0}, none)}));        // black
   const TMemPixel _ = kTransparentPixel;
   EXPECT_EQ(g.At(0), (std::vector<TMemPixel>{kRed, kRed, kRed, kRed}));
   EXPECT_EQ(g.At(101), (std::vector<TMemPixel>{kRed, kBlue, kBlue, kRed}));
@@ -123,8 +112,8 @@ TEST(AnimatedGifCompositing, DisposalMethodsRestoreWhatTheyPromise) {
 }
 
 TEST(AnimatedGifCompositing, TransparentIndexLetsTheFrameBelowShowThrough) {
-  ClockedGif g(RowGif(3, {Frame(0, 0, 3, {2, 2, 2}, TTestGifControl{10, 1}),
-                          Frame(0, 0, 3, {3, 0, 3}, TTestGifControl{10, 1, 0})}));
+  ClockedGif g(RowGif(3, {GifFrame(0, 0, 3, {2, 2, 2}, TTestGifControl{10, 1}),
+                          GifFrame(0, 0, 3, {3, 0, 3}, TTestGifControl{10, 1, 0})}));
   g.At(0);
   EXPECT_EQ(g.At(101), (std::vector<TMemPixel>{kBlue, kRed, kBlue}));
   EXPECT_EQ(g.gif.Frames()[1].TransparentColor, kBlack);
@@ -137,9 +126,9 @@ TEST(AnimatedGifReading, FramesOffTheScreenAndIndicesOffThePaletteAreClipped) {
   gif.height = 2;
   gif.globalColors = {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}};  // padded to four entries by the encoder
   gif.backgroundIndex = 1;
-  gif.frames = {Frame(1, 1, 4, {0, 1, 0, 1, 1, 0, 1, 0}, TTestGifControl{10, 1}),  // beyond right and bottom
-                Frame(5, 5, 2, {0, 0}, TTestGifControl{10, 1})};                    // entirely outside
-  TTestGifFrame offPalette = Frame(0, 0, 3, {7, 1, 0}, TTestGifControl{10, 1});
+  gif.frames = {GifFrame(1, 1, 4, {0, 1, 0, 1, 1, 0, 1, 0}, TTestGifControl{10, 1}),  // beyond right and bottom
+                GifFrame(5, 5, 2, {0, 0}, TTestGifControl{10, 1})};                    // entirely outside
+  TTestGifFrame offPalette = GifFrame(0, 0, 3, {7, 1, 0}, TTestGifControl{10, 1});
   offPalette.localColors = {{0, 0, 255}, {255, 0, 0}};  // seven is beyond this table
   gif.frames.push_back(offPalette);
   ClockedGif g(EncodeGif(gif));
@@ -161,7 +150,7 @@ TEST(AnimatedGifReading, FramesOffTheScreenAndIndicesOffThePaletteAreClipped) {
 
 TEST(AnimatedGifReading, WithoutAnyColourTableFramesStayTransparent) {
   // The encoder insists on a table: its two-entry global one is cut out of the file.
-  std::vector<uint8_t> bytes = RowGif(2, {Frame(0, 0, 2, {0, 1})});
+  std::vector<uint8_t> bytes = RowGif(2, {GifFrame(0, 0, 2, {0, 1})});
   bytes[10] &= 0x7F;
   bytes.erase(bytes.begin() + 13, bytes.begin() + 13 + 3 * 4);
   ClockedGif g(bytes);
@@ -174,7 +163,7 @@ TEST(AnimatedGifReading, InterlacedRowsLandInTheirPlaces) {
   gif.width = 1;
   gif.height = 10;
   gif.globalColors = kPalette;
-  TTestGifFrame frame = Frame(0, 0, 1, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
+  TTestGifFrame frame = GifFrame(0, 0, 1, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
   frame.interlaced = true;
   gif.frames = {frame};
   ClockedGif g(EncodeGif(gif));
@@ -184,7 +173,7 @@ TEST(AnimatedGifReading, InterlacedRowsLandInTheirPlaces) {
 }
 
 TEST(AnimatedGifReading, BrokenFilesGiveTheirErrorsAndLeaveThePictureReset) {
-  const std::vector<uint8_t> good = RowGif(2, {Frame(0, 0, 2, {2, 3})});
+  const std::vector<uint8_t> good = RowGif(2, {GifFrame(0, 0, 2, {2, 3})});
   std::vector<uint8_t> badBlock(good.begin(), good.begin() + 13 + 12);  // header, screen, table of 4
   badBlock.push_back(0x00);
   std::vector<uint8_t> huge = good;
@@ -215,9 +204,9 @@ TEST(AnimatedGifReading, EveryTruncationKeepsWhatWasReadOrFailsCleanly) {
   gif.width = 5;
   gif.height = 4;
   gif.globalColors = kPalette;
-  TTestGifFrame first = Frame(0, 0, 5, std::vector<uint8_t>(20, 2), TTestGifControl{10, 1});
+  TTestGifFrame first = GifFrame(0, 0, 5, std::vector<uint8_t>(20, 2), TTestGifControl{10, 1});
   first.interlaced = true;
-  TTestGifFrame second = Frame(1, 1, 3, {3, 0, 3, 0, 3, 0}, TTestGifControl{10, 2, 0});
+  TTestGifFrame second = GifFrame(1, 1, 3, {3, 0, 3, 0, 3, 0}, TTestGifControl{10, 2, 0});
   second.localColors = kPalette;
   gif.frames = {first, second};
   const std::vector<uint8_t> bytes = EncodeGif(gif);
@@ -240,7 +229,7 @@ TEST(AnimatedGifReading, ZeroSizedScreensAndFramesDrawNothing) {
   TTestGif gif;
   gif.width = 0;
   gif.height = 0;
-  gif.frames = {Frame(0, 0, 1, {1})};
+  gif.frames = {GifFrame(0, 0, 1, {1})};
   TTestGifFrame empty;
   empty.width = 0;
   empty.height = 0;
@@ -257,8 +246,8 @@ TEST(AnimatedGifReading, ZeroSizedScreensAndFramesDrawNothing) {
 class AnimateOnCanvas : public ::testing::Test {
 protected:
   void SetUp() override {
-    TMemoryStream stream = StreamOf(RowGif(2, {Frame(0, 0, 2, {3, 0}, TTestGifControl{10, 2, 0}),
-                                               Frame(0, 0, 2, {0, 3}, TTestGifControl{10, 2, 0})}));
+    TMemoryStream stream = StreamOf(RowGif(2, {GifFrame(0, 0, 2, {3, 0}, TTestGifControl{10, 2, 0}),
+                                               GifFrame(0, 0, 2, {0, 3}, TTestGifControl{10, 2, 0})}));
     gif_.LoadFromStream(stream);
     gif_.SetClock([this] { return now_; });
     Paint(0, kRed);
@@ -336,7 +325,7 @@ TEST_F(AnimateOnCanvas, ContinuousUpdateWithoutASavedBackgroundFallsBackForGood)
 }
 
 TEST(AnimatedGifDraw, StretchedIntoARectangleTwiceTheSizeSmooths) {
-  TMemoryStream stream = StreamOf(RowGif(2, {Frame(0, 0, 2, {0, 1})}));
+  TMemoryStream stream = StreamOf(RowGif(2, {GifFrame(0, 0, 2, {0, 1})}));
   TAnimatedGif gif(stream);
   TBitmap target(6, 2);
   target.Canvas().StretchDraw(Rect(1, 0, 5, 2), gif);
@@ -352,7 +341,7 @@ TEST(AnimatedGifDraw, StretchedIntoARectangleTwiceTheSizeSmooths) {
 // Every busy node window draws the one loading animation: a frame is scaled once for all of
 // them, and again only when the next frame is due or another size is asked for.
 TEST(AnimatedGifDraw, AFrameIsScaledOnceForEveryCanvasThatDrawsIt) {
-  ClockedGif clocked(RowGif(4, {Frame(0, 0, 4, {0, 1, 2, 3}), Frame(0, 0, 4, {3, 2, 1, 0})}));
+  ClockedGif clocked(RowGif(4, {GifFrame(0, 0, 4, {0, 1, 2, 3}), GifFrame(0, 0, 4, {3, 2, 1, 0})}));
   TAnimatedGif& gif = clocked.gif;
   std::vector<std::unique_ptr<TBitmap>> windows;
   const TMemBitmap* scaled = nullptr;

@@ -29,6 +29,18 @@ ColorMapObject* MapOf(std::vector<GifColorType> colors) {
 
 }  // namespace
 
+TTestGifFrame GifFrame(int left, int top, int width, std::vector<uint8_t> indices,
+                       std::optional<TTestGifControl> control) {
+  TTestGifFrame frame;
+  frame.left = left;
+  frame.top = top;
+  frame.width = width;
+  frame.height = static_cast<int>(indices.size()) / width;
+  frame.indices = std::move(indices);
+  frame.control = control;
+  return frame;
+}
+
 std::vector<uint8_t> EncodeGif(const TTestGif& gif) {
   std::vector<uint8_t> out;
   int error = 0;

@@ -33,6 +33,14 @@ struct TTestGif {
   std::vector<TTestGifFrame> frames;
 };
 
+// Black, white, red and blue, and their pixels as the decoder gives them (0xAARRGGBB).
+inline const std::vector<GifColorType> kFourColours = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
+constexpr uint32_t kBlackPixel = 0xFF000000, kWhitePixel = 0xFFFFFFFF, kRedPixel = 0xFFFF0000, kBluePixel = 0xFF0000FF;
+
+// A frame of indices in rows of width at (left, top).
+TTestGifFrame GifFrame(int left, int top, int width, std::vector<uint8_t> indices,
+                       std::optional<TTestGifControl> control = std::nullopt);
+
 std::vector<uint8_t> EncodeGif(const TTestGif& gif);
 TMemoryStream StreamOf(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
