@@ -6,51 +6,39 @@
 
 #include "foundation/scope_exit.h"
 #include "kit/callback_guard.h"
+#include "kit/main_loop.h"
 #include "kit/message_dialog.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
 namespace {
 
-// Below the default idle priority, above nothing that counts as a pending event: when this
-// marker runs, everything that was pending has been handled, and idle sources have not run.
-constexpr int kProcessMessagesMarkerPriority = G_PRIORITY_DEFAULT_IDLE - 1;
-
 gboolean IdleCallback(gpointer data) {
   auto* application = static_cast<TApplication*>(data);
   return GuardCallbackOr(FALSE, [&] { return application->RunIdleHandlers() ? TRUE : FALSE; });
 }
 
-void EventHook(GdkEvent* event, gpointer) {
-  gtk_main_do_event(event);
-  Application().WakeIdle();
-}
-
-void PlainEventHandler(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
-
-gboolean MarkReached(gpointer data) {
-  *static_cast<bool*>(data) = true;
-  return FALSE;
-}
-
 }  // namespace
 
-TApplication::TApplication() = default;
+TApplication::TApplication() {
+  // Events and the jobs of other threads are what the idle handlers answer.
+  SetOnLoopWork([this] { WakeIdle(); });
+  // Only the GUI thread's callbacks get here, and only once GTK can show a dialog.
+  SetGuiCallbackExceptionHandler([this](const std::exception& e) {
+    if (WidgetSetInitialized()) HandleException(e);
+  });
+}
 
 TApplication::~TApplication() {
+  SetGuiCallbackExceptionHandler(nullptr);
+  SetOnLoopWork(nullptr);
   if (idleSource_ != 0) g_source_remove(idleSource_);
-  if (eventHookInstalled_) gdk_event_handler_set(PlainEventHandler, nullptr, nullptr);
+  UnhookGdkEvents();
 }
 
 void TApplication::Initialize() {
   InitializeWidgetSet();
-  InstallEventHook();
-}
-
-void TApplication::InstallEventHook() {
-  if (eventHookInstalled_) return;
-  gdk_event_handler_set(EventHook, nullptr, nullptr);
-  eventHookInstalled_ = true;
+  HookGdkEvents();
 }
 
 void TApplication::Run() {
@@ -71,9 +59,7 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
   Initialize();
-  bool reached = false;
-  g_idle_add_full(kProcessMessagesMarkerPriority, MarkReached, &reached, nullptr);
-  while (!reached) g_main_context_iteration(nullptr, TRUE);
+  ProcessPendingEvents();
 }
 
 int TApplication::AddOnIdleHandler(TIdleEvent handler) {

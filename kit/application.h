@@ -77,7 +77,6 @@ private:
     TIdleEvent handler;
   };
 
-  void InstallEventHook();
   void ArmIdle();
 
   TForm* mainForm_ = nullptr;
@@ -86,7 +85,6 @@ private:
   std::vector<IdleHandler> idleHandlers_;
   int nextIdleId_ = 1;
   unsigned idleSource_ = 0;
-  bool eventHookInstalled_ = false;
   bool showingException_ = false;
   TExceptionEvent onException_;
 };

@@ -5,18 +5,25 @@
 #include "foundation/exception.h"
 #include "foundation/logger.h"
 #include "foundation/thread_util.h"
-#include "kit/application.h"
-#include "kit/widget_set.h"
 
 namespace tsq {
 namespace {
 
+std::function<void(const std::exception& e)>& GuiHandler() {
+  static std::function<void(const std::exception& e)> handler;
+  return handler;
+}
+
 void ReportException(const std::exception& e) {
   Logger().ErrorException(nullptr, "exception in a GUI callback", &e);
-  if (IsMainThread() && WidgetSetInitialized()) Application().HandleException(e);
+  if (IsMainThread() && GuiHandler()) GuiHandler()(e);
 }
 
 }  // namespace
+
+void SetGuiCallbackExceptionHandler(std::function<void(const std::exception& e)> handler) {
+  GuiHandler() = std::move(handler);
+}
 
 void HandleCallbackException(std::exception_ptr error) noexcept {
   try {

@@ -1,11 +1,17 @@
 #pragma once
 // Every callback that GTK or GLib calls runs inside GuardCallback: an exception must never cross
 // the C frames between the callback and the main loop. A caught exception is logged and, on the
-// GUI thread, shown in a message dialog (or handed to the application's exception handler).
+// GUI thread, handed to the GUI handler, which the application object sets (it shows the message
+// in a dialog, or hands it to the application's exception handler).
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 namespace tsq {
+
+// Gets the exceptions that callbacks on the GUI thread let through, after they were logged.
+// An empty handler removes it; without one they are only logged.
+void SetGuiCallbackExceptionHandler(std::function<void(const std::exception& e)> handler);
 
 // Reports an exception that a callback let through. Never throws.
 void HandleCallbackException(std::exception_ptr error) noexcept;

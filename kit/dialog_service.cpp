@@ -1,9 +1,10 @@
 #include "kit/dialog_service.h"
 
 #include "kit/dialog_showing.h"
-#include "kit/file_dialog.h"
 #include "kit/form.h"
-#include "kit/input_box.h"
+#include "kit/gtk_file_chooser.h"
+#include "kit/gtk_input_dialog.h"
+#include "kit/gtk_message_dialog.h"
 
 namespace tsq {
 namespace {

@@ -4,26 +4,13 @@
 // for a while, which answers from a script and records each question.
 #include <string>
 
-#include "kit/message_dialog.h"
+#include "kit/file_dialog_request.h"
+#include "kit/message_dialog_kind.h"
 #include "kit/modal_result.h"
 
 namespace tsq {
 
 class TForm;
-
-enum class TFileDialogKind { fdOpen, fdSave };
-
-// A file dialog's question and, after OK, its answer (FileName and FilterIndex).
-struct TFileDialogRequest {
-  TFileDialogKind Kind = TFileDialogKind::fdOpen;
-  std::string Title;
-  // "Name (*.a;*.b)|*.a;*.b|Other (*.c)|*.c": pairs of a shown name and its patterns.
-  std::string Filter;
-  int FilterIndex = 1;  // 1-based
-  std::string InitialDir;
-  std::string FileName;
-  bool OverwritePrompt = false;  // save dialogs: GTK asks before an existing file is chosen
-};
 
 class IDialogService {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/component.h"
-#include "kit/dialog_service.h"
+#include "kit/file_dialog_request.h"
 
 namespace tsq {
 
@@ -44,8 +44,5 @@ public:
   // Whether the dialog itself asks before an existing file is chosen (off: the caller asks).
   bool OverwritePrompt() const { return request_.OverwritePrompt; }
 };
-
-// The GTK file chooser behind the program's dialog service.
-bool RunGtkFileDialog(TFileDialogRequest& request);
 
 }  // namespace tsq

@@ -6,8 +6,8 @@
 
 #include "foundation/gui_dispatch_job.h"
 #include "foundation/thread_util.h"
-#include "kit/application.h"
 #include "kit/callback_guard.h"
+#include "kit/main_loop.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define TSQ_THREAD_SANITIZER 1
@@ -58,7 +58,7 @@ gboolean RunPostedJob(gpointer data) {
   TakeFromPending(*job);
   GuardCallback([&] { job->Run(); });
   // A job's result (a new texture, a finished update) is something idle handlers draw.
-  Application().WakeIdle();
+  LoopWorkDone();
   return G_SOURCE_REMOVE;
 }
 
@@ -106,6 +106,11 @@ void TGtkGuiDispatcher::Queue(TGuiJob job) { Post(TJob::Make(std::move(job), fal
 
 bool TGtkGuiDispatcher::HasPendingJobs() const { return pendingPosted.load(std::memory_order_acquire) > 0; }
 
-void TGtkGuiDispatcher::ProcessPending() { Application().ProcessMessages(); }
+// The application's message processing (TApplication::ProcessMessages), which needs no
+// application object.
+void TGtkGuiDispatcher::ProcessPending() {
+  HookGdkEvents();
+  ProcessPendingEvents();
+}
 
 }  // namespace tsq

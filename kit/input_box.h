@@ -10,7 +10,4 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 // Cancel with value unchanged.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
-// The GTK dialog behind the program's dialog service. Return in the edit is OK.
-bool RunGtkInputDialog(const std::string& caption, const std::string& prompt, std::string& value);
-
 }  // namespace tsq

@@ -13,13 +13,11 @@ typedef struct _GtkAccelGroup GtkAccelGroup;
 
 namespace tsq {
 
-class TImageList;
-
 // The captions of a menu path. A "/" with a space on both sides belongs to a caption, so that
 // "&Items/&Add Item/&Filter/&Hue / Saturation" reaches the entry "&Hue / Saturation".
 std::vector<std::string> SplitMenuPath(const std::string& path);
 
-class TMenu : public TComponent {
+class TMenu : public TComponent, public IMenuOfEntries {
 public:
   explicit TMenu(TComponent* owner = nullptr);
   ~TMenu() override;
@@ -31,12 +29,12 @@ public:
   TMenuItem* FindPath(const std::string& path) const;
 
   // The pictures that entries show by their ImageIndex; not owned.
-  TImageList* Images() const { return images_; }
+  TImageList* Images() const override { return images_; }
   void SetImages(TImageList* images);
 
   GtkWidget* Handle();
   bool HandleAllocated() const { return shell_ != nullptr; }
-  GtkAccelGroup* AccelGroup();
+  GtkAccelGroup* AccelGroup() override;
 
 protected:
   virtual GtkWidget* CreateShell() = 0;

@@ -7,7 +7,6 @@
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
 #include "kit/image_list.h"
-#include "kit/menu.h"
 #include "kit/mnemonic.h"
 #include "kit/widget_set.h"
 
@@ -80,13 +79,13 @@ TMenuItem* TMenuItem::Find(const std::string& caption) const {
   return nullptr;
 }
 
-TMenu* TMenuItem::Menu() const {
+IMenuOfEntries* TMenuItem::Menu() const {
   const TMenuItem* root = this;
   while (root->parent_ != nullptr) root = root->parent_;
   return root->rootOf_;
 }
 
-void TMenuItem::SetRootOf(TMenu* menu, GtkWidget* shell) {
+void TMenuItem::SetRootOf(IMenuOfEntries* menu, GtkWidget* shell) {
   rootOf_ = menu;
   shell_ = shell;
   if (shell_ == nullptr) return;
@@ -140,7 +139,7 @@ void TMenuItem::ImagesChanged() {
 }
 
 GtkWidget* TMenuItem::NewPictureWidget() const {
-  TMenu* menu = Menu();
+  IMenuOfEntries* menu = Menu();
   TImageList* images = menu != nullptr ? menu->Images() : nullptr;
   if (images != nullptr && imageIndex_ >= 0 && imageIndex_ < images->Count())
     return gtk_image_new_from_pixbuf(images->Picture(imageIndex_));
@@ -252,7 +251,7 @@ void TMenuItem::ApplyAccelerator() {
   if (accelGroup_ != nullptr) {
     RemoveAccelerator();
   }
-  TMenu* menu = Menu();
+  IMenuOfEntries* menu = Menu();
   if (menu == nullptr || shortCut_.Empty() || IsLine()) return;
   accelGroup_ = GTK_ACCEL_GROUP(g_object_ref(menu->AccelGroup()));
   accelerator_ = shortCut_;

@@ -15,7 +15,18 @@ typedef struct _GtkAccelGroup GtkAccelGroup;
 
 namespace tsq {
 
-class TMenu;
+class TImageList;
+
+// What the entries of one menu take from the menu that holds them (kit/menu.h): the pictures
+// they show by their ImageIndex, and the accelerator group their shortcuts are registered in.
+class IMenuOfEntries {
+public:
+  virtual TImageList* Images() const = 0;
+  virtual GtkAccelGroup* AccelGroup() = 0;
+
+protected:
+  ~IMenuOfEntries() = default;
+};
 
 class TMenuItem : public TComponent {
 public:
@@ -51,7 +62,7 @@ public:
   // The direct sub-entry with exactly this caption ("&" included); nullptr when none.
   TMenuItem* Find(const std::string& caption) const;
   // The menu whose entry tree holds this entry; nullptr while it hangs in none.
-  TMenu* Menu() const;
+  IMenuOfEntries* Menu() const;
 
   const TNotifyEvent& OnClick() const { return onClick_; }
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
@@ -74,7 +85,7 @@ public:
   GtkWidget* ShellHandle() const { return shell_; }
 
   // Called on the root entry by its menu.
-  void SetRootOf(TMenu* menu, GtkWidget* shell);
+  void SetRootOf(IMenuOfEntries* menu, GtkWidget* shell);
   // Makes the widgets of the entries below anew that show a picture of the image list.
   void ImagesChanged();
 
@@ -108,7 +119,7 @@ private:
 
   TMenuItem* parent_ = nullptr;
   std::vector<TMenuItem*> items_;  // not owned: owners free entries
-  TMenu* rootOf_ = nullptr;        // set on the root entry only
+  IMenuOfEntries* rootOf_ = nullptr;  // set on the root entry only
 
   GtkWidget* widget_ = nullptr;  // one reference held by this entry
   GtkWidget* shell_ = nullptr;   // the sub-menu (own reference) or, for the root, the menu's shell

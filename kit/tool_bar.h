@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "kit/control.h"
+#include "kit/tool_button.h"
 
 namespace tsq {
 
-class TImageList;
-class TToolButton;
-
-class TToolBar : public TControl {
+class TToolBar : public TControl, public IToolButtonBar {
 public:
   explicit TToolBar(TComponent* owner = nullptr);
   ~TToolBar() override;
@@ -19,15 +17,14 @@ public:
   TToolButton* Buttons(int index) const;
 
   // The pictures that buttons show by their ImageIndex; not owned.
-  TImageList* Images() const { return images_; }
+  TImageList* Images() const override { return images_; }
   void SetImages(TImageList* images);
 
   bool Flat() const { return flat_; }
   void SetFlat(bool flat);
 
-  // Called by TToolButton::SetToolBar.
-  void InsertButton(TToolButton* button);
-  void RemoveButton(TToolButton* button);
+  void InsertButton(TToolButton* button) override;
+  void RemoveButton(TToolButton* button) override;
 
 protected:
   GtkWidget* CreateWidget() override;

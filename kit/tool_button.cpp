@@ -8,7 +8,6 @@
 #include "kit/menu_item.h"
 #include "kit/menu_mirror.h"
 #include "kit/mnemonic.h"
-#include "kit/tool_bar.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -71,7 +70,7 @@ TToolButton::~TToolButton() {
   DestroyWidget();
 }
 
-void TToolButton::SetToolBar(TToolBar* toolBar) {
+void TToolButton::SetToolBar(IToolButtonBar* toolBar) {
   if (toolBar == toolBar_) return;
   if (toolBar_ != nullptr) toolBar_->RemoveButton(this);
   toolBar_ = toolBar;

@@ -13,9 +13,23 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace tsq {
 
-class TToolBar;
+class TImageList;
 class TMenuItem;
 class TMenuMirror;
+class TToolButton;
+
+// The bar a button stands on, as the button sees it (kit/tool_bar.h is the bar): the pictures
+// buttons show by their ImageIndex, and the row that a button joins and leaves.
+class IToolButtonBar {
+public:
+  virtual TImageList* Images() const = 0;
+  // Called by TToolButton::SetToolBar.
+  virtual void InsertButton(TToolButton* button) = 0;
+  virtual void RemoveButton(TToolButton* button) = 0;
+
+protected:
+  ~IToolButtonBar() = default;
+};
 
 enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
@@ -24,9 +38,9 @@ public:
   explicit TToolButton(TComponent* owner = nullptr);
   ~TToolButton() override;
 
-  TToolBar* ToolBar() const { return toolBar_; }
+  IToolButtonBar* ToolBar() const { return toolBar_; }
   // Puts the button at the right end of the bar (taking it off any other first).
-  void SetToolBar(TToolBar* toolBar);
+  void SetToolBar(IToolButtonBar* toolBar);
 
   TToolButtonStyle Style() const { return style_; }
   void SetStyle(TToolButtonStyle style);
@@ -84,7 +98,7 @@ private:
   void FollowMenuItem();
   TMenuItem* DropdownSource() const;
 
-  TToolBar* toolBar_ = nullptr;
+  IToolButtonBar* toolBar_ = nullptr;
   TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
   std::string caption_;
   std::string hint_;
