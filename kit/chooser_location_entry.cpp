@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "kit/widget_search.h"
+
 namespace tsq {
 namespace {
 
@@ -11,17 +13,13 @@ void MappedCallback(GtkWidget* window, gpointer watch) { reinterpret_cast<TWatch
 
 void FocusSetCallback(GtkWindow* window, GtkWidget*, gpointer watch) { reinterpret_cast<TWatch>(watch)(GTK_WIDGET(window)); }
 
+bool IsLocationEntry(GtkWidget* widget) {
+  return GTK_IS_ENTRY(widget) && g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0;
+}
+
 }  // namespace
 
-GtkWidget* LocationEntry(GtkWidget* widget) {
-  if (GTK_IS_ENTRY(widget) && g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  GtkWidget* found = nullptr;
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = LocationEntry(GTK_WIDGET(it->data));
-  g_list_free(children);
-  return found;
-}
+GtkWidget* LocationEntry(GtkWidget* widget) { return FindDescendant(widget, IsLocationEntry); }
 
 void WhenLocationEntryMayHaveCome(GtkWidget* dialog, void (*watch)(GtkWidget* dialog)) {
   auto* data = reinterpret_cast<gpointer>(watch);

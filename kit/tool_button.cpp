@@ -8,6 +8,7 @@
 #include "kit/menu_item.h"
 #include "kit/menu_mirror.h"
 #include "kit/mnemonic.h"
+#include "kit/widget_search.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -47,16 +48,8 @@ gboolean QueryTooltipCallback(GtkWidget* widget, gint, gint, gboolean, GtkToolti
   return FALSE;
 }
 
-// The arrow half of a drop-down tool button, a toggle button inside it.
-GtkWidget* FindArrow(GtkWidget* widget) {
-  if (GTK_IS_TOGGLE_BUTTON(widget)) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  GtkWidget* found = nullptr;
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindArrow(GTK_WIDGET(it->data));
-  g_list_free(children);
-  return found;
-}
+// The arrow half of a drop-down tool button is a toggle button inside it.
+bool IsArrow(GtkWidget* widget) { return GTK_IS_TOGGLE_BUTTON(widget); }
 
 }  // namespace
 
@@ -167,7 +160,7 @@ void TToolButton::Click() {
 
 bool TToolButton::CheckMenuDropdown() {
   if (style_ != TToolButtonStyle::tbsDropDown || DropdownSource() == nullptr) return false;
-  GtkWidget* arrow = FindArrow(Handle());
+  GtkWidget* arrow = FindDescendant(Handle(), IsArrow);
   if (arrow == nullptr) return false;
   // The arrow may still be down from a drop-down that never showed (no pointer grab).
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow), FALSE);

@@ -14,6 +14,7 @@
 #include "kit/shortcut.h"
 #include "kit/tool_bar.h"
 #include "kit/tool_button.h"
+#include "kit/widget_search.h"
 #include "tests/support/kit/process_until.h"
 #include "tests/support/kit/synthetic_events.h"
 
@@ -43,15 +44,11 @@ void PutClickPart(GdkWindow* window, GdkEventType type, unsigned button) {
   PutButtonEvent(window, type, pointer, button);
 }
 
+bool IsPlainButton(GtkWidget* widget) { return GTK_IS_BUTTON(widget) && !GTK_IS_TOGGLE_BUTTON(widget); }
+bool IsToggleButton(GtkWidget* widget) { return GTK_IS_BUTTON(widget) && GTK_IS_TOGGLE_BUTTON(widget); }
+
 GtkWidget* ButtonInside(GtkWidget* widget, bool wantArrow) {
-  if (GTK_IS_BUTTON(widget) && GTK_IS_TOGGLE_BUTTON(widget) == wantArrow) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  GtkWidget* found = nullptr;
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-    found = ButtonInside(GTK_WIDGET(it->data), wantArrow);
-  g_list_free(children);
-  return found;
+  return FindDescendant(widget, wantArrow ? IsToggleButton : IsPlainButton);
 }
 
 void CheckToolButton(TToolButton& button) {
