@@ -22,6 +22,19 @@ std::string XdotoolOutput(const std::string& arguments) {
   return output;
 }
 
+// The titles of the program's visible windows, to tell what took the keys.
+std::string WindowTitlesOf(TProgramRun& run) {
+  std::string titles;
+  for (std::string ids = run.SearchWindows(".*"); !ids.empty();) {
+    const std::string id = ids.substr(0, ids.find('\n'));
+    ids = ids.find('\n') == std::string::npos ? "" : ids.substr(ids.find('\n') + 1);
+    std::string name = XdotoolOutput("getwindowname " + id);
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    titles += "\"" + name + "\" ";
+  }
+  return titles;
+}
+
 class MainWindowSmokeTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -38,7 +51,9 @@ TEST_F(MainWindowSmokeTest, TheMainWindowShowsAtItsStoredSizeSurvivesStrayKeysAn
   EXPECT_NE(geometry.find("Geometry: 652x477"), std::string::npos) << geometry;
   // Keys sent to this window alone (a real pointer could hit a window of a test beside this one).
   ASSERT_TRUE(Xdotool("key --window " + window + " Escape Tab space Return ctrl+z alt+x"));
-  ASSERT_TRUE(HandledKeysSoFar(run, window)) << "Ctrl+O after the stray keys got no answer\n" << run.ErrorOutput();
+  ASSERT_TRUE(HandledKeysSoFar(run, window))
+      << "Ctrl+O after the stray keys got no answer; the program's windows: " << WindowTitlesOf(run) << "\n"
+      << run.ErrorOutput();
   EXPECT_TRUE(run.HasWindow("Tessolit")) << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Error")) << run.ErrorOutput();
   // As the window manager's close button does.

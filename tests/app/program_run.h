@@ -49,11 +49,11 @@ public:
   // The exit code; -1 when the program did not end within a generous bound (it is then killed).
   int WaitForExit();
   std::string ErrorOutput() const;
+  // The ids of the program's visible windows with exactly this title, one a line.
+  std::string SearchWindows(const std::string& title);
 
 private:
   bool Running();
-  // The ids of the program's visible windows with exactly this title, one a line.
-  std::string SearchWindows(const std::string& title);
 
   pid_t pid_ = -1;
   int exitStatus_ = -1;
