@@ -42,7 +42,10 @@ public:
       delete form;
       throw;
     }
-    if (mainForm_ == nullptr) mainForm_ = form;
+    if (mainForm_ == nullptr) {
+      mainForm_ = form;
+      form->MakeMainWindow([this] { Terminate(); });
+    }
   }
 
   TForm* MainForm() const { return mainForm_; }

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include "kit/callback_guard.h"
-#include "kit/form.h"
 
 namespace tsq {
 namespace {
@@ -59,7 +58,7 @@ void TButton::Click() {
   // The form's result first, so that the click handler sees it and may change it.
   if (modalResult_ != mrNone) {
     for (TControl* p = Parent(); p != nullptr; p = p->Parent())
-      if (auto* form = dynamic_cast<TForm*>(p)) {
+      if (auto* form = dynamic_cast<IModalResultTarget*>(p)) {
         form->SetModalResult(modalResult_);
         break;
       }

@@ -5,17 +5,13 @@
 #include <algorithm>
 
 #include "foundation/exceptions.h"
-#include "foundation/scope_exit.h"
 #include "kit/callback_guard.h"
-#include "kit/drag_manager.h"
 #include "kit/gtk_input.h"
-#include "kit/popup_menu.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
 namespace {
 
-constexpr int kWheelDeltaPerNotch = 120;
 constexpr const char* kControlKey = "tsq-control";
 
 gboolean ButtonCallback(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -81,7 +77,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-  DragManager().ControlDestroyed(this);
+  WithdrawFromDrag();
   // Children are freed by their owners; they only lose their parent here, and their widgets
   // (each holds its own reference) leave this one before it is destroyed.
   for (TControl* child : children_) {
@@ -272,33 +268,6 @@ void TControl::SetBoundsFromLayout(int left, int top, int width, int height) {
   BoundsChanged();
 }
 
-void TControl::UpdateAnchorGaps() {
-  if (parent_ == nullptr) return;
-  rightGap_ = parent_->ClientWidth() - left_ - width_;
-  bottomGap_ = parent_->ClientHeight() - top_ - height_;
-}
-
-void TControl::ParentLayoutChanged() {
-  if (parent_ != nullptr) parent_->AlignControls();
-}
-
-void TControl::SetAlign(TAlign align) {
-  if (align == align_) return;
-  align_ = align;
-  ParentLayoutChanged();
-}
-
-void TControl::SetAnchors(TAnchors anchors) {
-  anchors_ = anchors;
-  UpdateAnchorGaps();
-}
-
-void TControl::SetBorderSpacing(int around) {
-  if (around == borderSpacing_) return;
-  borderSpacing_ = around;
-  ParentLayoutChanged();
-}
-
 void TControl::SetAutoSize(bool autoSize) {
   if (autoSize == autoSize_) return;
   autoSize_ = autoSize;
@@ -306,67 +275,6 @@ void TControl::SetAutoSize(bool autoSize) {
 }
 
 void TControl::ClientSizeChanged() { AlignControls(); }
-
-void TControl::AlignControls() {
-  if (aligning_) return;
-  aligning_ = true;
-  // Also when a child's bounds handler raises: the next layout must run.
-  const TScopeExit aligned([this] { aligning_ = false; });
-  const int clientWidth = ClientWidth();
-  const int clientHeight = ClientHeight();
-  int left = 0;
-  int top = 0;
-  int right = clientWidth;
-  int bottom = clientHeight;
-  auto each = [&](TAlign align, auto place) {
-    for (TControl* child : children_)
-      if (child->align_ == align && child->visible_) place(*child);
-  };
-  // Each aligned child takes its border spacing on every side out of the room it fills.
-  each(TAlign::alTop, [&](TControl& c) {
-    int s = c.borderSpacing_;
-    c.SetBoundsFromLayout(left + s, top + s, right - left - 2 * s, c.height_);
-    top += c.height_ + 2 * s;
-  });
-  each(TAlign::alBottom, [&](TControl& c) {
-    int s = c.borderSpacing_;
-    bottom -= c.height_ + 2 * s;
-    c.SetBoundsFromLayout(left + s, bottom + s, right - left - 2 * s, c.height_);
-  });
-  each(TAlign::alLeft, [&](TControl& c) {
-    int s = c.borderSpacing_;
-    c.SetBoundsFromLayout(left + s, top + s, c.width_, bottom - top - 2 * s);
-    left += c.width_ + 2 * s;
-  });
-  each(TAlign::alRight, [&](TControl& c) {
-    int s = c.borderSpacing_;
-    right -= c.width_ + 2 * s;
-    c.SetBoundsFromLayout(right + s, top + s, c.width_, bottom - top - 2 * s);
-  });
-  each(TAlign::alClient, [&](TControl& c) {
-    int s = c.borderSpacing_;
-    c.SetBoundsFromLayout(left + s, top + s, right - left - 2 * s, bottom - top - 2 * s);
-  });
-  each(TAlign::alNone, [&](TControl& c) {
-    int x = c.left_;
-    int y = c.top_;
-    int w = c.width_;
-    int h = c.height_;
-    if (c.anchors_.Contains(TAnchorKind::akRight)) {
-      if (c.anchors_.Contains(TAnchorKind::akLeft))
-        w = clientWidth - x - c.rightGap_;
-      else
-        x = clientWidth - c.rightGap_ - w;
-    }
-    if (c.anchors_.Contains(TAnchorKind::akBottom)) {
-      if (c.anchors_.Contains(TAnchorKind::akTop))
-        h = clientHeight - y - c.bottomGap_;
-      else
-        y = clientHeight - c.bottomGap_ - h;
-    }
-    c.SetBoundsFromLayout(x, y, w, h);
-  });
-}
 
 namespace {
 
@@ -439,13 +347,6 @@ void TControl::ApplyColor() {
   }
   GdkColor color = GdkColorOf(color_);
   gtk_widget_modify_bg(ClientWidget(), GTK_STATE_NORMAL, &color);
-}
-
-void TControl::SetPopupMenu(TPopupMenu* menu) {
-  if (menu == popupMenu_) return;
-  if (popupMenu_ != nullptr) popupMenu_->RemoveUser(this);
-  popupMenu_ = menu;
-  if (popupMenu_ != nullptr) popupMenu_->AddUser(this);
 }
 
 void TControl::Invalidate() {
@@ -535,10 +436,6 @@ TPoint TControl::ScreenToClient(TPoint point) {
   return TPoint{point.X - origin.X, point.Y - origin.Y};
 }
 
-void TControl::BeginDrag(bool immediate) { DragManager().Begin(this, immediate); }
-
-bool TControl::Dragging() const { return DragManager().Source() == this; }
-
 bool TControl::OwnsEventWindow(GdkWindow* window) const {
   if (window == nullptr || client_ == nullptr) return false;
   gpointer owner = nullptr;
@@ -586,83 +483,6 @@ bool TControl::HandleExposeEvent(GdkEventExpose* event) {
 
 void TControl::Resize() {
   if (onResize_) onResize_(this);
-}
-
-bool TControl::HandleButtonEvent(GdkEventButton* event) {
-  // Events of a child's window bubble up through the parents; they are the child's alone.
-  if (!OwnsEventWindow(event->window)) return false;
-  return RouteButton(event);
-}
-
-bool TControl::DispatchButton(GdkEventButton* event, int x, int y) {
-  TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
-  if (event->type == GDK_BUTTON_RELEASE && DragManager().Active()) {
-    DragManager().PointerReleased(screen);
-    leftPressed_ = false;
-    return true;
-  }
-  TMouseButton button;
-  if (!MouseButtonFromGdk(event->button, button)) return false;
-  TShiftState shift = ShiftStateFromGdk(event->state);
-  switch (event->type) {
-    case GDK_BUTTON_PRESS:
-      if (canFocus_ && !nativeInput_) gtk_widget_grab_focus(ClientWidget());
-      shift.Include(ShiftFlagOf(button));
-      if (button == TMouseButton::mbLeft) {
-        leftPressed_ = true;
-        if (dragMode_ == TDragMode::dmAutomatic) DragManager().Arm(this, screen);
-      }
-      MouseDown(button, shift, x, y);
-      return !nativeInput_;
-    case GDK_2BUTTON_PRESS:
-      shift.Include(ShiftFlagOf(button));
-      shift.Include(TShiftStateEnum::ssDouble);
-      if (button == TMouseButton::mbLeft) DblClick();
-      MouseDown(button, shift, x, y);
-      return !nativeInput_;
-    case GDK_BUTTON_RELEASE: {
-      shift.Exclude(ShiftFlagOf(button));
-      bool click = clickFromEvents_ && button == TMouseButton::mbLeft && leftPressed_ && x >= 0 && y >= 0 &&
-                   x < width_ && y < height_;
-      if (button == TMouseButton::mbLeft) {
-        leftPressed_ = false;
-        DragManager().Disarm(this);
-      }
-      MouseUp(button, shift, x, y);
-      if (click) Click();
-      if (button == TMouseButton::mbRight && popupMenu_ != nullptr) popupMenu_->PopupFor(*this);
-      return !nativeInput_;
-    }
-    default:
-      return false;
-  }
-}
-
-bool TControl::HandleMotionEvent(GdkEventMotion* event) {
-  if (!OwnsEventWindow(event->window)) return false;
-  return RouteMotion(event);
-}
-
-bool TControl::DispatchMotion(GdkEventMotion* event, int x, int y) {
-  TPoint screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
-  if (DragManager().PointerMoved(this, screen)) return true;
-  MouseMove(ShiftStateFromGdk(event->state), x, y);
-  return !nativeInput_;
-}
-
-bool TControl::HandleScrollEvent(GdkEventScroll* event) {
-  if (!OwnsEventWindow(event->window)) return false;
-  return RouteScroll(event);
-}
-
-bool TControl::DispatchScroll(GdkEventScroll* event, int x, int y) {
-  int delta;
-  switch (event->direction) {
-    case GDK_SCROLL_UP: delta = kWheelDeltaPerNotch; break;
-    case GDK_SCROLL_DOWN: delta = -kWheelDeltaPerNotch; break;
-    default: return false;
-  }
-  return MouseWheel(ShiftStateFromGdk(event->state), delta, TPoint{x, y});
 }
 
 bool TControl::HandleKeyEvent(GdkEventKey* event, bool requireFocus) {

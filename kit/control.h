@@ -295,6 +295,8 @@ private:
   // them lays out that tree, within the bounds the program gave it, not every sibling of it.
   void KeepLayoutInside();
 
+  // Ends this control's part in a drag in progress, as its source or its target.
+  void WithdrawFromDrag();
   void CreateHandle();
   void SetBoundsFromLayout(int left, int top, int width, int height);
   void UpdateAnchorGaps();

@@ -8,7 +8,6 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/scope_exit.h"
-#include "kit/application.h"
 #include "kit/button.h"
 #include "kit/callback_guard.h"
 #include "kit/class_name.h"
@@ -160,8 +159,12 @@ void TForm::SetMenu(TMainMenu* menu) {
   if (menu == menu_) return;
   TMainMenu* old = menu_;
   menu_ = menu;
-  if (old != nullptr) old->AttachForm(nullptr);
-  if (menu_ != nullptr) menu_->AttachForm(this);
+  if (old != nullptr) old->AttachForm(nullptr, nullptr, nullptr);
+  if (menu_ == nullptr) return;
+  // A menu shows in one form: it leaves the one it was in.
+  if (TForm* previous = menu_->Form()) previous->SetMenu(nullptr);
+  GtkWidget* window = HandleAllocated() && IsTopLevel() ? Handle() : nullptr;
+  menu_->AttachForm(this, window, [this] { menu_ = nullptr; });
 }
 
 void TForm::ApplyBounds() {
@@ -384,7 +387,7 @@ bool TForm::CloseQuery() {
 
 void TForm::Close() {
   if (!CloseQuery()) return;
-  bool isMainForm = Application().MainForm() == this;
+  bool isMainForm = IsMainWindow();
   TCloseAction action = isMainForm && !modal_ ? TCloseAction::caFree : TCloseAction::caHide;
   DoClose(action);
   if (action == TCloseAction::caNone) return;
@@ -393,7 +396,7 @@ void TForm::Close() {
     return;
   }
   if (isMainForm) {
-    Application().Terminate();
+    endApplication_();
     return;
   }
   switch (action) {
@@ -452,7 +455,7 @@ void TForm::HandleForeignDestroy() {
   // window once GDK has seen the rest of the old window's destruction.
   Close();
   GtkWidget* window = Widget();
-  bool stayOpen = gtk_widget_get_visible(window) && Application().MainForm() != this;
+  bool stayOpen = gtk_widget_get_visible(window) && !IsMainWindow();
   gtk_widget_hide(window);
   gtk_widget_unrealize(window);
   ForgetSizeRequests();

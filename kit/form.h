@@ -23,7 +23,7 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TComponent* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
 
-class TForm : public TControl {
+class TForm : public TControl, public IModalResultTarget {
 public:
   explicit TForm(TComponent* owner = nullptr);
   ~TForm() override;
@@ -49,7 +49,7 @@ public:
   // reach the form then (typed with the Return that closed it) go to that window.
   TModalResult ShowModal();
   TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult result) { modalResult_ = result; }
+  void SetModalResult(TModalResult result) override { modalResult_ = result; }
 
   // The keys of a dialog, for controls of the form (they live as long as it does). Return presses
   // the default button wherever the focused control does not take Return itself (a focused
@@ -87,6 +87,12 @@ public:
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
   void SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
   bool Active() const { return active_; }
+
+  // The application's main window: closing it ends the application (endApplication runs), and
+  // when its window is destroyed from outside it is not shown again. The application makes the
+  // first form it creates its main window.
+  void MakeMainWindow(std::function<void()> endApplication) { endApplication_ = std::move(endApplication); }
+  bool IsMainWindow() const { return static_cast<bool>(endApplication_); }
 
   bool IsTopLevel() const { return Parent() == nullptr; }
   // True while a top-level window waits for the X server's (under a window manager, the
@@ -157,6 +163,8 @@ private:
   TButton* defaultControl_ = nullptr;  // not owned
   TButton* cancelControl_ = nullptr;   // not owned
   TControl* activeControl_ = nullptr;  // not owned
+
+  std::function<void()> endApplication_;  // set on the main window alone
 
   TNotifyEvent onCreate_;
   TNotifyEvent onDestroy_;

@@ -8,9 +8,10 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "kit/form.h"
-
 namespace tsq {
+
+class TControl;
+class TForm;
 
 using TFormLayoutBuilder = std::function<void(TForm& form)>;
 

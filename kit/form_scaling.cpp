@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kit/desktop_font.h"
-#include "kit/form.h"
+#include "kit/control.h"
 
 namespace tsq {
 namespace {
@@ -33,7 +33,7 @@ TLaidOut LaidOut(TControl& control) {
 }
 
 // Parents before their children, so that each child's anchors measure the parent's new size.
-void CollectLaidOut(TControl& parent, const TForm& form, std::vector<TLaidOut>& laidOut) {
+void CollectLaidOut(TControl& parent, const TControl& form, std::vector<TLaidOut>& laidOut) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl& child = *parent.Controls(i);
     if (child.Owner() != &form) continue;
@@ -58,7 +58,7 @@ void Apply(const TLaidOut& laidOut, double scale) {
 
 }  // namespace
 
-void ScaleFormLayout(TForm& form, double scale) {
+void ScaleFormLayout(TControl& form, double scale) {
   if (scale == 1.0) return;
   std::vector<TLaidOut> laidOut{LaidOut(form)};
   CollectLaidOut(form, form, laidOut);

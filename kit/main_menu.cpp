@@ -2,8 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "kit/form.h"
-
 namespace tsq {
 namespace {
 
@@ -12,20 +10,17 @@ void WindowDestroyCallback(GtkWidget*, gpointer data) { static_cast<TMainMenu*>(
 }  // namespace
 
 TMainMenu::~TMainMenu() {
-  if (form_ != nullptr) form_->SetMenu(nullptr);
+  if (menuFreed_) menuFreed_();
   RemoveFromWindow();
 }
 
 GtkWidget* TMainMenu::CreateShell() { return gtk_menu_bar_new(); }
 
-void TMainMenu::AttachForm(TForm* form) {
-  if (form == form_) return;
-  TForm* old = form_;
-  form_ = nullptr;
+void TMainMenu::AttachForm(TForm* form, GtkWidget* window, std::function<void()> menuFreed) {
   RemoveFromWindow();
-  if (old != nullptr && old->Menu() == this) old->SetMenu(nullptr);
   form_ = form;
-  if (form_ != nullptr && form_->HandleAllocated() && form_->IsTopLevel()) InstallInWindow(form_->Handle());
+  menuFreed_ = std::move(menuFreed);
+  if (window != nullptr) InstallInWindow(window);
 }
 
 void TMainMenu::InstallInWindow(GtkWidget* window) {

@@ -16,4 +16,14 @@ constexpr TModalResult mrNoToAll = 9;
 constexpr TModalResult mrYesToAll = 10;
 constexpr TModalResult mrClose = 11;
 
+// What a modal result ends: the form a button lies on takes the button's result when it is
+// clicked, and a form shown modally returns once it has one.
+class IModalResultTarget {
+public:
+  virtual void SetModalResult(TModalResult result) = 0;
+
+protected:
+  ~IModalResultTarget() = default;
+};
+
 }  // namespace tsq
