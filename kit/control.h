@@ -300,6 +300,9 @@ private:
   void CreateHandle();
   void SetBoundsFromLayout(int left, int top, int width, int height);
   void UpdateAnchorGaps();
+  // The align engine's last step: the children without Align keep the gaps that their anchors
+  // hold to the right and bottom edges of a client area of this size.
+  void PlaceAnchoredChildren(int clientWidth, int clientHeight);
   void ParentLayoutChanged();
   void PlaceChild(TControl& child);
   void RemoveChildWidget(TControl& child);

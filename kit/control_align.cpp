@@ -74,7 +74,13 @@ void TControl::AlignControls() {
     int s = c.borderSpacing_;
     c.SetBoundsFromLayout(left + s, top + s, right - left - 2 * s, bottom - top - 2 * s);
   });
-  each(TAlign::alNone, [&](TControl& c) {
+  PlaceAnchoredChildren(clientWidth, clientHeight);
+}
+
+void TControl::PlaceAnchoredChildren(int clientWidth, int clientHeight) {
+  for (TControl* child : children_) {
+    if (child->align_ != TAlign::alNone || !child->visible_) continue;
+    TControl& c = *child;
     int x = c.left_;
     int y = c.top_;
     int w = c.width_;
@@ -92,7 +98,7 @@ void TControl::AlignControls() {
         y = clientHeight - c.bottomGap_ - h;
     }
     c.SetBoundsFromLayout(x, y, w, h);
-  });
+  }
 }
 
 }  // namespace tsq
