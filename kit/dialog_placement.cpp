@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "kit/application.h"
 #include "kit/form.h"
 #include "kit/screen.h"
 
@@ -32,7 +31,7 @@ TArea MainWindowArea(TForm& main) {
 
 // The main window's GTK window; nullptr while there is none.
 GtkWindow* MainFormWindow() {
-  TForm* main = Application().MainForm();
+  TForm* main = TForm::MainWindow();
   if (main == nullptr || !main->IsTopLevel() || !main->HandleAllocated()) return nullptr;
   return GTK_WINDOW(main->Handle());
 }
@@ -41,7 +40,7 @@ GtkWindow* MainFormWindow() {
 
 // Under a window manager a window without a place of its own would stand at the screen's corner.
 TPoint CentredPlace(const TForm* window, int width, int height) {
-  TForm* main = Application().MainForm();
+  TForm* main = TForm::MainWindow();
   TArea area;
   if (main != nullptr && main != window && main->IsTopLevel()) {
     area = MainWindowArea(*main);

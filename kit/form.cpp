@@ -92,10 +92,24 @@ TForm::TForm(TComponent* owner) : TControl(owner) {
   visible_ = false;
 }
 
+namespace {
+
+TForm* mainWindow = nullptr;
+
+}  // namespace
+
 TForm::~TForm() {
+  if (mainWindow == this) mainWindow = nullptr;
   CancelRelease();
   SetMenu(nullptr);
 }
+
+void TForm::MakeMainWindow(std::function<void()> endApplication) {
+  endApplication_ = std::move(endApplication);
+  mainWindow = this;
+}
+
+TForm* TForm::MainWindow() { return mainWindow; }
 
 void TForm::BeforeDestruction() {
   if (destroyRan_) return;

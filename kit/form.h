@@ -91,8 +91,11 @@ public:
   // The application's main window: closing it ends the application (endApplication runs), and
   // when its window is destroyed from outside it is not shown again. The application makes the
   // first form it creates its main window.
-  void MakeMainWindow(std::function<void()> endApplication) { endApplication_ = std::move(endApplication); }
+  void MakeMainWindow(std::function<void()> endApplication);
   bool IsMainWindow() const { return static_cast<bool>(endApplication_); }
+  // The main window while it exists; nullptr before the first form and after it is freed. Dialogs
+  // are placed over it and kept with it through this, without asking the application.
+  static TForm* MainWindow();
 
   bool IsTopLevel() const { return Parent() == nullptr; }
   // True while a top-level window waits for the X server's (under a window manager, the
