@@ -13,6 +13,7 @@
 #include "kit/form.h"
 #include "kit/screen.h"
 #include "ui/item_control_host.h"
+#include "ui/node_window_queue.h"
 
 namespace tsq {
 
@@ -56,6 +57,11 @@ public:
   void OpenProject();
   // The project in the file replaces the open one, as when it is chosen in "Open Project".
   void OpenProjectFile(const std::string& fileName);
+  // Whether node windows of the project just opened are still to be made (a batch a turn of the
+  // main loop); the project is fully shown once none are.
+  bool NodeWindowsPending() const { return windowQueue_.Pending(); }
+  // How many turns of the main loop have made node windows of opened projects.
+  int NodeWindowTurns() const { return windowQueue_.Turns(); }
   void SaveProject();
   // True when the project was saved.
   bool SaveProjectAs();
@@ -163,6 +169,8 @@ private:
   TItemControl* activeItemControl_ = nullptr;
   // The item a loading list made last: its window becomes the active one when the load ends.
   TItem* activeAfterLoad_ = nullptr;
+  // The node windows of an opened project that are still to be made.
+  TNodeWindowQueue windowQueue_{[this](TItem* item) { CreateItemControl(item); }};
   TSettingsForm* activeSettingsForm_ = nullptr;
   // The window's height and top before it grew for a tall settings form; height -1 when it did not.
   int heightBeforeFit_ = -1;

@@ -119,12 +119,13 @@ void TMainForm::PassFocusFrom(TItemControl& leaving) {
 }
 
 // A window made later lies above the ones before it: made in the order the items' windows were
-// stacked, they lie as they did when the project was saved.
+// stacked, they lie as they did when the project was saved. A few are made at once, the rest a
+// batch a turn of the main loop, so that the GUI answers while thousands are made.
 void TMainForm::CreateItemControls() {
   std::vector<TItem*> items;
   for (int32_t i = 0; i < ItemList().GetCount(); ++i) items.push_back(ItemList().GetItem(i));
   std::stable_sort(items.begin(), items.end(), [](TItem* a, TItem* b) { return a->Stacking() < b->Stacking(); });
-  for (TItem* item : items) CreateItemControl(item);
+  windowQueue_.Start(std::move(items));
 }
 
 void TMainForm::ActivateItemControl(TItemControl* aControl) {
@@ -179,6 +180,7 @@ void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
       ActivateItemControl(control);
   } else {
     if (aItem == activeAfterLoad_) activeAfterLoad_ = nullptr;
+    windowQueue_.Forget(aItem);
     aItem->RemoveStatusChangedHandler(StatusHandler());
     if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
       item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));

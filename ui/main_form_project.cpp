@@ -122,6 +122,7 @@ void TMainForm::FormClose(TComponent*, TCloseAction& action) {
 void TMainForm::FormDestroy(TComponent*) {
   if (!listening_) return;
   listening_ = false;
+  windowQueue_.Cancel();
   previewFrameWatch_ = {};
   if (prepareSettingsIdleId_ != 0) Application().RemoveOnIdleHandler(prepareSettingsIdleId_);
   prepareSettingsIdleId_ = 0;

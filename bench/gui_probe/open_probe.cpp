@@ -30,7 +30,7 @@ void MeasureOpen(const std::string& projectFile) {
   {
     TGapWatch gaps;
     MainForm->OpenProjectFile(projectFile);
-    RunLoopUntil(AllSettled);
+    RunLoopUntil([] { return AllSettled() && !MainForm->NodeWindowsPending(); });
     SettleWindow();
     gapMs = gaps.LongestMs();
   }

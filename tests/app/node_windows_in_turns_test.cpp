@@ -1,0 +1,127 @@
+// A project of many items opened in-process: its node windows are made a batch a turn of the
+// main loop, so that the GUI thread serves other events meanwhile, and end up all made, stacked and
+// placed as saved; a project replaced or emptied while they are made leaves no window behind.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "items/item_class.h"
+#include "items/item_list.h"
+#include "kit/input_block.h"
+#include "program_forms_fixture.h"
+#include "tests/support/kit/stacking.h"
+#include "tests/support/temp_dir.h"
+#include "ui/item_control.h"
+#include "ui/item_control_panel.h"
+#include "ui/main_form.h"
+
+namespace tsq::test {
+namespace {
+
+constexpr int kItems = 300;
+
+// Counts the node windows each time the main loop runs its idle calls: one of its own, beside
+// those of the program, once every turn.
+class TWindowCountsSeen {
+public:
+  TWindowCountsSeen() { source_ = g_idle_add(&TWindowCountsSeen::Tick, this); }
+  ~TWindowCountsSeen() { g_source_remove(source_); }
+  TWindowCountsSeen(const TWindowCountsSeen&) = delete;
+  TWindowCountsSeen& operator=(const TWindowCountsSeen&) = delete;
+  const std::set<size_t>& Counts() const { return counts_; }
+
+private:
+  static int Tick(void* self) {
+    static_cast<TWindowCountsSeen*>(self)->counts_.insert(NodeWindows().size());
+    return G_SOURCE_CONTINUE;
+  }
+  unsigned source_ = 0;
+  std::set<size_t> counts_;
+};
+
+class NodeWindowsInTurnsTest : public ProgramFormsTest {
+protected:
+  // Empty texture items on a grid, stacked in an order apart from the list's; saved and emptied.
+  std::string SaveProjectOf(int items, const std::string& name) {
+    for (int i = 0; i < items; ++i) {
+      TItem* item = ItemList().AddItem(*FindItemClass("TTextureItem"));
+      item->SetCaption(name + std::to_string(i));
+      item->SetPosition({80 + (i % 20) * 60, 70 + (i / 20) * 50});
+      item->SetStacking((i * 7) % items);
+    }
+    const std::string file = dir_.File(name + ".tsqp");
+    ItemList().SaveToFile(file);
+    ResetProject();
+    return file;
+  }
+
+  static bool FullyShown() { return ProcessWithIdleUntil([] { return !MainForm->NodeWindowsPending(); }); }
+
+  // As the program's own main loop runs: every idle call that is ready runs each turn.
+  static bool FullyShownByTheMainLoop() {
+    for (int turn = 0; turn < 100000 && MainForm->NodeWindowsPending(); ++turn) g_main_context_iteration(nullptr, TRUE);
+    return !MainForm->NodeWindowsPending();
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(NodeWindowsInTurnsTest, TheGuiServesEventsBetweenNodeWindowsThatEndUpStackedAndPlacedAsSaved) {
+  const std::string file = SaveProjectOf(kItems, "grid");
+  TWindowCountsSeen seen;
+  const int turnsBefore = MainForm->NodeWindowTurns();
+  MainForm->OpenProjectFile(file);
+  ASSERT_TRUE(FullyShownByTheMainLoop());
+  EXPECT_GT(MainForm->NodeWindowTurns() - turnsBefore, 1);
+  // An idle call ran while some of the windows were made and others not yet.
+  EXPECT_TRUE(std::any_of(seen.Counts().begin(), seen.Counts().end(),
+                          [](size_t count) { return count > 0 && count < static_cast<size_t>(kItems); }));
+  EXPECT_FALSE(TInputBlock::Active());
+
+  const std::vector<TItemControl*> windows = NodeWindows();
+  ASSERT_EQ(windows.size(), static_cast<size_t>(kItems));
+  std::vector<TItem*> savedTopmostFirst;
+  for (int i = 0; i < ItemList().GetCount(); ++i) savedTopmostFirst.push_back(ItemList().GetItem(i));
+  std::sort(savedTopmostFirst.begin(), savedTopmostFirst.end(),
+            [](TItem* a, TItem* b) { return a->Stacking() > b->Stacking(); });
+  // The raises of the last turn are taken together before the canvas next draws.
+  TControl::ApplyPendingRaises();
+  std::vector<TItem*> shownTopmostFirst;
+  for (TControl* sibling : SiblingsTopmostFirst(*windows[0]))
+    if (auto* window = dynamic_cast<TItemControl*>(sibling)) shownTopmostFirst.push_back(window->Item());
+  EXPECT_EQ(shownTopmostFirst, savedTopmostFirst);
+  for (TItemControl* window : windows) {
+    const TItemPosition position = window->Item()->Position();
+    EXPECT_EQ(window->Left() + window->Width() / 2, position.X) << window->Item()->Caption();
+    EXPECT_EQ(window->Top() + window->Height() / 2, position.Y) << window->Item()->Caption();
+  }
+}
+
+TEST_F(NodeWindowsInTurnsTest, AProjectReplacedOrEmptiedWhileItsWindowsAreMadeLeavesNoneOfThem) {
+  const std::string big = SaveProjectOf(kItems, "big");
+  const std::string small = SaveProjectOf(20, "small");
+
+  MainForm->OpenProjectFile(big);
+  ASSERT_TRUE(MainForm->NodeWindowsPending());
+  MainForm->OpenProjectFile(small);
+  ASSERT_TRUE(FullyShown());
+  std::vector<TItemControl*> windows = NodeWindows();
+  ASSERT_EQ(windows.size(), 20u);
+  for (TItemControl* window : windows) EXPECT_EQ(window->Item()->Caption().rfind("small", 0), 0u);
+
+  MainForm->OpenProjectFile(big);
+  ASSERT_TRUE(MainForm->NodeWindowsPending());
+  ResetProject();
+  ASSERT_TRUE(FullyShown());
+  EXPECT_EQ(ItemList().GetCount(), 0);
+  EXPECT_TRUE(NodeWindows().empty());
+  EXPECT_FALSE(TInputBlock::Active());
+  EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
+}  // namespace tsq::test
