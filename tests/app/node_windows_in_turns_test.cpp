@@ -107,6 +107,8 @@ TEST_F(NodeWindowsInTurnsTest, AProjectReplacedOrEmptiedWhileItsWindowsAreMadeLe
 
   MainForm->OpenProjectFile(big);
   ASSERT_TRUE(MainForm->NodeWindowsPending());
+  // Keys and close requests wait until the project is fully shown.
+  EXPECT_TRUE(TInputBlock::Active());
   MainForm->OpenProjectFile(small);
   ASSERT_TRUE(FullyShown());
   std::vector<TItemControl*> windows = NodeWindows();
