@@ -1,5 +1,7 @@
 #include "ui/node_window_queue.h"
 
+#include <algorithm>
+
 #include "kit/application.h"
 #include "kit/input_block.h"
 
@@ -14,6 +16,7 @@ void TNodeWindowQueue::Start(std::vector<TItem*> items) {
   next_ = 0;
   waiting_.clear();
   waiting_.insert(order_.begin(), order_.end());
+  lastTurnEnd_ = std::chrono::steady_clock::now();
   if (!MakeBatch()) {
     Finish();
     return;
@@ -42,8 +45,10 @@ void TNodeWindowQueue::Cancel() {
 
 bool TNodeWindowQueue::MakeBatch() {
   if (waiting_.empty()) return false;
+  const auto start = std::chrono::steady_clock::now();
   ++turns_;
-  const auto end = std::chrono::steady_clock::now() + kTurnBudget;
+  const auto between = start - lastTurnEnd_;
+  const auto end = start + std::clamp<std::chrono::steady_clock::duration>(2 * between, kShortestTurn, kLongestTurn);
   size_t made = 0;
   auto turnLeft = [&] {
     if (made < kFewestPerTurn) return true;
@@ -57,6 +62,7 @@ bool TNodeWindowQueue::MakeBatch() {
     ++made;
   }
   if (next_ >= order_.size()) waiting_.clear();
+  lastTurnEnd_ = std::chrono::steady_clock::now();
   return !waiting_.empty();
 }
 

@@ -19,13 +19,16 @@ class TItem;
 
 class TNodeWindowQueue {
 public:
-  // A turn makes windows for about kTurnBudget, at least kFewestPerTurn and at most kMostPerTurn
+  // A turn makes windows for about its budget, at least kFewestPerTurn and at most kMostPerTurn
   // of them. The first batch is made at once, so that a project of a few items is whole when the
-  // command returns. Every turn also repaints the canvas, which costs time that grows with the
-  // windows on it: turns much shorter than the budget would add up to more than the windows.
+  // command returns. Between two turns the main loop repaints the canvas, which costs time that
+  // grows with the windows on it: a turn's budget is twice what the loop spent since the last
+  // one, from kShortestTurn to kLongestTurn, so that the windows, not the repaints, take most of
+  // the time, and the GUI still answers within a few frames.
   static constexpr size_t kFewestPerTurn = 16;
-  static constexpr size_t kMostPerTurn = 128;
-  static constexpr std::chrono::milliseconds kTurnBudget{30};
+  static constexpr size_t kMostPerTurn = 512;
+  static constexpr std::chrono::milliseconds kShortestTurn{20};
+  static constexpr std::chrono::milliseconds kLongestTurn{60};
 
   using TMakeWindow = std::function<void(TItem*)>;
 
@@ -58,6 +61,7 @@ private:
   std::unique_ptr<TInputBlock> block_;
   int idleId_ = 0;
   int turns_ = 0;
+  std::chrono::steady_clock::time_point lastTurnEnd_;
 };
 
 }  // namespace tsq
