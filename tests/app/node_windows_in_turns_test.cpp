@@ -22,7 +22,9 @@
 namespace tsq::test {
 namespace {
 
-constexpr int kItems = 300;
+// More than two turns can make: the first is made at once, and an idle call of the main loop
+// runs before or after the second, while the third is still to come.
+constexpr int kItems = 2 * static_cast<int>(TNodeWindowQueue::kMostPerTurn) + 16;
 
 // Counts the node windows each time the main loop runs its idle calls: one of its own, beside
 // those of the program, once every turn.
