@@ -11,6 +11,7 @@
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "kit/application.h"
+#include "kit/first_map.h"
 #include "kit/form_layout.h"
 #include "kit/widget_set.h"
 #include "ui/gif_formats.h"
@@ -72,12 +73,15 @@ int RunProgram() {
       LogStartupStep("item classes registered");
       Application().Initialize();
       LogStartupStep("application initialised");
-      // Every form is made before the main loop runs. Made inside the main window's first map
-      // instead, the hidden ones let the first Escape typed into a dialog opened at once be lost
-      // now and then (a few starts in a hundred under load).
-      CreateProgramForms(Application());
+      CreateShownForms(Application());
       LogStartupStepWhenMapped(*MainForm, "main window mapped");
-      FlushLogFromNowOn();
+      // The hidden forms wait until the main window is on the screen and drawn; this runs
+      // inside its first map, so no input reaches the program before they exist.
+      CallWhenFirstMapped(*MainForm, [] {
+        MainForm->PaintNow();
+        CreateHiddenForms(Application());
+        FlushLogFromNowOn();
+      });
       Application().Run();
       FlushLogFromNowOn();
       // Items and the render thread go before the forms that show them, the forms before

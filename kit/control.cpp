@@ -353,6 +353,14 @@ void TControl::Invalidate() {
   if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
 }
 
+void TControl::PaintNow() {
+  if (widget_ == nullptr || !gtk_widget_get_realized(widget_)) return;
+  if (GdkWindow* window = gtk_widget_get_window(widget_)) {
+    gdk_window_invalidate_rect(window, nullptr, TRUE);
+    gdk_window_process_updates(window, TRUE);
+  }
+}
+
 void TControl::BringToFront() {
   if (madeWindowless_) {
     RaiseWindowless();

@@ -116,6 +116,8 @@ public:
   void SetColor(TColor color);
   // Asks for a repaint.
   void Invalidate();
+  // Repaints the control's window at once instead of when the event loop next runs.
+  void PaintNow();
   // Puts the control's window above its siblings' windows.
   void BringToFront();
   // The context menu that a right click on the control opens.

@@ -68,14 +68,27 @@ constexpr std::array<TFormCreation, 22> kFormCreations{{
     {"ErrorForm", Create<ErrorForm>},
 }};
 
+// The main window and the preview window come first.
+constexpr size_t kShownFormCount = 2;
+
+void CreateForms(TApplication& application, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    kFormCreations[i].create(application);
+    LogStartupStep(std::string(kFormCreations[i].name) + " created");
+  }
+}
+
 }  // namespace
 
 void CreateProgramForms(TApplication& application) {
-  for (const TFormCreation& form : kFormCreations) {
-    form.create(application);
-    LogStartupStep(std::string(form.name) + " created");
-  }
-  // The main window showed before the settings forms existed to be prepared.
+  CreateShownForms(application);
+  CreateHiddenForms(application);
+}
+
+void CreateShownForms(TApplication& application) { CreateForms(application, 0, kShownFormCount); }
+
+void CreateHiddenForms(TApplication& application) {
+  CreateForms(application, kShownFormCount, kFormCreations.size());
   if (MainForm != nullptr && MainForm->Visible()) MainForm->PrepareSettingsFormsWhenIdle();
 }
 

@@ -49,8 +49,12 @@ TEST_F(MainWindowSmokeTest, TheMainWindowShowsAtItsStoredSizeSurvivesStrayKeysAn
   ASSERT_FALSE(window.empty()) << "no main window\n" << run.ErrorOutput();
   std::string geometry = XdotoolOutput("getwindowgeometry " + window);
   EXPECT_NE(geometry.find("Geometry: 652x477"), std::string::npos) << geometry;
-  // Keys sent to this window alone (a real pointer could hit a window of a test beside this one).
-  ASSERT_TRUE(Xdotool("key --window " + window + " Escape Tab space Return ctrl+z alt+x"));
+  // Pressed as the keyboard does, into the focused window. xdotool's "key --window" presses
+  // through the server while the window has the focus but sends the release as an event of its
+  // own when the focus has moved meanwhile (the window manager is still placing the program's
+  // windows): the server then still holds the key down and drops its next press, here the
+  // Escape that was to close the Open dialog.
+  ASSERT_TRUE(Keys(window, "Escape Tab space Return ctrl+z alt+x"));
   ASSERT_TRUE(HandledKeysSoFar(run, window))
       << "Ctrl+O after the stray keys got no answer; the program's windows: " << WindowTitlesOf(run) << "\n"
       << run.ErrorOutput();

@@ -65,7 +65,8 @@ TEST_F(StartupTest, WithItsArchiveTheMainWindowRunsUntilClosedAndEachStartRecrea
 }
 
 // The start-up's steps reach the log at debug level with their times, in the order they run,
-// up to the main window's map: the log of any slow start tells where its time went.
+// up to the last form made after the main window's map: the log of any slow start tells where
+// its time went.
 TEST_F(StartupTest, TheLogHoldsTheStartupTimelineAtDebugLevel) {
   TProgramCopy copy(TArchiveKind::kReal);
   {
@@ -101,9 +102,10 @@ TEST_F(StartupTest, TheLogHoldsTheStartupTimelineAtDebugLevel) {
                            "CustomShaderSettingsForm", "ErrorForm"}) {
     expected.push_back(std::string(form) + " created");
   }
-  // The preview window's GL context and renderers are made while it is created.
+  // The preview window's GL context and renderers are made while it is created; the hidden
+  // forms are made once the main window is on the screen.
   expected.insert(expected.begin() + 5, {"preview GL context built", "preview renderers created"});
-  expected.push_back("main window mapped");
+  expected.insert(expected.begin() + 8, "main window mapped");
   EXPECT_EQ(steps, expected);
 }
 
