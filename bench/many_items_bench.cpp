@@ -98,7 +98,6 @@ std::string WriteProject(const std::string& file, const TProjectShape& shape) {
   return file;
 }
 
-// -1 for figures of a run that did not reach idle within the probe's grace (it gives up).
 struct TOpenFigures {
   double cpuMs = -1, wallMs = -1, gapMs = -1, residentKiB = -1, fileKiB = 0;
 };
@@ -116,7 +115,9 @@ TOpenFigures OpenInProbe(const std::string& file) {
     if (in >> tag >> figures.cpuMs >> figures.wallMs >> figures.gapMs >> figures.residentKiB && tag == "open")
       found = true;
   }
-  if (pclose(output) != 0 || !found) figures = {};
+  // A probe that failed or never came to rest (it gives up after its grace) measured nothing:
+  // its figures would read as met goals.
+  if (pclose(output) != 0 || !found) throw Exception("the probe did not open " + file + " to rest");
   figures.fileKiB = static_cast<double>(std::filesystem::file_size(file)) / 1024;
   return figures;
 }

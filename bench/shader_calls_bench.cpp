@@ -19,6 +19,7 @@ struct TChainRun {
   test::TCallChain chain;
   std::shared_ptr<test::TMemoryFiles> files = std::make_shared<test::TMemoryFiles>();
   std::string answer;
+  bool mayRefuse = false;  // a chain past the load's search budget may be refused, as quickly
 
   double Run() {
     return Milliseconds([&] {
@@ -31,14 +32,16 @@ struct TChainRun {
                  std::to_string(file.Budget().SearchSteps()) + ", generation " +
                  std::to_string(file.Budget().GenerationSearchSteps());
       } catch (const std::exception& e) {
+        if (!mayRefuse) throw;
         answer = std::string("refused (\"") + e.what() + "\")";
       }
     });
   }
 };
 
-void AddChain(std::vector<TBenchCase>& cases, int functions, int fileCount) {
+void AddChain(std::vector<TBenchCase>& cases, int functions, int fileCount, bool mayRefuse) {
   auto run = std::make_shared<TChainRun>();
+  run->mayRefuse = mayRefuse;
   run->chain = test::MakeCallChain(functions, fileCount);
   run->files->files = run->chain.files;
   size_t bytes = 0;
@@ -55,8 +58,8 @@ void AddChain(std::vector<TBenchCase>& cases, int functions, int fileCount) {
 }
 
 const TBenchRegistrar registrar("shader calls", [](std::vector<TBenchCase>& cases) {
-  AddChain(cases, 2000, 4);
-  AddChain(cases, 15000, 30);
+  AddChain(cases, 2000, 4, false);
+  AddChain(cases, 15000, 30, true);
 });
 
 }  // namespace
