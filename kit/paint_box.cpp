@@ -32,10 +32,13 @@ void TPaintBox::PaintFocus(GdkEventExpose* event) {
   if (width < 2 || height < 2) return;
   GtkStyle* style = gtk_widget_get_style(widget);
   GdkWindow* window = gtk_widget_get_window(widget);
+  // A windowless box paints into its host's window, at its own place there.
+  const TPoint origin = WindowOffset();
+  const int x = origin.X + 2, y = origin.Y + 2;
   gdk_gc_set_clip_rectangle(style->white_gc, &event->area);
-  gdk_draw_rectangle(window, style->white_gc, FALSE, 2, 2, width - 1, height - 1);
+  gdk_draw_rectangle(window, style->white_gc, FALSE, x, y, width - 1, height - 1);
   gdk_gc_set_clip_rectangle(style->white_gc, nullptr);
-  gtk_paint_focus(style, window, GTK_STATE_NORMAL, &event->area, widget, "button", 2, 2, width, height);
+  gtk_paint_focus(style, window, GTK_STATE_NORMAL, &event->area, widget, "button", x, y, width, height);
 }
 
 void TPaintBox::FocusChanged(bool) { Invalidate(); }
