@@ -6,6 +6,7 @@
 // save before the project is replaced or the program ends, and drives the preview window from
 // the idle loop. GUI thread only.
 #include <string>
+#include <unordered_set>
 
 #include "gl/bitmap_file_type.h"
 #include "items/item.h"
@@ -146,8 +147,8 @@ private:
   void CreateItemControls();
   // The canvas's own Tab stop, and where the focus goes after a deleted window; see the
   // definitions.
-  void UpdateCanvasStop(const TItemControl* leaving);
-  TItemControl* NodeWindowAfter(const TItemControl* from, const TItemControl* besides = nullptr) const;
+  void UpdateCanvasStop();
+  TItemControl* NodeWindowAfter(const TItemControl* from) const;
   TItemControl* NodeWindowBefore(const TItemControl& from) const;
   void PassFocusFrom(TItemControl& leaving);
   // The node window of the item on the canvas, or nullptr.
@@ -166,6 +167,9 @@ private:
   bool listening_ = false;
   std::string fileName_;
   TItemControlPanel* itemControlPanel_ = nullptr;  // owned by the form
+  // The node windows made and not yet closed. A closed one stays on the canvas until it is freed
+  // later: counting these keeps a close from walking past every window closed before it.
+  std::unordered_set<const TItemControl*> openNodeWindows_;
   TItemControl* activeItemControl_ = nullptr;
   // The item a loading list made last: its window becomes the active one when the load ends.
   TItem* activeAfterLoad_ = nullptr;

@@ -68,28 +68,28 @@ TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
   control->SetOnActivate([this](TComponent* sender) { ItemControlActivate(sender); });
   control->SetOnRename([this](TComponent* sender) { ItemControlRename(sender); });
   control->Show();
-  UpdateCanvasStop(nullptr);
+  openNodeWindows_.insert(control);
+  UpdateCanvasStop();
   return control;
 }
 
 // The canvas is a Tab stop of its own only while it holds no node window: a container that takes
 // the focus keeps Tab from reaching its children. Empty, it takes the focus and shows it, so that
 // the focus has a visible place after the last window was deleted.
-void TMainForm::UpdateCanvasStop(const TItemControl* leaving) {
-  if (itemControlPanel_ == nullptr) return;
-  itemControlPanel_->SetCanFocus(NodeWindowAfter(nullptr, leaving) == nullptr);
+void TMainForm::UpdateCanvasStop() {
+  if (itemControlPanel_ != nullptr) itemControlPanel_->SetCanFocus(openNodeWindows_.empty());
 }
 
 // The node window after `from` on the canvas, in the order Tab visits them (with `from` nullptr,
-// the first), other than `besides`. Windows on their way out do not count.
-TItemControl* TMainForm::NodeWindowAfter(const TItemControl* from, const TItemControl* besides) const {
+// the first). Windows on their way out do not count.
+TItemControl* TMainForm::NodeWindowAfter(const TItemControl* from) const {
   bool passed = from == nullptr;
   for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
     auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
     if (window == nullptr) continue;
     if (window == from)
       passed = true;
-    else if (passed && window != besides && !window->Closing())
+    else if (passed && !window->Closing())
       return window;
   }
   return nullptr;
@@ -222,7 +222,8 @@ void TMainForm::ItemSceneChanged(TItem*) { modified_ = true; }
 void TMainForm::ItemControlClose(TComponent* sender, TCloseAction& closeAction) {
   auto* control = dynamic_cast<TItemControl*>(sender);
   if (control == nullptr) return;
-  UpdateCanvasStop(control);
+  openNodeWindows_.erase(control);
+  UpdateCanvasStop();
   if (HoldsWindowFocus(*control)) PassFocusFrom(*control);
   TItem* item = control->Item();
   if (control == activeItemControl_) {

@@ -55,7 +55,7 @@ void TMainForm::FormCreate(TComponent*) {
   itemControlPanel_->SetName("ItemControlPanel");
   itemControlPanel_->SetParent(this);
   itemControlPanel_->SetAlign(TAlign::alClient);
-  UpdateCanvasStop(nullptr);
+  UpdateCanvasStop();
   ItemList().AddChangeHandler(ListHandler());
   ItemList().AddLoadEndHandler(LoadEndHandler());
   listening_ = true;
