@@ -372,6 +372,17 @@ TEST_F(TContextTest, AClickOnTheSurfaceReachesTheControlBelow) {
   Form().Show();
   ASSERT_TRUE(ProcessMessagesUntil([&] { return gtk_widget_get_mapped(surface.Handle()); }));
   GdkWindow* window = gtk_widget_get_window(surface.Handle());
+  // GDK delivers a press only into the window it last saw the pointer enter: the simulated press
+  // warps the pointer there first, which holds only while no other window covers the form.
+  int rootX = 0, rootY = 0;
+  gdk_window_get_origin(window, &rootX, &rootY);
+  Display* display = GDK_WINDOW_XDISPLAY(window);
+  const Window root = DefaultRootWindow(display);
+  Window topmost = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(display, root, root, rootX + 12, rootY + 7, &x, &y, &topmost);
+  ASSERT_EQ(topmost, GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(surface.Handle()))))
+      << "another window covers the form";
   ASSERT_TRUE(gdk_test_simulate_button(window, 12, 7, 1, GdkModifierType(0), GDK_BUTTON_PRESS));
   EXPECT_TRUE(ProcessMessagesUntil([&] { return seen.size() >= 2; }));
   EXPECT_EQ(seen, std::vector<std::string>({"form 0 12,7", "surface"}));

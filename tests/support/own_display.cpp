@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/stop_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace tsq::test {
@@ -44,11 +45,20 @@ std::string ReadLog(const fs::path& log) {
   return text.str();
 }
 
-void StopChild(pid_t& pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-  pid = -1;
+// The display number that Xvfb writes to the pipe once it takes connections; empty when it ends,
+// or writes nothing until the deadline.
+std::string ReadDisplayNumber(int pipe, std::chrono::steady_clock::time_point deadline) {
+  std::string number;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd wait{pipe, POLLIN, 0};
+    if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+    char c = 0;
+    if (::read(pipe, &c, 1) != 1) return {};
+    if (c == '\n') return number;
+    number += c;
+  }
 }
 
 bool Exited(pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; }
@@ -162,9 +172,7 @@ bool TOwnDisplay::StartServer() {
     ::_exit(127);
   }
   ::close(fds[1]);
-  std::string number;
-  char c = 0;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  const std::string number = ReadDisplayNumber(fds[0], std::chrono::steady_clock::now() + kStartBound);
   ::close(fds[0]);
   if (server_ < 0 || number.empty()) {
     failure_ = "Xvfb did not start: " + ReadLog(log);
@@ -216,8 +224,8 @@ bool TOwnDisplay::StartManager() {
 void TOwnDisplay::Stop() {
   if (!owned_) return;
   owned_ = false;
-  StopChild(manager_);
-  StopChild(server_);
+  StopChild(manager_, "openbox");
+  StopChild(server_, "Xvfb");
   if (hadPrevious_)
     ::setenv("DISPLAY", previous_.c_str(), 1);
   else
