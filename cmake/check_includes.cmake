@@ -8,15 +8,57 @@
 #   FILES      the files to check, ";"-separated
 #   ALLOW_CIRCLES  when true, circles inside the folder are not refused
 #   STAMP      written when every file passes
+#   ROOT       the folder the includes of ours are written from (the source tree); by default
+#              the parent of the first file's folder
 #
-# Both spellings of an include are checked: "items/item.h" and <items/item.h> name the same file.
-# GTK and the libraries under it (GDK, GLib, X11, cairo, pango) stay where GTK may be; GL's own
-# headers stay in gl/, whose loader every other folder calls through.
+# Every include is first resolved to the file it names, as the compiler finds it: a quoted one
+# beside the including file, then from ROOT; an angled one from ROOT. So "items/item.h",
+# <items/item.h>, "item.h" inside items/ and "../items/item.h" from another folder all name one
+# file and are judged alike. GTK and the libraries under it (GDK, GLib, GObject, GIO, X11, cairo,
+# pango) stay where GTK may be; GL's own headers stay in gl/, whose loader every other folder
+# calls through.
 #
 # A room is a source file with its header (foo.cpp and foo.h); the rooms of a folder must not
 # include each other in a circle, so that each folder reads from its top down.
 set(ours foundation picture kit gl shaderfile render items ui app)
-set(gtk_family gtk gdk gdk-pixbuf glib X11 cairo pango)
+# A header of GTK's family by its first name: <gtk/gtk.h>, <glib.h>, <glib-object.h>,
+# <gio/gio.h>, <cairo.h>, <pango/pango.h>, <X11/Xlib.h>, ...
+set(gtk_family_pattern "^(gtk|gdk|gdk-pixbuf|glib|glib-object|gobject|gio|gmodule|X11|cairo|pango)([-/.]|$)")
+
+if(NOT ROOT)
+  list(GET FILES 0 first)
+  get_filename_component(first_folder ${first} DIRECTORY)
+  get_filename_component(ROOT ${first_folder} DIRECTORY)
+endif()
+
+# The include's file as a path from ROOT (for a file of the tree, "items/item.h"), or the header
+# as written when it names no file of the tree (a system header).
+function(resolve_include file header quoted out)
+  get_filename_component(dir ${file} DIRECTORY)
+  set(candidates "")
+  if(quoted)
+    list(APPEND candidates "${dir}/${header}")
+  endif()
+  list(APPEND candidates "${ROOT}/${header}")
+  foreach(candidate ${candidates})
+    cmake_path(NORMAL_PATH candidate)
+    if(EXISTS ${candidate})
+      cmake_path(RELATIVE_PATH candidate BASE_DIRECTORY ${ROOT} OUTPUT_VARIABLE relative)
+      set(${out} ${relative} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # A file not there (yet): a quoted name without a folder, or one that climbs, is read beside
+  # the including file, as the compiler would look first.
+  if(quoted AND (NOT header MATCHES "/" OR header MATCHES "^\\.\\.?/"))
+    set(candidate "${dir}/${header}")
+    cmake_path(NORMAL_PATH candidate)
+    cmake_path(RELATIVE_PATH candidate BASE_DIRECTORY ${ROOT} OUTPUT_VARIABLE relative)
+    set(${out} ${relative} PARENT_SCOPE)
+  else()
+    set(${out} ${header} PARENT_SCOPE)
+  endif()
+endfunction()
 
 function(may_include header out)  # header: "folder/file.h"
   string(REGEX MATCH "^[^/]+" folder "${header}")
@@ -37,18 +79,23 @@ foreach(file ${FILES})
   get_filename_component(room ${file} NAME_WE)
   list(APPEND rooms ${room})
   foreach(line ${lines})
-    if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^\">]+)[\">]")
+    if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^\">]+)[\">]")
       continue()
     endif()
-    set(header ${CMAKE_MATCH_1})
+    set(written ${CMAKE_MATCH_2})
+    set(quoted FALSE)
+    if(CMAKE_MATCH_1 STREQUAL "\"")
+      set(quoted TRUE)
+    endif()
+    resolve_include(${file} ${written} ${quoted} header)
     string(REGEX MATCH "^[^/]+" top "${header}")
     if(header MATCHES "/")
       list(FIND ours ${top} isOurs)
     else()
       set(isOurs -1)
     endif()
-    list(FIND gtk_family "${top}" isGtk)
-    if(header MATCHES "^(cairo|pango)")  # <cairo.h>, <pango/...>
+    set(isGtk -1)
+    if(written MATCHES "${gtk_family_pattern}")
       set(isGtk 0)
     endif()
     if(isOurs GREATER -1)

@@ -125,7 +125,7 @@ function(tsq_check_includes name)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DMAY_USE=${ARG_MAY_USE}" "-DGTK_FILES=${ARG_GTK_FILES}" -DALLOW_CIRCLES=${ARG_ALLOW_CIRCLES}
-            "-DFILES=${files}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+            "-DFILES=${files}" -DSTAMP=${stamp} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
     COMMENT "Checking the includes of ${folder}/"
     VERBATIM)

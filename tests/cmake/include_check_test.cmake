@@ -47,6 +47,17 @@ check_case(circle_allowed gl "" "-DALLOW_CIRCLES=ON" pass
 check_case(one_direction gl "" ${no_option} pass
            "a.cpp: #include \"gl/a.h\"|#include \"gl/b.h\"|#include \"gl/c.h\"" "a.h: #include \"gl/b.h\""
            "b.cpp: #include \"gl/b.h\"|#include \"gl/c.h\"" "b.h: " "c.cpp: #include \"gl/c.h\"" "c.h: ")
+# Includes that name a file by another path than the folder-prefixed one are judged as that file.
+check_case(climbing_upward kit "foundation" ${no_option} refuse "a.cpp: #include \"../ui/startup.h\"")
+check_case(climbing_into_own_folder ui "kit" ${no_option} pass "a.cpp: #include \"../ui/b.h\"" "b.h: ")
+check_case(bare_name_closes_circle items "" ${no_option} refuse
+           "item.cpp: #include \"items/item.h\"|#include \"item_list.h\"" "item.h: "
+           "item_list.h: #include \"items/item.h\"" "item_list.cpp: #include \"items/item_list.h\"")
+check_case(bare_name_one_direction items "" ${no_option} pass
+           "item.cpp: #include \"item.h\"|#include \"item_list.h\"" "item.h: " "item_list.h: ")
+check_case(glib_outside_kit ui "kit" ${no_option} refuse "a.cpp: #include <glib.h>")
+check_case(gobject_outside_kit ui "kit" ${no_option} refuse "a.cpp: #include <glib-object.h>")
+check_case(gio_outside_kit ui "kit" ${no_option} refuse "a.cpp: #include <gio/gio.h>")
 
 if(failures)
   message(FATAL_ERROR "include check cases that went wrong:${failures}")
