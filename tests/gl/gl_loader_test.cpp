@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,14 +145,21 @@ TEST_F(FakeDriverTest, CurrentContextsReadTheIndexedList) {
 }
 
 TEST_F(FakeDriverTest, EveryExtensionFlagHasItsOwnName) {
-  std::string all;
-  for (const auto& f : gl::ExtensionFlags()) all += std::string(" ") + f.name;
+  std::set<std::string> names;
+  std::set<const gl::TglFlag*> flags;
+  for (const auto& f : gl::ExtensionFlags()) {
+    EXPECT_TRUE(names.insert(f.name).second) << f.name << " names two rows";
+    EXPECT_TRUE(flags.insert(f.flag).second) << f.name << " sets a flag of another row";
+  }
+  EXPECT_EQ(names.size(), 470u);
+  // Each name alone sets its own flag and no other.
   fake.version = "2.1";
-  fake.extensions = all;
-  ReadImplementationProperties();
-  size_t set = 0;
-  for (const auto& f : gl::ExtensionFlags()) set += *f.flag ? 1 : 0;
-  EXPECT_EQ(set, 470u);
+  for (const auto& named : gl::ExtensionFlags()) {
+    fake.extensions = named.name;
+    ReadImplementationProperties();
+    for (const auto& f : gl::ExtensionFlags())
+      if (bool(*f.flag) != (&f == &named)) ADD_FAILURE() << "\"" << named.name << "\" alone: " << f.name << " is " << bool(*f.flag);
+  }
   fake.extensions = "";
   ReadImplementationProperties();
   for (const auto& f : gl::ExtensionFlags()) EXPECT_FALSE(*f.flag) << f.name;
