@@ -1,5 +1,5 @@
 #pragma once
-// Pascal-style formatting ("%d", "%s", "%-9s", "%.3f", ...) over fmt's printf. Numbers always use
+// printf-style formatting ("%d", "%s", "%-9s", "%.3f", ...) over fmt's printf. Numbers always use
 // "." as decimal separator: fmt never consults the C locale for printf-style conversions.
 #include <fmt/printf.h>
 

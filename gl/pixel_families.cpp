@@ -1,5 +1,7 @@
 #include "gl/pixel_families.h"
 
+#include <array>
+
 #include "gl/bitmap_format_exceptions.h"
 #include "gl/pixel_math.h"
 
@@ -119,83 +121,44 @@ void TfdUniversalUI1::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMapp
   UnpackChannels(Get32(data), pixel, range_, shift_);
 }
 
-void TfdRGBub3::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData&) const {
-  Put8(data, pixel.data.r);
-  Put8(data, pixel.data.g);
-  Put8(data, pixel.data.b);
-}
-void TfdRGBub3::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData&) const {
-  pixel.data.r = Get8(data);
-  pixel.data.g = Get8(data);
-  pixel.data.b = Get8(data);
-  pixel.data.a = 0;
-}
-void TfdBGRub3::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData&) const {
-  Put8(data, pixel.data.b);
-  Put8(data, pixel.data.g);
-  Put8(data, pixel.data.r);
-}
-void TfdBGRub3::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData&) const {
-  pixel.data.b = Get8(data);
-  pixel.data.g = Get8(data);
-  pixel.data.r = Get8(data);
-  pixel.data.a = 0;
-}
-void TfdRGBus3::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData&) const {
-  Put16(data, pixel.data.r);
-  Put16(data, pixel.data.g);
-  Put16(data, pixel.data.b);
-}
-void TfdRGBus3::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData&) const {
-  pixel.data.r = Get16(data);
-  pixel.data.g = Get16(data);
-  pixel.data.b = Get16(data);
-  pixel.data.a = 0;
-}
-void TfdBGRus3::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData&) const {
-  Put16(data, pixel.data.b);
-  Put16(data, pixel.data.g);
-  Put16(data, pixel.data.r);
-}
-void TfdBGRus3::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData&) const {
-  pixel.data.b = Get16(data);
-  pixel.data.g = Get16(data);
-  pixel.data.r = Get16(data);
-  pixel.data.a = 0;
+namespace {
+
+void PutUnit(uint8_t*& data, uint32_t value, int bytes) { bytes == 1 ? Put8(data, value) : Put16(data, value); }
+uint32_t GetUnit(const uint8_t*& data, int bytes) { return bytes == 1 ? Get8(data) : Get16(data); }
+
+// The colour channels in the order they are stored.
+template <TChannelOrder Order, class Channels>
+auto StoredColours(Channels& channels) {
+  if constexpr (Order == TChannelOrder::kRGB)
+    return std::array{&channels.r, &channels.g, &channels.b};
+  else
+    return std::array{&channels.b, &channels.g, &channels.r};
 }
 
-void TfdRGBAub4::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const {
-  TfdRGBub3::Map(pixel, data, mapData);
-  Put8(data, pixel.data.a);
+}  // namespace
+
+template <TChannelOrder Order, int UnitBytes, bool StoresAlpha>
+void TfdChannelUnits<Order, UnitBytes, StoresAlpha>::Map(const TglBitmapPixel& pixel, uint8_t*& data,
+                                                      TglMappingData&) const {
+  for (const uint32_t* channel : StoredColours<Order>(pixel.data)) PutUnit(data, *channel, UnitBytes);
+  if constexpr (StoresAlpha) PutUnit(data, pixel.data.a, UnitBytes);
 }
-void TfdRGBAub4::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const {
-  TfdRGBub3::Unmap(data, pixel, mapData);
-  pixel.data.a = Get8(data);
+
+template <TChannelOrder Order, int UnitBytes, bool StoresAlpha>
+void TfdChannelUnits<Order, UnitBytes, StoresAlpha>::Unmap(const uint8_t*& data, TglBitmapPixel& pixel,
+                                                        TglMappingData&) const {
+  for (uint32_t* channel : StoredColours<Order>(pixel.data)) *channel = GetUnit(data, UnitBytes);
+  pixel.data.a = StoresAlpha ? GetUnit(data, UnitBytes) : 0;
 }
-void TfdBGRAub4::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const {
-  TfdBGRub3::Map(pixel, data, mapData);
-  Put8(data, pixel.data.a);
-}
-void TfdBGRAub4::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const {
-  TfdBGRub3::Unmap(data, pixel, mapData);
-  pixel.data.a = Get8(data);
-}
-void TfdRGBAus4::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const {
-  TfdRGBus3::Map(pixel, data, mapData);
-  Put16(data, pixel.data.a);
-}
-void TfdRGBAus4::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const {
-  TfdRGBus3::Unmap(data, pixel, mapData);
-  pixel.data.a = Get16(data);
-}
-void TfdBGRAus4::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const {
-  TfdBGRus3::Map(pixel, data, mapData);
-  Put16(data, pixel.data.a);
-}
-void TfdBGRAus4::Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const {
-  TfdBGRus3::Unmap(data, pixel, mapData);
-  pixel.data.a = Get16(data);
-}
+
+template class TfdChannelUnits<TChannelOrder::kRGB, 1, false>;
+template class TfdChannelUnits<TChannelOrder::kBGR, 1, false>;
+template class TfdChannelUnits<TChannelOrder::kRGB, 2, false>;
+template class TfdChannelUnits<TChannelOrder::kBGR, 2, false>;
+template class TfdChannelUnits<TChannelOrder::kRGB, 1, true>;
+template class TfdChannelUnits<TChannelOrder::kBGR, 1, true>;
+template class TfdChannelUnits<TChannelOrder::kRGB, 2, true>;
+template class TfdChannelUnits<TChannelOrder::kBGR, 2, true>;
 
 void TfdDepthUS1::Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData&) const {
   Put16(data, PixelDepthValue(pixel.data.r, pixel.data.g, pixel.data.b));

@@ -62,51 +62,25 @@ public:
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
 
-// One unit per channel: red, green, blue (and alpha) or blue, green, red (and alpha).
-class TfdRGBub3 : public TFormatDescriptor {
+// One unit per channel, `UnitBytes` wide (1 or 2): red, green, blue (and alpha) or blue, green,
+// red (and alpha). A pixel read without alpha has alpha 0.
+enum class TChannelOrder { kRGB, kBGR };
+
+template <TChannelOrder Order, int UnitBytes, bool StoresAlpha>
+class TfdChannelUnits : public TFormatDescriptor {
 public:
   bool MovesWholeBytes() const override { return true; }
   void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
   void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
 };
-class TfdBGRub3 : public TFormatDescriptor {
-public:
-  bool MovesWholeBytes() const override { return true; }
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdRGBus3 : public TFormatDescriptor {
-public:
-  bool MovesWholeBytes() const override { return true; }
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdBGRus3 : public TFormatDescriptor {
-public:
-  bool MovesWholeBytes() const override { return true; }
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdRGBAub4 : public TfdRGBub3 {
-public:
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdBGRAub4 : public TfdBGRub3 {
-public:
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdRGBAus4 : public TfdRGBus3 {
-public:
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
-class TfdBGRAus4 : public TfdBGRus3 {
-public:
-  void Map(const TglBitmapPixel& pixel, uint8_t*& data, TglMappingData& mapData) const override;
-  void Unmap(const uint8_t*& data, TglBitmapPixel& pixel, TglMappingData& mapData) const override;
-};
+using TfdRGBub3 = TfdChannelUnits<TChannelOrder::kRGB, 1, false>;
+using TfdBGRub3 = TfdChannelUnits<TChannelOrder::kBGR, 1, false>;
+using TfdRGBus3 = TfdChannelUnits<TChannelOrder::kRGB, 2, false>;
+using TfdBGRus3 = TfdChannelUnits<TChannelOrder::kBGR, 2, false>;
+using TfdRGBAub4 = TfdChannelUnits<TChannelOrder::kRGB, 1, true>;
+using TfdBGRAub4 = TfdChannelUnits<TChannelOrder::kBGR, 1, true>;
+using TfdRGBAus4 = TfdChannelUnits<TChannelOrder::kRGB, 2, true>;
+using TfdBGRAus4 = TfdChannelUnits<TChannelOrder::kBGR, 2, true>;
 
 // The mean of the colour channels as depth; unpacks into all four channels.
 class TfdDepthUS1 : public TFormatDescriptor {

@@ -9,25 +9,50 @@ namespace {
 constexpr int kDecimals = 3;
 const char* const kMatrixRows[4] = {"AxisX", "AxisY", "AxisZ", "Pos"};
 
-void SetVector4(TutlMCFSection& section, const char* name, const TGLVectorf4& value) {
+// One key of a section, written from and read into a value of its type. A value read in starts
+// as its default, and the default goes through the same text form as a stored value, so that
+// both read alike.
+void Store(TutlMCFSection& section, const char* name, const TGLVectorf4& value) {
   section.SetString(name, Vector4fToStr(value, kDecimals));
 }
-
-void SetVector3(TutlMCFSection& section, const char* name, const TGLVectorf3& value) {
+void Store(TutlMCFSection& section, const char* name, const TGLVectorf3& value) {
   section.SetString(name, Vector3fToStr(value, kDecimals));
 }
+void Store(TutlMCFSection& section, const char* name, float value) { section.SetFloat(name, value); }
 
-// The default goes through the same text form as a stored value, so both read alike.
-TGLVectorf4 GetVector4(const TutlMCFSection& section, const char* name, const TGLVectorf4& defaultValue) {
-  return StrToVector4f(section.GetString(name, Vector4fToStr(defaultValue, kDecimals)));
+void Load(const TutlMCFSection& section, const char* name, TGLVectorf4& value) {
+  value = StrToVector4f(section.GetString(name, Vector4fToStr(value, kDecimals)));
+}
+void Load(const TutlMCFSection& section, const char* name, TGLVectorf3& value) {
+  value = StrToVector3f(section.GetString(name, Vector3fToStr(value, kDecimals)));
+}
+void Load(const TutlMCFSection& section, const char* name, float& value) {
+  value = static_cast<float>(section.GetFloat(name, value));
 }
 
-TGLVectorf3 GetVector3(const TutlMCFSection& section, const char* name, const TGLVectorf3& defaultValue) {
-  return StrToVector3f(section.GetString(name, Vector3fToStr(defaultValue, kDecimals)));
+// The stored keys of a material and of a light, each with its member: writing and reading walk
+// the one list, so that they cannot drift apart.
+template <class Material, class Visit>
+void ForEachMaterialKey(Material& data, Visit&& visit) {
+  visit("Ambient", data.Ambient);
+  visit("Diffuse", data.Diffuse);
+  visit("Specular", data.Specular);
+  visit("Emission", data.Emission);
+  visit("Shininess", data.Shininess);
 }
 
-float GetSingle(const TutlMCFSection& section, const char* name, float defaultValue) {
-  return static_cast<float>(section.GetFloat(name, defaultValue));
+template <class Light, class Visit>
+void ForEachLightKey(Light& data, Visit&& visit) {
+  visit("Ambient", data.Ambient);
+  visit("Diffuse", data.Diffuse);
+  visit("Specular", data.Specular);
+  visit("Position", data.Position);
+  visit("SpotDirection", data.SpotDirection);
+  visit("SpotExponent", data.SpotExponent);
+  visit("SpotCutoff", data.SpotCutoff);
+  visit("ConstantAtt", data.ConstantAtt);
+  visit("LinearAtt", data.LinearAtt);
+  visit("QuadraticAtt", data.QuadraticAtt);
 }
 
 }  // namespace
@@ -36,7 +61,7 @@ void WriteMatrixSettings(TutlMCFSection& aSection, const TGLMatrixf4& aMatrix) {
   const float* m = aMatrix.Data();
   for (int row = 0; row < 4; ++row) {
     const float* r = m + 4 * row;
-    SetVector4(aSection, kMatrixRows[row], Vector4f(r[0], r[1], r[2], r[3]));
+    Store(aSection, kMatrixRows[row], Vector4f(r[0], r[1], r[2], r[3]));
   }
 }
 
@@ -45,7 +70,8 @@ TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& aSection) {
   float* m = result.Data();
   for (int row = 0; row < 4; ++row) {
     float* r = m + 4 * row;
-    const TGLVectorf4 value = GetVector4(aSection, kMatrixRows[row], Vector4f(r[0], r[1], r[2], r[3]));
+    TGLVectorf4 value = Vector4f(r[0], r[1], r[2], r[3]);
+    Load(aSection, kMatrixRows[row], value);
     r[0] = value.x;
     r[1] = value.y;
     r[2] = value.z;
@@ -55,50 +81,22 @@ TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& aSection) {
 }
 
 void WriteMaterialSettings(TutlMCFSection& aSection, const TglcMaterialData& aData) {
-  SetVector4(aSection, "Ambient", aData.Ambient);
-  SetVector4(aSection, "Diffuse", aData.Diffuse);
-  SetVector4(aSection, "Specular", aData.Specular);
-  SetVector4(aSection, "Emission", aData.Emission);
-  aSection.SetFloat("Shininess", aData.Shininess);
+  ForEachMaterialKey(aData, [&](const char* name, const auto& value) { Store(aSection, name, value); });
 }
 
 TglcMaterialData ReadMaterialSettings(const TutlMCFSection& aSection) {
-  const TglcMaterialData& d = DefaultMaterialData;
-  TglcMaterialData result;
-  result.Ambient = GetVector4(aSection, "Ambient", d.Ambient);
-  result.Diffuse = GetVector4(aSection, "Diffuse", d.Diffuse);
-  result.Specular = GetVector4(aSection, "Specular", d.Specular);
-  result.Emission = GetVector4(aSection, "Emission", d.Emission);
-  result.Shininess = GetSingle(aSection, "Shininess", d.Shininess);
+  TglcMaterialData result = DefaultMaterialData;
+  ForEachMaterialKey(result, [&](const char* name, auto& value) { Load(aSection, name, value); });
   return result;
 }
 
 void WriteLightSettings(TutlMCFSection& aSection, const TglcLightData& aData) {
-  SetVector4(aSection, "Ambient", aData.Ambient);
-  SetVector4(aSection, "Diffuse", aData.Diffuse);
-  SetVector4(aSection, "Specular", aData.Specular);
-  SetVector4(aSection, "Position", aData.Position);
-  SetVector3(aSection, "SpotDirection", aData.SpotDirection);
-  aSection.SetFloat("SpotExponent", aData.SpotExponent);
-  aSection.SetFloat("SpotCutoff", aData.SpotCutoff);
-  aSection.SetFloat("ConstantAtt", aData.ConstantAtt);
-  aSection.SetFloat("LinearAtt", aData.LinearAtt);
-  aSection.SetFloat("QuadraticAtt", aData.QuadraticAtt);
+  ForEachLightKey(aData, [&](const char* name, const auto& value) { Store(aSection, name, value); });
 }
 
 TglcLightData ReadLightSettings(const TutlMCFSection& aSection) {
-  const TglcLightData& d = DefaultLightData;
-  TglcLightData result;
-  result.Ambient = GetVector4(aSection, "Ambient", d.Ambient);
-  result.Diffuse = GetVector4(aSection, "Diffuse", d.Diffuse);
-  result.Specular = GetVector4(aSection, "Specular", d.Specular);
-  result.Position = GetVector4(aSection, "Position", d.Position);
-  result.SpotDirection = GetVector3(aSection, "SpotDirection", d.SpotDirection);
-  result.SpotExponent = GetSingle(aSection, "SpotExponent", d.SpotExponent);
-  result.SpotCutoff = GetSingle(aSection, "SpotCutoff", d.SpotCutoff);
-  result.ConstantAtt = GetSingle(aSection, "ConstantAtt", d.ConstantAtt);
-  result.LinearAtt = GetSingle(aSection, "LinearAtt", d.LinearAtt);
-  result.QuadraticAtt = GetSingle(aSection, "QuadraticAtt", d.QuadraticAtt);
+  TglcLightData result = DefaultLightData;
+  ForEachLightKey(result, [&](const char* name, auto& value) { Load(aSection, name, value); });
   return result;
 }
 

@@ -19,7 +19,8 @@ public:
   void SetName(std::string name);
   int Size() const { return size_; }
   void SetSize(int points);
-  // Pixel height; a negative size in the Pascal sense. Stored as a size in points at 96 dpi.
+  // Height in pixels at 96 dpi, read as a negative number so that it cannot be taken for a size
+  // in points; SetHeight takes either sign. Stored as a size in points.
   int Height() const { return -size_ * 96 / 72; }
   void SetHeight(int pixels);
   TColor Color() const { return color_; }
