@@ -1,6 +1,7 @@
 #pragma once
 // The node window of one item on the canvas: a small borderless form with the item's caption in
-// a bar to drag it by and a close button, a 100 x 75 preview, and a line that describes the
+// a bar to drag it by and a close button, a 100 x 75 preview (the window is 100 pixels wide at
+// the layout's font, and as much wider as a larger desktop font), and a line that describes the
 // item's state. Clicking it makes its item the active one (the activate event); it has a context
 // menu with the item commands; a 2D item's preview can be dragged onto another window to make
 // the item a source of that window's item. While the item is recomputed the preview shows the
