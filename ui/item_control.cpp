@@ -1,6 +1,7 @@
 #include "ui/item_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/exceptions.h"
@@ -97,6 +98,7 @@ void TItemControl::BuildLayout(TItemControl& f) {
   // which would make GDK recompute the clip of every other one on each show, move and raise.
   f.SetWindowless(true);
   const double scale = LayoutScale();
+  f.placeScale_ = scale;
   const int width = ScaleToFont(kWidth, scale);
   const int captionHeight = ScaleToFont(kCaptionHeight, scale);
   f.SetBounds(f.Left(), f.Top(), width, captionHeight + kPreviewHeight + kInfoHeight);
@@ -179,7 +181,8 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   contentWrapper_->SetBevelOuter(TPanelBevel::bvRaised);
   const TItemPosition position = aItem != nullptr ? aItem->Position() : TItemPosition();
   const int height = GetControlHeight();
-  SetBounds(position.X - LayoutWidth() / 2, position.Y - height / 2, LayoutWidth(), height);
+  const TPoint centre = CanvasPointOf(position);
+  SetBounds(centre.X - LayoutWidth() / 2, centre.Y - height / 2, LayoutWidth(), height);
 
   closing_ = false;
   // A window made for an item that is busy already (a loaded project recomputing) animates too.
@@ -203,6 +206,17 @@ TItemControl::~TItemControl() {
 }
 
 int TItemControl::GetControlHeight() const { return infoPanel_->Height() + captionPan_->Height() + kPreviewHeight; }
+
+// At a scale of 1 or more, a position taken to the canvas and back is the position again.
+TPoint TItemControl::CanvasPointOf(const TItemPosition& position) const {
+  return TPoint{static_cast<int>(std::lround(position.X * placeScale_)),
+                static_cast<int>(std::lround(position.Y * placeScale_))};
+}
+
+TItemPosition TItemControl::ItemPositionAt(TPoint canvasPoint) const {
+  return TItemPosition{static_cast<int32_t>(std::lround(canvasPoint.X / placeScale_)),
+                       static_cast<int32_t>(std::lround(canvasPoint.Y / placeScale_))};
+}
 
 void TItemControl::SetItem(TItem* aItem) {
   if (aItem == item_) return;
@@ -229,8 +243,8 @@ void TItemControl::ListenToSources(TItem* item, bool listen) {
 void TItemControl::ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus) {
   SetAnimating(IsBusy(aNewStatus));
   if (aNewStatus == isNormal) {
-    const TItemPosition position = aItem->Position();
-    SetBounds(position.X - Width() / 2, position.Y - Height() / 2, LayoutWidth(), GetControlHeight());
+    const TPoint centre = CanvasPointOf(aItem->Position());
+    SetBounds(centre.X - Width() / 2, centre.Y - Height() / 2, LayoutWidth(), GetControlHeight());
   }
   infoPanel_->SetCaption(aItem->GetDescription());
   if (aNewStatus == isDestroy && Visible()) Close();
@@ -275,7 +289,7 @@ void TItemControl::Resize() {
 void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
   ComeToTop();
-  if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
+  if (item_ != nullptr) item_->SetPosition(ItemPositionAt(TPoint{Left() + Width() / 2, Top() + Height() / 2}));
   UpdateAnimRect();
   InvalidateParent();
 }

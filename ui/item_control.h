@@ -64,6 +64,12 @@ public:
   // Caption bar, preview and info line.
   int GetControlHeight() const;
 
+  // Where an item's position (its window's centre at the layout's font, as projects keep it)
+  // lies on the canvas, and back: the canvas spreads by the ratio that the windows widen by, so
+  // that windows that stood apart at the layout's font stand apart at a larger one.
+  TPoint CanvasPointOf(const TItemPosition& position) const;
+  TItemPosition ItemPositionAt(TPoint canvasPoint) const;
+
   bool Animating() const { return animating_; }
   const TRect& AnimRect() const { return animRect_; }
   // The one timer that drives the animation of every busy window (TLoadAnimTicker).
@@ -164,6 +170,8 @@ private:
   TPoint dragMousePos_;
   bool dragging_ = false;
   bool closing_ = false;
+  // The desktop font's scale when the window was laid out.
+  double placeScale_ = 1.0;
   TNotifyEvent onRename_;
 };
 

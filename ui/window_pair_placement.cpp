@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/desktop_font.h"
+
 namespace tsq {
 namespace {
 
@@ -37,8 +39,9 @@ TWidths FittedWidths(const TWindowPairRequest& request) {
   if (excess() > 0) widths.main = Narrowed(widths.main, excess(), kNarrowestMainWidth);
   if (!request.preview) return widths;
   if (excess() > 0) widths.gap = Narrowed(widths.gap, excess(), 0);
-  if (excess() > 0) widths.main = Narrowed(widths.main, excess(), kSmallestWindowWidth);
-  if (excess() > 0) widths.preview = Narrowed(widths.preview, excess(), kSmallestWindowWidth);
+  const int smallest = ScaleToFont(kSmallestMainWidth);
+  if (excess() > 0) widths.main = Narrowed(widths.main, excess(), smallest);
+  if (excess() > 0) widths.preview = Narrowed(widths.preview, excess(), smallest);
   return widths;
 }
 

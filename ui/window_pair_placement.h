@@ -12,9 +12,9 @@ namespace tsq {
 // The main window keeps room for its tool bar's buttons when the screen is too narrow for it and
 // the preview.
 inline constexpr int kNarrowestMainWidth = 560;
-// Narrower than that still, it keeps room for its menus at the largest desktop fonts; either
-// window narrows no further before they overlap.
-inline constexpr int kSmallestWindowWidth = 240;
+// Narrower than that still, it keeps room for its menus, which need this much at the layout's
+// font and more at a larger one; either window narrows no further before they overlap.
+inline constexpr int kSmallestMainWidth = 136;
 // Between the main window's frame and the preview's.
 inline constexpr int kPreviewGap = 20;
 

@@ -46,7 +46,8 @@ TEST(WindowPairPlacementTest, SideBySideCentredThePreviewNarrowingFirstThenTheMa
       // Narrower: the main window gives up more, down to its menus; then the preview narrows too,
       // and only then covers the main window.
       {"560 x 600, no frames", {0, 0, 560, 600}, kNoFrame, 300, {0, 61, 260, 477}, {260, 61, 300, 477}},
-      {"400 x 600, no frames", {0, 0, 400, 600}, kNoFrame, 300, {0, 61, 240, 477}, {160, 61, 240, 477}},
+      {"400 x 600, no frames", {0, 0, 400, 600}, kNoFrame, 300, {0, 61, 136, 477}, {136, 61, 264, 477}},
+      {"240 x 600, no frames", {0, 0, 240, 600}, kNoFrame, 300, {0, 61, 136, 477}, {104, 61, 136, 477}},
       {"a low work area", {0, 0, 1280, 400}, kOpenboxFrame, 300, {74, 0, 652, 375}, {748, 0, 455, 375}},
       {"no preview", {0, 0, 1024, 768}, kOpenboxFrame, 0, {185, 133, 652, 477}, {}},
   };
