@@ -2,12 +2,20 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/exceptions.h"
 
 namespace tsq {
+namespace {
+
+// DrawItem leaves a pixel above and below a line's text.
+constexpr int kLineRoom = 2;
+
+}  // namespace
 
 TListBox::TListBox(TComponent* owner) : TControl(owner) {
   clickFromEvents_ = false;
@@ -21,11 +29,51 @@ GtkWidget* TListBox::CreateWidget() {
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
   area_ = gtk_drawing_area_new();
   g_signal_connect_after(area_, "size-allocate", G_CALLBACK(AreaAllocatedCallback), this);
+  // The font comes with the style: the theme's, the desktop's or the control's own.
+  g_signal_connect_after(area_, "style-set", G_CALLBACK(StyleSetCallback), this);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area_);
   gtk_widget_show(area_);
   SetClientWidget(area_);
+  MeasureFont();
   LinesChanged();
   return scrolled;
+}
+
+int TListBox::ItemHeight() const { return std::max(itemHeight_, fontLineHeight_); }
+
+void TListBox::MeasureFont() {
+  if (area_ == nullptr) return;
+  PangoLayout* layout = gtk_widget_create_pango_layout(area_, "Ag");
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  fontLineHeight_ = logical.height + kLineRoom;
+}
+
+void TListBox::StyleSetCallback(GtkWidget*, GtkStyle*, void* self) {
+  auto* box = static_cast<TListBox*>(self);
+  const int before = box->ItemHeight();
+  box->MeasureFont();
+  if (box->ItemHeight() == before) return;
+  box->LinesChanged();
+  if (box->itemIndex_ >= 0) box->ScrollIntoView(box->itemIndex_);
+}
+
+// The canvas draws in the family and pixel size of the box's font.
+void TListBox::UseFontOnCanvas(TCanvas& canvas) const {
+  const PangoFontDescription* font = gtk_widget_get_style(area_)->font_desc;
+  if (font == nullptr || pango_font_description_get_size(font) <= 0) return;
+  PangoFontDescription* face = pango_font_description_copy(font);
+  pango_font_description_unset_fields(face, PANGO_FONT_MASK_SIZE);
+  gchar* name = pango_font_description_to_string(face);
+  canvas.Font().Name = name;
+  g_free(name);
+  pango_font_description_free(face);
+  const double size = static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE;
+  double dpi = pango_cairo_context_get_resolution(gtk_widget_get_pango_context(area_));
+  if (dpi <= 0) dpi = 96.0;
+  const double pixels = pango_font_description_get_size_is_absolute(font) ? size : size * dpi / 72.0;
+  canvas.Font().Height = std::max(static_cast<int>(std::lround(pixels)), 1);
 }
 
 void TListBox::SetItemIndex(int index) {
@@ -48,18 +96,19 @@ void TListBox::SetStyle(TListBoxStyle style) {
 void TListBox::LinesChanged() {
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
   if (area_ == nullptr) return;
-  gtk_widget_set_size_request(area_, -1, items_.Count() * itemHeight_);
+  gtk_widget_set_size_request(area_, -1, items_.Count() * ItemHeight());
   gtk_widget_queue_draw(area_);
 }
 
 TRect TListBox::ItemRect(int index) const {
   int width = area_ != nullptr ? area_->allocation.width : Width();
-  return TRect{0, index * itemHeight_, width, (index + 1) * itemHeight_};
+  const int height = ItemHeight();
+  return TRect{0, index * height, width, (index + 1) * height};
 }
 
 int TListBox::ItemAtPos(int x, int y) const {
   if (y < 0) return -1;
-  int index = y / itemHeight_;
+  int index = y / ItemHeight();
   return index < items_.Count() ? index : -1;
 }
 
@@ -117,8 +166,9 @@ void TListBox::KeyDown(uint32_t& key, TShiftState shift) {
 }
 
 void TListBox::Paint(GdkEventExpose* event) {
-  int first = std::max(event->area.y / itemHeight_, 0);
-  int last = std::min((event->area.y + event->area.height) / itemHeight_, items_.Count() - 1);
+  const int height = ItemHeight();
+  int first = std::max(event->area.y / height, 0);
+  int last = std::min((event->area.y + event->area.height) / height, items_.Count() - 1);
   TControlCanvas::TPaintScope scope(canvas_, event, area_->allocation.width, area_->allocation.height);
   bool focused = gtk_widget_has_focus(area_);
   for (int i = first; i <= last; ++i) {
@@ -159,6 +209,7 @@ void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     canvas.Brush().Color = RGBToColor(back.red >> 8, back.green >> 8, back.blue >> 8);
     canvas.Brush().Style = TBrushStyle::bsSolid;
     canvas.Font().Color = chosen ? clWhite : clBlack;
+    UseFontOnCanvas(canvas);
     onDrawItem_(this, index, rect, state);
     return;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // A list box: lines of text in a scrollable box, one of them chosen (ItemIndex, -1 for none).
-// An owner-drawn box (lbOwnerDrawFixed) leaves drawing each line of fixed height to OnDrawItem.
+// An owner-drawn box (lbOwnerDrawFixed) leaves drawing each line of fixed height to OnDrawItem,
+// on a canvas set to the box's font. A line is as high as its layout asks, but never lower than
+// a line of the box's font needs: on a desktop with a larger font the lines grow with it.
 // A click on a line or the arrow keys choose another one: OnClick and OnSelectionChange run for
 // those, never when the program sets ItemIndex or the lines.
 #include <string>
@@ -9,6 +11,8 @@
 #include "kit/control_canvas.h"
 #include "kit/rect.h"
 #include "kit/strings.h"
+
+typedef struct _GtkStyle GtkStyle;
 
 namespace tsq {
 
@@ -27,7 +31,9 @@ public:
   const TStrings& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
+  // The height the layout asks for each line; ItemHeight is what a line gets at the box's font.
   void SetItemHeight(int height);
+  int ItemHeight() const;
   TListBoxStyle Style() const { return style_; }
   void SetStyle(TListBoxStyle style);
   // The rectangle of a line in the box's client coordinates.
@@ -56,6 +62,9 @@ protected:
 private:
   void PaintFocus(GdkEventExpose* event);
   void LinesChanged();
+  void MeasureFont();
+  void UseFontOnCanvas(TCanvas& canvas) const;
+  static void StyleSetCallback(GtkWidget* area, GtkStyle* previous, void* self);
   void UserSelects(int index);
   void ScrollIntoView(int index);
   static void AreaAllocatedCallback(GtkWidget* area, GdkRectangle* allocation, void* self);
@@ -65,6 +74,9 @@ private:
   // The line that ScrollIntoView could not reach yet, -1 for none.
   int lineToShow_ = -1;
   int itemHeight_ = 18;
+  // The height of a line of text in the box's font with the room DrawItem leaves around it; 0
+  // before the box has a widget.
+  int fontLineHeight_ = 0;
   TListBoxStyle style_ = TListBoxStyle::lbStandard;
   GtkWidget* area_ = nullptr;
   TControlCanvas canvas_;

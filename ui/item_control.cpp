@@ -1,6 +1,7 @@
 #include "ui/item_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/exceptions.h"
@@ -56,9 +57,9 @@ T* Make(TItemControl& form, const char* name, TControl* parent) {
   return control;
 }
 
-TPanel* MakeBar(TItemControl& form, const char* name, TControl* parent, TAlign align, int height) {
+TPanel* MakeBar(TItemControl& form, const char* name, TControl* parent, TAlign align, int width, int height) {
   auto* bar = Make<TPanel>(form, name, nullptr);
-  bar->SetBounds(0, 0, kWidth, height);
+  bar->SetBounds(0, 0, width, height);
   bar->SetAlign(align);
   bar->SetAlignment(TAlignment::taLeftJustify);
   bar->SetBevelOuter(TPanelBevel::bvNone);
@@ -88,14 +89,19 @@ IItemControlHost& Host() {
 
 void TItemControl::BuildLayout(TItemControl& f) {
   f.SetName("ItemControl");
-  // The window keeps its width and the preview its size whatever the desktop's font, and the
-  // info line its small font of a fixed size: only the caption bar grows with its text.
+  // The preview keeps its size whatever the desktop's font, and the info line its small font of
+  // a fixed size: the caption bar grows with its text, and the window as wide as the caption
+  // needs, so that a caption that fits at the layout's font fits at any larger one (the width of
+  // a text grows with its font's size).
   f.SetScaled(false);
   // A canvas holds thousands of node windows: none of their parts has a GDK window of its own,
   // which would make GDK recompute the clip of every other one on each show, move and raise.
   f.SetWindowless(true);
-  const int captionHeight = ScaleToFont(kCaptionHeight);
-  f.SetBounds(f.Left(), f.Top(), kWidth, captionHeight + kPreviewHeight + kInfoHeight);
+  const double scale = LayoutScale();
+  f.placeScale_ = scale;
+  const int width = ScaleToFont(kWidth, scale);
+  const int captionHeight = ScaleToFont(kCaptionHeight, scale);
+  f.SetBounds(f.Left(), f.Top(), width, captionHeight + kPreviewHeight + kInfoHeight);
 
   auto* wrapper = Make<TPanel>(f, "ContentWrapper", nullptr);
   wrapper->SetAlign(TAlign::alClient);
@@ -103,12 +109,13 @@ void TItemControl::BuildLayout(TItemControl& f) {
   wrapper->SetParent(&f);
   f.contentWrapper_ = wrapper;
 
-  auto* caption = MakeBar(f, "CaptionPan", wrapper, TAlign::alTop, captionHeight);
+  auto* caption = MakeBar(f, "CaptionPan", wrapper, TAlign::alTop, width, captionHeight);
   caption->SetColor(kActiveCaptionColor);
   caption->SetVisible(false);
   f.captionPan_ = caption;
   auto* label = Make<TLabel>(f, "CaptionLab", nullptr);
-  label->SetBounds(4, 2, kWidth - kCaptionHeight - 4, captionHeight - 4);
+  // The close button is square: the caption bar's height wide.
+  label->SetBounds(4, 2, width - captionHeight - 4, captionHeight - 4);
   label->SetParent(caption);
   f.captionLab_ = label;
   for (TControl* bar : std::initializer_list<TControl*>{caption, label}) {
@@ -121,14 +128,14 @@ void TItemControl::BuildLayout(TItemControl& f) {
     });
   }
   auto* close = Make<TSpeedButton>(f, "CloseSpdBt", nullptr);
-  close->SetBounds(kWidth - kCaptionHeight, 0, kCaptionHeight, captionHeight);
+  close->SetBounds(width - captionHeight, 0, captionHeight, captionHeight);
   close->SetAlign(TAlign::alRight);
   close->SetGlyphStock("gtk-close");
   close->SetOnClick([&f](TComponent* s) { f.CloseSpdBtClick(s); });
   close->SetParent(caption);
   f.closeSpdBt_ = close;
 
-  auto* info = MakeBar(f, "InfoPanel", wrapper, TAlign::alBottom, kInfoHeight);
+  auto* info = MakeBar(f, "InfoPanel", wrapper, TAlign::alBottom, width, kInfoHeight);
   info->Font().SetSize(kInfoFontSize);
   f.infoPanel_ = info;
 
@@ -174,7 +181,8 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   contentWrapper_->SetBevelOuter(TPanelBevel::bvRaised);
   const TItemPosition position = aItem != nullptr ? aItem->Position() : TItemPosition();
   const int height = GetControlHeight();
-  SetBounds(position.X - kWidth / 2, position.Y - height / 2, kWidth, height);
+  const TPoint centre = CanvasPointOf(position);
+  SetBounds(centre.X - LayoutWidth() / 2, centre.Y - height / 2, LayoutWidth(), height);
 
   closing_ = false;
   // A window made for an item that is busy already (a loaded project recomputing) animates too.
@@ -198,6 +206,17 @@ TItemControl::~TItemControl() {
 }
 
 int TItemControl::GetControlHeight() const { return infoPanel_->Height() + captionPan_->Height() + kPreviewHeight; }
+
+// At a scale of 1 or more, a position taken to the canvas and back is the position again.
+TPoint TItemControl::CanvasPointOf(const TItemPosition& position) const {
+  return TPoint{static_cast<int>(std::lround(position.X * placeScale_)),
+                static_cast<int>(std::lround(position.Y * placeScale_))};
+}
+
+TItemPosition TItemControl::ItemPositionAt(TPoint canvasPoint) const {
+  return TItemPosition{static_cast<int32_t>(std::lround(canvasPoint.X / placeScale_)),
+                       static_cast<int32_t>(std::lround(canvasPoint.Y / placeScale_))};
+}
 
 void TItemControl::SetItem(TItem* aItem) {
   if (aItem == item_) return;
@@ -224,8 +243,8 @@ void TItemControl::ListenToSources(TItem* item, bool listen) {
 void TItemControl::ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus) {
   SetAnimating(IsBusy(aNewStatus));
   if (aNewStatus == isNormal) {
-    const TItemPosition position = aItem->Position();
-    SetBounds(position.X - Width() / 2, position.Y - Height() / 2, kWidth, GetControlHeight());
+    const TPoint centre = CanvasPointOf(aItem->Position());
+    SetBounds(centre.X - Width() / 2, centre.Y - Height() / 2, LayoutWidth(), GetControlHeight());
   }
   infoPanel_->SetCaption(aItem->GetDescription());
   if (aNewStatus == isDestroy && Visible()) Close();
@@ -270,7 +289,7 @@ void TItemControl::Resize() {
 void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
   ComeToTop();
-  if (item_ != nullptr) item_->SetPosition(TItemPosition{Left() + Width() / 2, Top() + Height() / 2});
+  if (item_ != nullptr) item_->SetPosition(ItemPositionAt(TPoint{Left() + Width() / 2, Top() + Height() / 2}));
   UpdateAnimRect();
   InvalidateParent();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The node window of one item on the canvas: a small borderless form with the item's caption in
-// a bar to drag it by and a close button, a 100 x 75 preview, and a line that describes the
+// a bar to drag it by and a close button, a 100 x 75 preview (the window is 100 pixels wide at
+// the layout's font, and as much wider as a larger desktop font), and a line that describes the
 // item's state. Clicking it makes its item the active one (the activate event); it has a context
 // menu with the item commands; a 2D item's preview can be dragged onto another window to make
 // the item a source of that window's item. While the item is recomputed the preview shows the
@@ -62,6 +63,12 @@ public:
 
   // Caption bar, preview and info line.
   int GetControlHeight() const;
+
+  // Where an item's position (its window's centre at the layout's font, as projects keep it)
+  // lies on the canvas, and back: the canvas spreads by the ratio that the windows widen by, so
+  // that windows that stood apart at the layout's font stand apart at a larger one.
+  TPoint CanvasPointOf(const TItemPosition& position) const;
+  TItemPosition ItemPositionAt(TPoint canvasPoint) const;
 
   bool Animating() const { return animating_; }
   const TRect& AnimRect() const { return animRect_; }
@@ -163,6 +170,8 @@ private:
   TPoint dragMousePos_;
   bool dragging_ = false;
   bool closing_ = false;
+  // The desktop font's scale when the window was laid out.
+  double placeScale_ = 1.0;
   TNotifyEvent onRename_;
 };
 

@@ -9,14 +9,14 @@
 namespace tsq {
 namespace {
 
-TPoint PositionOf(const TItem& item) { return TPoint{item.Position().X, item.Position().Y}; }
-
-void DrawSourceArrows(TCanvas& canvas, TItem& item) {
+// The windows of one canvas share the desktop font's scale: the consumer's window places both ends.
+void DrawSourceArrows(TCanvas& canvas, const TItemControl& window, TItem& item) {
   auto* consumer = dynamic_cast<IItemConsumer*>(&item);
   if (consumer == nullptr) return;
   const int32_t count = consumer->GetSourceCount();
   for (int32_t i = 0; i < count; ++i)
-    if (TItem2D* source = consumer->GetSource(i)) DrawConnection(canvas, PositionOf(item), PositionOf(*source));
+    if (TItem2D* source = consumer->GetSource(i))
+      DrawConnection(canvas, window.CanvasPointOf(item.Position()), window.CanvasPointOf(source->Position()));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void TItemControlPanel::PaintCanvas(TCanvas& canvas) {
   canvas.Pen().Color = clBlack;
   for (int i = 0; i < ControlCount(); ++i) {
     auto* window = dynamic_cast<TItemControl*>(Controls(i));
-    if (window != nullptr && window->Item() != nullptr) DrawSourceArrows(canvas, *window->Item());
+    if (window != nullptr && window->Item() != nullptr) DrawSourceArrows(canvas, *window, *window->Item());
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "kit/desktop_font.h"
+
 namespace tsq {
 namespace {
 
 struct TWidths {
   int main = 0;
   int preview = 0;
+  int gap = kPreviewGap;
 };
 
 int FrameWidth(const TFrameExtents& frame) { return frame.Left + frame.Right; }
@@ -17,19 +20,28 @@ int FrameHeight(const TFrameExtents& frame) { return frame.Top + frame.Bottom; }
 int PairWidth(const TWindowPairRequest& request, TWidths widths) {
   const int main = widths.main + FrameWidth(request.frame);
   if (!request.preview) return main;
-  return main + kPreviewGap + widths.preview + FrameWidth(request.frame);
+  return main + widths.gap + widths.preview + FrameWidth(request.frame);
 }
 
 // Gives up the excess, but not below the narrowest; a window narrower than that already stays
 // as it is.
 int Narrowed(int width, int excess, int narrowest) { return std::max(width - excess, std::min(width, narrowest)); }
 
-// The preview narrows first, then the main window.
+// The preview narrows first, down to its top settings, then the main window, down to its tool
+// bar; then the gap between them goes. Next the main window narrows further, down to its menus
+// (its tool bar shows the buttons that do not fit behind an arrow, the settings scroll), and
+// only then does the preview give up room its top settings need: a window cut at its own edge
+// still shows what the other would cover.
 TWidths FittedWidths(const TWindowPairRequest& request) {
   TWidths widths{request.mainWidth, request.preview ? request.previewWidth : 0};
   const auto excess = [&] { return PairWidth(request, widths) - request.workArea.Width; };
   if (request.preview && excess() > 0) widths.preview = Narrowed(widths.preview, excess(), request.previewNarrowest);
   if (excess() > 0) widths.main = Narrowed(widths.main, excess(), kNarrowestMainWidth);
+  if (!request.preview) return widths;
+  if (excess() > 0) widths.gap = Narrowed(widths.gap, excess(), 0);
+  const int smallest = ScaleToFont(kSmallestMainWidth);
+  if (excess() > 0) widths.main = Narrowed(widths.main, excess(), smallest);
+  if (excess() > 0) widths.preview = Narrowed(widths.preview, excess(), smallest);
   return widths;
 }
 
@@ -49,7 +61,7 @@ void PlaceSideBySide(const TWindowPairRequest& request, TWidths widths, TWindowP
   pair.main.Left = area.Left + std::max(area.Width - PairWidth(request, widths), 0) / 2;
   pair.main.Width = widths.main;
   if (!request.preview) return;
-  pair.preview.Left = pair.main.Left + widths.main + FrameWidth(request.frame) + kPreviewGap;
+  pair.preview.Left = pair.main.Left + widths.main + FrameWidth(request.frame) + widths.gap;
   pair.preview.Width = widths.preview;
 }
 

@@ -1,11 +1,14 @@
-// Where the program's two windows open on a small screen under a window manager: the main window
-// and the preview window, frames included, lie within the screen's work area and do not overlap.
+// Where the program's two windows open on a small screen under a window manager, at the desktop's
+// usual font and at a large one: the main window and the preview window, frames included, lie
+// within the screen's work area and do not overlap.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "tests/support/own_display.h"
@@ -70,11 +73,37 @@ bool Overlap(const TScreenRect& a, const TScreenRect& b) {
   return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
 }
 
-TEST(WindowPlacesBlackBoxTest, OnASmallScreenBothWindowsOpenWithinTheWorkAreaSideBySide) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+// The desktop's font for the programs started while the object lives, set in a GTK resource
+// file as a desktop's settings are (GTK reads its font setting from either).
+class TDesktopFontFile {
+public:
+  TDesktopFontFile(const std::filesystem::path& folder, const std::string& font) {
+    const std::filesystem::path file = folder / "gtkrc";
+    std::ofstream(file) << "gtk-font-name = \"" << font << "\"\n";
+    if (const char* before = std::getenv("GTK2_RC_FILES")) before_ = before;
+    setenv("GTK2_RC_FILES", file.c_str(), 1);
+  }
+  ~TDesktopFontFile() {
+    if (before_)
+      setenv("GTK2_RC_FILES", before_->c_str(), 1);
+    else
+      unsetenv("GTK2_RC_FILES");
+  }
+  TDesktopFontFile(const TDesktopFontFile&) = delete;
+  TDesktopFontFile& operator=(const TDesktopFontFile&) = delete;
+
+private:
+  std::optional<std::string> before_;
+};
+
+// Starts the program on a 1024 x 768 screen under openbox, at the given desktop font (none: the
+// theme's), and checks where its two windows stand once it has placed them.
+void ExpectBothWindowsWithinTheWorkAreaSideBySide(const char* font) {
   const TOwnDisplay desktop(TDesktopManager::kOpenbox, "1024x768");
   ASSERT_TRUE(desktop.Running()) << desktop.Failure();
   TProgramCopy copy(TArchiveKind::kReal);
+  std::optional<TDesktopFontFile> fontFile;
+  if (font != nullptr) fontFile.emplace(copy.Folder(), font);
   TProgramRun run(copy.Executable(), copy.Folder());
   const std::string main = run.WaitForWindow("Tessolit");
   const std::string preview = run.WaitForWindow("Preview");
@@ -94,6 +123,18 @@ TEST(WindowPlacesBlackBoxTest, OnASmallScreenBothWindowsOpenWithinTheWorkAreaSid
   EXPECT_TRUE(Within(area, previewFrame)) << "the preview at " << Text(previewFrame) << ", the work area " << Text(area);
   EXPECT_FALSE(Overlap(mainFrame, previewFrame)) << Text(mainFrame) << " and " << Text(previewFrame);
   EXPECT_LT(mainFrame.left, previewFrame.left) << "the preview stands right of the main window";
+}
+
+TEST(WindowPlacesBlackBoxTest, OnASmallScreenBothWindowsOpenWithinTheWorkAreaSideBySide) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  ExpectBothWindowsWithinTheWorkAreaSideBySide(nullptr);
+}
+
+// Both windows are made larger at a larger font, and the preview's top settings need 777 pixels
+// at 18 points: the main window gives up what they need.
+TEST(WindowPlacesBlackBoxTest, AtALargeDesktopFontTheWindowsStillOpenSideBySide) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under xvfb-run";
+  ExpectBothWindowsWithinTheWorkAreaSideBySide("Sans 18");
 }
 
 }  // namespace

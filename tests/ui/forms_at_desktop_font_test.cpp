@@ -1,7 +1,8 @@
 // The forms on a desktop whose font is larger or smaller than the one their stored layouts were
 // measured with: each form grows with the font, so that no control is cut off by its parent and
-// no text by its control, from 9 to 18 points: the settings forms, the colour dialog, the
-// preview window's top panel, a node window's caption and info line, and "Select Source".
+// no text by its control and no list line by the next, from 9 to 18 points: the settings forms,
+// the colour dialog, the preview window's top panel, a node window's caption and info line,
+// "Select Source" and "Select Item".
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -31,6 +32,7 @@
 #include "ui/normal_map_gen_settings_form.h"
 #include "ui/normal_map_merge_gen_settings_form.h"
 #include "ui/render_form.h"
+#include "ui/select_item_form.h"
 
 namespace tsq::test {
 namespace {
@@ -100,16 +102,17 @@ protected:
     return Labelled("RenderForm", CutControls(D::Find<TPanel>(*form, "Panel1")));
   }
 
-  // The caption and the info line of a node window, and the dialog that a drop on it asks. The
-  // window is 100 pixels wide at any font: a caption as short as the first item's fits it.
-  TFindings NodeWindowAndSourceDialogCut() {
+  // The caption and the info line of a node window, and the dialogs that a drop on it and a
+  // source button ask, with lines for both items. The window is as much wider than at the
+  // layout's font as the font is larger: a caption as long as the nineteenth item's fits it.
+  TFindings NodeWindowAndSourceDialogsCut() {
     auto* texture = AddItem<TOneSlotItem>(80, 80);
     auto* consumer = AddItem<TOneSlotItem>(260, 80);
-    consumer->SetCaption("Item 1");
+    consumer->SetCaption("Item 19");
     TItemControl* from = WindowOf(texture);
     TItemControl* to = WindowOf(consumer);
     TFindings found = Labelled("ItemControl", CutControls(*to));
-    // The dialog is made at this font, as the program makes it at start-up.
+    // The dialogs are made at this font, as the program makes them at start-up.
     delete SelectSourceForm;
     SelectSourceForm = NewForm<TSelectSourceForm>(nullptr);
     script_.AnswerForm([&](TForm& dialog) {
@@ -119,6 +122,14 @@ protected:
     });
     D::DragAndDrop(D::Find<TPaintBox>(*from, "PreviewPB"), D::Find<TPaintBox>(*to, "PreviewPB"));
     if (script_.PendingAnswers() != 0) found.push_back("the drop asked no \"Select Source\"");
+    const std::unique_ptr<TSelectItemForm> selectItem(NewForm<TSelectItemForm>(nullptr));
+    script_.AnswerForm([&](TForm& dialog) {
+      if (!ShowLaidOut(dialog)) found.push_back("\"Select Item\" never came up");
+      for (std::string& finding : Labelled("SelectItemForm", CutControls(dialog))) found.push_back(finding);
+      D::Click(D::Find<TButton>(dialog, "AbortBt"));
+    });
+    selectItem->ShowSelect(nullptr, nullptr, true);
+    if (script_.PendingAnswers() != 0) found.push_back("no \"Select Item\" was asked");
     from->Close();
     to->Close();
     ProcessEvents();
@@ -133,7 +144,7 @@ TEST_F(FormsAtDesktopFontTest, NothingIsCutFromNineToEighteenPoints) {
     SCOPED_TRACE("Sans " + std::to_string(points) + ", layout scale " + std::to_string(LayoutScale()));
     EXPECT_EQ(SettingsFormsCut(), TFindings{});
     EXPECT_EQ(PreviewTopPanelCut(), TFindings{});
-    EXPECT_EQ(NodeWindowAndSourceDialogCut(), TFindings{});
+    EXPECT_EQ(NodeWindowAndSourceDialogsCut(), TFindings{});
   }
 }
 

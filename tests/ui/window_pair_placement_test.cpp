@@ -39,10 +39,15 @@ TEST(WindowPairPlacementTest, SideBySideCentredThePreviewNarrowingFirstThenTheMa
       {"a panel on top, no frames", {0, 30, 1024, 738}, kNoFrame, 300, {0, 160, 652, 477}, {672, 160, 352, 477}},
       // The preview stops at its narrowest, then the main window gives up the rest.
       {"the main window narrows", {0, 0, 1100, 800}, kOpenboxFrame, 444, {0, 149, 632, 477}, {654, 149, 444, 477}},
-      // Both at their narrowest are still 4 pixels too wide: the preview keeps to the right edge,
-      // 16 pixels from the main window; on a narrower screen it covers the main window's edge.
+      // Both at their narrowest are still 4 pixels too wide: the gap between them gives them up.
       {"1024 x 768, a wide preview", {0, 0, 1024, 768}, kOpenboxFrame, 444, {0, 133, 560, 477}, {578, 133, 444, 477}},
-      {"800 x 600, no frames", {0, 0, 800, 600}, kNoFrame, 300, {0, 61, 560, 477}, {500, 61, 300, 477}},
+      // Narrower still: the gap closes, and the main window narrows below its tool bar.
+      {"800 x 600, no frames", {0, 0, 800, 600}, kNoFrame, 300, {0, 61, 500, 477}, {500, 61, 300, 477}},
+      // Narrower: the main window gives up more, down to its menus; then the preview narrows too,
+      // and only then covers the main window.
+      {"560 x 600, no frames", {0, 0, 560, 600}, kNoFrame, 300, {0, 61, 260, 477}, {260, 61, 300, 477}},
+      {"400 x 600, no frames", {0, 0, 400, 600}, kNoFrame, 300, {0, 61, 136, 477}, {136, 61, 264, 477}},
+      {"240 x 600, no frames", {0, 0, 240, 600}, kNoFrame, 300, {0, 61, 136, 477}, {104, 61, 136, 477}},
       {"a low work area", {0, 0, 1280, 400}, kOpenboxFrame, 300, {74, 0, 652, 375}, {748, 0, 455, 375}},
       {"no preview", {0, 0, 1024, 768}, kOpenboxFrame, 0, {185, 133, 652, 477}, {}},
   };
@@ -58,6 +63,40 @@ TEST(WindowPairPlacementTest, SideBySideCentredThePreviewNarrowingFirstThenTheMa
     const TWindowPair pair = PlaceWindowPair(request);
     EXPECT_EQ(pair.main, c.main) << c.what << ": the main window at " << Text(pair.main);
     EXPECT_EQ(pair.preview, c.preview) << c.what << ": the preview at " << Text(pair.preview);
+  }
+}
+
+// At a larger desktop font both windows are made larger, and the preview's top settings need
+// more room: on a small screen the main window gives up what they need, and neither covers the
+// other's controls.
+TEST(WindowPairPlacementTest, AtALargeFontTheMainWindowNarrowsBesideThePreviewsTopSettings) {
+  struct TFontCase {
+    const char* what;
+    TMonitorGeometry workArea;
+    int mainWidth, height, previewWidth, previewNarrowest;
+    TWindowBounds main;
+    TWindowBounds preview;
+  };
+  const TFontCase cases[] = {
+      {"Sans 14, 1024 x 768", {0, 0, 1024, 768}, 913, 668, 637, 604, {0, 37, 416, 668}, {418, 37, 604, 668}},
+      {"Sans 18, 1024 x 768", {0, 0, 1024, 768}, 1174, 859, 819, 777, {0, 0, 243, 743}, {245, 0, 777, 743}},
+      {"Sans 18, 1280 x 1024", {0, 0, 1280, 1024}, 1174, 859, 819, 777, {0, 70, 499, 859}, {501, 70, 777, 859}},
+      {"Sans 18, 1920 x 1080", {0, 0, 1920, 1080}, 1174, 859, 819, 777, {0, 98, 1119, 859}, {1141, 98, 777, 859}},
+  };
+  for (const TFontCase& c : cases) {
+    TWindowPairRequest request;
+    request.workArea = c.workArea;
+    request.frame = kOpenboxFrame;
+    request.mainWidth = c.mainWidth;
+    request.height = c.height;
+    request.preview = true;
+    request.previewWidth = c.previewWidth;
+    request.previewNarrowest = c.previewNarrowest;
+    const TWindowPair pair = PlaceWindowPair(request);
+    EXPECT_EQ(pair.main, c.main) << c.what << ": the main window at " << Text(pair.main);
+    EXPECT_EQ(pair.preview, c.preview) << c.what << ": the preview at " << Text(pair.preview);
+    EXPECT_LE(pair.main.Left + pair.main.Width + kOpenboxFrame.Right, pair.preview.Left - kOpenboxFrame.Left)
+        << c.what << ": the windows overlap";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "kit/control.h"
+#include "kit/list_box.h"
 
 namespace tsq::test {
 namespace {
@@ -102,6 +103,33 @@ void CollectCutText(GtkWidget* widget, gpointer data) {
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &CollectCutText, data);
 }
 
+// A list draws each line a pixel below its row's top: the letters of every line, and of a line
+// with the font's tallest and deepest ones, end inside the row, above the next line.
+void CheckListRows(TListBox& list, std::vector<std::string>& found) {
+  // The box scrolls a viewport on the area its lines are drawn on.
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(list.Handle()));
+  GtkWidget* lines = viewport != nullptr ? gtk_bin_get_child(GTK_BIN(viewport)) : nullptr;
+  if (lines == nullptr) return;
+  std::vector<std::string> texts{"Ag"};
+  for (int i = 0; i < list.Items().Count(); ++i) texts.push_back(list.Items()[i]);
+  const int row = list.ItemRect(0).Bottom - list.ItemRect(0).Top;
+  for (const std::string& text : texts) {
+    PangoLayout* layout = gtk_widget_create_pango_layout(lines, text.c_str());
+    const PangoRectangle ink = InkOf(layout);
+    g_object_unref(layout);
+    if (1 + ink.y + ink.height > row) {
+      found.push_back(list.Name() + " has rows of " + std::to_string(row) + " pixels for \"" + text +
+                      "\", whose letters reach " + std::to_string(1 + ink.y + ink.height) + " down");
+      return;
+    }
+  }
+}
+
+void CollectCutRows(TControl& parent, std::vector<std::string>& found) {
+  if (auto* list = dynamic_cast<TListBox*>(&parent)) CheckListRows(*list, found);
+  for (int i = 0; i < parent.ControlCount(); ++i) CollectCutRows(*parent.Controls(i), found);
+}
+
 }  // namespace
 
 std::vector<std::string> OverreachingControls(TControl& root) {
@@ -114,6 +142,7 @@ std::vector<std::string> CutControls(TControl& root) {
   std::vector<std::string> found = OverreachingControls(root);
   TWalk walk{root.Handle(), &found};
   CollectCutText(walk.root, &walk);
+  CollectCutRows(root, found);
   return found;
 }
 

@@ -2,7 +2,8 @@
 // What a user would see cut off in a shown form: controls that reach past the client area of
 // the control holding them, and text that GTK is given less room for than it asks (a label, a
 // button's caption, a combo box's shown line, an entry's line), or that lies partly outside one
-// of the widgets around it. Each finding names the control and the sizes.
+// of the widgets around it, and list rows lower than their lines' letters. Each finding names
+// the control and the sizes.
 #include <string>
 #include <vector>
 
