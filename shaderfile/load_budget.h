@@ -21,7 +21,9 @@ public:
   // The parts of all their trees: about 22 MB and a tenth of a second.
   static constexpr int64_t kMaxParts = 1 << 18;
   // The classes tested to find the parents of all classes: one a class for names that are
-  // unique, more where many earlier classes bear the name (each is listed in a warning).
+  // unique, more where many earlier classes bear the name (each is listed in a warning). The
+  // parent classes that {$INHERITED} tokens name count too: one a token for a name that no class
+  // bears, every ancestor walked for one that a class bears.
   static constexpr int64_t kMaxInheritedSearchSteps = 1 << 18;
   // The steps of the searches by name (the properties and statics that parts name, the
   // procedures that calls name): the parts a walk met and the candidates an index gave. Four a
@@ -38,7 +40,8 @@ public:
   void ChargeFile(std::string_view aText, const TengShaderPart* aAt);
   // A part that is about to parse at the cursor of aArgs.
   void ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart);
-  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents.
+  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents,
+  // or that an {$INHERITED} at aClass tested to find the parent class it names.
   void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
   // The steps of a search by name while the load parses; raises at aAt beyond the limit.
   void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt);
