@@ -31,6 +31,11 @@ public:
   // whole tree does not fit. The parse of a load has this many, and each generation run again.
   static constexpr int64_t kMaxSearchSteps = 4 * kMaxParts;
 
+  // The properties that classes take from their parent classes and files from the files they
+  // include: a class holds those of all its ancestors besides its own, the square of a deep
+  // chain that declares one a class. About 20 MB of lists and a tenth of a second.
+  static constexpr int64_t kMaxCopiedProperties = 1 << 19;
+
   // Starts the budget of a new load.
   void Reset() { *this = TengLoadBudget(); }
 
@@ -45,6 +50,8 @@ public:
   void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
   // The steps of a search by name while the load parses; raises at aAt beyond the limit.
   void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt);
+  // aCount properties that aTarget takes from a parent class or an included file.
+  void ChargeCopiedProperties(int64_t aCount, const TengShaderPart* aTarget);
   // A generation run of a generator of this load begins: its searches count anew.
   void BeginGeneration() { generationSearchSteps_ = 0; }
   // The steps of a search by name of the current generation run; raises at aAt beyond the limit.
@@ -55,6 +62,7 @@ public:
   int64_t Parts() const { return parts_; }
   int64_t InheritedSearchSteps() const { return inheritedSearchSteps_; }
   int64_t SearchSteps() const { return searchSteps_; }
+  int64_t CopiedProperties() const { return copiedProperties_; }
   // Those of the last generation run.
   int64_t GenerationSearchSteps() const { return generationSearchSteps_; }
 
@@ -64,6 +72,7 @@ private:
   int64_t parts_ = 0;
   int64_t inheritedSearchSteps_ = 0;
   int64_t searchSteps_ = 0;
+  int64_t copiedProperties_ = 0;
   int64_t generationSearchSteps_ = 0;
 };
 

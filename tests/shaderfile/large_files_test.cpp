@@ -94,5 +94,31 @@ TEST(LargeFiles, InheritedTokensThatNameAParentClassWalkWithinTheLoadsBudget) {
   EXPECT_LE(deepChain.file.Budget().InheritedSearchSteps(), TengLoadBudget::kMaxInheritedSearchSteps);
 }
 
+TEST(LargeFiles, PropertiesThatClassesInheritCountAgainstTheLoadsBudget) {
+  // Every class of the chain declares a property and holds those of all its ancestors: 100
+  // classes hold 5,050 properties, 1,500 would hold 1,125,750.
+  auto withProperties = [](test::TShaderFiles aChain) {
+    int n = 0;
+    for (auto& [name, text] : aChain.files)
+      for (size_t at = 0; (at = text.find("{$PROC shade", at)) != std::string::npos;) {
+        const std::string property = "{$PROPERTY P" + std::to_string(n++) + " '1'}\n";
+        text.insert(at, property);
+        at += property.size() + 1;
+      }
+    return aChain;
+  };
+  TLoad shortChain(withProperties(test::MakeInheritedChain(100, 2)));
+  ASSERT_EQ(shortChain.error, "no error");
+  TengVariant value;
+  EXPECT_TRUE(shortChain.file.FindClass("Layer99")->GetProperty("P0", value));
+  EXPECT_EQ(shortChain.file.Budget().CopiedProperties(), 99 * 100 / 2);
+
+  TLoad deepChain(withProperties(test::MakeInheritedChain(1500, 4)));
+  EXPECT_NE(deepChain.error.find("a shader file with its includes may give its classes and files at most 524288 "
+                                 "properties of their parents and includes"),
+            std::string::npos)
+      << deepChain.error;
+}
+
 }  // namespace
 }  // namespace tsq
