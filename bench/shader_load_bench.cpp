@@ -3,7 +3,9 @@
 // (4.7 s, 660 MB), 10,000 classes over ten files that include each other, each extending the one
 // before (more than 120 s), and a 15 MB class name in an $EXTENDS and in an $INCLUDE (a message of
 // 15 MB). Each is loaded or refused within the load's budget now; each row is the time of one
-// load, then its peak memory, with the answer in a note.
+// load, then its peak memory, with the answer in a note. Also the sizes of the scale report:
+// 10,000 classes over 26 files whose procedures each call their parent's with {$INHERITED}
+// (28 s), and one file of 1,100 functions (refused for its 2,048 tokens).
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "bench_driver.h"
 #include "bench_peak_memory.h"
 #include "shaderfile/shader_file.h"
+#include "tests/shaderfile/large_shader_files.h"
 #include "tests/shaderfile/memory_files.h"
 
 namespace tsq::bench {
@@ -94,6 +97,13 @@ std::shared_ptr<TShaderLoad> ClassChain() {
   return load;
 }
 
+std::shared_ptr<TShaderLoad> LoadOf(const test::TShaderFiles& aFiles) {
+  auto load = std::make_shared<TShaderLoad>();
+  load->files->files = aFiles.files;
+  load->root = aFiles.root;
+  return load;
+}
+
 std::shared_ptr<TShaderLoad> LongName(const std::string& aPrefix, const std::string& aSuffix) {
   auto load = std::make_shared<TShaderLoad>();
   load->files->files["long.shdr"] = aPrefix + std::string(15 << 20, 'Z') + aSuffix;
@@ -144,6 +154,9 @@ const TBenchRegistrar registrar("shader load", [](std::vector<TBenchCase>& cases
   AddLoad(cases, "shader load, one include of a 16 MB file", BigIncludes(1), false);
   AddLoad(cases, "shader load, ten includes of a 16 MB file", BigIncludes(10), true);
   AddLoad(cases, "shader load, 10,000 classes over ten files", ClassChain(), false);
+  AddLoad(cases, "shader load, 10,000 $INHERITED classes over 26 files", LoadOf(test::MakeInheritedChain(10000, 26)),
+          false);
+  AddLoad(cases, "shader load, one file of 1,100 functions", LoadOf(test::MakeManyFunctions(1100)), false);
   AddLoad(cases, "shader load, a 15 MB name after $EXTENDS", LongName("{$CLASS A $EXTENDS ", "}{$END}\n"), true);
   AddLoad(cases, "shader load, a 15 MB name in $INCLUDE", LongName("{$INCLUDE '", "'}\n"), true);
 });

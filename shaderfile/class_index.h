@@ -4,9 +4,12 @@
 // scope, into the files included there and their own such includes; asked for every class, the
 // walk cost the square of the classes of a load. The index holds each name's classes in the
 // order of the parse, which is the order the walk meets them in, and tells which of them a file
-// sees: those of the file itself and of the files it includes outside every scope.
+// sees: those of the file itself and of the files it includes outside every scope. It also
+// knows the name of every class of the load, in a scope or not: an {$INHERITED name} looks for a
+// parent class of that name only when some class bears it.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tsq {
@@ -20,7 +23,13 @@ public:
   void Add(const std::string& aName, TengShaderPartClass* aClass);
   // The classes of that name, in the order of the parse; nil when there are none.
   const std::vector<TengShaderPartClass*>* Find(const std::string& aName) const;
-  void Clear() { byName_.clear(); }
+  // Any class of the load, wherever it stands, and whether one of them bears aName.
+  void AddName(const std::string& aName) { names_.insert(aName); }
+  bool HasName(const std::string& aName) const { return names_.count(aName) > 0; }
+  void Clear() {
+    byName_.clear();
+    names_.clear();
+  }
 
   // Whether a class of the index is met by a search through the shader file aFile: it stands in
   // aFile or in a file included there, outside every scope, at any depth of such includes.
@@ -28,6 +37,7 @@ public:
 
 private:
   std::unordered_map<std::string, std::vector<TengShaderPartClass*>> byName_;
+  std::unordered_set<std::string> names_;
 };
 
 }  // namespace tsq

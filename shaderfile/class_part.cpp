@@ -59,6 +59,7 @@ void TengShaderPartClass::UpdateInherited() {
   }
   // Only the classes after this one can take it as a parent.
   if (file != nullptr) file->LoadState()->ClassIndex().Add(Name, this);
+  if (TengLoadState* load = LoadState()) load->ClassIndex().AddName(Name);
 }
 
 TengSearchResults TengShaderPartClass::IndexedClasses(const TengShaderPart& aFile, const std::string& aName) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "foundation/format.h"
 #include "shaderfile/reg_expr.h"
@@ -143,21 +144,28 @@ void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& aOld
 int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
   if (aItem == nullptr) return 0;
   TCodeStackItem& top = Top();
+  // The pieces are counted first and moved at once: moved one by one to the front, a statement
+  // of many pieces cost the square of its pieces.
+  auto& pieces = top.Items;
+  size_t start = pieces.size();
+  while (start > 0 && !IsCommandEnd(*pieces[start - 1])) --start;
   // An inlined body starts a code item of its own, without the "{" of a function before it.
-  while (top.Count() == 0 || !IsCommandEnd(top.Item(top.Count() - 1))) {
-    if (top.Count() == 0)
-      throw EengShaderPart(
-          "an inline function can not be called in the first statement of an inline procedure or function", Caller());
-    aItem->Items.insert(aItem->Items.begin(), std::move(top.Items.back()));
-    top.Items.pop_back();
-  }
+  if (start == 0)
+    throw EengShaderPart(
+        "an inline function can not be called in the first statement of an inline procedure or function", Caller());
+  aItem->Items.insert(aItem->Items.begin(), std::make_move_iterator(pieces.begin() + static_cast<ptrdiff_t>(start)),
+                      std::make_move_iterator(pieces.end()));
+  pieces.erase(pieces.begin() + static_cast<ptrdiff_t>(start), pieces.end());
+
   auto isStatementText = [](const TCodePart& p) { return p.Kind == TCodePartType::cptText && !IsBlankText(p.Text); };
-  while (aItem->Count() == 0 || !isStatementText(aItem->Item(0))) {
-    if (aItem->Count() == 0)
-      throw EengShaderPart("the value of an inline function must be used: nothing stands before the call", Caller());
-    top.Items.push_back(std::move(aItem->Items.front()));
-    aItem->Items.erase(aItem->Items.begin());
-  }
+  auto& command = aItem->Items;
+  size_t lead = 0;
+  while (lead < command.size() && !isStatementText(*command[lead])) ++lead;
+  if (lead == command.size())
+    throw EengShaderPart("the value of an inline function must be used: nothing stands before the call", Caller());
+  pieces.insert(pieces.end(), std::make_move_iterator(command.begin()),
+                std::make_move_iterator(command.begin() + static_cast<ptrdiff_t>(lead)));
+  command.erase(command.begin(), command.begin() + static_cast<ptrdiff_t>(lead));
   std::string& s = aItem->Items.front()->Text;
   size_t n = 0;
   while (n < s.size() && (s[n] == ' ' || s[n] == '\t')) ++n;

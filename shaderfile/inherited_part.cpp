@@ -2,6 +2,7 @@
 
 #include "shaderfile/class_part.h"
 #include "shaderfile/generator_args.h"
+#include "shaderfile/load_state.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/search_walker.h"
 #include "shaderfile/shader_exceptions.h"
@@ -29,6 +30,22 @@ std::string TengShaderPartInherited::GetText() const {
   return text + "}";
 }
 
+TengShaderPartClass* TengShaderPartInherited::FindParentClass(TengShaderPartClass& aOwner, const std::string& aName) {
+  TengLoadState* load = LoadState();
+  // Most names here are procedure names, which no class bears: asked in every class of a deep
+  // chain, the walk through all ancestors cost the square of the chain.
+  if (load != nullptr) {
+    load->Budget().ChargeInheritedSearch(1, this);
+    if (!load->ClassIndex().HasName(aName)) return nullptr;
+  }
+  TengSearchResults results;
+  TengInheritedSearchWalker walker(&aOwner, &results);
+  walker.Name = aName;
+  walker.Run(&aOwner);
+  if (load != nullptr) load->Budget().ChargeInheritedSearch(walker.Steps, this);
+  return static_cast<TengShaderPartClass*>(CheckSearchResult(this, aName, results, kWarnDuplicates));
+}
+
 std::string TengShaderPartInherited::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
   CheckFirstParameter(aParams);
   Name.clear();
@@ -49,11 +66,7 @@ std::string TengShaderPartInherited::ParseIntern(TengParseArgs& aParseArgs, Teng
       continue;
     }
     if (expectClass && owner != nullptr) {
-      TengSearchResults results;
-      TengInheritedSearchWalker walker(owner, &results);
-      walker.Name = p.Name;
-      walker.Run(owner);
-      if (auto* found = static_cast<TengShaderPartClass*>(CheckSearchResult(this, p.Name, results, kWarnDuplicates))) {
+      if (TengShaderPartClass* found = FindParentClass(*owner, p.Name)) {
         ParentClass = found;
         expectClass = false;
         continue;

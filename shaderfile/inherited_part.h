@@ -24,6 +24,10 @@ public:
 
   bool IsInline = false;
   TengShaderPartClass* ParentClass = nullptr;
+
+private:
+  // The ancestor of aOwner named aName, or nil: a name that is no parent class is the procedure's.
+  TengShaderPartClass* FindParentClass(TengShaderPartClass& aOwner, const std::string& aName);
 };
 
 }  // namespace tsq

@@ -126,7 +126,11 @@ void TengShaderPartEcho::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
 }
 
 bool TengShaderPartPropertyList::Contains(const TengShaderPartProperty* aPart) const {
-  return std::find(Items.begin(), Items.end(), aPart) != Items.end();
+  constexpr size_t kScanned = 32;
+  if (Items.size() < kScanned) return std::find(Items.begin(), Items.end(), aPart) != Items.end();
+  // Parts appended since the last question join the set now.
+  if (held_.size() != Items.size()) held_.insert(Items.begin(), Items.end());
+  return held_.count(aPart) > 0;
 }
 
 TengShaderPartPropertyList* TengShaderPartPropertyMap::Find(const std::string& aName) const {

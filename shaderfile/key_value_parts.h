@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "shaderfile/search_walker.h"
@@ -67,6 +68,11 @@ public:
 
   std::vector<TengShaderPartProperty*> Items;
   TengVariant Value;
+
+private:
+  // A class of a deep chain holds the parts of one name of all its ancestors: past a few, a
+  // scan of Items for every part added would cost the square of the chain.
+  mutable std::unordered_set<const TengShaderPartProperty*> held_;
 };
 
 class TengShaderPartPropertyMap {

@@ -56,6 +56,14 @@ void TengLoadBudget::ChargeInheritedSearch(int64_t aSteps, const TengShaderPart*
   inheritedSearchSteps_ += aSteps;
 }
 
+void TengLoadBudget::ChargeCopiedProperties(int64_t aCount, const TengShaderPart* aTarget) {
+  if (aCount > kMaxCopiedProperties - copiedProperties_)
+    throw EengShaderPart(Format("%s may give its classes and files at most %d properties of their parents and includes",
+                                kLoad, kMaxCopiedProperties),
+                         aTarget);
+  copiedProperties_ += aCount;
+}
+
 void TengLoadBudget::ChargeSearch(int64_t aSteps, const TengShaderPart* aAt) {
   ChargeSearchSteps(searchSteps_, aSteps, aAt);
 }

@@ -21,13 +21,20 @@ public:
   // The parts of all their trees: about 22 MB and a tenth of a second.
   static constexpr int64_t kMaxParts = 1 << 18;
   // The classes tested to find the parents of all classes: one a class for names that are
-  // unique, more where many earlier classes bear the name (each is listed in a warning).
+  // unique, more where many earlier classes bear the name (each is listed in a warning). The
+  // parent classes that {$INHERITED} tokens name count too: one a token for a name that no class
+  // bears, every ancestor walked for one that a class bears.
   static constexpr int64_t kMaxInheritedSearchSteps = 1 << 18;
   // The steps of the searches by name (the properties and statics that parts name, the
   // procedures that calls name): the parts a walk met and the candidates an index gave. Four a
   // part leaves room for every search that grows with the parts; a search per part over the
   // whole tree does not fit. The parse of a load has this many, and each generation run again.
   static constexpr int64_t kMaxSearchSteps = 4 * kMaxParts;
+
+  // The properties that classes take from their parent classes and files from the files they
+  // include: a class holds those of all its ancestors besides its own, the square of a deep
+  // chain that declares one a class. About 20 MB of lists and a tenth of a second.
+  static constexpr int64_t kMaxCopiedProperties = 1 << 19;
 
   // Starts the budget of a new load.
   void Reset() { *this = TengLoadBudget(); }
@@ -38,10 +45,13 @@ public:
   void ChargeFile(std::string_view aText, const TengShaderPart* aAt);
   // A part that is about to parse at the cursor of aArgs.
   void ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart);
-  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents.
+  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents,
+  // or that an {$INHERITED} at aClass tested to find the parent class it names.
   void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
   // The steps of a search by name while the load parses; raises at aAt beyond the limit.
   void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt);
+  // aCount properties that aTarget takes from a parent class or an included file.
+  void ChargeCopiedProperties(int64_t aCount, const TengShaderPart* aTarget);
   // A generation run of a generator of this load begins: its searches count anew.
   void BeginGeneration() { generationSearchSteps_ = 0; }
   // The steps of a search by name of the current generation run; raises at aAt beyond the limit.
@@ -52,6 +62,7 @@ public:
   int64_t Parts() const { return parts_; }
   int64_t InheritedSearchSteps() const { return inheritedSearchSteps_; }
   int64_t SearchSteps() const { return searchSteps_; }
+  int64_t CopiedProperties() const { return copiedProperties_; }
   // Those of the last generation run.
   int64_t GenerationSearchSteps() const { return generationSearchSteps_; }
 
@@ -61,6 +72,7 @@ private:
   int64_t parts_ = 0;
   int64_t inheritedSearchSteps_ = 0;
   int64_t searchSteps_ = 0;
+  int64_t copiedProperties_ = 0;
   int64_t generationSearchSteps_ = 0;
 };
 

@@ -113,9 +113,6 @@ bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameter
   if (!TokenStartsHere()) return false;
 
   const int32_t startLine = line_, startCol = col_;
-  if (++TokenCount > kMaxTokens)
-    throw EengShaderPart("too many tokens in one file (more than " + std::to_string(kMaxTokens) + ")", line_, col_,
-                         filename_, aPart);
   const bool comment = CurrentLine()[static_cast<size_t>(col_)] == '.';
   std::string buffer;
   TCharKind kind = TCharKind::none;

@@ -31,10 +31,6 @@ public:
 
 class TengParseArgs {
 public:
-  // The most tokens one file may hold: name lookups walk the tree, so their cost grows with the
-  // square of the number of tokens.
-  static constexpr int32_t kMaxTokens = 2048;
-
   // Splits the stream's bytes (from its position) into lines at CR, LF or CR LF; a UTF-8 byte
   // order mark before the first line is no part of it.
   TengParseArgs(TStream& aStream, std::string aFilename);
@@ -64,8 +60,6 @@ public:
 
   // How deeply the parts being parsed from this cursor are nested.
   int32_t Depth = 0;
-  // How many tokens have been read.
-  int32_t TokenCount = 0;
 
 private:
   void Load(const std::string& aText);

@@ -3,6 +3,7 @@
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
 #include "shaderfile/generator_args.h"
+#include "shaderfile/load_state.h"
 #include "shaderfile/parameter_parts.h"
 #include "shaderfile/proc_parts.h"
 #include "shaderfile/search_walker.h"
@@ -33,6 +34,11 @@ void TengShaderGenerator::AddProperty(TengShaderPartProperty* aProperty, bool aW
 }
 
 void TengShaderGenerator::CopyPropertiesTo(TengShaderGenerator& aTarget) const {
+  if (TengLoadState* load = aTarget.LoadState()) {
+    int64_t parts = 0;
+    for (const auto& [name, list] : PropertyMap.Lists()) parts += static_cast<int64_t>(list->Items.size());
+    load->Budget().ChargeCopiedProperties(parts, &aTarget);
+  }
   for (const auto& [name, list] : PropertyMap.Lists())
     for (TengShaderPartProperty* p : list->Items) aTarget.AddProperty(p, false);
 }

@@ -59,6 +59,20 @@ const std::string kBranches =
     "{$END}\n"
     "{$END}\n";
 
+// Two procedures of one name, one in each branch: a call takes the one its condition selects.
+const std::string kProcedureBranches =
+    "{$PROPERTY Soft}\n"
+    "{$IF Soft}\n"
+    "{$PROC shade}\n  gl_FragColor = vec4(0.5);\n{$END}\n"
+    "{$ELSE}\n"
+    "{$PROC shade}\n  gl_FragColor = vec4(1.0);\n{$END}\n"
+    "{$END}\n"
+    "{$MAIN}\n  {$CALL shade};\n{$END}\n";
+
+TengShaderCode ShadeOf(const std::string& aStatement) {
+  return {"void shade(void)", "{", "    " + aStatement, "}", "", "void main(void)", "{", "    shade();", "}"};
+}
+
 TengShaderCode MainOf(const std::string& aStatement) { return {"void main(void)", "{", "    " + aStatement, "}"}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         TGoldenCase{"if branch", kBranches, {{"Mode", TengVariant(int64_t{1})}}, MainOf("gl_FragColor = vec4(1.0);")},
         TGoldenCase{"elif branch", kBranches, {{"Mode", TengVariant("2")}}, MainOf("gl_FragColor = vec4(0.5);")},
         TGoldenCase{"else branch", kBranches, {{"Mode", TengVariant(int64_t{7})}}, MainOf("gl_FragColor = vec4(0.0);")},
+        TGoldenCase{"call of the procedure in the taken branch", kProcedureBranches, {{"Soft", TengVariant(true)}},
+                    ShadeOf("gl_FragColor = vec4(0.5);")},
+        TGoldenCase{"call of the procedure in the else branch", kProcedureBranches, {{"Soft", TengVariant(false)}},
+                    ShadeOf("gl_FragColor = vec4(1.0);")},
         TGoldenCase{"echo of a Boolean and an integer",
                     "{$PROPERTY HasAlpha}{$PROPERTY Count}\n{$MAIN}\n  // alpha {$ECHO HasAlpha}\n"
                     "  gl_FragColor = vec4({$ECHO Count}.0);\n{$END}\n",

@@ -213,19 +213,14 @@ TEST(ShaderFile, OversizedFilesAreRefused) {
             "EengShaderPart: EengShaderPart: file is larger than 16777216 bytes: big.shdr");
 }
 
-}  // namespace
-}  // namespace tsq
-
-namespace tsq {
-namespace {
-
-TEST(ShaderFile, TokensPerFileAreBounded) {
+TEST(ShaderFile, AFileOfThousandsOfLookupsLoadsWithinTheLoadsBudget) {
+  // Each $ECHO looks its property up through the load's index: a file of 5,000 of them costs a
+  // few steps each, and only the budget of the load bounds the tokens of a file.
   std::string lookups = "{$PROPERTY A}\n";
-  for (int i = 1; i < TengParseArgs::kMaxTokens; ++i) lookups += "{$ECHO A}\n";
+  for (int i = 1; i < 5000; ++i) lookups += "{$ECHO A}\n";
   TLoaded loaded(lookups);
-  EXPECT_EQ(loaded.file.GetCount(), 2 * TengParseArgs::kMaxTokens);
-  EXPECT_EQ(test::ErrorOf([&] { TLoaded tooMany(lookups + "{$ECHO A}\n"); }),
-            "EengShaderPart: EengShaderPart (main.shdr 2049:1): too many tokens in one file (more than 2048)");
+  EXPECT_EQ(loaded.file.GetCount(), 2 * 5000);
+  EXPECT_LE(loaded.file.Budget().SearchSteps(), 4 * 5000);
 }
 
 }  // namespace
