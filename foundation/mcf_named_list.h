@@ -4,10 +4,12 @@
 //
 // A reader adds the names of a text in the order the text has them. Putting each one at its
 // sorted place moves every entry behind it, which costs time quadratic in the count when the
-// names come out of order (a text of 200,000 sections in reverse order took a minute). So a
-// reader appends: names that come in order (as the program writes them) simply stay sorted;
-// the first one out of order starts an unsorted tail, which a hash of its entries searches
-// until the reader sorts the list once it is done.
+// names come out of order (a text of 200,000 sections in reverse order took a minute). So names
+// are appended: names that come in order (as the program writes them) simply stay sorted; the
+// first one out of order starts an unsorted tail, which a hash of its entries finds by name.
+// Only listing by index needs the sorted order, so the list is sorted when it is first listed:
+// a text read to be looked up by name (an item's settings) costs the same in any order, and
+// sorting a shuffled list of 100,000 names was five times the rest of its reading.
 //
 // A text of a million empty sections must not cost thirty times its size, so an entry is
 // small: the names of a list lie back to back in one text, an entry holds the object and where
@@ -43,24 +45,16 @@ public:
     return sortedCount_ == entries_.size() ? nullptr : FindAppended(name);
   }
 
-  // Inserts at the sorted place and returns the object; nullptr (and object dropped) for a
-  // duplicate.
+  // Adds the object under name and returns it; nullptr (and object dropped) for a duplicate.
   T* Add(std::string_view name, std::unique_ptr<T> object) {
-    Sort();
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name, NameLess{this});
-    if (it != entries_.end() && McfCompareNames(NameOf(*it), name) == 0) return nullptr;
-    T* added = object.get();
-    entries_.insert(it, StoreEntry(name, std::move(object)));
-    sortedCount_ = entries_.size();
-    return added;
+    if (Find(name)) return nullptr;
+    return AddAbsent(name, std::move(object));
   }
 
-  // Adds behind the others; Sort puts the list in order again, and until then only Find, Count
-  // and Append may be used. nullptr (and object dropped) for a duplicate.
-  T* Append(std::string_view name, std::unique_ptr<T> object) {
+  // Add for a name the caller has just found absent.
+  T* AddAbsent(std::string_view name, std::unique_ptr<T> object) {
     const bool inOrder = sortedCount_ == entries_.size() &&
                          (entries_.empty() || McfCompareNames(NameOf(entries_.back()), name) < 0);
-    if (!inOrder && Find(name)) return nullptr;
     T* added = object.get();
     entries_.push_back(StoreEntry(name, std::move(object)));
     if (inOrder) sortedCount_ = entries_.size();
@@ -68,8 +62,8 @@ public:
     return added;
   }
 
-  // Sorts what was appended into the list.
-  void Sort() {
+  // Sorts what was appended into the list; listing does when it must.
+  void Sort() const {
     if (sortedCount_ == entries_.size()) return;
     std::sort(entries_.begin(), entries_.end(),
               [this](const TEntry& a, const TEntry& b) { return McfCompareNames(NameOf(a), NameOf(b)) < 0; });
@@ -77,8 +71,15 @@ public:
     std::vector<uint32_t>().swap(appendedSlots_);
   }
 
-  std::string_view Name(int32_t index) const { return NameOf(entries_[Checked(index)]); }
-  T& Object(int32_t index) const { return *entries_[Checked(index)].object; }
+  // The index counts in name order.
+  std::string_view Name(int32_t index) const {
+    Sort();
+    return NameOf(entries_[Checked(index)]);
+  }
+  T& Object(int32_t index) const {
+    Sort();
+    return *entries_[Checked(index)].object;
+  }
 
   // Frees the objects from the last to the first.
   void Clear() {
@@ -156,11 +157,12 @@ private:
     return static_cast<size_t>(index);
   }
 
-  std::vector<TEntry> entries_;
+  // Listing sorts in place, also through const access: a list is not for threads to share.
+  mutable std::vector<TEntry> entries_;
   std::string names_;
   // The entries before this one are in order; those behind it were appended since.
-  size_t sortedCount_ = 0;
-  std::vector<uint32_t> appendedSlots_;
+  mutable size_t sortedCount_ = 0;
+  mutable std::vector<uint32_t> appendedSlots_;
 };
 
 }  // namespace tsq
