@@ -68,7 +68,7 @@ public:
     std::sort(entries_.begin(), entries_.end(),
               [this](const TEntry& a, const TEntry& b) { return McfCompareNames(NameOf(a), NameOf(b)) < 0; });
     sortedCount_ = entries_.size();
-    std::vector<uint32_t>().swap(appendedSlots_);
+    std::vector<uint64_t>().swap(appendedSlots_);
   }
 
   // The index counts in name order.
@@ -83,7 +83,7 @@ public:
 
   // Frees the objects from the last to the first.
   void Clear() {
-    std::vector<uint32_t>().swap(appendedSlots_);
+    std::vector<uint64_t>().swap(appendedSlots_);
     while (!entries_.empty()) entries_.pop_back();
     names_.clear();
     sortedCount_ = 0;
@@ -125,12 +125,23 @@ private:
     return static_cast<size_t>(hash);
   }
 
-  // The appended entries by open addressing: a slot holds an entry's index + 1, 0 when free.
+  // The appended entries by open addressing: a slot holds an entry's index + 1 (0 when free) and,
+  // above it, the upper half of its name's hash, which also picks the first slot to try. A probe compares the hashes first, and a rehash
+  // places the slots again from them: neither reads the entries' names, which lie all over memory
+  // when the names come out of order.
+  static uint64_t Slot(size_t index, size_t hash) {
+    return static_cast<uint64_t>(hash >> 32) << 32 | static_cast<uint32_t>(index + 1);
+  }
+  static size_t IndexOf(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+  static bool SameHash(uint64_t slot, size_t hash) { return slot >> 32 == static_cast<uint64_t>(hash >> 32); }
+
   T* FindAppended(std::string_view name) const {
     if (appendedSlots_.empty()) return nullptr;
     const size_t mask = appendedSlots_.size() - 1;
-    for (size_t slot = HashName(name) & mask; appendedSlots_[slot] != 0; slot = (slot + 1) & mask) {
-      const TEntry& entry = entries_[appendedSlots_[slot] - 1];
+    const size_t hash = HashName(name);
+    for (size_t slot = (hash >> 32) & mask; appendedSlots_[slot] != 0; slot = (slot + 1) & mask) {
+      if (!SameHash(appendedSlots_[slot], hash)) continue;
+      const TEntry& entry = entries_[IndexOf(appendedSlots_[slot])];
       if (McfCompareNames(NameOf(entry), name) == 0) return entry.object.get();
     }
     return nullptr;
@@ -139,17 +150,19 @@ private:
   void IndexAppended(size_t index) {
     const size_t appended = entries_.size() - sortedCount_;
     if (appended * 2 > appendedSlots_.size()) {
-      appendedSlots_.assign(std::max<size_t>(16, appendedSlots_.size() * 2), 0);
-      for (size_t i = sortedCount_; i < index; ++i) PlaceAppended(i);
+      std::vector<uint64_t> old(std::max<size_t>(16, appendedSlots_.size() * 2), 0);
+      old.swap(appendedSlots_);
+      for (uint64_t slot : old)
+        if (slot != 0) PlaceSlot(slot);
     }
-    PlaceAppended(index);
+    PlaceSlot(Slot(index, HashName(NameOf(entries_[index]))));
   }
 
-  void PlaceAppended(size_t index) {
+  void PlaceSlot(uint64_t slotValue) {
     const size_t mask = appendedSlots_.size() - 1;
-    size_t slot = HashName(NameOf(entries_[index])) & mask;
+    size_t slot = (slotValue >> 32) & mask;
     while (appendedSlots_[slot] != 0) slot = (slot + 1) & mask;
-    appendedSlots_[slot] = static_cast<uint32_t>(index + 1);
+    appendedSlots_[slot] = slotValue;
   }
 
   size_t Checked(int32_t index) const {
@@ -162,7 +175,7 @@ private:
   std::string names_;
   // The entries before this one are in order; those behind it were appended since.
   mutable size_t sortedCount_ = 0;
-  mutable std::vector<uint32_t> appendedSlots_;
+  mutable std::vector<uint64_t> appendedSlots_;
 };
 
 }  // namespace tsq

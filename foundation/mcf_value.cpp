@@ -1,6 +1,7 @@
 #include "foundation/mcf_value.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -86,40 +87,52 @@ unsigned HexCodeUnit(std::string_view text, size_t at) {
   return code;
 }
 
-// UTF-8 to UTF-16 onto the end of out, runs of ASCII without the converter's per-character work.
-void AppendUtf16(std::string_view text, std::u16string& out) {
+// How many code units (or bytes) from the start of text are ASCII, looked at 16 at a time.
+template <class TChar>
+size_t AsciiPrefix(const TChar* text, size_t size) {
+  size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    unsigned any = 0;
+    for (size_t k = 0; k < 16; ++k) any |= static_cast<std::make_unsigned_t<TChar>>(text[i + k]);
+    if (any >= 0x80) break;
+  }
+  while (i < size && static_cast<std::make_unsigned_t<TChar>>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+// ASCII from one width of character to another; the pointers never overlap, which lets the loop
+// run many characters a step.
+template <class TFrom, class TTo>
+void CopyAscii(const TFrom* __restrict from, TTo* __restrict to, size_t count) {
+  for (size_t k = 0; k < count; ++k) to[k] = static_cast<TTo>(from[k]);
+}
+
+// The text converted onto the end of out: its ASCII runs copied as they are, the rest through
+// convert. A value of tens of megabytes is converted on the GUI thread when an item takes it.
+template <class TFrom, class TOut, class TConvert>
+void AppendConverted(std::basic_string_view<TFrom> text, TOut& out, TConvert convert) {
   size_t i = 0;
   while (i < text.size()) {
-    size_t ascii = i;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    const size_t ascii = AsciiPrefix(text.data() + i, text.size() - i);
     const size_t at = out.size();
-    out.resize(at + (ascii - i));
-    for (size_t k = i; k < ascii; ++k) out[at + (k - i)] = static_cast<char16_t>(text[k]);
-    i = ascii;
+    out.resize(at + ascii);
+    CopyAscii(text.data() + i, out.data() + at, ascii);
+    i += ascii;
     size_t other = i;
-    while (other < text.size() && static_cast<unsigned char>(text[other]) >= 0x80) ++other;
-    if (other > i) out += Utf8ToUtf16(text.substr(i, other - i));
+    while (other < text.size() && static_cast<std::make_unsigned_t<TFrom>>(text[other]) >= 0x80) ++other;
+    if (other > i) out += convert(text.substr(i, other - i));
     i = other;
   }
 }
 
-// UTF-16 to UTF-8, likewise.
+void AppendUtf16(std::string_view text, std::u16string& out) {
+  AppendConverted(text, out, [](std::string_view part) { return Utf8ToUtf16(part); });
+}
+
 std::string Utf8Of(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t ascii = i;
-    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
-    const size_t at = out.size();
-    out.resize(at + (ascii - i));
-    for (size_t k = i; k < ascii; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
-    i = ascii;
-    size_t other = i;
-    while (other < text.size() && text[other] >= 0x80) ++other;
-    if (other > i) out += Utf16ToUtf8(text.substr(i, other - i));
-    i = other;
-  }
+  AppendConverted(text, out, [](std::u16string_view part) { return Utf16ToUtf8(part); });
   return out;
 }
 
