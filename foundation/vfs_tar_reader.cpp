@@ -95,9 +95,9 @@ TvfsTarMember MemberOf(archive* a, archive_entry* entry) {
       archive_entry_mtime_is_set(entry) ? UnixToDateTime(archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)) : 0;
   // Right behind its headers (pax records included) the tar reader stands at the data.
   member.DataOffset = archive_filter_bytes(a, 0);
-  // A hard link has no data of its own (libarchive gives it the regular type and size 0): the
-  // link is not the file it names, so it is no regular member.
-  member.Regular = archive_entry_filetype(entry) == AE_IFREG && archive_entry_hardlink(entry) == nullptr;
+  // A hard link comes with no file type (0), a symbolic link or a folder with its own: none is
+  // a regular member.
+  member.Regular = archive_entry_filetype(entry) == AE_IFREG;
   member.Sparse = archive_entry_sparse_count(entry) > 0;
   return member;
 }
