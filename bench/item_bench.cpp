@@ -199,19 +199,21 @@ const TBenchRegistrar projectFiles("project save / load", [](std::vector<TBenchC
   // 2048² would be 10 × 12 MB a round: 1024² shows the overhead as well.
   const int size = BenchSizes().front();
   auto project = MakeProject(size);
+  // The bare tar write and read do less than a save and a load must: a save reads every picture
+  // back from GL and makes the new file lasting (fsync of file and folder) before it replaces the
+  // old one, a load uploads every picture with its mipmaps. They show the archive's own share and
+  // hold no goal; the rows after them do the same work as the program and hold it.
   cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
-                   [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 1.2, [] {
-                     return std::string("a save reads every picture back from GL and makes the new file lasting "
-                                        "(fsync of file and folder) before it replaces the old one; the bare write "
-                                        "has its members in memory and does neither (see the next rows)");
+                   [project] { WriteTar(project->baseline, project->members); }, "libarchive tar write", 0, [] {
+                     return std::string("less work than a save: no read-back, no fsync; the row with "
+                                        "\"glGetTexImage + tar write + fsync\" holds the goal");
                    }});
   cases.push_back({"project load, 10 textures", SizeName(size), [project] { project->Load(); },
-                   [project] { KeepAlive(ReadTar(project->baseline).data()); }, "libarchive tar read", 1.2, [] {
-                     return std::string("a load uploads every picture to GL with its mipmaps and renders its "
-                                        "preview; the bare read leaves the bytes in memory (see the next rows)");
+                   [project] { KeepAlive(ReadTar(project->baseline).data()); }, "libarchive tar read", 0, [] {
+                     return std::string("less work than a load: no upload, no mipmaps, no preview; the row with "
+                                        "\"tar read + glTexImage2D + mipmaps\" holds the goal");
                    }});
-  // A project's pictures live in GL: a save reads them back and makes the file lasting before it
-  // replaces the old one, a load uploads them with their mipmaps. These baselines do that least.
+  // The same work as the program's, done the least way: these hold the goals.
   cases.push_back({"project save, 10 textures", SizeName(size), [project] { project->Save(); },
                    [project] { project->BareSave(); }, "glGetTexImage + tar write + fsync", 1.2});
   cases.push_back({"project load, 10 textures", SizeName(size), [project] { project->Load(); },

@@ -1,7 +1,8 @@
 // Reading MCF text whose names come out of order, as a hand-edited or crafted configuration has
-// them, against the same text with its names in order: a section keeps its names sorted, at a
-// cost that grows as n log n (putting each name in its place grew as n²: 52 s against 0.3 s for
-// the sections, 2.4 s against 0.1 s for the values). And a text of a million empty sections
+// them, against the same text with its names in order: a name is found by an index whatever the
+// order, and a list is sorted only when it is listed (putting each name in its place grew as n²:
+// 52 s against 0.3 s for the sections, 2.4 s against 0.1 s for the values; sorting once read
+// still made them 2.9 and 6.3 times the names in order). And a text of a million empty sections
 // (12.9 MB; 9.5 s and 29 times its size in memory before): its time, and its peak against the
 // text's size.
 #include <algorithm>
@@ -92,9 +93,9 @@ const TBenchRegistrar registrar("MCF read", [](std::vector<TBenchCase>& cases) {
     const char* name;
     int count;
     bool sections, shuffled;  // else in reverse order
-    double goal;              // shuffled names cost a real sort
-  } texts[] = {{"MCF read, sections in reverse order", 200000, true, false, 1.5},
-               {"MCF read, values shuffled", 100000, false, true, 2}};
+    double goal;
+  } texts[] = {{"MCF read, sections in reverse order", 200000, true, false, 1.2},
+               {"MCF read, values shuffled", 100000, false, true, 1.2}};
   for (const auto& t : texts) {
     std::vector<int> sorted(static_cast<size_t>(t.count));
     std::iota(sorted.begin(), sorted.end(), 0);

@@ -3,14 +3,20 @@
 // first member. One row is the time of the load (every item made, its settings, picture and links
 // restored, its jobs posted), with the time until every item has its texture and preview in a
 // note; the other its peak memory, until settled, against the file.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_driver.h"
+#include "foundation/gui_dispatch.h"
 #include "gl/bitmap_data.h"
 #include "item_bench_world.h"
 #include "items/item_list.h"
@@ -75,6 +81,102 @@ struct TProjectLoad {
     return loads.back();
   }
 };
+
+// A project of one item whose caption is 64 MiB of text, as a caption pasted whole makes it: its
+// peak memory against the file (copies of the value for each step of reading it once took twelve
+// times the file) and the GUI thread's longest gap meanwhile (the reading held it 2 s).
+const int64_t kCaptionBytes = BenchCount(64) * 1024 * 1024;
+
+std::string WriteCaptionProject() {
+  const std::string file = TItemBenchWorld::Get().Dir() + "/long-caption.tsqp";
+  const std::string words = "a caption pasted whole ";
+  std::string caption;
+  caption.reserve(static_cast<size_t>(kCaptionBytes) + words.size());
+  while (static_cast<int64_t>(caption.size()) < kCaptionBytes) caption += words;
+  TTarFileWriter writer(file);
+  AddMember(writer, "config.mcf",
+            "Items:\n  Item100000:\n    Caption = '" + caption + "'\n    ClassName = TTextureItem\n  end\nend\n");
+  writer.Finish();
+  return file;
+}
+
+// The longest wait of a call handed to the GUI thread every millisecond while body runs there.
+double LongestGuiGapMs(const std::function<void()>& body) {
+  using Clock = std::chrono::steady_clock;
+  struct TGaps {
+    std::mutex lock;
+    Clock::time_point end = Clock::time_point::max();
+    double longestMs = 0;
+  };
+  auto gaps = std::make_shared<TGaps>();
+  std::atomic<bool> stop{false};
+  std::thread ticker([&] {
+    while (!stop) {
+      const auto posted = Clock::now();
+      GuiDispatcher().Queue([gaps, posted] {
+        std::lock_guard<std::mutex> hold(gaps->lock);
+        const auto ran = std::min(Clock::now(), gaps->end);
+        gaps->longestMs = std::max(gaps->longestMs, std::chrono::duration<double, std::milli>(ran - posted).count());
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  body();
+  {
+    std::lock_guard<std::mutex> hold(gaps->lock);
+    gaps->end = Clock::now();
+  }
+  stop = true;
+  ticker.join();
+  GuiDispatcher().ProcessPending();
+  std::lock_guard<std::mutex> hold(gaps->lock);
+  return gaps->longestMs;
+}
+
+void AddLongCaption(std::vector<TBenchCase>& cases) {
+  auto file = std::make_shared<std::string>(WriteCaptionProject());
+  const double fileMiB = static_cast<double>(std::filesystem::file_size(*file)) / kMiB;
+  auto gaps = std::make_shared<std::vector<double>>();
+  auto loads = std::make_shared<std::vector<double>>();
+  auto open = [file, gaps, loads] {
+    TItemList list;
+    const double peak = PeakGrowthMiB([&] {
+      gaps->push_back(LongestGuiGapMs([&] { loads->push_back(Milliseconds([&] { list.LoadFromFile(*file); })); }));
+    });
+    list.Clear();
+    return peak;
+  };
+  TBenchCase peak;
+  peak.name = "project load, 64 MiB caption, peak memory";
+  peak.size = "1 item";
+  peak.baselineName = "the project file";
+  peak.unit = "MiB";
+  peak.goal = 3;
+  peak.goalIsRatio = true;
+  peak.figures = [open, fileMiB] { return Rounds(open, fileMiB); };
+  peak.note = [loads] {
+    char note[80];
+    std::snprintf(note, sizeof note, "load %.0f ms (median of %zu)", Median(*loads), loads->size());
+    return std::string(note);
+  };
+  cases.push_back(peak);
+  TBenchCase gap;
+  gap.name = "project load, 64 MiB caption, longest GUI gap";
+  gap.size = "1 item";
+  gap.baselineName = "none";
+  gap.goal = 100;
+  gap.figures = [open, gaps] {
+    return Rounds(
+        [open, gaps] {
+          open();
+          return gaps->back();
+        },
+        0);
+  };
+  cases.push_back(gap);
+}
+
+const TBenchRegistrar longCaption("project load, long caption", AddLongCaption);
 
 const TBenchRegistrar registrar("project load", [](std::vector<TBenchCase>& cases) {
   auto load = std::make_shared<TProjectLoad>();

@@ -2,6 +2,8 @@
 // The lines of MCF text on a stream, read ahead in large blocks: reading a line at a time from
 // the stream (80 bytes and a seek back for each) made a text of a million sections take
 // seconds. Line ends are a line feed, a carriage return, or a carriage return and a line feed.
+// A memory stream (a project's configuration) is read in place, without a copy: a line of one
+// value can be as long as the text, tens of megabytes.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -30,11 +32,16 @@ private:
   // (scan with it); false at the stream's end.
   bool Fill(size_t& scan);
 
+  // A block more room behind what is unread: twice the buffer, but no more than what the rest
+  // of the stream needs, so that one long line costs its own size, not twice that.
+  void Grow();
+
   TStream& stream_;
   std::vector<char> buffer_;
-  size_t begin_ = 0;         // the first unread byte in buffer_
+  const char* text_ = nullptr;  // the bytes the offsets below count in: buffer_'s or the memory stream's
+  size_t begin_ = 0;         // the first unread byte in text_
   size_t end_ = 0;           // behind the last byte read from the stream
-  int64_t unreadAt_ = 0;     // the stream position of buffer_[begin_]
+  int64_t unreadAt_ = 0;     // the stream position of text_[begin_]
   bool streamEnded_ = false;
 };
 

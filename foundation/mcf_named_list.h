@@ -4,10 +4,12 @@
 //
 // A reader adds the names of a text in the order the text has them. Putting each one at its
 // sorted place moves every entry behind it, which costs time quadratic in the count when the
-// names come out of order (a text of 200,000 sections in reverse order took a minute). So a
-// reader appends: names that come in order (as the program writes them) simply stay sorted;
-// the first one out of order starts an unsorted tail, which a hash of its entries searches
-// until the reader sorts the list once it is done.
+// names come out of order (a text of 200,000 sections in reverse order took a minute). So names
+// are appended: names that come in order (as the program writes them) simply stay sorted; the
+// first one out of order starts an unsorted tail, which a hash of its entries finds by name.
+// Only listing by index needs the sorted order, so the list is sorted when it is first listed:
+// a text read to be looked up by name (an item's settings) costs the same in any order, and
+// sorting a shuffled list of 100,000 names was five times the rest of its reading.
 //
 // A text of a million empty sections must not cost thirty times its size, so an entry is
 // small: the names of a list lie back to back in one text, an entry holds the object and where
@@ -43,24 +45,16 @@ public:
     return sortedCount_ == entries_.size() ? nullptr : FindAppended(name);
   }
 
-  // Inserts at the sorted place and returns the object; nullptr (and object dropped) for a
-  // duplicate.
+  // Adds the object under name and returns it; nullptr (and object dropped) for a duplicate.
   T* Add(std::string_view name, std::unique_ptr<T> object) {
-    Sort();
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name, NameLess{this});
-    if (it != entries_.end() && McfCompareNames(NameOf(*it), name) == 0) return nullptr;
-    T* added = object.get();
-    entries_.insert(it, StoreEntry(name, std::move(object)));
-    sortedCount_ = entries_.size();
-    return added;
+    if (Find(name)) return nullptr;
+    return AddAbsent(name, std::move(object));
   }
 
-  // Adds behind the others; Sort puts the list in order again, and until then only Find, Count
-  // and Append may be used. nullptr (and object dropped) for a duplicate.
-  T* Append(std::string_view name, std::unique_ptr<T> object) {
+  // Add for a name the caller has just found absent.
+  T* AddAbsent(std::string_view name, std::unique_ptr<T> object) {
     const bool inOrder = sortedCount_ == entries_.size() &&
                          (entries_.empty() || McfCompareNames(NameOf(entries_.back()), name) < 0);
-    if (!inOrder && Find(name)) return nullptr;
     T* added = object.get();
     entries_.push_back(StoreEntry(name, std::move(object)));
     if (inOrder) sortedCount_ = entries_.size();
@@ -68,21 +62,28 @@ public:
     return added;
   }
 
-  // Sorts what was appended into the list.
-  void Sort() {
+  // Sorts what was appended into the list; listing does when it must.
+  void Sort() const {
     if (sortedCount_ == entries_.size()) return;
     std::sort(entries_.begin(), entries_.end(),
               [this](const TEntry& a, const TEntry& b) { return McfCompareNames(NameOf(a), NameOf(b)) < 0; });
     sortedCount_ = entries_.size();
-    std::vector<uint32_t>().swap(appendedSlots_);
+    std::vector<uint64_t>().swap(appendedSlots_);
   }
 
-  std::string_view Name(int32_t index) const { return NameOf(entries_[Checked(index)]); }
-  T& Object(int32_t index) const { return *entries_[Checked(index)].object; }
+  // The index counts in name order.
+  std::string_view Name(int32_t index) const {
+    Sort();
+    return NameOf(entries_[Checked(index)]);
+  }
+  T& Object(int32_t index) const {
+    Sort();
+    return *entries_[Checked(index)].object;
+  }
 
   // Frees the objects from the last to the first.
   void Clear() {
-    std::vector<uint32_t>().swap(appendedSlots_);
+    std::vector<uint64_t>().swap(appendedSlots_);
     while (!entries_.empty()) entries_.pop_back();
     names_.clear();
     sortedCount_ = 0;
@@ -124,12 +125,23 @@ private:
     return static_cast<size_t>(hash);
   }
 
-  // The appended entries by open addressing: a slot holds an entry's index + 1, 0 when free.
+  // The appended entries by open addressing: a slot holds an entry's index + 1 (0 when free) and,
+  // above it, the upper half of its name's hash, which also picks the first slot to try. A probe compares the hashes first, and a rehash
+  // places the slots again from them: neither reads the entries' names, which lie all over memory
+  // when the names come out of order.
+  static uint64_t Slot(size_t index, size_t hash) {
+    return static_cast<uint64_t>(hash >> 32) << 32 | static_cast<uint32_t>(index + 1);
+  }
+  static size_t IndexOf(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+  static bool SameHash(uint64_t slot, size_t hash) { return slot >> 32 == static_cast<uint64_t>(hash >> 32); }
+
   T* FindAppended(std::string_view name) const {
     if (appendedSlots_.empty()) return nullptr;
     const size_t mask = appendedSlots_.size() - 1;
-    for (size_t slot = HashName(name) & mask; appendedSlots_[slot] != 0; slot = (slot + 1) & mask) {
-      const TEntry& entry = entries_[appendedSlots_[slot] - 1];
+    const size_t hash = HashName(name);
+    for (size_t slot = (hash >> 32) & mask; appendedSlots_[slot] != 0; slot = (slot + 1) & mask) {
+      if (!SameHash(appendedSlots_[slot], hash)) continue;
+      const TEntry& entry = entries_[IndexOf(appendedSlots_[slot])];
       if (McfCompareNames(NameOf(entry), name) == 0) return entry.object.get();
     }
     return nullptr;
@@ -138,17 +150,19 @@ private:
   void IndexAppended(size_t index) {
     const size_t appended = entries_.size() - sortedCount_;
     if (appended * 2 > appendedSlots_.size()) {
-      appendedSlots_.assign(std::max<size_t>(16, appendedSlots_.size() * 2), 0);
-      for (size_t i = sortedCount_; i < index; ++i) PlaceAppended(i);
+      std::vector<uint64_t> old(std::max<size_t>(16, appendedSlots_.size() * 2), 0);
+      old.swap(appendedSlots_);
+      for (uint64_t slot : old)
+        if (slot != 0) PlaceSlot(slot);
     }
-    PlaceAppended(index);
+    PlaceSlot(Slot(index, HashName(NameOf(entries_[index]))));
   }
 
-  void PlaceAppended(size_t index) {
+  void PlaceSlot(uint64_t slotValue) {
     const size_t mask = appendedSlots_.size() - 1;
-    size_t slot = HashName(NameOf(entries_[index])) & mask;
+    size_t slot = (slotValue >> 32) & mask;
     while (appendedSlots_[slot] != 0) slot = (slot + 1) & mask;
-    appendedSlots_[slot] = static_cast<uint32_t>(index + 1);
+    appendedSlots_[slot] = slotValue;
   }
 
   size_t Checked(int32_t index) const {
@@ -156,11 +170,12 @@ private:
     return static_cast<size_t>(index);
   }
 
-  std::vector<TEntry> entries_;
+  // Listing sorts in place, also through const access: a list is not for threads to share.
+  mutable std::vector<TEntry> entries_;
   std::string names_;
   // The entries before this one are in order; those behind it were appended since.
-  size_t sortedCount_ = 0;
-  std::vector<uint32_t> appendedSlots_;
+  mutable size_t sortedCount_ = 0;
+  mutable std::vector<uint64_t> appendedSlots_;
 };
 
 }  // namespace tsq

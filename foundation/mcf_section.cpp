@@ -3,7 +3,6 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/quoted_input.h"
-#include "foundation/scope_exit.h"
 #include "foundation/stream_writer.h"
 #include "foundation/utf16_text.h"
 
@@ -59,7 +58,7 @@ TutlMCFSection& TutlMCFSection::Section(const std::string& path) {
   do {
     step = SplitPath(step.rest);
     TutlMCFSection* next = current->Content().sections.Find(step.name);
-    if (!next) next = current->MutableContent().sections.Add(step.name, current->MakeSubSection(step.name));
+    if (!next) next = current->MutableContent().sections.AddAbsent(step.name, current->MakeSubSection(step.name));
     current = next;
   } while (!step.rest.empty());
   return *current;
@@ -144,15 +143,7 @@ void TutlMCFSection::ReadSection(TStream& stream, TutlMCFLineEndMarkerMode mode,
   ReadLines(lines, mode, depth);
 }
 
-// What was read is appended in the text's order and sorted once, also when reading fails.
-void TutlMCFSection::SortRead() {
-  if (!content_) return;
-  content_->values.Sort();
-  content_->sections.Sort();
-}
-
 void TutlMCFSection::ReadLines(TMcfLineReader& lines, TutlMCFLineEndMarkerMode mode, int32_t depth) {
-  const TScopeExit sort([this] { SortRead(); });
   for (;;) {
     const std::string_view line = McfTrim(lines.ReadLine());
     if (!line.empty() && line[0] != '#') {
@@ -180,7 +171,7 @@ void TutlMCFSection::ReadSubSection(TMcfLineReader& lines, std::string_view line
   if (name.find('.') != std::string::npos) throw EConfigException("Invalid Section Name: " + QuotedInput(name));
   auto section = MakeSubSection(name);
   section->ReadLines(lines, mode, depth + 1);
-  MutableContent().sections.Append(name, std::move(section));
+  MutableContent().sections.AddAbsent(name, std::move(section));
 }
 
 std::unique_ptr<TutlMCFSection> TutlMCFSection::MakeSubSection(std::string_view name) const {
@@ -204,7 +195,7 @@ void TutlMCFSection::ReadValueLine(std::string_view line, TutlMCFLineEndMarkerMo
   auto value = std::make_unique<TutlMCFValue>();
   value->ParseText(text);
   CheckValueName(name);
-  MutableContent().values.Append(name, std::move(value));
+  MutableContent().values.AddAbsent(name, std::move(value));
 }
 
 void TutlMCFSection::WriteSection(TStream& stream, const std::string& indent, TutlMCFLineEndMarkerMode mode) const {

@@ -93,7 +93,6 @@ private:
   void ReadLines(TMcfLineReader& lines, TutlMCFLineEndMarkerMode mode, int32_t depth);
   void ReadSubSection(TMcfLineReader& lines, std::string_view line, TutlMCFLineEndMarkerMode mode, int32_t depth);
   void ReadValueLine(std::string_view line, TutlMCFLineEndMarkerMode mode);
-  void SortRead();
   std::unique_ptr<TutlMCFSection> MakeSubSection(std::string_view name) const;
 
   std::unique_ptr<TContent> content_;  // none while the section is empty

@@ -41,6 +41,9 @@ public:
   static bool NeedsQuotes(std::string_view escaped);
 
 private:
+  // Unescape into out; with doubledApostrophes (the content of a quoted text) each "''" is one.
+  static void UnescapeInto(std::string_view text, bool doubledApostrophes, std::u16string& out);
+
   TValue value_;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/format.h"
+#include "foundation/quoted_input.h"
 
 namespace tsq {
 
@@ -94,6 +95,8 @@ TvfsTarMember MemberOf(archive* a, archive_entry* entry) {
       archive_entry_mtime_is_set(entry) ? UnixToDateTime(archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)) : 0;
   // Right behind its headers (pax records included) the tar reader stands at the data.
   member.DataOffset = archive_filter_bytes(a, 0);
+  // A hard link comes with no file type (0), a symbolic link or a folder with its own: none is
+  // a regular member.
   member.Regular = archive_entry_filetype(entry) == AE_IFREG;
   member.Sparse = archive_entry_sparse_count(entry) > 0;
   return member;
@@ -133,7 +136,7 @@ void TvfsTarReader::WalkHeaders() {
     // The data follows the header, so it can be no larger than what lies behind the header; a
     // sparse member's size is the file's, not what is stored.
     if (member.Size < 0 || (!member.Sparse && member.Size > source.Size() - member.DataOffset))
-      Fail(Format("member \"%s\" claims %d bytes, more than the archive holds", member.Name, member.Size));
+      Fail(Format("member \"%s\" claims %d bytes, more than the archive holds", QuotedInput(member.Name), member.Size));
     members_.push_back(std::move(member));
   }
 }
@@ -177,7 +180,7 @@ const TvfsTarMember* TvfsTarReader::FindFirstRegular(std::string_view name) cons
 // takes it in one allocation instead of growing block by block.
 void TvfsTarReader::ReadMemberData(const TvfsTarMember& member, TStream& target) {
   // No tar the program or a plain tar writes is like that.
-  if (member.Sparse) Fail(Format("member \"%s\" is stored as a sparse file", member.Name));
+  if (member.Sparse) Fail(Format("member \"%s\" is stored as a sparse file", QuotedInput(member.Name)));
   stream_.SetPosition(member.DataOffset);
   int64_t total = 0;
   if (auto* memory = dynamic_cast<TMemoryStream*>(&target)) {
@@ -200,7 +203,7 @@ void TvfsTarReader::ReadMemberData(const TvfsTarMember& member, TStream& target)
     }
   }
   if (total != member.Size)
-    Fail(Format("member \"%s\" is truncated: %d of %d bytes", member.Name, total, member.Size));
+    Fail(Format("member \"%s\" is truncated: %d of %d bytes", QuotedInput(member.Name), total, member.Size));
 }
 
 void TvfsTarReader::Fail(const std::string& reason) const { throw EvfsTarArchive(label_ + ": " + reason); }

@@ -29,7 +29,7 @@ struct TvfsTarMember {
   int64_t Size = 0;
   TDateTime DateTime = 0;  // local time
   int64_t DataOffset = 0;  // where the data starts in the stream
-  bool Regular = false;    // a regular file, not a directory, link or device
+  bool Regular = false;    // a regular file, not a directory, link (hard or symbolic) or device
   bool Sparse = false;     // its data is not one run of bytes
 };
 

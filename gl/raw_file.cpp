@@ -1,9 +1,9 @@
 #include "gl/raw_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/format.h"
 #include "gl/bitmap_data.h"
 #include "gl/bitmap_file_io.h"
 #include "gl/bitmap_format_exceptions.h"
@@ -31,7 +31,10 @@ void WriteChannelBytes(TglHeaderWriter& writer, const TglBitmapChannelBytes& byt
   writer.U8(bytes.a);
 }
 
-bool ValidDimension(int32_t value) { return value >= -1 && value <= 65535; }
+// Every raw picture the program reads becomes a 2D texture, which needs both a width and a
+// height: the format's "no width" (-1) and a 0 would make a texture GL cannot draw, so neither is
+// taken.
+bool ValidDimension(int32_t value) { return value >= 1 && value <= 65535; }
 
 // Block-compressed formats have no channel shifts, and DXT3 and DXT5 share their bit count and
 // (empty) precisions. DXT3 is marked by "DXT3" in the shift bytes; files without the mark, every
@@ -70,13 +73,13 @@ bool LoadRawFile(TglBitmapData& data, TStream& stream) {
 
   const TFormatDescriptor& d = FormatOfHeader(precision, shift, bitsPerPixel);
   if (d.Format() == tfEmpty) throw EglBitmapUnsupportedFormat("no supported format found");
-  // The size must be the one the header's dimension needs, and the stream must hold it.
+  if (!ValidDimension(width) || !ValidDimension(height))
+    throw EglBitmap(Format("LoadRAW - invalid dimension: %d x %d", width, height));
   TglBitmapDimension dimension;
-  if (ValidDimension(width) && width != -1) dimension.SetWidth(static_cast<uint16_t>(width));
-  if (ValidDimension(height) && height != -1) dimension.SetHeight(static_cast<uint16_t>(height));
-  if (!ValidDimension(width) || !ValidDimension(height)) throw EglBitmap("LoadRAW - invalid data size");
-  // A dimension that is not set counts as one pixel, as it does for the data size.
-  CheckDecodedSize(data, std::max(width, 1), std::max(height, 1), d);
+  dimension.SetWidth(static_cast<uint16_t>(width));
+  dimension.SetHeight(static_cast<uint16_t>(height));
+  CheckDecodedSize(data, width, height, d);
+  // The size must be the one the dimension needs, and the stream must hold it.
   if (dataSize != d.GetImageSize(dimension) || dataSize > RemainingBytes(stream)) {
     throw EglBitmap("LoadRAW - invalid data size");
   }

@@ -91,6 +91,23 @@ void RankStacking(const std::vector<TItemPtr<>>& items) {
   for (size_t place = 0; place < bottomFirst.size(); ++place) bottomFirst[place]->SetStacking(static_cast<int64_t>(place));
 }
 
+// The file a project is read from, for its archive's messages; empty for a stream that is no file
+// (a preset of the data archive).
+std::string ProjectFileName(const TStream& stream) {
+  const auto* file = dynamic_cast<const TFileStream*>(&stream);
+  return file ? file->ShownName() : std::string();
+}
+
+// The configuration is parsed beside the GUI thread, as the members are read: one value can be
+// tens of megabytes (a caption pasted whole), which takes long enough to be seen. Its text goes
+// once parsed, before the items take their settings.
+void ReadConfig(IutlFileReader& reader, TutlMCFFile& file) {
+  TMemoryStream config;
+  if (!reader.LoadStream(kConfigMember, config)) throw Exception("invalid file");
+  config.SetPosition(0);
+  RunBesideGui([&] { file.LoadFromStream(config); });
+}
+
 bool FileExists(const std::string& fileName) {
   struct stat info {};
   return stat(fileName.c_str(), &info) == 0;
@@ -162,15 +179,12 @@ void TItemList::DeleteFrom(int32_t first) {
 
 void TItemList::ReadProject(TStream& stream) {
   TItemsByName items;
-  TTarFileReader tarReader(stream);
+  TTarFileReader tarReader(stream, ProjectFileName(stream));
   TBesideGuiFileReader reader(tarReader);
   TutlMCFFile file(nullptr, kConfigMode);
   std::exception_ptr error;
   try {
-    TMemoryStream config;
-    if (!reader.LoadStream(kConfigMember, config)) throw Exception("invalid file");
-    config.SetPosition(0);
-    file.LoadFromStream(config);
+    ReadConfig(reader, file);
 
     // First every item, with its jobs held back, so that links can find any of them.
     TutlMCFSection& sections = file.Section("Items");

@@ -4,7 +4,8 @@
 
 namespace tsq {
 
-TTarFileReader::TTarFileReader(TStream& stream) : stream_(stream) {}
+TTarFileReader::TTarFileReader(TStream& stream, const std::string& fileName)
+    : stream_(stream), label_(fileName.empty() ? "project archive" : "project archive \"" + fileName + "\"") {}
 
 TTarFileReader::~TTarFileReader() = default;
 
@@ -19,7 +20,7 @@ bool TTarFileReader::Opened() {
   ++headerWalks_;
   refused_ = true;
   try {
-    archive_ = std::make_unique<TvfsTarReader>(stream_, "project archive");
+    archive_ = std::make_unique<TvfsTarReader>(stream_, label_);
   } catch (const EvfsNotATarArchive&) {
     return false;
   } catch (const EvfsTarArchive& e) {

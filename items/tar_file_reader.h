@@ -14,7 +14,9 @@ namespace tsq {
 class TTarFileReader : public TutlInterfaceNoRefCount, public IutlFileReader {
 public:
   // The stream must hold the whole archive, readable from its start, and outlive the reader.
-  explicit TTarFileReader(TStream& stream);
+  // fileName, when the archive is a file, is named in every error message: a message box that
+  // says only "project archive" leaves the user to guess which file it means.
+  explicit TTarFileReader(TStream& stream, const std::string& fileName = {});
   ~TTarFileReader() override;
   TTarFileReader(const TTarFileReader&) = delete;
   TTarFileReader& operator=(const TTarFileReader&) = delete;
@@ -32,6 +34,7 @@ private:
   bool Opened();
 
   TStream& stream_;
+  std::string label_;  // starts every error message
   std::unique_ptr<TvfsTarReader> archive_;
   bool refused_ = false;  // no archive, or a damaged one: its walk is not tried again
   std::string damage_;   // why a damaged archive was refused

@@ -218,7 +218,7 @@ TEST_F(BadInputBlackBoxTest, EachBadFileGetsOneMessageAndTheProgramGoesOnAndEnds
     EXPECT_NE(config.find(className), std::string::npos) << className << "\n" << config;
 
   // The log holds what the user was shown, and nothing else at error level.
-  const std::vector<std::string> shown{"invalid file", "project archive: ", "Cannot Parse Line: ", "unable to load texture: ",
+  const std::vector<std::string> shown{"invalid file", "project archive ", "Cannot Parse Line: ", "unable to load texture: ",
                                        "unable to load mesh data: "};
   for (const std::string& message : LoggedErrors(copy_->LogFile())) {
     bool known = false;

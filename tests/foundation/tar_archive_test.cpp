@@ -270,6 +270,14 @@ TEST(TarArchive, AnEmptyArchiveHasNoMembers) {
 // and a member whose header claims 1 KB where its data runs on: the next "header" would lie in
 // the middle of data, and nothing read from such an archive can be trusted, so the one walk of
 // the headers refuses it whole, with the member named.
+// One pax record, "<length> <key>=<value>\n", whose length counts its own digits too.
+std::string PaxRecord(const std::string& key, const std::string& value) {
+  const std::string body = " " + key + "=" + value + "\n";
+  size_t length = body.size() + 1;
+  while (std::to_string(length).size() + body.size() != length) ++length;
+  return std::to_string(length) + body;
+}
+
 TEST(TarArchive, ADamagedArchiveIsRefusedWhole) {
   TarBuilder builder;
   builder.Add("a.txt", "before").Add("big.bin", RandomBytes(10000, 9));
@@ -278,8 +286,14 @@ TEST(TarArchive, ADamagedArchiveIsRefusedWhole) {
   const std::string cutHeader = TarBuilder().Add("a.txt", "a").Add("b.txt", "b").Members().substr(0, 1024 + 200);
   const std::string shortClaim =
       TarBuilder().Add("a.txt", "before").Add("short.bin", RandomBytes(1 << 20, 4), 1024).Add("c.txt", "c").Bytes();
+  // A pax name of 500 KB on a member that lies about its size: the message quotes its start only.
+  const std::string longName(500'000, 'n');
+  const std::string longLying =
+      TarBuilder().Add("PaxHeader", PaxRecord("path", longName), -1, 'x').Add("short", "tiny", 077777777777LL).Bytes();
   const std::pair<std::string, std::string> cases[] = {
       {cut, "tar archive: member \"big.bin\" claims 10000 bytes, more than the archive holds"},
+      {longLying, "tar archive: member \"" + std::string(80, 'n') + "\u2026\" claims 8589934591 bytes, more than the "
+                  "archive holds"},
       {lying, "tar archive: member \"huge.bin\" claims 8589934591 bytes, more than the archive holds"},
       {cutHeader, "tar archive: "},
       {shortClaim, "tar archive: "},
@@ -289,7 +303,8 @@ TEST(TarArchive, ADamagedArchiveIsRefusedWhole) {
       ArchiveOfBytes(bytes);
       ADD_FAILURE() << message << ": mounted";
     } catch (const EvfsTarArchive& e) {
-      EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message().substr(0, 300);
+      EXPECT_LT(e.Message().size(), 300u);
     }
   }
 }

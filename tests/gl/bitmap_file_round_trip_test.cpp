@@ -117,19 +117,20 @@ TEST(BitmapFileRoundTrip, CompressedImagesOfOddSizesKeepWholeBlocks) {
   }
 }
 
-TEST(BitmapFileRoundTrip, SingleRowImagesSurviveRaw) {
+// A raw file holds what a texture was, and a texture has both a width and a height: a single row
+// without a height is written as the format has it (-1) but not read back as a picture.
+TEST(BitmapFileRoundTrip, ASingleRowWithoutHeightIsWrittenButNotReadBackAsRaw) {
   TglBitmapData row;
   TglBitmapBuffer buffer = AllocateBitmapBuffer(30);
   for (int i = 0; i < 30; ++i) buffer[i] = static_cast<uint8_t>(i);
   row.SetData(std::move(buffer), tfRGB8ub3, 10, -1);
   TMemoryStream stream;
   row.SaveToStream(stream, ftRAW);
+  EXPECT_EQ(stream.Size(), 31 + 30);
   stream.SetPosition(0);
   TglBitmapData loaded;
-  loaded.LoadFromStream(stream);
-  EXPECT_EQ(loaded.GetWidth(), 10);
-  EXPECT_EQ(loaded.GetHeight(), -1);
-  EXPECT_EQ(loaded.Data()[29], 29);
+  EXPECT_THROW(loaded.LoadFromStream(stream), EglBitmap);
+  EXPECT_EQ(loaded.Data(), nullptr);
 }
 
 // A write that the system refuses fails with the reason it gave, through whichever writer, also

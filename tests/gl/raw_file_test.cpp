@@ -66,6 +66,12 @@ TEST(RawFile, OtherDataIsNotTakenAndBadHeadersFail) {
       RawBytes(2, 2, 12, 24, rgb, 5),           // truncated pixels
       RawBytes(70000, 1, 210000, 24, rgb, 210000),
       RawBytes(-5, 1, 3, 24, rgb, 3),
+      // No width or no height: a picture no texture can be made of, whatever its size says.
+      RawBytes(-1, 64, 192, 24, rgb, 192),
+      RawBytes(64, -1, 192, 24, rgb, 192),
+      RawBytes(0, 64, 0, 24, rgb, 0),
+      RawBytes(64, 0, 0, 24, rgb, 0),
+      RawBytes(-1, -1, 3, 24, rgb, 3),
   };
   for (const auto& file : lies) {
     WriteBytes(stream, file);
@@ -74,6 +80,19 @@ TEST(RawFile, OtherDataIsNotTakenAndBadHeadersFail) {
     EXPECT_EQ(fresh.Data(), nullptr);
   }
   EXPECT_EQ(data.Format(), tfRGB8ub3);
+}
+
+TEST(RawFile, APictureWithoutWidthOrHeightIsRefusedWithItsDimension) {
+  TMemoryStream stream;
+  WriteBytes(stream, RawBytes(-1, 64, 192, 24, {8, 8, 8, 0, 0, 8, 16, 0}, 192));
+  TglBitmapData data;
+  try {
+    data.LoadRAW(stream);
+    FAIL();
+  } catch (const EglBitmap& e) {
+    EXPECT_EQ(e.Message(), "LoadRAW - invalid dimension: -1 x 64");
+  }
+  EXPECT_EQ(stream.Position(), 0);
 }
 
 }  // namespace

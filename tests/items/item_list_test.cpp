@@ -1,6 +1,8 @@
 // The item list and project files, with real files, GNU tar and the render thread.
 #include "items/item_list.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -294,6 +296,12 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
       Archive("cut data.tsqp", "", {{"config.mcf", config(section(a, "TDataItem"))}, {a + ".dat", std::string(5000, 'd')}}));
   cutData.resize(cutData.find(std::string(100, 'd')) + 3000);
   test::WriteWholeFile(dir_.File("cut data.tsqp"), cutData);
+  // A member of a 500 KB (pax) name cut off in its data: the message quotes the name's start.
+  std::string longMember = test::ReadWholeFile(Archive("long member.tsqp", config(section(a, "TLinkItem")),
+                                                       {{std::string(500'000, 'm'), std::string(5000, 'd')}}));
+  longMember.resize(longMember.find(std::string(100, 'd')) + 3000);
+  test::WriteWholeFile(dir_.File("long member.tsqp"), longMember);
+  auto ArchiveOf = [&](const std::string& name) { return "project archive \"" + dir_.File(name) + "\": "; };
   // More items than a project holds, and outside input of megabytes quoted by its start only.
   std::string tooMany;
   for (int i = 0; i <= 10000; ++i) tooMany += section("Item" + std::to_string(100000 + i), "TTextureItem");
@@ -305,7 +313,7 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
   } cases[] = {
       {dir_.File("text.tsqp"), "invalid file"},
       {dir_.File("empty.tsqp"), "invalid file"},
-      {dir_.File("truncated.tsqp"), "project archive: member \"pad\" claims 5000 bytes, more than the archive holds"},
+      {dir_.File("truncated.tsqp"), ArchiveOf("truncated.tsqp") + "member \"pad\" claims 5000 bytes, more than the archive holds"},
       {Archive("noconfig.tsqp", "", {{"other.mcf", "Items:\nend\n"}}), "invalid file"},
       {Archive("parse.tsqp", "Items:\n  Item1:\n"), "Expected Section End, but reached stream end."},
       {Archive("class.tsqp", config(section(a, "TNoSuchItem"))), "invalid item class: TNoSuchItem"},
@@ -324,8 +332,9 @@ TEST_F(ItemListTest, MalformedProjectsFailWithTheirOwnMessage) {
        "source depends on the item it is set for"},
       {Archive("format.tsqp", config("    " + a + ":\n      ClassName = TTextureItem\n      Format = tfNothing\n    end\n")),
        "tfNothing is not a TglBitmapFormat"},
-      {dir_.File("huge.tsqp"), "project archive: member \"config.mcf\" claims 8589934591 bytes, more than the archive holds"},
-      {dir_.File("cut data.tsqp"), "project archive: member \"" + a + ".dat\" claims 5000 bytes, more than the archive holds"},
+      {dir_.File("huge.tsqp"), ArchiveOf("huge.tsqp") + "member \"config.mcf\" claims 8589934591 bytes, more than the archive holds"},
+      {dir_.File("cut data.tsqp"), ArchiveOf("cut data.tsqp") + "member \"" + a + ".dat\" claims 5000 bytes, more than the archive holds"},
+      {dir_.File("long member.tsqp"), ArchiveOf("long member.tsqp") + "member \"" + std::string(80, 'm') + "\u2026\" claims 5000 bytes, more than the archive holds"},
       {Archive("many.tsqp", config(tooMany)), "too many items in the project: 10001 (at most 10000)"},
       {Archive("long line.tsqp", "Items:\n  x" + hugeLine + "\nend\n"), "Cannot Parse Line: x" + quoted},
       {Archive("long class.tsqp", config(section(a, "T" + longText))), "invalid item class: T" + quoted},
@@ -359,6 +368,89 @@ TEST_F(ItemListTest, DuplicateMembersTakeTheFirst) {
   List().LoadFromFile(file);
   ASSERT_EQ(List().GetCount(), 1);
   EXPECT_EQ(List().GetItem(0)->Caption(), "Zero");
+}
+
+// A tar archive written by libarchive, with the kinds of members other tar writers make.
+class TForeignTar {
+public:
+  explicit TForeignTar(const std::string& file) : archive_(archive_write_new()) {
+    archive_write_set_format_pax(archive_);
+    archive_write_open_filename(archive_, file.c_str());
+  }
+  ~TForeignTar() {
+    archive_write_close(archive_);
+    archive_write_free(archive_);
+  }
+  TForeignTar& Regular(const std::string& name, const std::string& content) {
+    return Add(name, AE_IFREG, content.size(), [&](archive_entry*) {}, content);
+  }
+  TForeignTar& Folder(const std::string& name) { return Add(name, AE_IFDIR, 0, [](archive_entry*) {}); }
+  TForeignTar& Symlink(const std::string& name, const std::string& target) {
+    return Add(name, AE_IFLNK, 0, [&](archive_entry* e) { archive_entry_set_symlink(e, target.c_str()); });
+  }
+  TForeignTar& HardLink(const std::string& name, const std::string& target) {
+    return Add(name, AE_IFREG, 0, [&](archive_entry* e) { archive_entry_set_hardlink(e, target.c_str()); });
+  }
+  // content at offset, a hole before it.
+  TForeignTar& Sparse(const std::string& name, int64_t offset, const std::string& content) {
+    return Add(name, AE_IFREG, offset + static_cast<int64_t>(content.size()), [&](archive_entry* e) {
+      archive_entry_sparse_add_entry(e, offset, static_cast<int64_t>(content.size()));
+    }, content);
+  }
+
+private:
+  template <class Setup>
+  TForeignTar& Add(const std::string& name, unsigned type, int64_t size, Setup setup, const std::string& data = "") {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, name.c_str());
+    archive_entry_set_filetype(entry, type);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, size);
+    setup(entry);
+    EXPECT_EQ(archive_write_header(archive_, entry), ARCHIVE_OK) << archive_error_string(archive_);
+    if (!data.empty()) archive_write_data(archive_, data.data(), data.size());
+    archive_entry_free(entry);
+    return *this;
+  }
+  archive* archive_;
+};
+
+// Only a regular member is a project's member: a hard link (no data of its own), a symbolic link
+// or a folder of the same name before it is passed over, as is one of another kind after it.
+TEST_F(ItemListTest, LinksAndFoldersBeforeARegularMemberOfTheirNameArePassedOver) {
+  const std::string a = "Item000000000000000A", file = dir_.File("foreign.tsqp");
+  TForeignTar(file)
+      .Regular("decoy", "decoy data")
+      .HardLink(a + ".dat", "decoy")
+      .Symlink(a + ".dat", "decoy")
+      .Folder(a + ".dat")
+      .Regular(a + ".dat", "the data")
+      .HardLink("config.mcf", "decoy")
+      .Folder("config.mcf")
+      .Symlink("config.mcf", "decoy")
+      .Regular("config.mcf", "Items:\n  " + a + ":\n    ClassName = TDataItem\n  end\nend\n");
+  List().LoadFromFile(file);
+  ASSERT_EQ(List().GetCount(), 1);
+  ASSERT_NE(Find<TDataItem>(), nullptr);
+  EXPECT_EQ(Find<TDataItem>()->data, "the data");
+}
+
+// A sparse member (GNU tar --sparse) claims the size of the file it stands for, holes and all,
+// which the archive need not hold: it is refused by name rather than taken for its stored bytes.
+TEST_F(ItemListTest, ASparseMemberIsRefusedByName) {
+  const std::string a = "Item000000000000000A", file = dir_.File("sparse.tsqp");
+  TForeignTar(file)
+      .Sparse(a + ".dat", 70000, "after the hole")
+      .Regular("config.mcf", "Items:\n  " + a + ":\n    ClassName = TDataItem\n  end\nend\n");
+  List().AddItem(ItemClassOf<TPlainItem>())->SetCaption("before");
+  try {
+    List().LoadFromFile(file);
+    ADD_FAILURE() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "project archive \"" + file + "\": member \"" + a + ".dat\" is stored as a sparse file");
+  }
+  ASSERT_EQ(List().GetCount(), 1);
+  EXPECT_EQ(List().GetItem(0)->Caption(), "before");
 }
 
 // Members of many read blocks, looked up in any order, land whole at the target stream's
