@@ -61,12 +61,24 @@ void main() {
 }
 )";
 
-// The program and the sampler that reads the source linearly within a level, with clamped
+GLuint NewClampedSampler(GLenum minFilter) {
+  GLuint sampler = 0;
+  gl::glGenSamplers(1, &sampler);
+  gl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+  gl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return sampler;
+}
+
+// The program and the samplers that read the source linearly within a level, with clamped
 // edges, made once per context and freed with it (render/context_objects.h). Compiling (and
 // llvmpipe's first draw, which translates the shader) would cost more than the pass itself.
 struct TAreaAverageTools {
   std::unique_ptr<TglcShaderProgram> program;
-  GLuint sampler = 0;
+  // Level 0 through a filter without mipmaps, so that a texture whose further levels are
+  // missing still counts as complete; a deeper level as minified from that level's own texels.
+  GLuint levelZeroSampler = 0, mipmapSampler = 0;
 
   TAreaAverageTools() {
     program = std::make_unique<TglcShaderProgram>();
@@ -77,14 +89,13 @@ struct TAreaAverageTools {
     GLint linked = 0;
     gl::glGetProgramiv(program->ID(), GL_LINK_STATUS, &linked);
     if (!linked) throw Exception("the preview's reduction shader does not link");
-    gl::glGenSamplers(1, &sampler);
-    // Level 0 counts as magnified (linear), any other level as minified from its own texels.
-    gl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    levelZeroSampler = NewClampedSampler(GL_LINEAR);
+    mipmapSampler = NewClampedSampler(GL_LINEAR_MIPMAP_NEAREST);
   }
-  ~TAreaAverageTools() { gl::glDeleteSamplers(1, &sampler); }
+  ~TAreaAverageTools() {
+    gl::glDeleteSamplers(1, &levelZeroSampler);
+    gl::glDeleteSamplers(1, &mipmapSampler);
+  }
   TAreaAverageTools(const TAreaAverageTools&) = delete;
   TAreaAverageTools& operator=(const TAreaAverageTools&) = delete;
 };
@@ -103,7 +114,7 @@ void DrawAreaAverage(TContextObjects& objects, const TSourceLevel& source, int32
   TAreaAverageTools& tools = objects.Get<TAreaAverageTools>();
   BeginUnitOrtho();
   gl::glBindTexture(GL_TEXTURE_2D, source.texture);
-  gl::glBindSampler(0, tools.sampler);
+  gl::glBindSampler(0, source.level == 0 ? tools.levelZeroSampler : tools.mipmapSampler);
   tools.program->Enable();
   tools.program->Uniform1i("uSource", 0);
   tools.program->Uniform1f("uLevel", static_cast<GLfloat>(source.level));

@@ -73,9 +73,9 @@ bool HasMadeMipmaps(int32_t width, int32_t height) {
 
 // The deepest level that gives the same averages as level 0: each of its texels the box mean of
 // a block of level 0 (every level above it halved evenly), and the preview's pixels covering
-// whole blocks, so that no block is split between two pixels. At 1600 by 1200, 800 by 600 or
-// 4096 by 4096 → 64 by 64 that is the level of the preview's size or near it; elsewhere the
-// blocks would straddle the pixels' edges, and level 0 is read.
+// whole blocks, so that no block is split between two pixels: level 4 at 1600 by 1200 (the
+// preview's own size), level 3 at 3000². Elsewhere, as at 4096² (54.6 texels a pixel), the
+// blocks would straddle the pixels' edges and shift stripes by several 255ths: level 0 is read.
 int32_t ExactStartLevel(int32_t width, int32_t height, int32_t previewWidth, int32_t previewHeight) {
   int32_t level = 0;
   while (width % (previewWidth << (level + 1)) == 0 && height % (previewHeight << (level + 1)) == 0) ++level;
