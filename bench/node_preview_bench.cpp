@@ -10,7 +10,10 @@
 // work in every build of the program: it tells the machine's pace at that moment, so that the
 // update's ratio to it can be set beside the same ratio of another build (the code before the
 // node preview's reduction, built apart), even when the machine's load differs between the two
-// runs. And the reduction of a 4096² result on its own, against the levels update it ends.
+// runs. And the reduction of a 4096² result on its own, against the levels update it ends; and
+// the ten reductions of a chain of ten pass-through items at 4096² (results without mipmaps, as
+// items have them unless something draws them minified), against the update at the chain's
+// head that ends in them.
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -34,6 +37,7 @@
 #if __has_include("items/preview_reduction.h")
 #include "items/preview_layout.h"
 #include "items/preview_reduction.h"
+#include "render/context_objects.h"
 #define TSQ_BENCH_AREA_REDUCTION 1
 #endif
 
@@ -196,6 +200,79 @@ double TimeMs(Work&& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+#ifdef TSQ_BENCH_AREA_REDUCTION
+// A filled 4096² source and ten pass-through items behind it, each with its node preview.
+struct TPreviewChain {
+  static constexpr int kLength = 10;
+  std::vector<TItemPtr<TBenchPassItem>> items;
+
+  TPreviewChain() {
+    items.push_back(CreateItem<TBenchPassItem>(0));
+    items[0]->WithUpdate(TItemProperties(), [&] {
+      items[0]->SetFormat(tfRGBA8ub4);
+      items[0]->SetSize(kUpdateSize, kUpdateSize);
+    });
+    for (int i = 0; i < kLength; ++i) {
+      items.push_back(CreateItem<TBenchPassItem>(1));
+      items.back()->SetSource(0, items[items.size() - 2].get());
+    }
+    Settle();
+  }
+
+  // A change at the head, until every item has its new result and preview.
+  void Update() {
+    items[0]->SetGain(items[0]->Gain() == 1 ? 0.5f : 1);
+    Settle();
+  }
+
+  void Settle() {
+    for (auto& item : items) TItemBenchWorld::Get().WaitIdle(*item);
+    if (!items.back()->Preview()) throw Exception("the chain's last item has no node preview");
+  }
+
+  // The reductions of the ten results, as their previews make them.
+  void ReduceAll(TContextObjects& objects) {
+    const TPreviewLayout layout = ComputePreviewLayout(kUpdateSize, kUpdateSize);
+    for (size_t i = 1; i < items.size(); ++i) {
+      TPreviewReduction reduction(objects, items[i]->GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
+                                  layout.Height);
+    }
+  }
+};
+
+void AddChainShareCase(std::vector<TBenchCase>& cases) {
+  auto chain = std::make_shared<TPreviewChain>();
+  TBenchCase share;
+  share.name = "node previews' share of a chain-of-10 update (ten reductions vs the update at the head)";
+  share.size = SizeName(kUpdateSize);
+  share.baselineName = "update at the head of 10 pass-through items";
+  share.goal = 0.10;
+  share.goalIsRatio = true;
+  share.figures = [chain] {
+    std::vector<double> reductions, updates;
+    TContextObjects objects;  // of the benchmark's own context
+    for (int round = 0; round < 7; ++round) {
+      updates.push_back(TimeMs([&] { chain->Update(); }));
+      TBenchGL::Context();
+      gl::glFinish();
+      reductions.push_back(TimeMs([&] {
+        chain->ReduceAll(objects);
+        gl::glFinish();
+      }));
+    }
+    TBenchGL::Context();
+    objects.Free();
+    TBenchFigures f;
+    f.ours = MedianMs(reductions);
+    f.baseline = MedianMs(updates);
+    f.oursMin = *std::min_element(reductions.begin(), reductions.end());
+    f.oursMax = *std::max_element(reductions.begin(), reductions.end());
+    return f;
+  };
+  cases.push_back(std::move(share));
+}
+#endif
+
 const TBenchRegistrar cost("node preview cost", [](std::vector<TBenchCase>& cases) {
   TItemBenchWorld::Get();
   auto copy = std::make_shared<TBareCopy>();
@@ -222,16 +299,19 @@ const TBenchRegistrar cost("node preview cost", [](std::vector<TBenchCase>& case
   share.figures = [levels] {
     std::vector<double> reductions, updates;
     const TPreviewLayout layout = ComputePreviewLayout(kUpdateSize, kUpdateSize);
+    TContextObjects objects;  // of the benchmark's own context
     for (int round = 0; round < 7; ++round) {
       updates.push_back(TimeMs([&] { levels->Run(); }));
       TBenchGL::Context();
       gl::glFinish();
       reductions.push_back(TimeMs([&] {
-        TPreviewReduction reduction(levels->item->GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
+        TPreviewReduction reduction(objects, levels->item->GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
                                     layout.Height);
         gl::glFinish();
       }));
     }
+    TBenchGL::Context();
+    objects.Free();
     TBenchFigures f;
     f.ours = MedianMs(reductions);
     f.baseline = MedianMs(updates);
@@ -240,6 +320,7 @@ const TBenchRegistrar cost("node preview cost", [](std::vector<TBenchCase>& case
     return f;
   };
   cases.push_back(std::move(share));
+  AddChainShareCase(cases);
 #endif
 });
 

@@ -82,7 +82,7 @@ void AddRgba8Cases(std::vector<TBenchCase>& cases) {
   baseline->size = kSide;
   baseline->channels = 4;
   baseline->mipmaps = true;
-  const double decoded = double{kSide} * kSide * 4 / kMiB;
+  const double decoded = static_cast<double>(kSide) * kSide * 4 / kMiB;
   cases.push_back({"texture item load PNG RGBA8", SizeName(kSide), [ours] { ours->Run(); },
                    [baseline] {
                      baseline->Run();

@@ -131,10 +131,11 @@ void TItem2D::RenderPreview() {
   try {
     const TPreviewLayout layout = ComputePreviewLayout(width, height);
     // A mipmap filter shrinks through the levels of a reduced copy; the result's own need not
-    // exist.
+    // exist. A result no larger than the preview is drawn as it is.
     std::optional<TPreviewReduction> reduction;
-    if (IsMipmapFilter(TextureMinFilter()))
-      reduction.emplace(GetTextureID(), width, height, layout.Width, layout.Height);
+    if (IsMipmapFilter(TextureMinFilter()) && TPreviewReduction::Needed(width, height, layout.Width, layout.Height))
+      reduction.emplace(BackgroundRenderer().ContextObjects(), GetTextureID(), width, height, layout.Width,
+                        layout.Height);
     const GLuint shownId = reduction ? reduction->TextureID() : GetTextureID();
     previewFrameBuffer_->SetSize(layout.Width, layout.Height);
     newPreviewRect_ = layout.Rect;

@@ -7,7 +7,12 @@
 // filter the item has, the copy shows just those averages, at every size and aspect of the
 // result; an axis on which the result is no larger than the preview keeps its texels.
 //
-// The reduction reads each texel of the result once, through linear taps between texel pairs
+// A result no larger than its preview needs none: drawn one to one or magnified, it shows its
+// own texels (Needed). Where the result has mipmaps whose level k gives the same averages as
+// level 0 (its texels box means of blocks that the preview's pixels cover whole), the reduction
+// starts there and reads 4^k times fewer texels.
+//
+// The reduction reads each texel of its start level once, through linear taps between texel pairs
 // placed so that each pair gets its own weights (area_average_pass.h). The work goes through
 // an intermediate copy a few times the preview's size, so that llvmpipe spreads the large pass
 // over its rasteriser threads (a 75 by 75 target would keep four of them busy).
@@ -22,14 +27,20 @@
 
 namespace tsq {
 
+class TContextObjects;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
 
 class TPreviewReduction {
 public:
+  // Whether a result of width by height needs a reduction for a preview of previewWidth by
+  // previewHeight: only one larger than the preview on an axis does.
+  static bool Needed(int32_t width, int32_t height, int32_t previewWidth, int32_t previewHeight);
+
   // Render thread: reduces the texture of width by height pixels for a preview of
-  // previewWidth by previewHeight.
-  TPreviewReduction(GLuint textureId, int32_t width, int32_t height, int32_t previewWidth, int32_t previewHeight);
+  // previewWidth by previewHeight. The passes' GL objects are objects of the current context.
+  TPreviewReduction(TContextObjects& objects, GLuint textureId, int32_t width, int32_t height, int32_t previewWidth,
+                    int32_t previewHeight);
   ~TPreviewReduction();
   TPreviewReduction(const TPreviewReduction&) = delete;
   TPreviewReduction& operator=(const TPreviewReduction&) = delete;

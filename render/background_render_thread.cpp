@@ -123,6 +123,7 @@ void TBackgroundRenderThread::ShareContext(THandshake& handshake) {
 
 void TBackgroundRenderThread::ReleaseOnThread() {
   try {
+    renderer_.ContextObjects().Free();
     renderer_.FreeQuadBuffer();
     renderer_.Gate().FreeFence();
     context_->CloseContext();

@@ -8,6 +8,7 @@
 
 #include "foundation/message_queue.h"
 #include "gl/array_buffer.h"
+#include "render/context_objects.h"
 #include "render/render_gate.h"
 
 namespace tsq {
@@ -38,6 +39,10 @@ public:
   // Held by every job while it does GL work; the GUI thread draws its frames through it.
   TRenderGate& Gate() { return gate_; }
 
+  // Render thread: GL objects of the render thread's context that no item owns (a pass's
+  // program and sampler), freed by the thread before its context closes.
+  TContextObjects& ContextObjects() { return contextObjects_; }
+
   // Any thread: grows by one as each job begins and by one as it ends, so that it is odd while a
   // job runs. A waiting sender tells from it a render thread that works from one that does not.
   std::uint64_t Progress() const { return progress_.load(); }
@@ -49,6 +54,7 @@ private:
 
   TMessageQueue queue_;
   TRenderGate gate_;
+  TContextObjects contextObjects_;
   std::atomic<std::uint64_t> progress_{0};
   // Written by the render thread, read by the GUI thread's draws.
   std::atomic<TglcArrayBuffer*> quadBuffer_{nullptr};

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/stream.h"
+#include "gl/gl_loader.h"
+#include "items/item_release.h"
 #include "items/preview_layout.h"
 #include "items/texture_item.h"
 #include "tests/items/area_average_reference.h"
@@ -47,10 +49,11 @@ protected:
 };
 
 TEST_F(NodePreview, IsTheAreaAverageOfTextureAndResultAtEverySizeAndAspect) {
+  // 75 by 75, 100 by 75 and 100 by 10 are no larger than their previews: drawn as they are.
   const struct {
     int32_t width, height;
   } sizes[] = {{3000, 3000}, {2500, 2500}, {1500, 1500}, {1023, 77}, {1, 4096}, {4096, 1}, {4097, 4097}, {75, 75},
-               {300, 2}};
+               {100, 75},    {100, 10},    {300, 2}};
   for (const auto& size : sizes) {
     const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
     const auto picture = test::StripesPicture(size.width, size.height);
@@ -74,6 +77,49 @@ TEST_F(NodePreview, IsTheAreaAverageWhateverTheWrapModes) {
     ASSERT_TRUE(WaitIdle(*texture));
     ExpectAreaAverage(*texture, *picture, "wrap " + std::to_string(wrap));
   }
+}
+
+// With mipmaps, the reduction starts from the deepest level whose texels are box means of blocks
+// that the preview's pixels cover whole: level 3 at 3000², level 4 at 1600 by 1200 (the preview's
+// own size), level 2 at 1500²; at 2500² none fits and level 0 is read.
+TEST_F(NodePreview, IsTheAreaAverageWhenStartedFromTheMipmaps) {
+  const struct {
+    int32_t width, height;
+  } sizes[] = {{3000, 3000}, {1600, 1200}, {1500, 1500}, {2500, 2500}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const auto picture = test::StripesPicture(size.width, size.height);
+    const std::string file = dir_.File("stripes.raw");
+    {
+      TFileStream out(file, fmCreate);
+      picture->SaveToStream(out, ftRAW);
+    }
+    auto texture = CreateItem<TTextureItem>();
+    texture->AddMipmapUser();  // loaded with its mipmaps
+    texture->LoadFromFile(file, tfRGB8ub3);
+    ASSERT_TRUE(WaitIdle(*texture)) << what;
+    ExpectAreaAverage(*texture, *picture, what + ", texture with mipmaps");
+    texture->RemoveMipmapUser();
+  }
+}
+
+// The reduction's program and sampler belong to the render thread's context: they go with it,
+// deleted while it is current, and nothing of them stays behind in the objects that the
+// preview window's context shares.
+TEST_F(NodePreview, LeavesNoProgramOrSamplerBehindTheRenderThread) {
+  {
+    const auto picture = test::StripesPicture(300, 300);
+    auto texture = LoadedTexture(*picture);
+    ExpectAreaAverage(*texture, *picture, "300x300");
+  }
+  ShutdownItemRendering();
+  GLuint programs = 0, samplers = 0;
+  for (GLuint name = 1; name < 4096; ++name) {
+    programs += gl::glIsProgram(name) ? 1 : 0;
+    samplers += gl::glIsSampler(name) ? 1 : 0;
+  }
+  EXPECT_EQ(programs, 0u);
+  EXPECT_EQ(samplers, 0u);
 }
 
 }  // namespace
