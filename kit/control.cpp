@@ -456,6 +456,9 @@ bool TControl::HandleCrossingEvent(GdkEventCrossing* event) {
   // A windowless control hears of the pointer from the ancestor whose window it lies in.
   if (madeWindowless_ || !OwnsEventWindow(event->window)) return false;
   if (event->type == GDK_LEAVE_NOTIFY) TrackWindowlessHover(nullptr);
+  // A pointer that jumps in lands on a windowless part at once: its cursor shows from this event
+  // on, not from the first move after it.
+  if (event->type == GDK_ENTER_NOTIFY) TrackWindowlessHoverAt(event->window, event->x, event->y);
   if (event->detail == GDK_NOTIFY_INFERIOR) return false;
   if (event->type == GDK_ENTER_NOTIFY)
     MouseEnter();

@@ -284,6 +284,8 @@ private:
   TControl* WindowedHost();
   // Follows the windowless control under the pointer: its enter and leave, and its cursor.
   void TrackWindowlessHover(TControl* target);
+  // The same for the windowless control under a point of the client widget's window.
+  void TrackWindowlessHoverAt(GdkWindow* window, double x, double y);
   void ForgetWindowlessPointer();
   bool HoveredWindowless() const;
   void RaiseWindowless();

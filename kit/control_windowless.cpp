@@ -208,6 +208,12 @@ void TControl::TrackWindowlessHover(TControl* target) {
     SetWindowCursor(gtk_widget_get_window(client_), hoveredWindowless != nullptr ? hoveredWindowless->cursor_ : cursor_);
 }
 
+void TControl::TrackWindowlessHoverAt(GdkWindow* window, double x, double y) {
+  if (pressedWindowless != nullptr || client_ == nullptr || window != gtk_widget_get_window(client_)) return;
+  TControl* under = WindowlessControlAt(window, static_cast<int>(x), static_cast<int>(y));
+  TrackWindowlessHover(under != this ? under : nullptr);
+}
+
 bool TControl::HoveredWindowless() const { return hoveredWindowless == this; }
 
 void TControl::ForgetWindowlessPointer() {

@@ -69,6 +69,7 @@ GtkWidget* TScrollBox::CreateWidget() {
   // The area grows with the children, since a GtkFixed asks for room up to their far edges.
   // It may hold thousands of windowless children: a grid of them finds what an expose shows.
   GtkWidget* area = NewStackingFixed();
+  gtk_fixed_set_has_window(GTK_FIXED(area), TRUE);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
   gtk_widget_show(area);
