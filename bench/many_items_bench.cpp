@@ -1,6 +1,8 @@
 // Projects that hold many items, opened as File / Open Project does, by tsq_bench_gui_probe
 // ("open", gui_probe/open_probe.h) in a process of its own under openbox: empty texture items by
-// the thousand (their node windows), hundreds and thousands of small textures (their loading
+// the thousand (their node windows) in three layouts (a grid that spreads them far past the
+// visible canvas, the cascade the program places new items in, which stacks them in view, and
+// no positions at all, which puts every window at one place), hundreds and thousands of small textures (their loading
 // animations), and one item with a caption of 16 MiB (what showing it costs). One run each: a
 // run of 5,000 items takes seconds; the figures are the processor time of the whole process
 // until it is idle, the GUI thread's longest gap meanwhile and the resident memory added.
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -48,12 +51,31 @@ private:
   pid_t pid_ = -1;
 };
 
+// Where the items' windows lie.
+enum class TLayout {
+  kGrid,     // 40 columns 110 px apart, rows 120 px apart: most windows far off the canvas in view
+  kCascade,  // as items/item_cascade.cpp places new items: ten rows of 20 px, 20 columns of 45 px, again
+  kOnePlace  // no positions stored: every window at the same place
+};
+
 struct TProjectShape {
   int textures = 0;      // items of 16 x 16 pixels
   int emptyItems = 0;    // texture items without a picture
   int emptyMembers = 0;  // members no item names
   size_t captionBytes = 0;
+  TLayout layout = TLayout::kGrid;
 };
+
+void Place(TutlMCFSection& item, TLayout layout, int i) {
+  if (layout == TLayout::kGrid) {
+    item.SetInt("PositionX", 70 + (i % 40) * 110);
+    item.SetInt("PositionY", 60 + (i / 40) * 120);
+  } else if (layout == TLayout::kCascade) {
+    const int row = i % 10, column = (i / 10) % 20;
+    item.SetInt("PositionX", column * 45 + row * 20 + 70);
+    item.SetInt("PositionY", row * 20 + 57);
+  }
+}
 
 void AddMember(TTarFileWriter& writer, const std::string& name, const std::string& content) {
   TMemoryStream stream;
@@ -80,8 +102,7 @@ std::string WriteProject(const std::string& file, const TProjectShape& shape) {
     TutlMCFSection& item = config.Section(Format("Items.Item%016X", i));
     item.SetString("ClassName", "TTextureItem");
     item.SetString("Caption", shape.captionBytes > 0 ? std::string(shape.captionBytes, 'c') : Format("Item %d", i));
-    item.SetInt("PositionX", 70 + (i % 40) * 110);
-    item.SetInt("PositionY", 60 + (i / 40) * 120);
+    Place(item, shape.layout, i);
     return item;
   };
   for (int i = 0; i < shape.textures; ++i, ++index) {
@@ -127,6 +148,7 @@ struct TManyItemsRuns {
   std::string dir;
   std::unique_ptr<TWindowManager> manager;
   TOpenFigures empty, items1000, items5000, textures400, textures2000, caption;
+  TOpenFigures cascade1000, cascade5000, cascade10000, onePlace1000, onePlace5000;
   bool ran = false;
 
   void RunOnce() {
@@ -138,8 +160,13 @@ struct TManyItemsRuns {
     manager = std::make_unique<TWindowManager>();
     auto open = [&](const char* name, const TProjectShape& shape) {
       const TProjectShape scaled{BenchCount(shape.textures), BenchCount(shape.emptyItems),
-                                 BenchCount(shape.emptyMembers), shape.captionBytes};
-      return OpenInProbe(WriteProject(dir + "/" + name, scaled));
+                                 BenchCount(shape.emptyMembers), shape.captionBytes, shape.layout};
+      const std::string file = WriteProject(dir + "/" + name, scaled);
+      // Kept for opening them in another build beside this one.
+      if (const char* keep = std::getenv("TSQ_MANY_ITEMS_KEEP"))
+        std::filesystem::copy_file(file, std::string(keep) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      return OpenInProbe(file);
     };
     empty = open("empty.tsqp", {});
     items1000 = open("items1000.tsqp", {0, 1000});
@@ -147,6 +174,11 @@ struct TManyItemsRuns {
     textures400 = open("textures400.tsqp", {400});
     textures2000 = open("textures2000.tsqp", {2000, 0, 20000});
     caption = open("caption.tsqp", {0, 1, 0, size_t{16} << 20});
+    cascade1000 = open("cascade1000.tsqp", {0, 1000, 0, 0, TLayout::kCascade});
+    cascade5000 = open("cascade5000.tsqp", {0, 5000, 0, 0, TLayout::kCascade});
+    cascade10000 = open("cascade10000.tsqp", {0, 10000, 0, 0, TLayout::kCascade});
+    onePlace1000 = open("oneplace1000.tsqp", {0, 1000, 0, 0, TLayout::kOnePlace});
+    onePlace5000 = open("oneplace5000.tsqp", {0, 5000, 0, 0, TLayout::kOnePlace});
     manager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -170,6 +202,43 @@ const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases)
                   runs->items5000.cpuMs, runs->items5000.gapMs, runs->items1000.cpuMs, runs->empty.cpuMs);
   };
   cases.push_back(std::move(items));
+
+  // The layouts that put the windows in view: the cost of each as the count grows.
+  const struct {
+    const char* name;
+    const char* size;
+    TOpenFigures TManyItemsRuns::*project;
+    TOpenFigures TManyItemsRuns::*against;
+    const char* baseline;
+    double goal;
+  } growth[] = {
+      {"open 5,000 empty items, cascade layout: processor time, vs 1,000", "5,000", &TManyItemsRuns::cascade5000,
+       &TManyItemsRuns::cascade1000, "the same of 1,000 items", 6},
+      {"open 5,000 empty items at one place: processor time, vs 1,000", "5,000", &TManyItemsRuns::onePlace5000,
+       &TManyItemsRuns::onePlace1000, "the same of 1,000 items", 6},
+      {"open 10,000 empty items, cascade layout: processor time, vs 5,000", "10,000", &TManyItemsRuns::cascade10000,
+       &TManyItemsRuns::cascade5000, "the same of 5,000 items", 2.3},
+  };
+  for (const auto& row : growth) {
+    TBenchCase bench{row.name, row.size, nullptr, nullptr, row.baseline, row.goal};
+    bench.goalIsRatio = true;
+    bench.figures = [runs, project = row.project, against = row.against] {
+      runs->RunOnce();
+      return Once(((*runs).*project).cpuMs, ((*runs).*against).cpuMs);
+    };
+    bench.note = [runs, project = row.project] {
+      return Format("%.0f ms processor time (goal 6,000 at 5,000), longest GUI gap %.0f ms",
+                    ((*runs).*project).cpuMs, ((*runs).*project).gapMs);
+    };
+    cases.push_back(std::move(bench));
+  }
+  TBenchCase gap{"open 5,000 empty items, cascade layout: longest GUI gap", "5,000", nullptr, nullptr,
+                 "an empty project", 100};
+  gap.figures = [runs] {
+    runs->RunOnce();
+    return Once(runs->cascade5000.gapMs, runs->empty.gapMs);
+  };
+  cases.push_back(std::move(gap));
 
   // Rows against the opening of an empty project: a figure of one run, bounded by its goal.
   const struct {

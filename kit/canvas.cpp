@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "kit/graphic.h"
 
@@ -48,6 +50,50 @@ PangoLayout* MakeLayout(cairo_t* cr, const TFont& font, const std::string& text)
   pango_font_description_free(description);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
   return layout;
+}
+
+// Laying a text out is most of what measuring or drawing it costs, and the same texts come again
+// and again (every node window without a preview says the same in the same font): each text is
+// laid out once per font and kept, per thread, as the text library wants. A drawing context of
+// other font options lays a kept text out anew.
+class TLayoutCache {
+public:
+  ~TLayoutCache() { Clear(); }
+  PangoLayout* Layout(cairo_t* cr, const TFont& font, const std::string& text) {
+    std::string key = font.Name + '\n' + std::to_string(font.Height) + '\n' + text;
+    if (const auto found = layouts_.find(key); found != layouts_.end()) {
+      if (cr != nullptr) pango_cairo_update_layout(cr, found->second);
+      return found->second;
+    }
+    if (layouts_.size() >= kKept) Clear();
+    PangoLayout* layout = MakeLayout(cr != nullptr ? cr : Scratch(), font, text);
+    layouts_.emplace(std::move(key), layout);
+    return layout;
+  }
+
+private:
+  static constexpr size_t kKept = 512;
+  cairo_t* Scratch() {
+    if (scratch_ == nullptr) {
+      scratchSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      scratch_ = cairo_create(scratchSurface_);
+    }
+    return scratch_;
+  }
+  void Clear() {
+    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    layouts_.clear();
+    if (scratch_ != nullptr) cairo_destroy(scratch_), scratch_ = nullptr;
+    if (scratchSurface_ != nullptr) cairo_surface_destroy(scratchSurface_), scratchSurface_ = nullptr;
+  }
+  std::unordered_map<std::string, PangoLayout*> layouts_;
+  cairo_surface_t* scratchSurface_ = nullptr;
+  cairo_t* scratch_ = nullptr;
+};
+
+PangoLayout* CachedLayout(cairo_t* cr, const TFont& font, const std::string& text) {
+  thread_local TLayoutCache cache;
+  return cache.Layout(cr, font, text);
 }
 
 }  // namespace
@@ -158,27 +204,15 @@ int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).X; }
 int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).Y; }
 
 TPoint TCanvas::TextExtent(const std::string& text) {
-  // Measuring needs no drawable; an unbound canvas measures on a scratch surface.
-  cairo_surface_t* scratch = nullptr;
-  cairo_t* cr = cr_;
-  if (!cr) {
-    scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cr = cairo_create(scratch);
-  }
-  PangoLayout* layout = MakeLayout(cr, font_, text);
+  // Measuring needs no drawable; an unbound canvas measures as the text library lays out alone.
   int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  if (scratch) {
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-  }
+  pango_layout_get_pixel_size(CachedLayout(cr_, font_, text), &w, &h);
   return {w, h};
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!cr_) return;
-  PangoLayout* layout = MakeLayout(cr_, font_, text);
+  PangoLayout* layout = CachedLayout(cr_, font_, text);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   if (brush_.Style == TBrushStyle::bsSolid) {
@@ -189,7 +223,6 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, layout);
   cairo_new_path(cr_);
-  g_object_unref(layout);
   penPos_ = {x + w, y};
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/exceptions.h"
 #include "kit/callback_guard.h"
 #include "kit/gtk_input.h"
+#include "kit/stacking_fixed.h"
 #include "kit/widget_set.h"
 
 namespace tsq {
@@ -235,7 +236,10 @@ void TControl::PlaceChild(TControl& child) {
   GtkWidget* current = gtk_widget_get_parent(childWidget);
   if (current == client) return;
   if (current != nullptr) gtk_container_remove(GTK_CONTAINER(current), childWidget);
-  gtk_fixed_put(GTK_FIXED(client), childWidget, child.left_, child.top_);
+  if (IsStackingFixed(client))
+    StackingFixedPut(client, childWidget, child.left_, child.top_, child.PaintsWholeArea());
+  else
+    gtk_fixed_put(GTK_FIXED(client), childWidget, child.left_, child.top_);
 }
 
 void TControl::RemoveChildWidget(TControl& child) {
@@ -297,7 +301,10 @@ int TControl::NaturalHeight() { return NaturalRequisition(Handle()).height; }
 void TControl::ApplyBounds() {
   gtk_widget_set_size_request(widget_, width_, height_);
   GtkWidget* container = gtk_widget_get_parent(widget_);
-  if (container != nullptr && GTK_IS_FIXED(container)) gtk_fixed_move(GTK_FIXED(container), widget_, left_, top_);
+  if (container != nullptr && IsStackingFixed(container))
+    StackingFixedMove(container, widget_, left_, top_);
+  else if (container != nullptr && GTK_IS_FIXED(container))
+    gtk_fixed_move(GTK_FIXED(container), widget_, left_, top_);
 }
 
 void TControl::SetVisible(bool visible) {
@@ -388,23 +395,6 @@ void TControl::ApplyCursor() {
 
 void TControl::HandleRealize() { ApplyCursor(); }
 
-void TControl::ApplyFont() {
-  GtkWidget* text = TextWidget();
-  if (text == nullptr) return;
-  if (madeWindowless_ && GTK_IS_LABEL(text)) {
-    ApplyFontAsAttributes(text);
-    return;
-  }
-  std::string description = font_.PangoDescription();
-  PangoFontDescription* font = description.empty() ? nullptr : pango_font_description_from_string(description.c_str());
-  gtk_widget_modify_font(text, font);
-  if (font != nullptr) pango_font_description_free(font);
-  GdkColor color = GdkColorOf(font_.Color());
-  const GdkColor* colorOrTheme = font_.Color() == clDefault ? nullptr : &color;
-  gtk_widget_modify_fg(text, GTK_STATE_NORMAL, colorOrTheme);
-  gtk_widget_modify_text(text, GTK_STATE_NORMAL, colorOrTheme);
-}
-
 void TControl::SetMouseCapture(bool capture) {
   if (capture == captured_) return;
   if (capture) HandleNeeded();
@@ -466,6 +456,9 @@ bool TControl::HandleCrossingEvent(GdkEventCrossing* event) {
   // A windowless control hears of the pointer from the ancestor whose window it lies in.
   if (madeWindowless_ || !OwnsEventWindow(event->window)) return false;
   if (event->type == GDK_LEAVE_NOTIFY) TrackWindowlessHover(nullptr);
+  // A pointer that jumps in lands on a windowless part at once: its cursor shows from this event
+  // on, not from the first move after it.
+  if (event->type == GDK_ENTER_NOTIFY) TrackWindowlessHoverAt(event->window, event->x, event->y);
   if (event->detail == GDK_NOTIFY_INFERIOR) return false;
   if (event->type == GDK_ENTER_NOTIFY)
     MouseEnter();

@@ -284,10 +284,15 @@ private:
   TControl* WindowedHost();
   // Follows the windowless control under the pointer: its enter and leave, and its cursor.
   void TrackWindowlessHover(TControl* target);
+  // The same for the windowless control under a point of the client widget's window.
+  void TrackWindowlessHoverAt(GdkWindow* window, double x, double y);
   void ForgetWindowlessPointer();
   bool HoveredWindowless() const;
   void RaiseWindowless();
   void FillWindowlessBackground(GdkEventExpose* event);
+  // Whether the control paints every pixel of its area (a windowless container fills its own
+  // background), so that nothing beneath it needs painting.
+  bool PaintsWholeArea() const;
   // A windowless label's font and colour as Pango attributes of its text: a modifier style per
   // widget would make GTK keep one more style combination for every node window.
   void ApplyFontAsAttributes(GtkWidget* label);

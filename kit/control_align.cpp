@@ -2,10 +2,18 @@
 // children fill the client area from its edges inwards, in the order top, bottom, left, right,
 // client, each taking its border spacing on every side; the others keep the gaps that their
 // anchors hold to the right and bottom edges as the client area changes size.
+#include <gtk/gtk.h>
+
 #include "foundation/scope_exit.h"
 #include "kit/control.h"
 
 namespace tsq {
+
+// The root of a windowless tree lays out its own parts when their texts change: queued on it
+// instead of on its parent, a new text never lays out its thousands of siblings.
+void TControl::KeepLayoutInside() {
+  if (GTK_IS_CONTAINER(widget_)) gtk_container_set_resize_mode(GTK_CONTAINER(widget_), GTK_RESIZE_QUEUE);
+}
 
 void TControl::UpdateAnchorGaps() {
   if (parent_ == nullptr) return;

@@ -9,6 +9,7 @@
 #include "kit/callback_guard.h"
 #include "kit/control.h"
 #include "kit/gtk_input.h"
+#include "kit/stacking_fixed.h"
 
 namespace tsq {
 namespace {
@@ -57,6 +58,36 @@ void SetWindowCursor(GdkWindow* window, TCursor cursor) {
   if (shown != nullptr) gdk_cursor_unref(shown);
 }
 
+// The links of the raised children go to the end of the list, in the order they were raised: one
+// walk of the list for all of them.
+// orderOf tells when a child was raised, or -1 when it was not.
+template <typename RaiseOrderOf>
+void RaiseInList(GtkFixed* fixed, RaiseOrderOf orderOf) {
+  GList* kept = nullptr;
+  GList* keptTail = nullptr;
+  std::vector<std::pair<int64_t, GList*>> raisedLinks;
+  for (GList* it = fixed->children; it != nullptr;) {
+    GList* next = it->next;
+    it->prev = it->next = nullptr;
+    if (const int64_t order = orderOf(static_cast<GtkFixedChild*>(it->data)->widget); order >= 0) {
+      raisedLinks.emplace_back(order, it);
+    } else {
+      if (keptTail == nullptr) kept = it;
+      else keptTail->next = it, it->prev = keptTail;
+      keptTail = it;
+    }
+    it = next;
+  }
+  std::sort(raisedLinks.begin(), raisedLinks.end());
+  for (auto& [order, link] : raisedLinks) {
+    if (keptTail == nullptr) kept = link;
+    else keptTail->next = link, link->prev = keptTail;
+    keptTail = link;
+  }
+  fixed->children = kept;
+  if (!raisedLinks.empty()) gtk_widget_queue_draw(GTK_WIDGET(fixed));
+}
+
 }  // namespace
 
 bool TControl::Windowless() const {
@@ -75,18 +106,30 @@ TControl* TControl::WindowedHost() {
   return host;
 }
 
-// The children's widgets lie in the GtkFixed's list in the order they are drawn, the topmost last.
+// The children's widgets lie in the GtkFixed's list in the order they are drawn, the topmost last;
+// a canvas of many finds the few under the point in its grid.
 TControl* TControl::WindowlessControlAt(GdkWindow* window, int x, int y) {
   if (!PendingRaises().empty()) ApplyPendingRaises();
   if (window == nullptr || client_ == nullptr || !GTK_IS_FIXED(client_) || gtk_widget_get_window(client_) != window)
     return this;
-  for (GList* link = g_list_last(GTK_FIXED(client_)->children); link != nullptr; link = link->prev) {
-    GtkWidget* widget = static_cast<GtkFixedChild*>(link->data)->widget;
+  auto holder = [&](GtkWidget* widget) -> TControl* {
     TControl* child = OwnControlOf(widget);
-    if (child == nullptr || !child->madeWindowless_ || !gtk_widget_get_mapped(widget)) continue;
-    if (Holds(widget->allocation, x, y)) return child->WindowlessControlAt(window, x, y);
+    if (child == nullptr || !child->madeWindowless_ || !gtk_widget_get_mapped(widget)) return nullptr;
+    return Holds(widget->allocation, x, y) ? child : nullptr;
+  };
+  if (IsStackingFixed(client_)) {
+    for (GtkWidget* widget : StackingFixedChildrenAt(client_, x, y))
+      if (TControl* child = holder(widget)) return child->WindowlessControlAt(window, x, y);
+    return this;
   }
+  for (GList* link = g_list_last(GTK_FIXED(client_)->children); link != nullptr; link = link->prev)
+    if (TControl* child = holder(static_cast<GtkFixedChild*>(link->data)->widget))
+      return child->WindowlessControlAt(window, x, y);
   return this;
+}
+
+bool TControl::PaintsWholeArea() const {
+  return madeWindowless_ && widget_ != nullptr && widget_ == client_ && GTK_IS_FIXED(client_);
 }
 
 TControl* TControl::PointerTarget(double x, double y, TPoint& local) {
@@ -165,6 +208,12 @@ void TControl::TrackWindowlessHover(TControl* target) {
     SetWindowCursor(gtk_widget_get_window(client_), hoveredWindowless != nullptr ? hoveredWindowless->cursor_ : cursor_);
 }
 
+void TControl::TrackWindowlessHoverAt(GdkWindow* window, double x, double y) {
+  if (pressedWindowless != nullptr || client_ == nullptr || window != gtk_widget_get_window(client_)) return;
+  TControl* under = WindowlessControlAt(window, static_cast<int>(x), static_cast<int>(y));
+  TrackWindowlessHover(under != this ? under : nullptr);
+}
+
 bool TControl::HoveredWindowless() const { return hoveredWindowless == this; }
 
 void TControl::ForgetWindowlessPointer() {
@@ -200,31 +249,16 @@ void TControl::ApplyPendingRaises() {
       containers.push_back(GTK_FIXED(parent));
   }
   for (GtkFixed* fixed : containers) {
-    // The links of the raised children go to the end, in the order they were raised.
-    GList* kept = nullptr;
-    GList* keptTail = nullptr;
-    std::vector<std::pair<int64_t, GList*>> raisedLinks;
-    for (GList* it = fixed->children; it != nullptr;) {
-      GList* next = it->next;
-      it->prev = it->next = nullptr;
-      TControl* child = OwnControlOf(static_cast<GtkFixedChild*>(it->data)->widget);
-      if (child != nullptr && child->raisePending_) {
-        raisedLinks.emplace_back(child->raiseOrder_, it);
-      } else {
-        if (keptTail == nullptr) kept = it;
-        else keptTail->next = it, it->prev = keptTail;
-        keptTail = it;
-      }
-      it = next;
-    }
-    std::sort(raisedLinks.begin(), raisedLinks.end());
-    for (auto& [order, link] : raisedLinks) {
-      if (keptTail == nullptr) kept = link;
-      else keptTail->next = link, link->prev = keptTail;
-      keptTail = link;
-    }
-    fixed->children = kept;
-    if (!raisedLinks.empty()) gtk_widget_queue_draw(GTK_WIDGET(fixed));
+    if (IsStackingFixed(GTK_WIDGET(fixed))) continue;
+    RaiseInList(fixed, [](GtkWidget* widget) -> int64_t {
+      TControl* child = OwnControlOf(widget);
+      return child != nullptr && child->raisePending_ ? child->raiseOrder_ : -1;
+    });
+  }
+  // A canvas of many keeps each child's link: the raised go to the top one by one.
+  for (TControl* control : raised) {
+    GtkWidget* parent = control->widget_ != nullptr ? gtk_widget_get_parent(control->widget_) : nullptr;
+    if (IsStackingFixed(parent)) StackingFixedRaise(parent, control->widget_);
   }
   for (TControl* control : raised) control->raisePending_ = false;
 }
@@ -245,30 +279,6 @@ void TControl::FillWindowlessBackground(GdkEventExpose* event) {
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_fill(cr);
   cairo_destroy(cr);
-}
-
-}  // namespace tsq
-
-namespace tsq {
-
-void TControl::KeepLayoutInside() {
-  if (GTK_IS_CONTAINER(widget_)) gtk_container_set_resize_mode(GTK_CONTAINER(widget_), GTK_RESIZE_QUEUE);
-}
-
-void TControl::ApplyFontAsAttributes(GtkWidget* label) {
-  PangoAttrList* attributes = pango_attr_list_new();
-  const std::string description = font_.PangoDescription();
-  if (!description.empty()) {
-    PangoFontDescription* font = pango_font_description_from_string(description.c_str());
-    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
-    pango_font_description_free(font);
-  }
-  if (const TColor color = font_.Color(); color != clDefault)
-    pango_attr_list_insert(attributes, pango_attr_foreground_new(static_cast<guint16>(ColorRed(color) * 257),
-                                                                 static_cast<guint16>(ColorGreen(color) * 257),
-                                                                 static_cast<guint16>(ColorBlue(color) * 257)));
-  gtk_label_set_attributes(GTK_LABEL(label), attributes);
-  pango_attr_list_unref(attributes);
 }
 
 }  // namespace tsq

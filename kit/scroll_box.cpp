@@ -6,6 +6,7 @@
 
 #include "kit/callback_guard.h"
 #include "kit/change_guard.h"
+#include "kit/stacking_fixed.h"
 
 namespace tsq {
 namespace {
@@ -66,7 +67,9 @@ GtkWidget* TScrollBox::CreateWidget() {
   // lets its area take the focus, and then shows it.
   gtk_widget_set_can_focus(scrolled, FALSE);
   // The area grows with the children, since a GtkFixed asks for room up to their far edges.
-  GtkWidget* area = TControl::CreateWidget();
+  // It may hold thousands of windowless children: a grid of them finds what an expose shows.
+  GtkWidget* area = NewStackingFixed();
+  gtk_fixed_set_has_window(GTK_FIXED(area), TRUE);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
   gtk_widget_show(area);

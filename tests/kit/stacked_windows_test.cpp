@@ -1,0 +1,102 @@
+// Thousands of windowless windows stacked on a scroll box, as node windows lie on the canvas:
+// what an expose of the whole area paints, and which one a point finds.
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <vector>
+
+#include "kit/form.h"
+#include "kit/scroll_box.h"
+#include "kit_test_support.h"
+#include "tests/support/kit/input_driver.h"
+
+namespace tsq::test {
+namespace {
+
+constexpr int kWindows = 3000;
+
+// A window without an X window of its own that counts its paints.
+class TCountingWindow : public TControl {
+public:
+  explicit TCountingWindow(TComponent* owner) : TControl(owner) { SetWindowless(true); }
+  int paints_ = 0;
+
+protected:
+  void Paint(GdkEventExpose*) override { ++paints_; }
+};
+
+// Where the i-th window lies: all at one place, or in the program's cascade of new items (ten
+// rows 20 px apart, 20 columns 45 px apart, then again over the same places).
+struct TLayoutCase {
+  const char* name;
+  TPoint (*place)(int i);
+  int topLayer;  // the windows that nothing covers
+};
+
+const TLayoutCase kLayouts[] = {
+    {"one place", [](int) { return TPoint{40, 40}; }, 1},
+    {"cascade", [](int i) { return TPoint{(i / 10) % 20 * 45 + i % 10 * 20 + 20, i % 10 * 20 + 10}; }, 200},
+};
+
+class StackedWindowsTest : public KitTest {
+protected:
+  void MakeForm() {
+    windows_.clear();
+    form_ = std::make_unique<TForm>();
+    form_->SetBounds(0, 0, 1240, 420);
+    box_ = new TScrollBox(form_.get());
+    box_->SetAlign(TAlign::alClient);
+    box_->SetParent(form_.get());
+  }
+
+  void Lay(const TLayoutCase& layout) {
+    for (int i = 0; i < kWindows; ++i) {
+      auto* window = new TCountingWindow(form_.get());
+      const TPoint place = layout.place(i);
+      window->SetBounds(place.X, place.Y, 100, 95);
+      window->SetParent(box_);
+      windows_.push_back(window);
+    }
+    form_->Show();
+    ASSERT_TRUE(ProcessUntil([&] { return windows_.back()->paints_ > 0; })) << "the top window never painted";
+  }
+
+  // Paints the whole area once, at once, and counts the windows that painted.
+  int PaintedInFullExpose() {
+    for (TCountingWindow* window : windows_) window->paints_ = 0;
+    GdkWindow* area = gtk_widget_get_window(windows_.front()->Handle());
+    gdk_window_invalidate_rect(area, nullptr, TRUE);
+    gdk_window_process_updates(area, TRUE);
+    int painted = 0;
+    for (TCountingWindow* window : windows_) painted += window->paints_ > 0;
+    return painted;
+  }
+
+  std::unique_ptr<TForm> form_;
+  TScrollBox* box_ = nullptr;
+  std::vector<TCountingWindow*> windows_;
+};
+
+TEST_F(StackedWindowsTest, AnExposePaintsOnlyTheWindowsThatNothingAboveCovers) {
+  for (const TLayoutCase& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    MakeForm();
+    Lay(layout);
+    const int painted = PaintedInFullExpose();
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, layout.topLayer) << "covered windows painted";
+    EXPECT_GT(windows_.back()->paints_, 0) << "the topmost window did not paint";
+    // Raised, a covered window is the one that shows, and the one the pointer finds there.
+    TCountingWindow& low = *windows_[static_cast<size_t>(kWindows) / 2 - 1];
+    low.BringToFront();
+    TInputDriver::ProcessEvents();
+    PaintedInFullExpose();
+    EXPECT_GT(low.paints_, 0) << "the raised window did not paint";
+    const TPoint centre{low.Left() + 50, low.Top() + 40};
+    EXPECT_EQ(box_->WindowlessControlAt(gtk_widget_get_window(low.Handle()), centre.X, centre.Y), &low);
+    form_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace tsq::test
