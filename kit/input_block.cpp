@@ -72,14 +72,101 @@ void PutAndFree(std::vector<GdkEvent*>& events) {
   events.clear();
 }
 
-// The held events go back into GDK's queue, where the main loop hands them to the windows as it
+// The top-level widget of the window a close request is meant for; nullptr when it is gone.
+GtkWidget* ToplevelOf(GdkWindow* window) {
+  if (window == nullptr || gdk_window_is_destroyed(window)) return nullptr;
+  gpointer widget = nullptr;
+  gdk_window_get_user_data(window, &widget);
+  return widget != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(widget)) : nullptr;
+}
+
+// GTK drops a close request for a window while a grab of another window is in place (a modal
+// dialog's, or a block's): the window cannot take it now.
+bool ShadowedByGrab(GtkWidget* toplevel) {
+  GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(toplevel)));
+  return grab != nullptr && gtk_widget_get_toplevel(grab) != toplevel;
+}
+
+// Close requests of ended blocks that are to be handed on in the next quiet turn of the main loop.
+std::vector<GdkEvent*>& ClosesToHandOn() {
+  static std::vector<GdkEvent*> closes;
+  return closes;
+}
+guint handOnSource = 0;
+
+void HandOnClosesLater();
+
+void FreeEvent(gpointer event, GClosure*) { gdk_event_free(static_cast<GdkEvent*>(event)); }
+
+// The grab that shadowed the window has gone: the close it waited for is handed on next. The
+// connection owns the request, so that one for a window destroyed meanwhile goes with it.
+void HandOnWhenUnshadowed(GtkWidget* toplevel, gboolean wasShadowed, gpointer close) {
+  if (!wasShadowed) return;
+  ClosesToHandOn().push_back(gdk_event_copy(static_cast<GdkEvent*>(close)));
+  g_signal_handlers_disconnect_by_func(toplevel, reinterpret_cast<gpointer>(HandOnWhenUnshadowed), close);
+  HandOnClosesLater();
+}
+
+bool CloseWaitsFor(GtkWidget* toplevel, GdkWindow* window) {
+  return g_signal_handler_find(toplevel, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                               reinterpret_cast<gpointer>(HandOnWhenUnshadowed), nullptr) != 0 ||
+         std::any_of(ClosesToHandOn().begin(), ClosesToHandOn().end(),
+                     [window](GdkEvent* e) { return e->any.window == window; });
+}
+
+// A close request that the window cannot take now is not lost: the command that blocked often
+// ends with a modal dialog of its own (the error of a save that failed), and the request waits
+// until that is answered and acts then.
+gboolean HandOnCloses(gpointer) {
+  handOnSource = 0;
+  std::vector<GdkEvent*> closes;
+  closes.swap(ClosesToHandOn());
+  for (GdkEvent* close : closes) {
+    GtkWidget* toplevel = ToplevelOf(close->any.window);
+    if (toplevel != nullptr && ShadowedByGrab(toplevel)) {
+      g_signal_connect_data(toplevel, "grab-notify", G_CALLBACK(HandOnWhenUnshadowed), close, FreeEvent,
+                            static_cast<GConnectFlags>(0));
+      continue;
+    }
+    if (toplevel != nullptr) gtk_main_do_event(close);
+    gdk_event_free(close);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// Below the events: the keys handed on with a close, and whatever came after them, go first.
+void HandOnClosesLater() {
+  if (handOnSource == 0) handOnSource = g_idle_add_full(G_PRIORITY_DEFAULT + 1, HandOnCloses, nullptr, nullptr);
+}
+
+// A close request goes on once per window, however often it was asked before it acted.
+void HandOnClose(GdkEvent* close) {
+  GtkWidget* toplevel = ToplevelOf(close->any.window);
+  if (toplevel == nullptr || CloseWaitsFor(toplevel, close->any.window)) {
+    gdk_event_free(close);
+    return;
+  }
+  ClosesToHandOn().push_back(close);
+  HandOnClosesLater();
+}
+
+// The held keys go back into GDK's queue, where the main loop hands them to the windows as it
 // hands on every event. They came before whatever is queued now, so that goes in behind them: a
-// key typed after the block still comes after the ones typed during it.
+// key typed after the block still comes after the ones typed during it. The close requests
+// follow once those are handled.
 void ReleaseHeldEvents() {
   if (HeldEvents().empty()) return;
+  std::vector<GdkEvent*> keys;
+  for (GdkEvent* event : HeldEvents()) {
+    if (event->type == GDK_DELETE)
+      HandOnClose(event);
+    else
+      keys.push_back(event);
+  }
+  HeldEvents().clear();
   std::vector<GdkEvent*> later;
   while (GdkEvent* event = gdk_event_get()) later.push_back(event);
-  PutAndFree(HeldEvents());
+  PutAndFree(keys);
   PutAndFree(later);
 }
 

@@ -6,7 +6,8 @@
 // handed on, in the order they were pressed, once the last block has ended, so that a shortcut
 // pressed while a project loads acts on the loaded project. A window's close request (the window
 // manager's close button, Alt+F4) is held the same way and taken once the block has ended, once
-// however often it came. A command that takes more than a moment shows the busy cursor meanwhile.
+// however often it came, after the held keys; when a modal dialog comes first (the error of the
+// command that blocked), the request waits until the dialog is answered. A command that takes more than a moment shows the busy cursor meanwhile.
 #include "kit/busy_cursor.h"
 
 typedef struct _GtkWidget GtkWidget;

@@ -163,6 +163,8 @@ private:
   TStatusChangedEvent StatusHandler() { return TStatusChangedEvent(this, &TMainForm::ItemStatusChanged); }
 
   bool modified_ = false;
+  // The user let the project go and the window closes: no request asks about the project again.
+  bool closing_ = false;
   bool loading_ = false;
   bool listening_ = false;
   std::string fileName_;

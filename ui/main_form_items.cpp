@@ -206,7 +206,11 @@ void TMainForm::ShowTextureLoadFailure(TTextureItem&, const std::string& reason)
   DialogService().MessageDlg("Error", "unable to load texture: " + reason, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
-void TMainForm::ItemStatusChanged(TItem*, TItemStatus, TItemStatus) { modified_ = true; }
+// Emptying the list at close changes the statuses of the items it takes away: that is no change
+// of the project.
+void TMainForm::ItemStatusChanged(TItem*, TItemStatus, TItemStatus) {
+  if (!closing_) modified_ = true;
+}
 
 void TMainForm::ItemControlActivate(TComponent* sender) {
   auto* control = dynamic_cast<TItemControl*>(sender);

@@ -109,14 +109,27 @@ void TMainForm::ApplicationPropertiesIdle(TComponent*, bool& done) {
   done = !RenderForm->FramePending();
 }
 
+// Once the user has let the project go, the close is under way for good: a second request (Ctrl+Q
+// pressed twice, or Ctrl+Q and the close button), which the emptying holds and hands on when it
+// has ended, or which comes while the program shuts down, finds nothing to ask about. Asking
+// again would offer to save the emptied project over the file the user had just saved.
 void TMainForm::FormClose(TComponent*, TCloseAction& action) {
+  if (closing_) {
+    action = TCloseAction::caNone;
+    return;
+  }
   if (!AskSaveChanges()) {
     action = TCloseAction::caNone;
     return;
   }
+  closing_ = true;
   ActivateItemControl(nullptr);
-  TInputBlock block;
-  ItemList().Clear();
+  {
+    TInputBlock block;
+    ItemList().Clear();
+  }
+  // The items' last status changes belong to the project that was let go, not to a new change.
+  modified_ = false;
 }
 
 void TMainForm::FormDestroy(TComponent*) {
@@ -244,6 +257,9 @@ void TMainForm::SaveProject() {
 }
 
 bool TMainForm::SaveProjectAs() {
+  // A project that has a file (opened from it or saved to it) is offered under its own name, in
+  // its own folder; one without is offered the name last chosen in this dialog.
+  if (!fileName_.empty()) saveProjectDlg_->SetFileName(fileName_);
   while (saveProjectDlg_->Execute()) {
     const std::string name = saveProjectDlg_->FileName();
     if (FileExists(name)) {

@@ -1,9 +1,12 @@
 // The main window while the render thread works: deleting and adding items return at once, a
-// save of a large result waits without freezing the program and cannot be disturbed half-way,
-// and saves at the sizes users make succeed. Jobs are held inside their GL work by the
+// save of a large result waits without freezing the program and cannot be disturbed half-way, a
+// close made meanwhile acts once the save has ended (also when it failed), and saves at the sizes
+// users make succeed. Jobs are held inside their GL work by the
 // render-job hook, so that nothing here depends on how fast the machine is.
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/stream.h"
@@ -23,6 +27,8 @@
 #include "items/item_release.h"
 #include "render/render_limits.h"
 #include "items/texture_item.h"
+#include "kit/application.h"
+#include "kit/dialog_service.h"
 #include "kit/input_block.h"
 #include "program_forms_fixture.h"
 #include "tests/items/item_read_back.h"
@@ -32,6 +38,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/item_control.h"
 #include "ui/main_form.h"
+#include "dialog_watch.h"
 #include "window_close.h"
 
 namespace tsq::test {
@@ -52,6 +59,54 @@ bool BusyCursorOn(TControl& control) {
 std::string PixelsOf(const TglBitmapData& data) {
   return std::string(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.DataSize()));
 }
+
+// The program's errors in GTK's own modal message box, as the program shows them; every other
+// question answered by the script.
+class TErrorsShownForReal : public IDialogService {
+public:
+  explicit TErrorsShownForReal(IDialogService& script) : script_(script) {}
+  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                          TMsgDlgButtons buttons) override {
+    if (caption != "Error") return script_.MessageDlg(caption, text, kind, buttons);
+    shownError = text;
+    return GtkDialogService().MessageDlg(caption, text, kind, buttons);
+  }
+  bool ExecuteFileDialog(TFileDialogRequest& request) override { return script_.ExecuteFileDialog(request); }
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    return script_.InputQuery(caption, prompt, value);
+  }
+
+  std::string shownError;
+
+private:
+  IDialogService& script_;
+};
+
+// While it lives, files of this process cannot grow past what the smallest project archive takes
+// (its end blocks alone are 1024 bytes): a save fails as on a full disk, with "File too large".
+class TFileSizeLimit {
+public:
+  TFileSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previousSignal_);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    struct rlimit limit = previous_;
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    sigaction(SIGXFSZ, &previousSignal_, nullptr);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+  struct rlimit previous_ {};
+  struct sigaction previousSignal_ {};
+};
 
 class MainWindowBusyTest : public ProgramFormsTest {
 protected:
@@ -246,6 +301,48 @@ TEST_F(MainWindowBusyTest, ClosingTheWindowDuringASaveIsTakenOnceTheSaveHasEnded
   EXPECT_TRUE(MainForm->Visible());
   EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
   MainForm->SetOnCloseQuery(previous);
+}
+
+// The user closes the main window while a project saves, and the save fails: the error box
+// comes first, and once it is answered the close acts, asking about the project that is still
+// unsaved.
+TEST_F(MainWindowBusyTest, AClosingDuringASaveThatFailsAsksOnceTheErrorIsAnswered) {
+  ASSERT_NE(FilteredTexture(64), nullptr);
+  std::string window = VisibleWindowsOf(getpid(), "Tessolit");
+  ASSERT_EQ(std::count(window.begin(), window.end(), '\n'), 1) << window;
+  window.pop_back();
+  const std::string project = dir_.File("failing.tsqp");
+  THeldRenderJob held("ReadBack");
+  std::optional<TFileSizeLimit> limit;
+  bool heldClose = false;
+  held.SetOnHold([&] {
+    const int seen = TInputBlock::CloseRequestsSeen();
+    AskWindowManagerToClose(window);
+    heldClose = ProcessUntil([&] { return TInputBlock::CloseRequestsSeen() == seen + 1; });
+    limit.emplace();
+    held.Release();
+  });
+  TErrorsShownForReal shown(dialogs_);
+  TDialogServiceOverride errorsShown(shown);
+  // Through the toolkit's handler, which shows the error modally.
+  Application().SetOnException(nullptr);
+  dialogs_.AnswerFile(project);
+  dialogs_.AnswerMessage(mrCancel);  // "Save Changes?": the program stays for the tests after this one
+  const TDialogOutcome error =
+      ActInDialog("Error", {"Return"}, [] { TMenuDriver::Choose(*MainForm, "&File/S&ave Project As ..."); });
+  limit.reset();
+  Application().SetOnException([this](TComponent*, const std::exception& e) { errors_.push_back(e.what()); });
+  EXPECT_TRUE(heldClose) << "the window manager's close request did not come";
+  EXPECT_TRUE(error.focused) << "no error box";
+  EXPECT_NE(shown.shownError.find("File too large"), std::string::npos) << shown.shownError;
+  EXPECT_FALSE(std::filesystem::exists(project));
+  EXPECT_TRUE(MainForm->Modified());
+
+  TInputDriver::ProcessEvents();
+  ASSERT_FALSE(dialogs_.Questions().empty());
+  EXPECT_EQ(dialogs_.Questions().back().Caption, "Save Changes?") << "the close was lost with the error";
+  EXPECT_TRUE(MainForm->Visible());
+  EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
 }
 
 }  // namespace

@@ -436,6 +436,30 @@ TEST_F(MainWindowTest, SavingOverAnExistingFileAsksFirst) {
   EXPECT_FALSE(MainForm->Modified());
 }
 
+// "Save Project As" offers the project's own file: the one it was opened from, not the name
+// chosen last in the dialog for another project; a project without a file keeps that name.
+TEST_F(MainWindowTest, SaveAsOffersTheFileTheProjectWasOpenedFrom) {
+  ASSERT_NE(AddTexture(), nullptr);
+  const std::string opened = dir_.File("opened.tsqp");
+  ItemList().SaveToFile(opened);
+  const std::string other = dir_.File("sub/other.tsqp");
+  std::filesystem::create_directories(dir_.File("sub"));
+  dialogs_.AnswerFile(other);
+  M::Choose(*MainForm, "&File/S&ave Project As ...");
+  ASSERT_EQ(MainForm->FileName(), other);
+
+  MainForm->OpenProjectFile(opened);
+  dialogs_.AnswerCancel();
+  M::PressShortCut(*MainForm, "Ctrl+Shift+S");
+  EXPECT_EQ(dialogs_.Questions().back().File.FileName, opened);
+
+  ResetProject();
+  dialogs_.AnswerCancel();
+  M::PressShortCut(*MainForm, "Ctrl+Shift+S");
+  EXPECT_EQ(dialogs_.Questions().back().File.FileName, opened) << "the name last offered";
+  EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
+}
+
 TEST_F(MainWindowTest, AProjectThatFailsToOpenLeavesNoFileNameToSaveOver) {
   const std::string bad = dir_.File("bad.tsqp");
   WriteWholeFile(bad, std::string(2000, 'x'));

@@ -1,19 +1,27 @@
 // A project of many items opened in-process: its node windows are made a batch a turn of the
 // main loop, so that the GUI thread serves other events meanwhile, and end up all made, stacked and
-// placed as saved; a project replaced or emptied while they are made leaves no window behind.
+// placed as saved; a project replaced or emptied while they are made leaves no window behind; a key
+// pressed meanwhile acts once they are all there.
+#include <gdk/gdkkeysyms.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "items/item_class.h"
 #include "items/item_list.h"
+#include "kit/dialog_service.h"
 #include "kit/input_block.h"
 #include "program_forms_fixture.h"
+#include "program_run.h"
+#include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/stacking.h"
+#include "tests/support/kit/window_manager_round_trip.h"
 #include "tests/support/temp_dir.h"
 #include "ui/item_control.h"
 #include "ui/item_control_panel.h"
@@ -44,6 +52,59 @@ private:
   unsigned source_ = 0;
   std::set<size_t> counts_;
 };
+
+// Answers the script's questions and notes whether node windows were still to be made when the
+// save dialog was asked for.
+class TSaveDialogWatch : public IDialogService {
+public:
+  explicit TSaveDialogWatch(IDialogService& script) : script_(script) {}
+  TModalResult MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType kind,
+                          TMsgDlgButtons buttons) override {
+    return script_.MessageDlg(caption, text, kind, buttons);
+  }
+  bool ExecuteFileDialog(TFileDialogRequest& request) override {
+    ++saveDialogs;
+    if (MainForm->NodeWindowsPending()) askedDuringTheTurns = true;
+    return script_.ExecuteFileDialog(request);
+  }
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    return script_.InputQuery(caption, prompt, value);
+  }
+  int saveDialogs = 0;
+  bool askedDuringTheTurns = false;
+
+private:
+  IDialogService& script_;
+};
+
+// When GTK first had the Ctrl+Shift+S pressed for real: while node windows were still to be made.
+struct TSaveAsKey {
+  bool seen = false;
+  bool seenDuringTheTurns = false;
+};
+
+gint SeeSaveAsKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto& key = *static_cast<TSaveAsKey*>(data);
+  const guint modifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
+  if (event->type != GDK_KEY_PRESS || event->keyval != GDK_S || (event->state & modifiers) != modifiers) return FALSE;
+  if (!key.seen) key.seenDuringTheTurns = MainForm->NodeWindowsPending();
+  key.seen = true;
+  return FALSE;
+}
+
+// An idle call above those that make the turns, so that no turn runs until GTK has had the key: it
+// comes between two turns, whatever the machine's speed. Bounded against hanging only.
+struct TTurnsHeld {
+  const TSaveAsKey* key = nullptr;
+  std::chrono::steady_clock::time_point until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPollBoundMs);
+  bool over = false;
+};
+
+gboolean HoldTheTurnsForTheKey(gpointer data) {
+  auto& held = *static_cast<TTurnsHeld*>(data);
+  held.over = held.key->seen || std::chrono::steady_clock::now() > held.until;
+  return held.over ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
 
 class NodeWindowsInTurnsTest : public ProgramFormsTest {
 protected:
@@ -125,6 +186,39 @@ TEST_F(NodeWindowsInTurnsTest, AProjectReplacedOrEmptiedWhileItsWindowsAreMadeLe
   EXPECT_TRUE(NodeWindows().empty());
   EXPECT_FALSE(TInputBlock::Active());
   EXPECT_TRUE(errors_.empty());
+}
+
+// A shortcut that the user presses for real while the windows are made waits, as during the load,
+// and acts once, when every window is there.
+TEST_F(NodeWindowsInTurnsTest, AKeyPressedBetweenTheTurnsActsOnceWhenEveryWindowIsMade) {
+  if (!WindowManagerRunning(gtk_widget_get_window(MainForm->Handle()))) GTEST_SKIP() << "needs a window manager";
+  ASSERT_TRUE(ProcessWithIdleUntil([] { return gtk_window_is_active(GTK_WINDOW(MainForm->Handle())); }))
+      << "the main window never had the focus";
+  const std::string file = SaveProjectOf(kItems, "keys");
+  TSaveDialogWatch watch(dialogs_);
+  TDialogServiceOverride watching(watch);
+  dialogs_.AnswerCancel();
+  TSaveAsKey key;
+  const guint snooper = gtk_key_snooper_install(&SeeSaveAsKey, &key);
+
+  MainForm->OpenProjectFile(file);
+  ASSERT_TRUE(MainForm->NodeWindowsPending());
+  EXPECT_TRUE(Xdotool("key ctrl+shift+s"));
+  TTurnsHeld held;
+  held.key = &key;
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE - 10, &HoldTheTurnsForTheKey, &held, nullptr);
+  while (!held.over) g_main_context_iteration(nullptr, TRUE);
+  const bool keyCame = key.seen;
+  ASSERT_TRUE(FullyShownByTheMainLoop());
+  TInputDriver::ProcessEvents();
+  gtk_key_snooper_remove(snooper);
+
+  ASSERT_TRUE(keyCame) << "GTK never had the key";
+  EXPECT_TRUE(key.seenDuringTheTurns) << "the key came after the turns";
+  EXPECT_EQ(watch.saveDialogs, 1) << "the Ctrl+Shift+S pressed between the turns was lost (or acted twice)";
+  EXPECT_FALSE(watch.askedDuringTheTurns) << "the key acted before every window was made";
+  EXPECT_EQ(NodeWindows().size(), static_cast<size_t>(kItems));
+  EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
 }
 
 }  // namespace

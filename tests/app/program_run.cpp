@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,16 +27,28 @@ namespace {
 constexpr useconds_t kPollStepUs = 100'000;
 // The program's rest is looked for more often: it may last only until its next timer.
 constexpr useconds_t kRestStepUs = 1'000;
+// A node window shows its loading animation on a timer of this interval while its item is
+// updated or waits for a source.
+constexpr unsigned long kAnimationIntervalMs = 10;
 
 // Whether the thread waits in poll(2) with a timeout other than zero. The kernel shows the
 // system call a thread is blocked in as its number and arguments; GLib calls poll with a zero
 // timeout while a source is ready, and otherwise with -1 or the time until its next timer.
-bool BlockedInPoll(pid_t thread) {
+bool BlockedInPoll(pid_t thread, unsigned long leastTimeoutMs = 1) {
   std::ifstream in("/proc/" + std::to_string(thread) + "/syscall");
   long number = -1;
   std::string fds, count, timeout;
   if (!(in >> number >> fds >> count >> timeout)) return false;
-  return number == SYS_poll && std::stoul(timeout, nullptr, 16) != 0;
+  // The timeout is an int: -1, no timeout, shows as 0xffffffff.
+  return number == SYS_poll && (std::stoul(timeout, nullptr, 16) & 0xffffffffUL) >= leastTimeoutMs;
+}
+
+// Whether the process's first thread, its GUI thread, is stopped by a signal.
+bool Stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'T';
 }
 
 }  // namespace
@@ -105,10 +118,27 @@ bool TProgramRun::WaitUntilIdle() {
   return idle;
 }
 
+bool TProgramRun::WaitUntilComputed() {
+  bool computed = false;
+  PollUntil([&] { return !Running() || (computed = BlockedInPoll(pid_, kAnimationIntervalMs + 1)); },
+            [] { ::usleep(kRestStepUs); });
+  return computed;
+}
+
 int TProgramRun::WaitForExit() {
   PollUntil([&] { return !Running(); }, [] { ::usleep(kPollStepUs); });
   if (Running()) return -1;
   return WIFEXITED(exitStatus_) ? WEXITSTATUS(exitStatus_) : 128 + WTERMSIG(exitStatus_);
+}
+
+void TProgramRun::Suspend() {
+  if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return;
+  // The signal stops the threads a moment later; the GUI thread's state says when it has.
+  PollUntil([&] { return !Running() || Stopped(pid_); }, [] { ::usleep(kRestStepUs); });
+}
+
+void TProgramRun::Resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 std::string TProgramRun::ErrorOutput() const {

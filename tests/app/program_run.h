@@ -46,8 +46,18 @@ public:
   // (a new size of the window is laid out from such a step). False when the program ended or
   // never came to rest within a generous bound.
   bool WaitUntilIdle();
+  // Waits until the GUI thread rests with no timer due as soon as the node windows' loading
+  // animation: no item is updated or waits for a source, every one is computed. False when the
+  // program ended or never came to that rest within a generous bound.
+  bool WaitUntilComputed();
   // The exit code; -1 when the program did not end within a generous bound (it is then killed).
   int WaitForExit();
+  bool Ended() { return !Running(); }
+  // Stops the whole program and lets it go on again. What is sent to it meanwhile (keys, close
+  // requests) waits in its X connection in the order sent, and reaches it together when it goes
+  // on: the way to have a second request come while the program still handles the first.
+  void Suspend();
+  void Resume();
   std::string ErrorOutput() const;
   // The ids of the program's visible windows with exactly this title, one a line.
   std::string SearchWindows(const std::string& title);
