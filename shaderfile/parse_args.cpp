@@ -104,7 +104,7 @@ bool TengParseArgs::PeekTokenName(std::string& aName) const {
   size_t end = begin + 1;
   while (end < line.size() && IsIdentChar(line[end])) ++end;
   if (end - begin == 1) throw EengInvalidToken(kPlainMessage, "empty token", line_, col_, filename_, nullptr);
-  aName = line.substr(begin, end - begin);
+  aName.assign(line, begin, end - begin);
   return true;
 }
 
