@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench_driver.h"
+#include "tests/support/stop_child.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
@@ -41,11 +42,7 @@ public:
     }
     sleep(1);
   }
-  ~TWindowManager() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~TWindowManager() { test::StopChild(pid_, "openbox"); }
 
 private:
   pid_t pid_ = -1;
