@@ -65,7 +65,8 @@ private:
   // The settings as the program gets them: finite, NaN as the neutral value.
   TBlurKernel Kernel() const;
   void ApplyFetches(TShader& shader, TBlurSampling sampling);
-  void ClampPassTextureToEdge();
+  // Render thread: the pass texture wraps as the source does.
+  void WrapPassTextureAs(const TItem2D& source);
   // A texture of a size to draw into and sample from.
   bool HasPassTexture() const;
   // Draws the source through the bound program over the whole of the bound framebuffer.
