@@ -43,10 +43,21 @@ TBlurGenerator::~TBlurGenerator() {
   if (!GLReleased()) (void)passFrameBuffer_.release();
 }
 
-void TBlurGenerator::SetRadius(float aValue) { SetUniformSetting(radius_, aValue); }
-void TBlurGenerator::SetStepSize(float aValue) { SetUniformSetting(stepSize_, aValue); }
+void TBlurGenerator::SetRadius(float aValue) { SetReachSetting(radius_, aValue); }
+void TBlurGenerator::SetStepSize(float aValue) { SetReachSetting(stepSize_, aValue); }
 void TBlurGenerator::SetVariance(float aValue) { SetUniformSetting(variance_, aValue); }
-void TBlurGenerator::SetValueExp(float aValue) { SetUniformSetting(valueExp_, aValue); }
+void TBlurGenerator::SetValueExp(float aValue) { SetReachSetting(valueExp_, aValue); }
+
+// Reach, step and exponent are uniforms, but they also say which kind of reads the passes take,
+// and each kind is a program of its own: a change of kind builds the program anew.
+void TBlurGenerator::SetReachSetting(std::atomic<float>& aField, float aValue) {
+  if (aValue == aField.load()) return;
+  WithUpdate(TItemProperties(), [&] {
+    const TBlurReads before = BlurReadsOf(Kernel());
+    SetUniformSetting(aField, aValue);
+    if (BlurReadsOf(Kernel()) != before) InvalidateShader();
+  });
+}
 
 void TBlurGenerator::SetBlurType(TBlurType aValue) {
   if (aValue == BlurType()) return;
@@ -85,6 +96,7 @@ void TBlurGenerator::LoadSettings(TutlMCFSection& section) {
 
 void TBlurGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
   aGenerator.SetProperty("BlurType", TengVariant(static_cast<int64_t>(BlurType())));
+  aGenerator.SetProperty("Reads", TengVariant(static_cast<int64_t>(BlurReadsOf(Kernel()))));
 }
 
 // NaN reaches the program as the value that leaves the source unchanged (no reach, no step, a

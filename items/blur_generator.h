@@ -41,7 +41,8 @@ public:
   void LoadSettings(TutlMCFSection& section) override;
 
   void FinishGL() override;
-  // Render thread: "BlurType" is the kernel's ordinal.
+  // Render thread: "BlurType" is the kernel's ordinal, "Reads" the kind of reads its passes take
+  // (TBlurReads).
   void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
   // Render thread: reach, step and exponent; the variance only for the Gaussian kernel.
   void ApplyUniforms() override;
@@ -64,6 +65,7 @@ protected:
 private:
   // The settings as the program gets them: finite, NaN as the neutral value.
   TBlurKernel Kernel() const;
+  void SetReachSetting(std::atomic<float>& aField, float aValue);
   void ApplyFetches(TShader& shader, TBlurSampling sampling);
   // Render thread: the pass texture wraps as the source does.
   void WrapPassTextureAs(const TItem2D& source);

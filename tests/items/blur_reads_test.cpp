@@ -189,6 +189,29 @@ TEST(BlurFetches, ReadsTexelCentresAndPairsOnlyTheOuterTexelsOfSmallWeight) {
   EXPECT_EQ(mixed.fetches[6], 0.0f);
 }
 
+// Each kind of reads is a variant of the program: exponent 1 reads once per fetch; another
+// exponent mixes two reads only where a tap falls between texels, also where the step widens
+// beyond 32 taps a side.
+TEST(BlurFetches, TheKindOfReadsFollowsTheExponentAndWhereTheTapsFall) {
+  const struct {
+    TBlurKernel kernel;
+    TBlurReads reads;
+  } cases[] = {
+      {{btGaussian, 12, 1, 16, 1}, brPlain},
+      {{btAverageSquare, 3, 1.5f, 0, 1}, brPlain},
+      {{btGaussian, 12, 1, 16, 2}, brPowers},
+      {{btAverageCircle, 64, 1, 0, 0.5f}, brPowers},
+      {{btAverageSquare, 3, 1.5f, 0, 2}, brPowersBetweenTexels},
+      {{btAverageSquare, 40, 1, 0, 2}, brPowersBetweenTexels},
+  };
+  for (const auto& [kernel, reads] : cases)
+    EXPECT_EQ(BlurReadsOf(kernel), reads) << kernel.radius << " " << kernel.stepSize << " " << kernel.valueExp;
+  // Exponent 1 gathers every tap on whole texels, a step between texels too.
+  const TBlurFetches gathered = BlurFetches({btAverageSquare, 48, 1.5f, 0, 1}, TBlurSampling::Linear);
+  EXPECT_GT(gathered.count, TBlurFetches::kMaxFetches);
+  for (int32_t i = 0; i < gathered.count; ++i) EXPECT_EQ(gathered.fetches[4 * i + 2], 0.0f) << "read " << i;
+}
+
 }  // namespace
 }  // namespace blur_reads_test
 }  // namespace tsq
