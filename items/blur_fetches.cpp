@@ -10,11 +10,13 @@
 namespace tsq {
 namespace {
 
-// A read between two texels through the linear filter keeps its fraction and its result in 8
-// bits: on a hard edge it may miss by about a step of 1/255. Pairs are made only among taps whose
-// weights add up to at most this share of the pass (both sides), so that all of them together
-// move a pixel by at most a quarter of a step; the heavy taps near the centre stay exact reads.
-constexpr double kPairedWeightBudget = 0.25;
+// A read between two texels through the linear filter keeps its result in 8 bits: on a hard
+// edge it may miss by half a step of 1/255 (its fraction is exact, placed on the filter's own
+// step of 1/256). Pairs are made only among taps whose weights add up to at most this share of
+// the pass (both sides), so that all of them together move a pixel by at most a quarter of a
+// step; the heavy taps near the centre stay exact reads. Pairing every tap would miss the
+// kernel by two steps on noise after both passes.
+constexpr double kPairedWeightBudget = 0.5;
 
 // The step between taps and how many lie on each side, in single precision as the program
 // once worked them out per fragment: beyond 32 taps the step widens so that the reach stays.

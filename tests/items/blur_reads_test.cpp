@@ -206,9 +206,12 @@ TEST(BlurFetches, TheKindOfReadsFollowsTheExponentAndWhereTheTapsFall) {
   };
   for (const auto& [kernel, reads] : cases)
     EXPECT_EQ(BlurReadsOf(kernel), reads) << kernel.radius << " " << kernel.stepSize << " " << kernel.valueExp;
-  // Exponent 1 gathers every tap on whole texels, a step between texels too.
+  // Exponent 1 gathers every tap on whole texels, a step between texels too: 32 taps reach 48
+  // texels, which need more reads than 32 taps.
   const TBlurFetches gathered = BlurFetches({btAverageSquare, 48, 1.5f, 0, 1}, TBlurSampling::Linear);
-  EXPECT_GT(gathered.count, TBlurFetches::kMaxFetches);
+  ASSERT_GT(gathered.count, 0);
+  EXPECT_NEAR(TotalWeight(gathered), 1, 1e-6);
+  EXPECT_GT(gathered.fetches[4 * (gathered.count - 1)] * 1.5f, 47.0f) << "the outermost texel is read";
   for (int32_t i = 0; i < gathered.count; ++i) EXPECT_EQ(gathered.fetches[4 * i + 2], 0.0f) << "read " << i;
 }
 
