@@ -124,13 +124,10 @@ void PairOutermost(TTaps& taps, double total) {
 
 }  // namespace
 
+// By the exponent alone: reach and step stay uniforms that never rebuild the program, so every
+// exponent other than 1 takes the variant that mixes (a mix of 0 reads the texel it lies on).
 TBlurReads BlurReadsOf(const TBlurKernel& kernel) {
-  if (kernel.valueExp == 1) return brPlain;
-  TTaps taps = TapsOf(kernel, SpacingOf(kernel));
-  SplitBetweenTexels(taps);
-  for (const TRead& read : taps.side)
-    if (read.mix > 0) return brPowersBetweenTexels;
-  return brPowers;
+  return kernel.valueExp == 1 ? brPlain : brPowersBetweenTexels;
 }
 
 TBlurFetches BlurFetches(const TBlurKernel& kernel, TBlurSampling sampling) {

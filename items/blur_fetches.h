@@ -31,7 +31,8 @@ struct TBlurFetches {
 enum TBlurReads : int32_t {
   // Exponent 1: one read per fetch, weighted and summed (never a mix).
   brPlain = 0,
-  // Another exponent, every tap on a whole texel: one read per fetch and its power.
+  // Another exponent, every tap on a whole texel: one read per fetch and its power. Not chosen
+  // (BlurReadsOf): a change of step would then rebuild the program.
   brPowers = 1,
   // Another exponent, taps between texels: two reads mixed per fetch, then the power.
   brPowersBetweenTexels = 2,

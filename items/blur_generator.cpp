@@ -48,8 +48,9 @@ void TBlurGenerator::SetStepSize(float aValue) { SetReachSetting(stepSize_, aVal
 void TBlurGenerator::SetVariance(float aValue) { SetUniformSetting(variance_, aValue); }
 void TBlurGenerator::SetValueExp(float aValue) { SetReachSetting(valueExp_, aValue); }
 
-// Reach, step and exponent are uniforms, but they also say which kind of reads the passes take,
-// and each kind is a program of its own: a change of kind builds the program anew.
+// Reach, step and exponent are uniforms, but they may also say which kind of reads the passes
+// take (today the exponent alone does), and each kind is a program of its own: a change of kind
+// builds the program anew.
 void TBlurGenerator::SetReachSetting(std::atomic<float>& aField, float aValue) {
   if (aValue == aField.load()) return;
   WithUpdate(TItemProperties(), [&] {

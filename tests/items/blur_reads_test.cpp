@@ -189,20 +189,17 @@ TEST(BlurFetches, ReadsTexelCentresAndPairsOnlyTheOuterTexelsOfSmallWeight) {
   EXPECT_EQ(mixed.fetches[6], 0.0f);
 }
 
-// Each kind of reads is a variant of the program: exponent 1 reads once per fetch; another
-// exponent mixes two reads only where a tap falls between texels, also where the step widens
-// beyond 32 taps a side.
-TEST(BlurFetches, TheKindOfReadsFollowsTheExponentAndWhereTheTapsFall) {
+// Each kind of reads is a variant of the program, chosen by the exponent alone, so that a change
+// of reach or step never rebuilds it: exponent 1 reads once per fetch, another exponent mixes.
+TEST(BlurFetches, TheKindOfReadsFollowsTheExponent) {
   const struct {
     TBlurKernel kernel;
     TBlurReads reads;
   } cases[] = {
       {{btGaussian, 12, 1, 16, 1}, brPlain},
       {{btAverageSquare, 3, 1.5f, 0, 1}, brPlain},
-      {{btGaussian, 12, 1, 16, 2}, brPowers},
-      {{btAverageCircle, 64, 1, 0, 0.5f}, brPowers},
-      {{btAverageSquare, 3, 1.5f, 0, 2}, brPowersBetweenTexels},
-      {{btAverageSquare, 40, 1, 0, 2}, brPowersBetweenTexels},
+      {{btGaussian, 12, 1, 16, 2}, brPowersBetweenTexels},
+      {{btAverageSquare, 3, 1.5f, 0, 0.5f}, brPowersBetweenTexels},
   };
   for (const auto& [kernel, reads] : cases)
     EXPECT_EQ(BlurReadsOf(kernel), reads) << kernel.radius << " " << kernel.stepSize << " " << kernel.valueExp;
