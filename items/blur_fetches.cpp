@@ -10,11 +10,13 @@
 namespace tsq {
 namespace {
 
-// A read between two texels through the linear filter keeps its fraction and its result in 8
-// bits: on a hard edge it may miss by about a step of 1/255. Pairs are made only among taps whose
-// weights add up to at most this share of the pass (both sides), so that all of them together
-// move a pixel by at most a quarter of a step; the heavy taps near the centre stay exact reads.
-constexpr double kPairedWeightBudget = 0.25;
+// A read between two texels through the linear filter keeps its result in 8 bits: on a hard
+// edge it may miss by half a step of 1/255 (its fraction is exact, placed on the filter's own
+// step of 1/256). Pairs are made only among taps whose weights add up to at most this share of
+// the pass (both sides), so that all of them together move a pixel by at most a quarter of a
+// step; the heavy taps near the centre stay exact reads. Pairing every tap would miss the
+// kernel by two steps on noise after both passes.
+constexpr double kPairedWeightBudget = 0.5;
 
 // The step between taps and how many lie on each side, in single precision as the program
 // once worked them out per fragment: beyond 32 taps the step widens so that the reach stays.
@@ -73,7 +75,7 @@ void SplitBetweenTexels(TTaps& taps) {
 }
 
 // With exponent 1 a mixed tap is two weighted texels: the shares gather on whole texels, the
-// centre's too. Nothing when more texels than reads are reached.
+// centre's too. Each tap touches two texels at most, so the reads always hold them.
 bool GatherOnTexels(TTaps& taps) {
   std::vector<double> texels(1, 0.0);
   for (const TRead& read : taps.side) {
@@ -83,12 +85,19 @@ bool GatherOnTexels(TTaps& taps) {
     texels[at + 1] += read.weight * read.mix;
   }
   while (texels.size() > 1 && texels.back() == 0) texels.pop_back();
-  if (texels.size() - 1 > size_t(TBlurFetches::kMaxFetches)) return false;
+  if (texels.size() - 1 > size_t(TBlurFetches::kMaxReads)) return false;
   taps.centre += 2 * texels[0];
   taps.side.clear();
   for (size_t i = 1; i < texels.size(); ++i) taps.side.push_back({double(i), texels[i], 0});
   return true;
 }
+
+// The linear filter of 8-bit textures takes its fraction in steps of 1/256, rounded to the
+// nearest: a read placed on such a step gets the very fraction it was placed for, whatever the
+// rounding of the coordinate on its way (a float at 8192 texels misses by 1/2000 at most).
+constexpr double kFilterFractionSteps = 256;
+
+double OnFilterStep(double fraction) { return std::round(fraction * kFilterFractionSteps) / kFilterFractionSteps; }
 
 // Neighbouring whole texels from the outside in as one read between them, which the linear
 // filter weighs as both, while the paired weight stays within the budget.
@@ -106,7 +115,7 @@ void PairOutermost(TTaps& taps, double total) {
     const double weight = near.weight + far.weight;
     if (paired + 2 * weight / total > kPairedWeightBudget) break;
     paired += 2 * weight / total;
-    outer.push_back({weight > 0 ? near.offset + far.weight / weight : near.offset, weight, 0});
+    outer.push_back({weight > 0 ? near.offset + OnFilterStep(far.weight / weight) : near.offset, weight, 0});
     end -= 2;
   }
   side.resize(end);
@@ -114,6 +123,12 @@ void PairOutermost(TTaps& taps, double total) {
 }
 
 }  // namespace
+
+// By the exponent alone: reach and step stay uniforms that never rebuild the program, so every
+// exponent other than 1 takes the variant that mixes (a mix of 0 reads the texel it lies on).
+TBlurReads BlurReadsOf(const TBlurKernel& kernel) {
+  return kernel.valueExp == 1 ? brPlain : brPowersBetweenTexels;
+}
 
 TBlurFetches BlurFetches(const TBlurKernel& kernel, TBlurSampling sampling) {
   TBlurFetches fetches;

@@ -43,10 +43,22 @@ TBlurGenerator::~TBlurGenerator() {
   if (!GLReleased()) (void)passFrameBuffer_.release();
 }
 
-void TBlurGenerator::SetRadius(float aValue) { SetUniformSetting(radius_, aValue); }
-void TBlurGenerator::SetStepSize(float aValue) { SetUniformSetting(stepSize_, aValue); }
+void TBlurGenerator::SetRadius(float aValue) { SetReachSetting(radius_, aValue); }
+void TBlurGenerator::SetStepSize(float aValue) { SetReachSetting(stepSize_, aValue); }
 void TBlurGenerator::SetVariance(float aValue) { SetUniformSetting(variance_, aValue); }
-void TBlurGenerator::SetValueExp(float aValue) { SetUniformSetting(valueExp_, aValue); }
+void TBlurGenerator::SetValueExp(float aValue) { SetReachSetting(valueExp_, aValue); }
+
+// Reach, step and exponent are uniforms, but they may also say which kind of reads the passes
+// take (today the exponent alone does), and each kind is a program of its own: a change of kind
+// builds the program anew.
+void TBlurGenerator::SetReachSetting(std::atomic<float>& aField, float aValue) {
+  if (aValue == aField.load()) return;
+  WithUpdate(TItemProperties(), [&] {
+    const TBlurReads before = BlurReadsOf(Kernel());
+    SetUniformSetting(aField, aValue);
+    if (BlurReadsOf(Kernel()) != before) InvalidateShader();
+  });
+}
 
 void TBlurGenerator::SetBlurType(TBlurType aValue) {
   if (aValue == BlurType()) return;
@@ -85,6 +97,7 @@ void TBlurGenerator::LoadSettings(TutlMCFSection& section) {
 
 void TBlurGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
   aGenerator.SetProperty("BlurType", TengVariant(static_cast<int64_t>(BlurType())));
+  aGenerator.SetProperty("Reads", TengVariant(static_cast<int64_t>(BlurReadsOf(Kernel()))));
 }
 
 // NaN reaches the program as the value that leaves the source unchanged (no reach, no step, a
@@ -118,7 +131,6 @@ bool TBlurGenerator::SetupPassBuffer() {
     auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
     passFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     passTextureBuffer_ = buffer.release();
-    ClampPassTextureToEdge();
   }
   if (GetWidth() >= 1 && GetHeight() >= 1) passFrameBuffer_->SetSize(GetWidth(), GetHeight());
   return HasPassTexture();
@@ -163,18 +175,20 @@ void TBlurGenerator::DoRender() {
   TShader* shader = Shader();
   if (!source || !HasPassTexture() || !shader) return;
   shader->Uniform2f("uShift", 0.0f, UniformValue(StepSize(), 0) / passFrameBuffer_->Height());
-  // The pass texture is filtered linearly and clamped to its edge.
-  ApplyFetches(*shader, TBlurSampling::Linear);
+  WrapPassTextureAs(*source);
+  // The pass texture is filtered linearly at its own size.
+  ApplyFetches(*shader, BlurSamplingOf(GL_LINEAR, GL_LINEAR, source->TextureWrapT()));
   DrawPass(*source, passTextureBuffer_);
 }
 
-// A texture buffer clamps with GL_CLAMP, whose linear filter mixes the border colour
-// (transparent black) into every tap that reaches past an edge: the second pass would darken and
-// thin out the rows near the top and bottom, and a constant image would not stay constant.
-void TBlurGenerator::ClampPassTextureToEdge() {
+// The second pass goes on with the picture of the first, so its taps past an edge must find
+// what the first pass found past the source's edge: a map that repeats blurs across its seam
+// into the next tile, a mirrored one into its mirror image, and a clamped one into its edge. A
+// texture buffer's own GL_CLAMP would leave a seam in every tiling map.
+void TBlurGenerator::WrapPassTextureAs(const TItem2D& source) {
   passTextureBuffer_->Bind(false);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(source.TextureWrapS()));
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(source.TextureWrapT()));
   passTextureBuffer_->Unbind(false);
 }
 
@@ -183,7 +197,8 @@ bool TBlurGenerator::HasPassTexture() const {
 }
 
 // The second pass binds its own texture over the source's on the same unit: the source's
-// sampling settings are applied all the same, the pass texture keeps its clamped, linear ones.
+// sampling settings are applied all the same, the pass texture keeps its linear filter and takes
+// the source's wrap.
 void TBlurGenerator::DrawPass(const TItem2D& source, TglcTextureBuffer* passTexture) {
   BeginUnitOrtho();
   ClearColorBuffer();

@@ -41,7 +41,8 @@ public:
   void LoadSettings(TutlMCFSection& section) override;
 
   void FinishGL() override;
-  // Render thread: "BlurType" is the kernel's ordinal.
+  // Render thread: "BlurType" is the kernel's ordinal, "Reads" the kind of reads its passes take
+  // (TBlurReads).
   void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
   // Render thread: reach, step and exponent; the variance only for the Gaussian kernel.
   void ApplyUniforms() override;
@@ -64,8 +65,10 @@ protected:
 private:
   // The settings as the program gets them: finite, NaN as the neutral value.
   TBlurKernel Kernel() const;
+  void SetReachSetting(std::atomic<float>& aField, float aValue);
   void ApplyFetches(TShader& shader, TBlurSampling sampling);
-  void ClampPassTextureToEdge();
+  // Render thread: the pass texture wraps as the source does.
+  void WrapPassTextureAs(const TItem2D& source);
   // A texture of a size to draw into and sample from.
   bool HasPassTexture() const;
   // Draws the source through the bound program over the whole of the bound framebuffer.

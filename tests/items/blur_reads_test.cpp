@@ -189,6 +189,29 @@ TEST(BlurFetches, ReadsTexelCentresAndPairsOnlyTheOuterTexelsOfSmallWeight) {
   EXPECT_EQ(mixed.fetches[6], 0.0f);
 }
 
+// Each kind of reads is a variant of the program, chosen by the exponent alone, so that a change
+// of reach or step never rebuilds it: exponent 1 reads once per fetch, another exponent mixes.
+TEST(BlurFetches, TheKindOfReadsFollowsTheExponent) {
+  const struct {
+    TBlurKernel kernel;
+    TBlurReads reads;
+  } cases[] = {
+      {{btGaussian, 12, 1, 16, 1}, brPlain},
+      {{btAverageSquare, 3, 1.5f, 0, 1}, brPlain},
+      {{btGaussian, 12, 1, 16, 2}, brPowersBetweenTexels},
+      {{btAverageSquare, 3, 1.5f, 0, 0.5f}, brPowersBetweenTexels},
+  };
+  for (const auto& [kernel, reads] : cases)
+    EXPECT_EQ(BlurReadsOf(kernel), reads) << kernel.radius << " " << kernel.stepSize << " " << kernel.valueExp;
+  // Exponent 1 gathers every tap on whole texels, a step between texels too: 32 taps reach 48
+  // texels, which need more reads than 32 taps.
+  const TBlurFetches gathered = BlurFetches({btAverageSquare, 48, 1.5f, 0, 1}, TBlurSampling::Linear);
+  ASSERT_GT(gathered.count, 0);
+  EXPECT_NEAR(TotalWeight(gathered), 1, 1e-6);
+  EXPECT_GT(gathered.fetches[4 * (gathered.count - 1)] * 1.5f, 47.0f) << "the outermost texel is read";
+  for (int32_t i = 0; i < gathered.count; ++i) EXPECT_EQ(gathered.fetches[4 * i + 2], 0.0f) << "read " << i;
+}
+
 }  // namespace
 }  // namespace blur_reads_test
 }  // namespace tsq

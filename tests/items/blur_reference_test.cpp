@@ -1,7 +1,7 @@
 // The blur item against a reference in double precision written from the kernel that blur.shdr
 // states in its header comment, over a table of settings: each pass samples its texture as the
-// linear filter does (the source repeating across in the first pass, the pass texture clamped to
-// its edge in the second), the passes meet in an 8-bit texture, and every pixel of the result
+// linear filter does (the source repeating, as it does by default, in both passes), the passes
+// meet in an 8-bit texture, and every pixel of the result
 // lies within one step of 1/255 of the reference, at the edges too.
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ struct TReference {
 
 TReference Reference(const TPicture& source, const TSetting& s) {
   const TPicture across = Pass(source, s, true, true);
-  return {Pass(Quantised(across, -kHalfStepTolerance), s, false, false),
-          Pass(Quantised(across, kHalfStepTolerance), s, false, false)};
+  return {Pass(Quantised(across, -kHalfStepTolerance), s, false, true),
+          Pass(Quantised(across, kHalfStepTolerance), s, false, true)};
 }
 
 // ---- the pictures and the table
