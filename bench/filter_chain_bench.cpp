@@ -178,10 +178,11 @@ public:
       : size_(source.size), program_("data/shader/generator/blur.shdr", "BlurGenerator"), preview_(source.size) {
     source_ = MakeRawTexture(source.picture);
     across_ = MakeTarget(size_, size_, GL_RGBA8, GL_RGBA);
-    // Clamped, so that the taps past an edge repeat the edge instead of the border colour.
+    // Repeating like the source, as the item's second pass reads it, so that a tiling map blurs
+    // across its seam.
     gl::glBindTexture(GL_TEXTURE_2D, across_.texture);
-    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gl::glBindTexture(GL_TEXTURE_2D, 0);
     result_ = MakeTarget(size_, size_, GL_RGBA8, GL_RGBA);
     gl::glUseProgram(program_.ID());
@@ -199,13 +200,14 @@ public:
     gl::glUseProgram(program_.ID());
     gl::glUniform1f(radiusLocation_, radius);
     gl::glUniform2f(shiftLocation_, 1.0f / static_cast<float>(size_), 0);
-    // The source is filtered linearly and repeats; the pass texture is linear and clamped to
-    // its edge: both let the item pair its reads where the kernel allows.
+    // The source and the pass texture are filtered linearly and repeat: both let the item pair
+    // its reads where the kernel allows. Exponent 2 takes the variant of mixed reads, the
+    // shader's default.
     SetFetches(radius, BlurSamplingOf(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT));
     RawPass(program_.ID(), source_, true, across_, size_);
     gl::glUseProgram(program_.ID());
     gl::glUniform2f(shiftLocation_, 0, 1.0f / static_cast<float>(size_));
-    SetFetches(radius, TBlurSampling::Linear);
+    SetFetches(radius, BlurSamplingOf(GL_LINEAR, GL_LINEAR, GL_REPEAT));
     RawPass(program_.ID(), across_.texture, false, result_, size_);
     preview_.Run(result_.texture);
   }
