@@ -8,19 +8,9 @@
 namespace tsq {
 namespace {
 
-// Mesa sizes a texture's storage for the levels its filter and level range ask for when level 0
-// is first given, and allocates it anew for the whole chain at the first glGenerateMipmap of a
-// texture without it, while a framebuffer still holds on to the old storage until it is
-// attached again: the range is set before the storage is sized. A result without mipmaps
-// samples level 0 alone whatever the filter; the filter itself is set anew whenever the texture
-// is sampled (BindItemTexture).
-void PrepareStorage(TglcTextureBuffer& buffer, bool mipmaps) {
-  buffer.Bind(false);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
-  buffer.Unbind(false);
-}
-
+// Mesa allocates a texture's storage anew for the whole chain at the first glGenerateMipmap of a
+// texture without it, while a framebuffer still holds on to the old storage until it is attached
+// again: a result that wants mipmaps is made with storage for them (SetupBuffer).
 void GenerateMipmaps(TglcTextureBuffer& buffer) {
   buffer.Bind(false);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
@@ -131,25 +121,30 @@ void TBufferedItem::AddMipmapsInPlace() const {
 }
 
 void TBufferedItem::SetupBuffer() {
-  if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
   const TglBitmapFormat format = format_.load();
   const int32_t width = width_.load();
   const int32_t height = height_.load();
   // An item of no size has no result: a texture of the framebuffer's former (or first) size
   // would hand out pixels that nothing computed for the item as it is now.
   if (width < 1 || height < 1) {
+    if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
     ReleaseResultTexture();
     return;
   }
+  // Made at the item's size, a texture gets its storage once: the framebuffer leaves a buffer of
+  // its own size as it is.
+  if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true, width, height);
+  resultFrameBuffer_->SetSize(width, height);
   if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
     const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
-    auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
+    // A result without mipmaps samples level 0 alone whatever the filter; the filter itself is
+    // set anew whenever the texture is sampled (BindItemTexture).
     resultHasMipmaps_ = MipmapsWanted();
-    PrepareStorage(*buffer, resultHasMipmaps_);
+    auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat(), width,
+                                                      height, resultHasMipmaps_);
     resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
     resultTextureBuffer_ = buffer.release();
   }
-  resultFrameBuffer_->SetSize(width, height);
   textureId_.store(resultTextureBuffer_ ? resultTextureBuffer_->ID() : 0);
 }
 

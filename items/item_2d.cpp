@@ -80,12 +80,15 @@ void TItem2D::Free() {
   });
 }
 
-void TItem2D::InitGL() {
-  auto frameBuffer = std::make_unique<TglcFrameBufferObject>(true);
-  auto textureBuffer = std::make_unique<TglcTextureBuffer>(GL_RGB, GL_RGB8);
-  frameBuffer->AddBuffer(textureBuffer.get(), GL_COLOR_ATTACHMENT0, true);
+// The preview's texture comes with the first preview, at its size.
+void TItem2D::InitGL() { previewFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true); }
+
+void TItem2D::SizePreviewFrameBuffer(int32_t width, int32_t height) {
+  previewFrameBuffer_->SetSize(width, height);
+  if (previewTextureBuffer_) return;
+  auto textureBuffer = std::make_unique<TglcTextureBuffer>(GL_RGB, GL_RGB8, width, height, false);
+  previewFrameBuffer_->AddBuffer(textureBuffer.get(), GL_COLOR_ATTACHMENT0, true);
   previewTextureBuffer_ = textureBuffer.release();
-  previewFrameBuffer_ = std::move(frameBuffer);
 }
 
 void TItem2D::FinishGL() {
@@ -136,7 +139,7 @@ void TItem2D::RenderPreview() {
     if (IsMipmapFilter(TextureMinFilter()))
       reduction.emplace(GetTextureID(), width, height, layout.Width, layout.Height);
     const GLuint shownId = reduction ? reduction->TextureID() : GetTextureID();
-    previewFrameBuffer_->SetSize(layout.Width, layout.Height);
+    SizePreviewFrameBuffer(layout.Width, layout.Height);
     newPreviewRect_ = layout.Rect;
     {
       previewFrameBuffer_->Bind(true);

@@ -156,6 +156,8 @@ protected:
 
 private:
   void RenderPreview();
+  // Render thread: the preview framebuffer at that size, its texture allocated once per size.
+  void SizePreviewFrameBuffer(int32_t width, int32_t height);
   void FinishPreview();
   // GUI thread: the preview picture made from the new preview's image file, with its place.
   void TakeNewPreview();
