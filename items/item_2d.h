@@ -31,6 +31,7 @@ class TStream;
 class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
+class TSharedDrawFrameBuffer;
 
 // Whether a min filter samples mipmap levels.
 bool IsMipmapFilter(GLenum minFilter);
@@ -153,6 +154,9 @@ protected:
   // Render thread: hands continuation to the GUI thread without waiting for it; it does nothing
   // once the item began to be destroyed.
   void QueueContinuation(std::function<void()> continuation);
+  // Render thread, from InitGL to FinishGL: the framebuffer that every item draws into, with
+  // its own texture attached for the draw.
+  TSharedDrawFrameBuffer& DrawFrameBuffer() const { return *drawFrameBuffer_; }
 
 private:
   void RenderPreview();
@@ -171,8 +175,9 @@ private:
   // Render thread, then taken over by FinishPreview.
   std::unique_ptr<TStream> newPreview_;
   TPreviewRect newPreviewRect_;
-  std::unique_ptr<TglcFrameBufferObject> previewFrameBuffer_;
-  TglcTextureBuffer* previewTextureBuffer_ = nullptr;  // owned by the preview framebuffer
+  std::unique_ptr<TSharedDrawFrameBuffer> drawFrameBuffer_;
+  TglcFrameBufferObject* previewFrameBuffer_ = nullptr;  // the shared one, the preview attached
+  std::unique_ptr<TglcTextureBuffer> previewTextureBuffer_;
   bool glReleased_ = true;                             // no GL objects made, or all freed again
 
   // GUI thread.
