@@ -1,5 +1,7 @@
 #include "gl/frame_buffer_buffers.h"
 
+#include <optional>
+
 #include "gl/gl_error.h"
 #include "gl/gl_loader.h"
 
@@ -11,16 +13,29 @@ void TglcBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
 }
 
 TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat)
+    : TglcTextureBuffer(aFormat, aInternalFormat, 64, 64, std::nullopt) {}
+
+TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
+                                     bool aMipmaps)
+    : TglcTextureBuffer(aFormat, aInternalFormat, aWidth, aHeight, std::optional<bool>(aMipmaps)) {}
+
+// Mesa sizes a texture's storage for the levels that its filter and level range ask for when
+// level 0 is first given: both are set before it is.
+TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
+                                     std::optional<bool> aMipmaps)
     : TglcBuffer(TglcBufferKind::bkTextureBuffer), format_(aFormat), internalFormat_(aInternalFormat) {
+  if (aWidth < 1 || aHeight < 1) throw EglcTextureBuffer("invalid width or height");
+  const bool mipmaps = aMipmaps.value_or(false);
   gl::glGenTextures(1, &id_);
   Bind(false);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  if (aMipmaps) gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
   Unbind(false);
   try {
-    SetSize(64, 64);
+    SetSize(aWidth, aHeight);
   } catch (...) {
     gl::glDeleteTextures(1, &id_);  // no destructor runs for an object that was never made
     throw;

@@ -3,6 +3,7 @@
 // a render buffer. Every size change reallocates the storage; the old contents are gone, the GL
 // name stays. All calls need a current context.
 #include <cstdint>
+#include <optional>
 
 #include "foundation/exception.h"
 #include "gl/gl_function_pointer.h"
@@ -41,6 +42,11 @@ public:
   // A 64 by 64 texture with clamped edges and linear filtering; aFormat is the pixel format of
   // the storage call, aInternalFormat the texture's own.
   TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat);
+  // Of that size from the start, so that its storage is allocated once (a framebuffer of the
+  // same size that takes it leaves it as it is). With aMipmaps its storage is made for the
+  // whole chain of levels and it filters through them; without, for level 0 alone, which it
+  // samples whatever filter is set later. EglcTextureBuffer for a size below 1.
+  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight, bool aMipmaps);
   ~TglcTextureBuffer() override;
 
   // EglcTextureBuffer for a size below 1; the current size makes no GL call; EOpenGL when the
@@ -55,6 +61,9 @@ public:
   bool Border() const { return border_; }
 
 private:
+  // No level range given: GL's own, as a texture buffer of the first kind has it.
+  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
+                    std::optional<bool> aMipmaps);
   void UpdateStorage();
 
   GLuint id_ = 0;

@@ -33,6 +33,12 @@ TglcFrameBufferObject::TglcFrameBufferObject(bool aOwnBuffers) : ownsBuffers_(aO
   gl::glGenFramebuffers(1, &id_);
 }
 
+TglcFrameBufferObject::TglcFrameBufferObject(bool aOwnBuffers, int32_t aWidth, int32_t aHeight)
+    : ownsBuffers_(aOwnBuffers), width_(aWidth), height_(aHeight) {
+  if (aWidth < 1 || aHeight < 1) throw EglcFrameBufferObject("invalid width or height");
+  gl::glGenFramebuffers(1, &id_);
+}
+
 TglcFrameBufferObject::~TglcFrameBufferObject() {
   attachments_.clear();  // frees the owned buffers
   gl::glDeleteFramebuffers(1, &id_);

@@ -33,6 +33,9 @@ public:
   };
 
   explicit TglcFrameBufferObject(bool aOwnBuffers = true);
+  // Of that size from the start: a buffer added gets its storage once, at the size it is used.
+  // EglcFrameBufferObject for a size below 1.
+  TglcFrameBufferObject(bool aOwnBuffers, int32_t aWidth, int32_t aHeight);
   ~TglcFrameBufferObject();
   TglcFrameBufferObject(const TglcFrameBufferObject&) = delete;
   TglcFrameBufferObject& operator=(const TglcFrameBufferObject&) = delete;

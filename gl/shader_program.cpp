@@ -1,5 +1,7 @@
 #include "gl/shader_program.h"
 
+#include <atomic>
+
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "gl/gl_loader.h"
@@ -9,13 +11,26 @@ namespace tsq {
 namespace {
 
 const char* const kUniformMissing = "can't find the variable '%s' in the program";
+const char* const kLinkFailed = "error while linking: the program is not linked";
+
+uint64_t NextUser() {
+  static std::atomic<uint64_t> users{0};
+  return users.fetch_add(1) + 1;
+}
+
+bool LinkStatus(GLuint aId) {
+  GLint status = GL_FALSE;
+  gl::glGetProgramiv(aId, GL_LINK_STATUS, &status);
+  return status == GL_TRUE;
+}
 
 }  // namespace
 
-TglcShaderProgram::TglcShaderProgram(TglcShaderLogEvent aLogEvent) : onLog_(std::move(aLogEvent)) {}
+TglcShaderProgram::TglcShaderProgram(TglcShaderLogEvent aLogEvent) : onLog_(std::move(aLogEvent)), user_(NextUser()) {}
 
 TglcShaderProgram::~TglcShaderProgram() {
-  if (id_ != 0) gl::glDeleteProgram(id_);
+  // A shared program goes with its last user.
+  if (id_ != 0 && !shared_) gl::glDeleteProgram(id_);
   objects_.clear();  // each object deletes its GL shader
 }
 
@@ -27,13 +42,14 @@ TglcShaderObject* TglcShaderProgram::Items(int32_t aIndex) const {
 TglcShaderObject* TglcShaderProgram::Add(std::unique_ptr<TglcShaderObject> aShaderObj) {
   TglcShaderObject* object = aShaderObj.get();
   objects_.push_back(std::move(aShaderObj));
-  if (id_ != 0) object->AttachTo(this);
+  // A shared program is never changed: it is linked from its own user's objects once.
+  if (id_ != 0 && !cache_) object->AttachTo(this);
   return object;
 }
 
 std::unique_ptr<TglcShaderObject> TglcShaderProgram::Delete(int32_t aIndex, bool aFreeObject) {
   TglcShaderObject* object = Items(aIndex);
-  if (id_ != 0) {
+  if (id_ != 0 && object->attachedTo_ == this) {
     gl::glDetachShader(id_, object->ID());
     object->attachedTo_ = nullptr;
   }
@@ -48,18 +64,89 @@ void TglcShaderProgram::Clear() {
 }
 
 void TglcShaderProgram::Compile() {
+  if (cache_) CompileShared();
+  else CompileOwn();
+  if (!linked_) ReportLinkFailure();
+}
+
+void TglcShaderProgram::CompileOwn() {
   if (id_ == 0) id_ = gl::glCreateProgram();
+  std::string stagesLog;
   for (const auto& object : objects_) {
     object->AttachTo(this);
     object->Compile();
+    stagesLog += ReadInfoLog(object->ID(), gl::glGetShaderiv, gl::glGetShaderInfoLog);
   }
   gl::glLinkProgram(id_);
-
-  ForEachLogLine(ReadInfoLog(id_, gl::glGetProgramiv, gl::glGetProgramInfoLog),
-                 [this](const std::string& line) { Log(line); });
+  const std::string log = ReadInfoLog(id_, gl::glGetProgramiv, gl::glGetProgramInfoLog);
+  ForEachLogLine(log, [this](const std::string& line) { Log(line); });
+  linked_ = LinkStatus(id_);
+  linkLog_ = stagesLog + log;
 }
 
-void TglcShaderProgram::Enable() { gl::glUseProgram(id_); }
+void TglcShaderProgram::CompileShared() {
+  bool linkedHere = false;
+  TglcLinkedProgramPtr program = cache_->Acquire(StagesKey(), [this, &linkedHere] {
+    linkedHere = true;
+    return LinkStages();
+  });
+  // Taken before the former program goes: the last user of equal stages keeps it alive.
+  shared_ = std::move(program);
+  id_ = shared_->ID();
+  linked_ = shared_->Linked();
+  linkLog_ = shared_->Log();
+  // The stages' lines went to the log as they were compiled; a program taken as it is repeats
+  // them only when it failed, for the failure to be heard with its reasons.
+  if (!linkedHere && !linked_) ForEachLogLine(linkLog_, [this](const std::string& line) { Log(line); });
+  for (const auto& object : objects_) std::string().swap(object->code_);
+}
+
+std::string TglcShaderProgram::StagesKey() const {
+  std::string key;
+  for (const auto& object : objects_) {
+    key += std::to_string(object->ShaderType());
+    key += ':';
+    key += std::to_string(object->Code().size());
+    key += ':';
+    key += object->Code();
+  }
+  return key;
+}
+
+std::unique_ptr<TglcLinkedProgram> TglcShaderProgram::LinkStages() {
+  const GLuint id = gl::glCreateProgram();
+  std::string stagesLog;
+  for (const auto& object : objects_) {
+    object->Compile();
+    gl::glAttachShader(id, object->ID());
+    stagesLog += ReadInfoLog(object->ID(), gl::glGetShaderiv, gl::glGetShaderInfoLog);
+  }
+  gl::glLinkProgram(id);
+  const std::string log = ReadInfoLog(id, gl::glGetProgramiv, gl::glGetProgramInfoLog);
+  ForEachLogLine(log, [this](const std::string& line) { Log(line); });
+  auto linked = std::make_unique<TglcLinkedProgram>(id, LinkStatus(id), stagesLog + log);
+  ReleaseStages(id);
+  return linked;
+}
+
+void TglcShaderProgram::ReleaseStages(GLuint aProgram) {
+  for (const auto& object : objects_) {
+    if (object->id_ == 0) continue;
+    gl::glDetachShader(aProgram, object->id_);
+    gl::glDeleteShader(object->id_);
+    object->id_ = 0;
+    object->attachedTo_ = nullptr;
+  }
+}
+
+void TglcShaderProgram::ReportLinkFailure() { Log(kLinkFailed); }
+
+void TglcShaderProgram::Enable() {
+  gl::glUseProgram(id_);
+  if (!shared_ || shared_->UniformsOf() == user_) return;
+  shared_->SetUniformsOf(user_);
+  if (onUniformsLost_) onUniformsLost_();
+}
 
 void TglcShaderProgram::Disable() { gl::glUseProgram(0); }
 

@@ -1,13 +1,19 @@
 #pragma once
 // One GL program as an owning list of shader objects: it attaches and compiles them, links,
-// binds, looks up uniforms and sets scalar and vector uniforms. Compile and link results are
-// never checked here; the driver's log lines go to OnLog. The GL program is made on first need,
-// so constructing a program needs no current context.
+// binds, looks up uniforms and sets scalar and vector uniforms. Compiling never raises: the
+// driver's log lines go to OnLog, and Linked tells whether the program can draw. The GL program
+// is made on first need, so constructing a program needs no current context.
+//
+// With a cache of linked programs, programs of the same stages share one GL program: the first
+// one compiles and links, the others take its program as it is (and its failure with its log).
+// Uniform values belong to the GL program, so Enable hands a shared program back to its user's
+// values (OnUniformsLost) when another user set its own since.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gl/linked_program_cache.h"
 #include "gl/shader_object.h"
 
 namespace tsq {
@@ -30,8 +36,19 @@ public:
   std::unique_ptr<TglcShaderObject> Delete(int32_t aIndex, bool aFreeObject = true);
   void Clear();
 
-  // Creates the GL program if needed, attaches and compiles every object in order, links.
+  // Creates the GL program if needed, attaches and compiles every object in order, links. With
+  // a cache, takes the program of the same stages when a user holds one; the objects then give
+  // their GL shaders and their code back (a linked program needs neither). A program that
+  // does not link says so on OnLog with the driver's log, for every program that takes it.
   void Compile();
+  // Whether the last Compile linked the program; its log (stages, then the link).
+  bool Linked() const { return linked_; }
+  const std::string& LinkLog() const { return linkLog_; }
+  // Set before the first Compile; it must outlive the program.
+  void SetProgramCache(TglcLinkedProgramCache* aCache) { cache_ = aCache; }
+  // Called by Enable, with the program in use, when it is shared and another program that
+  // shares it set the uniforms since this one did: the place to set them all again.
+  void SetOnUniformsLost(std::function<void()> aHandler) { onUniformsLost_ = std::move(aHandler); }
   void Enable();
   void Disable();
 
@@ -50,9 +67,25 @@ public:
 
 private:
   void Log(const std::string& aMsg) const;
+  void CompileOwn();
+  void CompileShared();
+  // The objects' types and code, whole: equal for equal stages only.
+  std::string StagesKey() const;
+  // Links the objects into a program of their own and reads what that said.
+  std::unique_ptr<TglcLinkedProgram> LinkStages();
+  // After a shared link: the objects let go of their GL shaders and their code.
+  void ReleaseStages(GLuint aProgram);
+  void ReportLinkFailure();
 
   GLuint id_ = 0;
   TglcShaderLogEvent onLog_;
+  bool linked_ = false;
+  std::string linkLog_;
+  TglcLinkedProgramCache* cache_ = nullptr;
+  TglcLinkedProgramPtr shared_;
+  // Tells this program from every other one that may share a GL program with it.
+  uint64_t user_;
+  std::function<void()> onUniformsLost_;
   std::vector<std::unique_ptr<TglcShaderObject>> objects_;
 };
 

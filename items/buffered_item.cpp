@@ -4,23 +4,14 @@
 #include "gl/format_descriptor.h"
 #include "gl/frame_buffer_object.h"
 #include "gl/gl_loader.h"
+#include "items/shared_draw_frame_buffer.h"
 
 namespace tsq {
 namespace {
 
-// Mesa sizes a texture's storage for the levels its filter and level range ask for when level 0
-// is first given, and allocates it anew for the whole chain at the first glGenerateMipmap of a
-// texture without it, while a framebuffer still holds on to the old storage until it is
-// attached again: the range is set before the storage is sized. A result without mipmaps
-// samples level 0 alone whatever the filter; the filter itself is set anew whenever the texture
-// is sampled (BindItemTexture).
-void PrepareStorage(TglcTextureBuffer& buffer, bool mipmaps) {
-  buffer.Bind(false);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
-  buffer.Unbind(false);
-}
-
+// Mesa allocates a texture's storage anew for the whole chain at the first glGenerateMipmap of a
+// texture without it, while a framebuffer still holds on to the old storage until it is attached
+// again: a result that wants mipmaps is made with storage for them (SetupBuffer).
 void GenerateMipmaps(TglcTextureBuffer& buffer) {
   buffer.Bind(false);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
@@ -33,8 +24,8 @@ void GenerateMipmaps(TglcTextureBuffer& buffer) {
 TBufferedItem::TBufferedItem() = default;
 
 TBufferedItem::~TBufferedItem() {
-  // A framebuffer belongs to the render thread's context; this thread cannot free it.
-  if (!GLReleased()) (void)resultFrameBuffer_.release();
+  // The texture belongs to the render thread's context; this thread cannot free it.
+  if (!GLReleased()) (void)resultTextureBuffer_.release();
 }
 
 void TBufferedItem::BeforeDestruction() {
@@ -43,10 +34,8 @@ void TBufferedItem::BeforeDestruction() {
 }
 
 void TBufferedItem::FinishGL() {
+  ReleaseResultTexture();
   TItem2D::FinishGL();
-  textureId_.store(0);
-  resultTextureBuffer_ = nullptr;
-  resultFrameBuffer_.reset();
 }
 
 void TBufferedItem::SetSize(int32_t width, int32_t height) {
@@ -113,8 +102,11 @@ void TBufferedItem::Render() {
   if (resultHasMipmaps_ != MipmapsWanted()) ReleaseResultTexture();
   SetupBuffer();
   {
-    resultFrameBuffer_->Bind(true);
-    TglcUnbindFrameBufferAtEnd unbind(*resultFrameBuffer_);
+    // Without a result nothing is attached, and the draw reaches no item's texture.
+    TglcFrameBufferObject& frameBuffer =
+        resultTextureBuffer_ ? DrawFrameBuffer().Attach(*resultTextureBuffer_) : DrawFrameBuffer().AttachNothing();
+    frameBuffer.Bind(true);
+    TglcUnbindFrameBufferAtEnd unbind(frameBuffer);
     DoRender();
   }
   if (resultTextureBuffer_ && resultHasMipmaps_) GenerateMipmaps(*resultTextureBuffer_);
@@ -124,42 +116,44 @@ void TBufferedItem::AddMipmapsInPlace() const {
   if (!resultTextureBuffer_ || resultHasMipmaps_) return;
   GenerateMipmaps(*resultTextureBuffer_);
   resultHasMipmaps_ = true;
-  // Attached again, the framebuffer lets go of the storage of level 0 alone.
-  const int32_t index = resultFrameBuffer_->IndexOfBuffer(resultTextureBuffer_);
-  resultFrameBuffer_->Detach(index);
-  resultFrameBuffer_->Attach(index);
+  // Attached, the framebuffer would hold on to the storage of level 0 alone; it takes the new
+  // storage when it draws into the texture next.
+  DrawFrameBuffer().Detach(*resultTextureBuffer_);
 }
 
 void TBufferedItem::SetupBuffer() {
-  if (!resultFrameBuffer_) resultFrameBuffer_ = std::make_unique<TglcFrameBufferObject>(true);
   const TglBitmapFormat format = format_.load();
   const int32_t width = width_.load();
   const int32_t height = height_.load();
-  // An item of no size has no result: a texture of the framebuffer's former (or first) size
-  // would hand out pixels that nothing computed for the item as it is now.
-  if (width < 1 || height < 1) {
+  // An item of no size has no result: a texture of a former size would hand out pixels that
+  // nothing computed for the item as it is now.
+  if (width < 1 || height < 1 || format == tfEmpty) {
     ReleaseResultTexture();
     return;
   }
-  if (resultFrameBuffer_->GetBufferCount() == 0 && format != tfEmpty) {
-    const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
-    auto buffer = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat());
-    resultHasMipmaps_ = MipmapsWanted();
-    PrepareStorage(*buffer, resultHasMipmaps_);
-    resultFrameBuffer_->AddBuffer(buffer.get(), GL_COLOR_ATTACHMENT0, true);
-    resultTextureBuffer_ = buffer.release();
+  // A texture made at the item's size gets its storage once, and again only for a new size; the
+  // framebuffer lets go of the old storage first.
+  if (resultTextureBuffer_ && (resultTextureBuffer_->Width() != width || resultTextureBuffer_->Height() != height)) {
+    DrawFrameBuffer().Detach(*resultTextureBuffer_);
+    resultTextureBuffer_->SetSize(width, height);
   }
-  resultFrameBuffer_->SetSize(width, height);
-  textureId_.store(resultTextureBuffer_ ? resultTextureBuffer_->ID() : 0);
+  if (!resultTextureBuffer_) {
+    const auto& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
+    // A result without mipmaps samples level 0 alone whatever the filter; the filter itself is
+    // set anew whenever the texture is sampled (BindItemTexture).
+    resultHasMipmaps_ = MipmapsWanted();
+    resultTextureBuffer_ = std::make_unique<TglcTextureBuffer>(descriptor.glFormat(), descriptor.glInternalFormat(),
+                                                               width, height, resultHasMipmaps_);
+  }
+  textureId_.store(resultTextureBuffer_->ID());
 }
 
 void TBufferedItem::ReleaseResultTexture() {
-  if (!resultFrameBuffer_ || !resultTextureBuffer_) return;
+  if (!resultTextureBuffer_) return;
   // The GUI thread must never be handed the name of the texture that goes now.
   textureId_.store(0);
-  TglcTextureBuffer* old = resultTextureBuffer_;
-  resultTextureBuffer_ = nullptr;
-  resultFrameBuffer_->RemoveBuffer(old);
+  DrawFrameBuffer().Detach(*resultTextureBuffer_);
+  resultTextureBuffer_.reset();
 }
 
 std::string TBufferedItem::GetSourceName(int32_t index) const {

@@ -80,8 +80,8 @@ protected:
 private:
   enum TPendingJob : uint32_t { pjSize = 1u << 0, pjFormat = 1u << 1, pjContent = 1u << 2 };
 
-  // Render thread: the result framebuffer with a texture of the item's format and size; none
-  // while the item has no size.
+  // Render thread: the result texture of the item's format and size; none while the item has
+  // no size.
   void SetupBuffer();
   // Render thread: detaches and frees the result texture.
   void ReleaseResultTexture();
@@ -91,9 +91,8 @@ private:
   // The sources are ready again: the subclass takes what they announced.
   void SourcesReady(TItemProperties announced);
 
-  // Render thread.
-  std::unique_ptr<TglcFrameBufferObject> resultFrameBuffer_;
-  TglcTextureBuffer* resultTextureBuffer_ = nullptr;  // owned by the result framebuffer
+  // Render thread: the result texture, drawn into through the shared draw framebuffer.
+  std::unique_ptr<TglcTextureBuffer> resultTextureBuffer_;
   // Whether the result texture's storage holds the mipmap levels.
   mutable bool resultHasMipmaps_ = false;
   // The result texture's name, for the GUI thread's draws while a job replaces the buffer.

@@ -30,6 +30,10 @@ TBufferedShaderItem::~TBufferedShaderItem() {
 void TBufferedShaderItem::InitGL() {
   TBufferedItem::InitGL();
   shader_ = std::make_unique<TShader>(this);
+  // Items of one kind and settings generate the same code: they share its linked program, each
+  // setting its own uniforms again whenever another one drew with it since.
+  shader_->SetProgramCache(&ItemProgramCache());
+  shader_->SetOnUniformsLost([this] { ApplyUniforms(); });
 }
 
 void TBufferedShaderItem::FinishGL() {
@@ -68,6 +72,9 @@ void TBufferedShaderItem::ReloadShaderGL() {
   // otherwise draw unfiltered pixels without a trace.
   if (shader_->Count() == 0)
     Logger().Log(TutlLogLevel::llWarning, this, "no shader class of the prefix '%s' in %s", prefix, fileName);
+  else if (!shader_->Linked())
+    Logger().Log(TutlLogLevel::llError, this, "the shader of the prefix '%s' in %s did not link: %s", prefix,
+                 fileName, shader_->LinkLog());
 }
 
 void TBufferedShaderItem::ApplyUniformsGL() {

@@ -17,6 +17,7 @@
 #include "items/item_release.h"
 #include "items/preview_layout.h"
 #include "items/preview_reduction.h"
+#include "items/shared_draw_frame_buffer.h"
 #include "kit/bitmap.h"
 #include "render/background_renderer.h"
 #include "render/render_callback_msg.h"
@@ -45,7 +46,10 @@ TItem2D::TItem2D() = default;
 TItem2D::~TItem2D() {
   // GL objects whose release on the render thread never happened (it did not answer in time)
   // cannot be freed here: no context of ours is current, and framebuffers are not shared.
-  if (!glReleased_) (void)previewFrameBuffer_.release();
+  if (!glReleased_) {
+    (void)drawFrameBuffer_.release();
+    (void)previewTextureBuffer_.release();
+  }
 }
 
 void TItem2D::AfterConstruction() {
@@ -80,17 +84,27 @@ void TItem2D::Free() {
   });
 }
 
+// The preview's texture comes with the first preview, at its size.
 void TItem2D::InitGL() {
-  auto frameBuffer = std::make_unique<TglcFrameBufferObject>(true);
-  auto textureBuffer = std::make_unique<TglcTextureBuffer>(GL_RGB, GL_RGB8);
-  frameBuffer->AddBuffer(textureBuffer.get(), GL_COLOR_ATTACHMENT0, true);
-  previewTextureBuffer_ = textureBuffer.release();
-  previewFrameBuffer_ = std::move(frameBuffer);
+  drawFrameBuffer_ = std::make_unique<TSharedDrawFrameBuffer>();
+  previewFrameBuffer_ = &drawFrameBuffer_->Frame();
+}
+
+void TItem2D::SizePreviewFrameBuffer(int32_t width, int32_t height) {
+  if (previewTextureBuffer_ && (previewTextureBuffer_->Width() != width || previewTextureBuffer_->Height() != height)) {
+    drawFrameBuffer_->Detach(*previewTextureBuffer_);
+    previewTextureBuffer_.reset();
+  }
+  if (!previewTextureBuffer_)
+    previewTextureBuffer_ = std::make_unique<TglcTextureBuffer>(GL_RGB, GL_RGB8, width, height, false);
+  drawFrameBuffer_->Attach(*previewTextureBuffer_);
 }
 
 void TItem2D::FinishGL() {
-  previewFrameBuffer_.reset();
-  previewTextureBuffer_ = nullptr;
+  if (previewTextureBuffer_) drawFrameBuffer_->Detach(*previewTextureBuffer_);
+  previewTextureBuffer_.reset();
+  previewFrameBuffer_ = nullptr;
+  drawFrameBuffer_.reset();
 }
 
 void TItem2D::BeginUpdate(TItemProperties properties) {
@@ -137,7 +151,7 @@ void TItem2D::RenderPreview() {
       reduction.emplace(BackgroundRenderer().ContextObjects(), GetTextureID(), width, height, layout.Width,
                         layout.Height);
     const GLuint shownId = reduction ? reduction->TextureID() : GetTextureID();
-    previewFrameBuffer_->SetSize(layout.Width, layout.Height);
+    SizePreviewFrameBuffer(layout.Width, layout.Height);
     newPreviewRect_ = layout.Rect;
     {
       previewFrameBuffer_->Bind(true);

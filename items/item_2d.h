@@ -31,6 +31,7 @@ class TStream;
 class TglBitmapData;
 class TglcFrameBufferObject;
 class TglcTextureBuffer;
+class TSharedDrawFrameBuffer;
 
 // Whether a min filter samples mipmap levels.
 bool IsMipmapFilter(GLenum minFilter);
@@ -153,9 +154,14 @@ protected:
   // Render thread: hands continuation to the GUI thread without waiting for it; it does nothing
   // once the item began to be destroyed.
   void QueueContinuation(std::function<void()> continuation);
+  // Render thread, from InitGL to FinishGL: the framebuffer that every item draws into, with
+  // its own texture attached for the draw.
+  TSharedDrawFrameBuffer& DrawFrameBuffer() const { return *drawFrameBuffer_; }
 
 private:
   void RenderPreview();
+  // Render thread: the preview framebuffer at that size, its texture allocated once per size.
+  void SizePreviewFrameBuffer(int32_t width, int32_t height);
   void FinishPreview();
   // GUI thread: the preview picture made from the new preview's image file, with its place.
   void TakeNewPreview();
@@ -169,8 +175,9 @@ private:
   // Render thread, then taken over by FinishPreview.
   std::unique_ptr<TStream> newPreview_;
   TPreviewRect newPreviewRect_;
-  std::unique_ptr<TglcFrameBufferObject> previewFrameBuffer_;
-  TglcTextureBuffer* previewTextureBuffer_ = nullptr;  // owned by the preview framebuffer
+  std::unique_ptr<TSharedDrawFrameBuffer> drawFrameBuffer_;
+  TglcFrameBufferObject* previewFrameBuffer_ = nullptr;  // the shared one, the preview attached
+  std::unique_ptr<TglcTextureBuffer> previewTextureBuffer_;
   bool glReleased_ = true;                             // no GL objects made, or all freed again
 
   // GUI thread.

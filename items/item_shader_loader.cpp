@@ -69,6 +69,13 @@ TShaderLoader& ShaderLoader() {
   return *loader;
 }
 
+TglcLinkedProgramCache& ItemProgramCache() {
+  // Never freed: a program that an item kept past the end (its release timed out) still finds
+  // it.
+  static auto* cache = new TglcLinkedProgramCache();
+  return *cache;
+}
+
 void ShaderLogCallback(const TglcShaderLogSender* aSender, const std::string& aMsg) {
   ShaderLoader().LogShaderMessage(aSender, aMsg);
 }

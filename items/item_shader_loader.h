@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gl/linked_program_cache.h"
 #include "shaderfile/shader_loader.h"
 
 namespace tsq {
@@ -38,5 +39,10 @@ protected:
 // Made on the first call, also when two threads make that call at the same moment; freed when
 // the program ends.
 TShaderLoader& ShaderLoader();
+
+// The linked programs of the 2D items, in the render thread's context: items whose generated
+// code is the same share one. Each program goes with the last item that uses it, on the render
+// thread; the cache itself lives as long as the process.
+TglcLinkedProgramCache& ItemProgramCache();
 
 }  // namespace tsq

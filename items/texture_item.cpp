@@ -22,6 +22,14 @@ void KeepLevelZeroAlone(TglBitmap2D& texture) {
   texture.Unbind(false);
 }
 
+// Render thread: a texture name taken over from an earlier picture starts with GL's own range
+// of levels, as a new one does.
+void ForgetLevelRange(TglBitmap2D& texture) {
+  texture.Bind(false);
+  gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+  texture.Unbind(false);
+}
+
 // Render thread: the mipmaps of a texture that has level 0 alone. Compressed pictures keep
 // theirs: Mesa's mipmaps of them are not to be relied on.
 void AddMipmaps(GLuint textureId) {
@@ -75,10 +83,7 @@ void TTextureItem::LoadFromFile(const std::string& fileName, TglBitmapFormat for
   loadPending_ = true;
   PostJob(
       "LoadTextureGL",
-      [this, retired = std::move(retired)]() mutable {
-        retired.reset();
-        LoadTextureGL();
-      },
+      [this, retired = std::move(retired)]() mutable { LoadTextureGL(std::move(retired)); },
       nullptr);
 }
 
@@ -91,8 +96,7 @@ void TTextureItem::LoadFromStream(TStream& stream) {
   try {
     RunSyncJob("LoadTextureGL", [this, started, retired = std::move(retired)]() mutable {
       started->store(true);
-      retired.reset();
-      LoadTextureGL();
+      LoadTextureGL(std::move(retired));
     });
   } catch (...) {
     // A load that never started sends no FinishLoad: the bracket is closed here.
@@ -105,13 +109,23 @@ void TTextureItem::LoadFromStream(TStream& stream) {
   }
 }
 
-void TTextureItem::LoadTextureGL() {
+void TTextureItem::LoadTextureGL(std::shared_ptr<TglBitmap2D> retired) {
   loadError_.clear();
   newTextureHasMipmaps_ = false;
   try {
     TglBitmapData data;
     LoadPicture(data);
     auto texture = std::make_unique<TglBitmap2D>();
+    // The new picture goes into the old texture's name: a picture of the same size and format
+    // takes over its storage, where a texture of its own would be allocated beside the old one,
+    // which the driver keeps until it has drawn again. Every job that drew the old one ran
+    // before this one, and nothing has been handed its name since it was taken away.
+    if (retired && retired->ID() != 0) {
+      texture->SetID(retired->ID());
+      retired->SetDeleteTextureOnFree(false);
+      ForgetLevelRange(*texture);
+    }
+    retired.reset();
     const bool mipmaps = MipmapsWanted();
     texture->SetMipMap(mipmaps ? mmGenerate : mmNone);
     texture->GenTexture(&data, true);
@@ -122,6 +136,8 @@ void TTextureItem::LoadTextureGL() {
     loadError_ = e.what();
     newTexture_.reset();
   }
+  // A picture that could not be read leaves no texture: the old one goes too.
+  retired.reset();
   QueueContinuation([this] { FinishLoad(); });
 }
 

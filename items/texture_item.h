@@ -57,8 +57,9 @@ private:
   // From now on the item answers no texture; the texture object goes on the render thread, in
   // the load job, after every job queued before that may still draw it.
   std::shared_ptr<TglBitmap2D> TakeTextureAway();
-  // Render thread: loads, converts and uploads, then queues FinishLoad for the GUI thread.
-  void LoadTextureGL();
+  // Render thread: loads, converts and uploads into the retired texture's name (it goes in any
+  // case), then queues FinishLoad for the GUI thread.
+  void LoadTextureGL(std::shared_ptr<TglBitmap2D> retired);
   void LoadPicture(TglBitmapData& data);
   void FinishLoad();
   // GUI thread: returns once no picture is on its way any more, so that what is saved is the

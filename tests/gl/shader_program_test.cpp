@@ -188,14 +188,96 @@ TEST_F(TShaderTest, DeleteWithoutFreeingDetachesAndClearFreesEverything) {
   EXPECT_EQ(ProgramValue(program, GL_LINK_STATUS), GL_TRUE);
 }
 
-TEST_F(TShaderTest, ProgramLogLinesComeFromTheProgram) {
+TEST_F(TShaderTest, AProgramThatDoesNotLinkSaysSoAfterTheDriversLines) {
   TglcShaderProgram program(Recorder());
   program.Add(NewObject(GL_FRAGMENT_SHADER, "#version 120\nvoid helper();\nvoid main() { helper(); }\n"));
   program.Compile();
   EXPECT_EQ(ProgramValue(program, GL_LINK_STATUS), GL_FALSE);
-  ASSERT_FALSE(log_.empty());
+  EXPECT_FALSE(program.Linked());
+  EXPECT_NE(program.LinkLog().find("helper"), std::string::npos) << program.LinkLog();
+  ASSERT_GE(log_.size(), 2u);
   EXPECT_EQ(log_.back().sender, &program);
-  EXPECT_NE(log_.back().text.find("helper"), std::string::npos) << log_.back().text;
+  EXPECT_EQ(log_.back().text, "error while linking: the program is not linked");
+  const TLogLine& driver = log_[log_.size() - 2];
+  EXPECT_EQ(driver.sender, &program);
+  EXPECT_NE(driver.text.find("helper"), std::string::npos) << driver.text;
+
+  log_.clear();
+  TglcShaderProgram good(Recorder());
+  good.Add(NewObject(GL_VERTEX_SHADER, kVertexCode));
+  good.Compile();
+  EXPECT_TRUE(good.Linked());
+  EXPECT_TRUE(log_.empty());
+}
+
+TglcShaderProgram& Shared(std::unique_ptr<TglcShaderProgram>& program, TglcLinkedProgramCache& cache,
+                          TglcShaderLogEvent log, const char* fragment) {
+  program = std::make_unique<TglcShaderProgram>(log);
+  program->SetProgramCache(&cache);
+  for (auto [type, code] : {std::pair{GLenum(GL_VERTEX_SHADER), kVertexCode}, {GL_FRAGMENT_SHADER, fragment}}) {
+    auto object = std::make_unique<TglcShaderObject>(type, log);
+    object->SetCode(code);
+    program->Add(std::move(object));
+  }
+  program->Compile();
+  return *program;
+}
+
+TEST_F(TShaderTest, ProgramsOfTheSameStagesShareOneLinkedProgramUntilTheLastGoes) {
+  TglcLinkedProgramCache cache;
+  std::unique_ptr<TglcShaderProgram> a, b, other;
+  Shared(a, cache, Recorder(), kColorFragmentCode);
+  Shared(b, cache, Recorder(), kColorFragmentCode);
+  Shared(other, cache, Recorder(), "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+  EXPECT_EQ(cache.Count(), 2);
+  EXPECT_EQ(a->ID(), b->ID());
+  EXPECT_NE(a->ID(), other->ID());
+  EXPECT_TRUE(a->Linked() && b->Linked());
+  EXPECT_EQ(a->Items(1)->ID(), 0u) << "a linked program needs its stages no more";
+  EXPECT_EQ(ProgramValue(*a, GL_ATTACHED_SHADERS), 0);
+
+  // Each user's uniforms are set again when another one set its own since.
+  int lostA = 0, lostB = 0;
+  a->SetOnUniformsLost([&] { ++lostA; });
+  b->SetOnUniformsLost([&] { ++lostB; });
+  a->Enable();
+  a->Enable();
+  b->Enable();
+  a->Enable();
+  a->Disable();
+  EXPECT_EQ(lostA, 2);
+  EXPECT_EQ(lostB, 1);
+
+  const GLuint id = a->ID();
+  a.reset();
+  EXPECT_TRUE(gl::glIsProgram(id)) << "b still uses it";
+  b.reset();
+  EXPECT_FALSE(gl::glIsProgram(id));
+  EXPECT_EQ(cache.Count(), 1);
+  other.reset();
+  EXPECT_EQ(cache.Count(), 0);
+}
+
+TEST_F(TShaderTest, ASharedProgramThatDoesNotLinkSaysSoWithItsLogToEveryUser) {
+  TglcLinkedProgramCache cache;
+  const char* const unlinkable = "#version 120\nvoid helper();\nvoid main() { helper(); }\n";
+  std::unique_ptr<TglcShaderProgram> first, second;
+  std::vector<TLogLine> firstLog, secondLog;
+  auto into = [](std::vector<TLogLine>& lines) {
+    return [&lines](const TglcShaderLogSender* sender, const std::string& text) { lines.push_back({sender, text}); };
+  };
+  Shared(first, cache, into(firstLog), unlinkable);
+  Shared(second, cache, into(secondLog), unlinkable);
+  EXPECT_EQ(first->ID(), second->ID());
+  for (const auto* log : {&firstLog, &secondLog}) {
+    ASSERT_FALSE(log->empty());
+    EXPECT_EQ(log->back().text, "error while linking: the program is not linked");
+    bool reason = false;
+    for (const TLogLine& line : *log) reason = reason || line.text.find("helper") != std::string::npos;
+    EXPECT_TRUE(reason);
+  }
+  EXPECT_FALSE(second->Linked());
+  EXPECT_EQ(second->LinkLog(), first->LinkLog());
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "gl/linked_program_cache.h"
+
+#include "gl/gl_loader.h"
+
+namespace tsq {
+
+TglcLinkedProgram::~TglcLinkedProgram() {
+  if (id_ != 0) gl::glDeleteProgram(id_);
+}
+
+TglcLinkedProgramPtr TglcLinkedProgramCache::Acquire(const std::string& aKey, const TLink& aLink) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (auto found = programs_.find(aKey); found != programs_.end())
+      if (TglcLinkedProgramPtr program = found->second.lock()) return program;
+  }
+  // Linked outside the lock: it takes the driver a while, and only the thread of the context
+  // links, so no second link of the same stages can come meanwhile.
+  std::unique_ptr<TglcLinkedProgram> linked = aLink();
+  std::lock_guard<std::mutex> guard(lock_);
+  // The last user's release removes the entry before the program is deleted.
+  TglcLinkedProgramPtr program(linked.release(), [this, key = aKey](TglcLinkedProgram* aProgram) {
+    Forget(key);
+    delete aProgram;
+  });
+  programs_[aKey] = program;
+  return program;
+}
+
+void TglcLinkedProgramCache::Forget(const std::string& aKey) {
+  std::lock_guard<std::mutex> guard(lock_);
+  // A new program of the same stages may have taken the entry already.
+  if (auto found = programs_.find(aKey); found != programs_.end() && found->second.expired()) programs_.erase(found);
+}
+
+int32_t TglcLinkedProgramCache::Count() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  int32_t count = 0;
+  for (const auto& [key, program] : programs_)
+    if (!program.expired()) ++count;
+  return count;
+}
+
+}  // namespace tsq
