@@ -101,7 +101,7 @@ void TFilterItem::DoRender() { RenderSourceQuad(renderSource_.load()); }
 void TFilterItem::SaveSettings(TutlMCFSection& section) {
   TBufferedShaderItem::SaveSettings(section);
   TutlMCFSection& channels = section.Section("EnabledChannels");
-  const TColorChannels enabled = EnabledChannels();
+  const TColorChannels enabled = storedChannels_.Waiting().value_or(EnabledChannels());
   for (TColorChannel channel : kColorChannels)
     channels.SetBool(TutlEnumHelper<TColorChannel>::ToString(channel), enabled.Contains(channel));
 }

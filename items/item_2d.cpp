@@ -1,5 +1,6 @@
 #include "items/item_2d.h"
 
+#include <atomic>
 #include <optional>
 
 #include "foundation/exception.h"
@@ -255,17 +256,23 @@ void TItem2D::RunSyncJob(const char* name, std::function<void()> work) {
   // not touch the caller's objects any more.
   auto callGate = std::make_shared<TJobGate>();
   const TScopeExit closeAtEnd([&callGate] { callGate->Close(); });
+  // The item's gate closes once the item begins to go, also while this call waits (the wait
+  // serves GUI events, and one of them may delete the item): the work is then skipped, and a
+  // caller that went on would take what it never filled (an empty read-back) for the result.
+  auto worked = std::make_shared<std::atomic<bool>>(false);
   auto message = std::make_shared<TSyncRenderCallbackMsg>(
-      [this, name, callGate, itemGate = jobGate_, work = std::move(work)] {
+      [this, name, callGate, worked, itemGate = jobGate_, work = std::move(work)] {
         callGate->RunIfOpen([&] {
           itemGate->RunIfOpen([&] {
             work();
+            worked->store(true);
             NotifyRenderJobWorked(this, name);
           });
         });
       });
   BackgroundRenderer().PostMessage(message);
   if (WaitForSyncMsg(*message) != TWaitResult::wrSignaled) throw Exception("timeout");
+  if (!worked->load()) throw Exception("the item is being deleted");
 }
 
 void TItem2D::AddMipmapUser() {

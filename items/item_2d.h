@@ -144,8 +144,9 @@ protected:
   void PostJob(const char* name, std::function<void()> work, std::function<void()> continuation,
                TContinuation kind = TContinuation::Synchronize);
   // Runs work on the render thread and waits for it, serving GUI events meanwhile. Raises work's
-  // exception, or "timeout" when the render thread does not come to it (WaitForSyncMsg); work
-  // cannot start any more once this returned.
+  // exception, "timeout" when the render thread does not come to it (WaitForSyncMsg), or "the
+  // item is being deleted" when the item began to go before work could run; work cannot start
+  // any more once this returned.
   void RunSyncJob(const char* name, std::function<void()> work);
   // False while GL objects made on the render thread may still exist: an item is freed without
   // their release only when the render thread does not run it at all (FinishPendingItemReleases).

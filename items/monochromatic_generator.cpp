@@ -85,7 +85,7 @@ void TMonochromaticGenerator::SaveSettings(TutlMCFSection& section) {
   section.SetFloat("Green", Green());
   section.SetFloat("Blue", Blue());
   section.SetFloat("Alpha", Alpha());
-  section.SetBool("AlphaEnabled", AlphaEnabled());
+  section.SetBool("AlphaEnabled", storedAlpha_.Waiting().value_or(AlphaEnabled()));
   section.SetBool(kAlphaWeightsAlphaKey, true);
 }
 

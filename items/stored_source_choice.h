@@ -40,6 +40,11 @@ class TStoredSourceChoice {
     return value;
   }
 
+  // The stored choice while it still waits for its source's format: what the item holds then is
+  // only the stand-in for a source without channels, and a project saved meanwhile (one saved
+  // right after it opened) must keep the choice instead.
+  const std::optional<T>& Waiting() const { return value_; }
+
   // From CanFinishUpdate: the update that loaded the settings is over, and a choice that no
   // source of the load waits for has nothing left to apply to.
   void LoadFinished() {

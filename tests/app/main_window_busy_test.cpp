@@ -193,11 +193,15 @@ TEST_F(MainWindowBusyTest, AddingACustomShaderItemWhileAJobWorksReturnsAtOnce) {
 }
 
 // While the save waits for the read-back, the user presses "Delete All Items" and clicks the
-// item's close button: neither reaches the program, the busy cursor shows, and the save ends
-// with the item's picture.
+// item's close button: neither reaches the program during the save, the busy cursor shows, and
+// the save ends with the item's picture. The key is held and handed on once the save has ended,
+// so that it then deletes the items; the click went nowhere.
 TEST_F(MainWindowBusyTest, AClickWhileASaveWaitsDoesNotReachIt) {
   TBufferedItem* filter = FilteredTexture(64);
   ASSERT_NE(filter, nullptr);
+  // Read before the save: after it the held key deletes the item.
+  const std::string pixels = PixelsOf(*ReadBackResult(*filter));
+  ASSERT_FALSE(pixels.empty());
   TItemControl* window = MainForm->ActiveItemControl();
   ASSERT_NE(window, nullptr);
   THeldRenderJob held("ReadBack", filter);
@@ -218,10 +222,10 @@ TEST_F(MainWindowBusyTest, AClickWhileASaveWaitsDoesNotReachIt) {
   EXPECT_TRUE(busyShown);
   EXPECT_FALSE(inputReached);
   EXPECT_FALSE(BusyCursorOn(*MainForm)) << "the busy cursor stayed";
-  ASSERT_EQ(ItemList().GetCount(), 2);
   TglBitmapData saved;
   saved.LoadFromFile(file);
-  EXPECT_EQ(PixelsOf(saved), PixelsOf(*ReadBackResult(*filter)));
+  EXPECT_EQ(PixelsOf(saved), pixels);
+  EXPECT_TRUE(ProcessUntil([] { return ItemList().GetCount() == 0; })) << "the held key was dropped";
   EXPECT_TRUE(errors_.empty());
 }
 

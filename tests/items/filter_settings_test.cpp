@@ -12,6 +12,7 @@
 #include "items/item_classes.h"
 #include "items/item_list.h"
 #include "items/level_filter.h"
+#include "items/tar_file_writer.h"
 #include "tests/items/shader_item_projects.h"
 #include "tests/items/shader_test_support.h"
 #include "tests/support/items/item_idle.h"
@@ -294,6 +295,40 @@ TEST_F(FilterProjects, AFilterLinkedToATextureStillLoadingTakesItsSizeFormatAndP
   EXPECT_EQ(levels->GetFormat(), tfRGBA8ub4);
   // Levels at their defaults hand the picture on unchanged.
   ExpectSamePixels(*ReadBack(*texture), *ReadBack(*levels), "the loaded picture", {2, 2, 2, 2});
+}
+
+// A filter whose source has no format yet (here a filter without a source of its own) keeps the
+// project's channel choice waiting for it: a project saved meanwhile keeps that choice too, and
+// the source linked after the reopening gets it, not the empty set the filter shows meanwhile.
+TEST_F(FilterProjects, AChoiceStillWaitingForTheSourcesFormatIsSavedAsTheProjectHadIt) {
+  const std::string first = dir_.File("waiting.tsqp");
+  {
+    TutlMCFFile file(nullptr);
+    file.Section("Items.ItemHue").SetString("ClassName", "THueSaturationFilter");
+    TutlMCFSection& contrast = file.Section("Items.ItemContrast");
+    contrast.SetString("ClassName", "TBrightnessContrastFilter");
+    for (TColorChannel channel : kColorChannels)
+      contrast.Section("EnabledChannels").SetBool(TutlEnumHelper<TColorChannel>::ToString(channel), channel == ccGreen);
+    contrast.Section("Sources").SetString("000", "ItemHue");
+    TMemoryStream config;
+    file.SaveToStream(config);
+    config.SetPosition(0);
+    TTarFileWriter tar(first);
+    tar.SaveStream("config.mcf", config);
+    tar.Finish();
+  }
+  const std::string second = dir_.File("saved-again.tsqp");
+  list_->LoadFromFile(first);
+  ASSERT_TRUE(AllIdle());
+  list_->SaveToFile(second);
+  list_->LoadFromFile(second);
+  ASSERT_TRUE(AllIdle());
+
+  auto source = Source(kFilterPixels, tfRGBA8ub4);
+  Find<THueSaturationFilter>()->SetSource(0, source.get());
+  ASSERT_TRUE(AllIdle());
+  EXPECT_EQ(Find<TBrightnessContrastFilter>()->EnabledChannels(), TColorChannels{ccGreen});
+  list_->Clear();
 }
 
 TEST_F(FilterProjects, SettingsLoadedWithoutAProjectApplyToTheCurrentSource) {

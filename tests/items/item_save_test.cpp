@@ -6,9 +6,15 @@
 #include <string>
 
 #include "foundation/enum_helper.h"
+#include "foundation/event.h"
+#include "foundation/exception.h"
+#include "foundation/gui_dispatch.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
+#include "items/item_release.h"
 #include "items/texture_item.h"
+#include "render/background_renderer.h"
+#include "render/render_callback_msg.h"
 #include "tests/items/item_test_fixture.h"
 
 namespace tsq {
@@ -57,6 +63,30 @@ TEST_F(ItemSave, A4096ResultSavesInEveryFileTypeInRgbaAndRgb) {
       EXPECT_TRUE(PixelsOf(saved) == PixelsOf(*picture)) << "the pixels differ";
     }
   }
+}
+
+// The wait for the read-back serves the GUI, where the item can be deleted (its project replaced,
+// say) before the render thread comes to the read-back: the save raises then, and writes no
+// picture of nothing.
+TEST_F(ItemSave, AnItemDeletedWhileItsSaveWaitsRaisesInsteadOfWritingNothing) {
+  TMemoryStream raw;
+  Pattern(16, tfRGB8ub3)->SaveToStream(raw, ftRAW);
+  raw.SetPosition(0);
+  auto texture = CreateItem<TTextureItem>();
+  texture->LoadFromStream(raw);
+  ASSERT_TRUE(WaitIdle(*texture));
+  TTextureItem* saving = texture.get();
+  // The render thread is held until the deletion is through, so that the read-back comes after it.
+  TEvent deleted;
+  BackgroundRenderer().PostMessage(std::make_shared<TRenderCallbackMsg>([&deleted] { deleted.WaitFor(INFINITE); }));
+  GuiDispatcher().Queue([&] {
+    texture.reset();
+    deleted.SetEvent();
+  });
+  TMemoryStream stream;
+  EXPECT_THROW(saving->SaveToStream(stream, ftRAW), Exception);
+  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_TRUE(PumpUntil([] { return PendingItemReleaseCount() == 0; }));
 }
 
 }  // namespace
