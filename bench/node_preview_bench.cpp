@@ -240,6 +240,32 @@ struct TPreviewChain {
   }
 };
 
+// Reductions timed in alternation with the updates they end, over seven rounds: ours are the
+// reductions, the baseline the updates. The reductions' GL objects are of the benchmark's own
+// context.
+template <class Update, class Reduce>
+TBenchFigures ReductionsBesideUpdates(Update&& update, Reduce&& reduce) {
+  std::vector<double> reductions, updates;
+  TContextObjects objects;
+  for (int round = 0; round < 7; ++round) {
+    updates.push_back(TimeMs(update));
+    TBenchGL::Context();
+    gl::glFinish();
+    reductions.push_back(TimeMs([&] {
+      reduce(objects);
+      gl::glFinish();
+    }));
+  }
+  TBenchGL::Context();
+  objects.Free();
+  TBenchFigures f;
+  f.ours = MedianMs(reductions);
+  f.baseline = MedianMs(updates);
+  f.oursMin = *std::min_element(reductions.begin(), reductions.end());
+  f.oursMax = *std::max_element(reductions.begin(), reductions.end());
+  return f;
+}
+
 void AddChainShareCase(std::vector<TBenchCase>& cases) {
   auto chain = std::make_shared<TPreviewChain>();
   TBenchCase share;
@@ -249,25 +275,8 @@ void AddChainShareCase(std::vector<TBenchCase>& cases) {
   share.goal = 0.10;
   share.goalIsRatio = true;
   share.figures = [chain] {
-    std::vector<double> reductions, updates;
-    TContextObjects objects;  // of the benchmark's own context
-    for (int round = 0; round < 7; ++round) {
-      updates.push_back(TimeMs([&] { chain->Update(); }));
-      TBenchGL::Context();
-      gl::glFinish();
-      reductions.push_back(TimeMs([&] {
-        chain->ReduceAll(objects);
-        gl::glFinish();
-      }));
-    }
-    TBenchGL::Context();
-    objects.Free();
-    TBenchFigures f;
-    f.ours = MedianMs(reductions);
-    f.baseline = MedianMs(updates);
-    f.oursMin = *std::min_element(reductions.begin(), reductions.end());
-    f.oursMax = *std::max_element(reductions.begin(), reductions.end());
-    return f;
+    return ReductionsBesideUpdates([&] { chain->Update(); },
+                                   [&](TContextObjects& objects) { chain->ReduceAll(objects); });
   };
   cases.push_back(std::move(share));
 }
@@ -297,27 +306,11 @@ const TBenchRegistrar cost("node preview cost", [](std::vector<TBenchCase>& case
   share.goal = 0.05;
   share.goalIsRatio = true;
   share.figures = [levels] {
-    std::vector<double> reductions, updates;
     const TPreviewLayout layout = ComputePreviewLayout(kUpdateSize, kUpdateSize);
-    TContextObjects objects;  // of the benchmark's own context
-    for (int round = 0; round < 7; ++round) {
-      updates.push_back(TimeMs([&] { levels->Run(); }));
-      TBenchGL::Context();
-      gl::glFinish();
-      reductions.push_back(TimeMs([&] {
-        TPreviewReduction reduction(objects, levels->item->GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
-                                    layout.Height);
-        gl::glFinish();
-      }));
-    }
-    TBenchGL::Context();
-    objects.Free();
-    TBenchFigures f;
-    f.ours = MedianMs(reductions);
-    f.baseline = MedianMs(updates);
-    f.oursMin = *std::min_element(reductions.begin(), reductions.end());
-    f.oursMax = *std::max_element(reductions.begin(), reductions.end());
-    return f;
+    return ReductionsBesideUpdates([&] { levels->Run(); }, [&](TContextObjects& objects) {
+      TPreviewReduction reduction(objects, levels->item->GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
+                                  layout.Height);
+    });
   };
   cases.push_back(std::move(share));
   AddChainShareCase(cases);
