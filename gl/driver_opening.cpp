@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <future>
 #include <mutex>
 
@@ -33,7 +34,14 @@ void StartOpeningGLDriver() {
 
 void WaitForGLDriver() {
   std::lock_guard lock(openingLock);
-  if (opening.valid()) opening.get();
+  if (!opening.valid()) return;
+  // The first resolution of each of the GL entry points takes the library's time, a context's
+  // activation then finds them at once; the library alone serves it, so a context that would
+  // wait for the driver resolves them meanwhile. The activation resolves them again all the same.
+  if (opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready && LibGLHandle() != nullptr &&
+      gl::glXGetProcAddress)
+    ReadExtensions();
+  opening.get();
 }
 
 }  // namespace tsq

@@ -7,8 +7,9 @@ namespace tsq {
 
 // Starts the opening for the widget set's display (initialised before); at most once.
 void StartOpeningGLDriver();
-// Returns once a started opening has ended (at once when none was started). Whatever failed
-// there fails again, and is reported, when the context opens the library itself.
+// Returns once a started opening has ended (at once when none was started); while it waits, it
+// resolves the GL entry points from the opened library. Whatever failed there fails again, and
+// is reported, when the context opens the library itself.
 void WaitForGLDriver();
 
 }  // namespace tsq
