@@ -4,6 +4,7 @@
 
 #include "foundation/file_logger.h"
 #include "foundation/logger.h"
+#include "gl/driver_opening.h"
 #include "gl/gl_loader.h"
 #include "render/background_renderer.h"
 #include "items/item_release.h"
@@ -121,6 +122,7 @@ int main() {
   tsq::StartStartupTimeline();
   try {
     tsq::InitializeWidgetSet();
+    tsq::StartOpeningGLDriver();
     tsq::StartLoadingFonts();
     return tsq::RunProgram();
   } catch (const std::exception& e) {

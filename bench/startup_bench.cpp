@@ -3,7 +3,7 @@
 // driver load any GL program pays), and an empty GTK2 window without GL. Each run watches the
 // root window for top-level maps after the start, notes the first one (the preview window, made
 // while the other forms are still being built) and the one of the window with the awaited
-// title, then kills the process and reaps it. The three programs take turns round by round.
+// title, then kills the process and reaps it. The programs take turns round by round.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -131,33 +131,53 @@ private:
   std::vector<double> titledMs_, firstMs_, cpuMs_;
 };
 
-// The three programs' starts, round by round in turns, run once for both rows.
+// The three programs' starts, round by round in turns, run once for every row. Further builds of
+// the program (TSQ_BENCH_STARTUP_ALSO, paths separated by ':', each with its tsq.data beside it)
+// take their turns in the same rounds, so that an earlier build is compared on the same machine
+// at the same moment.
 struct TStartupRuns {
   TStartWatch program, glWindow, gtkWindow;
+  std::vector<std::unique_ptr<TStartWatch>> others;
   bool ran = false;
 
   explicit TStartupRuns(const std::string& dir)
       : program(dir + "tessolit", "Tessolit"),
         glWindow(dir + "tsq_bench_empty_gl_window", "empty GL"),
-        gtkWindow(dir + "tsq_bench_empty_window", "empty") {}
+        gtkWindow(dir + "tsq_bench_empty_window", "empty") {
+    for (const std::string& path : OtherBuilds()) others.push_back(std::make_unique<TStartWatch>(path, "Tessolit"));
+  }
+
+  static std::vector<std::string> OtherBuilds() {
+    std::vector<std::string> paths;
+    const char* text = std::getenv("TSQ_BENCH_STARTUP_ALSO");
+    if (text == nullptr) return paths;
+    std::string list = text;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t end = std::min(list.find(':', start), list.size());
+      if (end > start) paths.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+    return paths;
+  }
 
   void RunOnce() {
     if (ran) return;
     ran = true;
     const char* roundsText = std::getenv("TSQ_BENCH_ROUNDS");
     const int rounds = SmokeRun() ? 1 : roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 7;
-    TStartWatch* order[] = {&program, &glWindow, &gtkWindow};
+    std::vector<TStartWatch*> order{&program, &glWindow, &gtkWindow};
+    for (const auto& other : others) order.push_back(other.get());
     for (int round = 0; round < rounds; ++round) {
       for (TStartWatch* watch : order) watch->Run();
-      std::rotate(std::begin(order), std::begin(order) + 1, std::end(order));
+      std::rotate(order.begin(), order.begin() + 1, order.end());
     }
   }
 
-  TBenchFigures Against(const TStartWatch& baseline) {
+  TBenchFigures Against(const TStartWatch& ours, const TStartWatch& baseline) {
     RunOnce();
-    const std::vector<double>& ours = program.TitledMs();
-    return {program.MedianTitledMs(), baseline.MedianTitledMs(), *std::min_element(ours.begin(), ours.end()),
-            *std::max_element(ours.begin(), ours.end())};
+    const std::vector<double>& times = ours.TitledMs();
+    return {ours.MedianTitledMs(), baseline.MedianTitledMs(), *std::min_element(times.begin(), times.end()),
+            *std::max_element(times.begin(), times.end())};
   }
 };
 
@@ -166,7 +186,7 @@ const TBenchRegistrar startup("start-up", [](std::vector<TBenchCase>& cases) {
   TBenchCase gl{"start-up to main window \"Tessolit\" mapped", "—", nullptr, nullptr,
                 "empty GTK2 window + GLX context current", 1.3};
   gl.goalIsRatio = true;
-  gl.figures = [runs] { return runs->Against(runs->glWindow); };
+  gl.figures = [runs] { return runs->Against(runs->program, runs->glWindow); };
   gl.note = [runs] {
     return Format("first window (\"Preview\") mapped at %.0f ms, main window at %.0f ms (processor time %.0f ms); "
                   "GTK2 + GLX window %.0f ms (processor time %.0f ms); medians of %d starts each",
@@ -178,8 +198,21 @@ const TBenchRegistrar startup("start-up", [](std::vector<TBenchCase>& cases) {
   TBenchCase gtk{"start-up to main window \"Tessolit\" mapped", "—", nullptr, nullptr, "empty GTK2 window, no GL",
                  0};
   gtk.goalIsRatio = true;
-  gtk.figures = [runs] { return runs->Against(runs->gtkWindow); };
+  gtk.figures = [runs] { return runs->Against(runs->program, runs->gtkWindow); };
   cases.push_back(std::move(gtk));
+  for (size_t i = 0; i < runs->others.size(); ++i) {
+    const std::string path = TStartupRuns::OtherBuilds()[i];
+    TBenchCase other{"start-up to main window \"Tessolit\" mapped, " + path, "—", nullptr, nullptr,
+                     "empty GTK2 window + GLX context current", 0};
+    other.goalIsRatio = true;
+    other.figures = [runs, i] { return runs->Against(*runs->others[i], runs->glWindow); };
+    other.note = [runs, i] {
+      return Format("first window mapped at %.0f ms, main window at %.0f ms (processor time %.0f ms)",
+                    runs->others[i]->MedianFirstMs(), runs->others[i]->MedianTitledMs(),
+                    runs->others[i]->MedianCpuMs());
+    };
+    cases.push_back(std::move(other));
+  }
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gl/context.h"
 
 #include "foundation/format.h"
+#include "gl/driver_opening.h"
 #include "gl/gl_loader.h"
 
 namespace tsq {
@@ -8,6 +9,7 @@ namespace tsq {
 TglcContext::TglcContext(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
                          TglcContext* aShareContext)
     : pixelFormatSettings_(aPixelFormatSettings), control_(aControl), shareContext_(aShareContext) {
+  WaitForGLDriver();
   if (!InitOpenGL(kLibGL, kLibGLU)) throw EGLError(Format("unable to open the OpenGL library %s", kLibGL));
 }
 

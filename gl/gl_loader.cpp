@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <string_view>
+#include <unordered_set>
 
 #include "gl/gl_name_tables.h"
 #include "gl/glx_entry_points.h"
@@ -81,6 +83,23 @@ gl::TglFlag* const kGLVersionFlagVariables[kGLVersionCount] = {
     &gl::GL_VERSION_1_5, &gl::GL_VERSION_2_0, &gl::GL_VERSION_2_1, &gl::GL_VERSION_3_0, &gl::GL_VERSION_3_1,
     &gl::GL_VERSION_3_2, &gl::GL_VERSION_3_3, &gl::GL_VERSION_4_0, &gl::GL_VERSION_4_1, &gl::GL_VERSION_4_2,
     &gl::GL_VERSION_4_3, &gl::GL_VERSION_4_4, &gl::GL_VERSION_4_5};
+
+// The names of a list of extensions separated by spaces, as `CheckExtension` matches them: whole
+// names between spaces.
+class TExtensionNames {
+public:
+  explicit TExtensionNames(std::string_view list) {
+    for (size_t start = 0; start < list.size();) {
+      const size_t end = std::min(list.find(' ', start), list.size());
+      if (end > start) names_.insert(list.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  bool Contains(std::string_view name) const { return names_.contains(name); }
+
+private:
+  std::unordered_set<std::string_view> names_;
+};
 
 void ReadGLUVersion() {
   bool v11 = false, v12 = false, v13 = false;
@@ -196,11 +215,16 @@ void ReadImplementationProperties() {
   ReadOpenGLVersion();
   const std::string extensions = ReadExtensionString();
   const std::string glxExtensions = ReadGLXExtensionString();
+  // Each of the several hundred flags is looked up among the names, not searched for in the
+  // whole list: a search each would read the driver's long list hundreds of times at every
+  // activation, the program's start included.
+  const TExtensionNames names(extensions);
+  const TExtensionNames glxNames(glxExtensions);
   for (const auto& f : gl::ExtensionFlags()) {
     // Drivers list the GLX extensions (swap control, versioned contexts) in GLX's own string;
     // one that names them among the GL extensions is taken at its word too.
     const bool glx = std::string_view(f.name).starts_with("GLX_");
-    f.flag->Set(CheckExtension(extensions, f.name) || (glx && CheckExtension(glxExtensions, f.name)));
+    f.flag->Set(names.Contains(f.name) || (glx && glxNames.Contains(f.name)));
   }
 }
 

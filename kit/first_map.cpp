@@ -30,4 +30,9 @@ void CallWhenFirstMapped(TControl& control, std::function<void()> action) {
                                             FreeFirstMap, GConnectFlags(0));
 }
 
+void MeasureBeforeFirstMap(TControl& control) {
+  GtkRequisition requisition;
+  gtk_widget_size_request(control.Handle(), &requisition);
+}
+
 }  // namespace tsq

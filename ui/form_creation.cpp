@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/application.h"
+#include "kit/first_map.h"
 #include "ui/blend_generator_settings_form.h"
 #include "ui/blur_generator_settings_form.h"
 #include "ui/brigh_cont_filter_settings_form.h"
@@ -85,7 +86,15 @@ void CreateProgramForms(TApplication& application) {
   CreateHiddenForms(application);
 }
 
-void CreateShownForms(TApplication& application) { CreateForms(application, 0, kShownFormCount); }
+void CreateShownForms(TApplication& application) {
+  CreateForms(application, 0, 1);
+  // The main window's sizes are worked out now, while the GL driver still loads on a thread of
+  // its own, rather than when it is shown after the preview window, whose context waits for the
+  // driver: they take the tool bar's and the menus' stock icons, and the first of these reads the
+  // icon theme, most of what showing the window costs.
+  if (MainForm != nullptr) MeasureBeforeFirstMap(*MainForm);
+  CreateForms(application, 1, kShownFormCount);
+}
 
 void CreateHiddenForms(TApplication& application) {
   CreateForms(application, kShownFormCount, kFormCreations.size());
