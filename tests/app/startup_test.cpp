@@ -115,7 +115,7 @@ TEST_F(StartupTest, WithoutItsArchiveOnlyTheErrorDialogShowsAndTheExitCodeIsNonZ
   std::string dialog = run.WaitForWindow("Error");
   ASSERT_FALSE(dialog.empty()) << "no error dialog\n" << run.ErrorOutput();
   EXPECT_FALSE(run.HasWindow("Tessolit")) << "the main window must not appear";
-  ASSERT_TRUE(Xdotool("key --window " + dialog + " Return"));
+  ASSERT_TRUE(Keys(dialog, "Return"));
   // Until the program has ended.
   EXPECT_TRUE(run.WaitForWindow("Tessolit").empty()) << "the main window appears after the error";
   EXPECT_EQ(run.WaitForExit(), 1) << run.ErrorOutput();
@@ -134,7 +134,7 @@ TEST_F(StartupTest, AnArchiveThatCannotBeReadGivesAnErrorDialogAndANonZeroExitCo
     std::string dialog = run.WaitForWindow("Error");
     ASSERT_FALSE(dialog.empty()) << c.message << ": no error dialog\n" << run.ErrorOutput();
     EXPECT_FALSE(run.HasWindow("Tessolit"));
-    ASSERT_TRUE(Xdotool("key --window " + dialog + " Return"));
+    ASSERT_TRUE(Keys(dialog, "Return"));
     EXPECT_TRUE(run.WaitForWindow("Tessolit").empty()) << c.message << ": the main window appears after the error";
     EXPECT_EQ(run.WaitForExit(), 1) << run.ErrorOutput();
     EXPECT_NE(run.ErrorOutput().find(c.message), std::string::npos) << run.ErrorOutput();
