@@ -211,8 +211,10 @@ struct TManyItemsRuns {
     onePlace1000 = open("oneplace1000.tsqp", {0, 1000, 0, 0, TLayout::kOnePlace});
     onePlace5000 = open("oneplace5000.tsqp", {0, 5000, 0, 0, TLayout::kOnePlace});
     actions10000 = ActInProbe(dir + "/cascade10000.tsqp", "menu tabs wheel clear");
-    actions5000 = ActInProbe(dir + "/cascade5000.tsqp", "deletes");
-    actions1000 = ActInProbe(dir + "/cascade1000.tsqp", "menu tabs wheel deletes");
+    // A smoke run's projects hold a hundredth of the items: it deletes as many fewer.
+    const std::string deletes = Format("deletes:%d", BenchCount(1000));
+    actions5000 = ActInProbe(dir + "/cascade5000.tsqp", deletes);
+    actions1000 = ActInProbe(dir + "/cascade1000.tsqp", "menu tabs wheel " + deletes);
     manager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

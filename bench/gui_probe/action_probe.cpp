@@ -116,7 +116,7 @@ void MeasureActions(const std::string& projectFile, const std::vector<std::strin
     else if (name == "tabs") Measure(name, 1, PressTabs);
     else if (name == "wheel") Measure(name, 1, TurnWheel);
     else if (name == "deletes") Measure(name, 1, [] { DeleteOneByOne(1000); });
-    else if (name.starts_with("deletes:")) Measure(name, 1, [&] { DeleteOneByOne(std::stoi(name.substr(8))); });
+    else if (name.starts_with("deletes:")) Measure("deletes", 1, [&] { DeleteOneByOne(std::stoi(name.substr(8))); });
     else if (name == "clear") Measure(name, 1, DeleteAll);
     else throw Exception("unknown action: " + name);
   }
