@@ -3,17 +3,21 @@
 // the thousand (their node windows) in three layouts (a grid that spreads them far past the
 // visible canvas, the cascade the program places new items in, which stacks them in view, and
 // no positions at all, which puts every window at one place), hundreds and thousands of small textures (their loading
-// animations), and one item with a caption of 16 MiB (what showing it costs). One run each: a
+// animations), and one item with a caption of 16 MiB (what showing it costs); then single actions
+// on the cascade's canvas (a context menu, deletes one by one, Tabs, the wheel, Delete All
+// Items), driven with real events by the probe's "actions" mode. One run each: a
 // run of 5,000 items takes seconds; the figures are the processor time of the whole process
 // until it is idle, the GUI thread's longest gap meanwhile and the resident memory added.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -140,12 +144,42 @@ TOpenFigures OpenInProbe(const std::string& file) {
   return figures;
 }
 
+// What single actions cost on an opened project, each measured by the probe's "actions" mode
+// (gui_probe/action_probe.h): processor time and longest GUI gap, per repetition of the action.
+struct TActionFigures {
+  double cpuMs = -1, gapMs = -1;
+};
+using TActionRuns = std::map<std::string, TActionFigures>;
+
+TActionRuns ActInProbe(const std::string& file, const std::string& actions) {
+  const std::string command = BenchDir() + "tsq_bench_gui_probe actions " + file + " " + actions;
+  FILE* output = popen(command.c_str(), "r");
+  if (!output) throw Exception("cannot start " + command);
+  TActionRuns runs;
+  char line[512];
+  while (std::fgets(line, sizeof line, output)) {
+    std::istringstream in(line);
+    std::string tag, name;
+    TActionFigures figures;
+    int times = 0;
+    if (in >> tag >> name >> figures.cpuMs >> figures.gapMs >> times && tag == "action" && times > 0) {
+      figures.cpuMs /= times;
+      runs[name] = figures;
+    }
+  }
+  if (pclose(output) != 0 || runs.size() != static_cast<size_t>(std::count(actions.begin(), actions.end(), ' ') + 1))
+    throw Exception("the probe did not do " + actions + " on " + file);
+  return runs;
+}
+
 // The projects, written once and opened once each when the first row asks.
 struct TManyItemsRuns {
   std::string dir;
   std::unique_ptr<TWindowManager> manager;
   TOpenFigures empty, items1000, items5000, textures400, textures2000, caption;
   TOpenFigures cascade1000, cascade5000, cascade10000, onePlace1000, onePlace5000;
+  // The actions at 10,000 and at 5,000 items (the deletes), and the same at 1,000 for growth.
+  TActionRuns actions10000, actions5000, actions1000;
   bool ran = false;
 
   void RunOnce() {
@@ -176,6 +210,11 @@ struct TManyItemsRuns {
     cascade10000 = open("cascade10000.tsqp", {0, 10000, 0, 0, TLayout::kCascade});
     onePlace1000 = open("oneplace1000.tsqp", {0, 1000, 0, 0, TLayout::kOnePlace});
     onePlace5000 = open("oneplace5000.tsqp", {0, 5000, 0, 0, TLayout::kOnePlace});
+    actions10000 = ActInProbe(dir + "/cascade10000.tsqp", "menu tabs wheel clear");
+    // A smoke run's projects hold a hundredth of the items: it deletes as many fewer.
+    const std::string deletes = Format("deletes:%d", BenchCount(1000));
+    actions5000 = ActInProbe(dir + "/cascade5000.tsqp", deletes);
+    actions1000 = ActInProbe(dir + "/cascade1000.tsqp", "menu tabs wheel " + deletes);
     manager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -264,6 +303,43 @@ const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases)
     return Format("2,000 textures: idle after %.0f ms, project file %.0f KiB", runs->textures2000.wallMs,
                   runs->textures2000.fileKiB);
   };
+
+  // Single actions on the cascade's canvas: each costs what it changes, not a visit to every window.
+  const struct {
+    const char* name;
+    const char* size;
+    TActionRuns TManyItemsRuns::*project;
+    const char* action;
+    TActionRuns TManyItemsRuns::*against;
+    const char* baseline;
+    double goal;
+  } actionRows[] = {
+      {"context menu opened and closed (Shift+F10, Escape), 10,000 items, cascade: processor time", "10,000",
+       &TManyItemsRuns::actions10000, "menu", &TManyItemsRuns::actions1000, "the same at 1,000 items", 20},
+      {"delete 1,000 of 5,000 items one by one, cascade: processor time", "5,000", &TManyItemsRuns::actions5000,
+       "deletes", &TManyItemsRuns::actions1000, "1,000 of 1,000", 10000},
+      {"50 Tabs, 10,000 items, cascade: processor time", "10,000", &TManyItemsRuns::actions10000, "tabs",
+       &TManyItemsRuns::actions1000, "the same at 1,000 items", 0},
+      {"80 wheel steps, 10,000 items, cascade: processor time", "10,000", &TManyItemsRuns::actions10000, "wheel",
+       &TManyItemsRuns::actions1000, "the same at 1,000 items", 0},
+      {"Ctrl+Delete of 10,000 items, cascade: longest GUI gap", "10,000", &TManyItemsRuns::actions10000, "clear",
+       nullptr, "—", 0},
+  };
+  for (const auto& row : actionRows) {
+    TBenchCase bench{row.name, row.size, nullptr, nullptr, row.baseline, row.goal};
+    const bool gapRow = row.against == nullptr;
+    bench.figures = [runs, project = row.project, against = row.against, action = std::string(row.action), gapRow] {
+      runs->RunOnce();
+      const TActionFigures& ours = ((*runs).*project).at(action);
+      if (gapRow) return Once(ours.gapMs, ours.gapMs);
+      return Once(ours.cpuMs, ((*runs).*against).at(action).cpuMs);
+    };
+    bench.note = [runs, project = row.project, action = std::string(row.action)] {
+      const TActionFigures& ours = ((*runs).*project).at(action);
+      return Format("%.1f ms processor time, longest GUI gap %.0f ms", ours.cpuMs, ours.gapMs);
+    };
+    cases.push_back(std::move(bench));
+  }
 
   TBenchCase caption{"16 MB caption: resident memory added", "16 MiB", nullptr, nullptr, "the project file", 3};
   caption.unit = "KiB";

@@ -199,6 +199,11 @@ TControl* TControl::Controls(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
+int TControl::IndexOfControl(const TControl& child) const {
+  const auto found = std::find(children_.begin(), children_.end(), &child);
+  return found != children_.end() ? static_cast<int>(found - children_.begin()) : -1;
+}
+
 void TControl::SetParent(TControl* parent) {
   if (parent == parent_) return;
   for (TControl* p = parent; p != nullptr; p = p->parent_)

@@ -67,6 +67,8 @@ public:
   virtual void SetParent(TControl* parent);
   int ControlCount() const { return static_cast<int>(children_.size()); }
   TControl* Controls(int index) const;
+  // The child's index among Controls, -1 when it is no child of this control.
+  int IndexOfControl(const TControl& child) const;
 
   int Left() const { return left_; }
   int Top() const { return top_; }

@@ -83,28 +83,29 @@ void TMainForm::UpdateCanvasStop() {
 // The node window after `from` on the canvas, in the order Tab visits them (with `from` nullptr,
 // the first). Windows on their way out do not count.
 TItemControl* TMainForm::NodeWindowAfter(const TItemControl* from) const {
-  bool passed = from == nullptr;
-  for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
-    auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
-    if (window == nullptr) continue;
-    if (window == from)
-      passed = true;
-    else if (passed && !window->Closing())
-      return window;
+  const int count = itemControlPanel_->ControlCount();
+  int i = 0;
+  if (from != nullptr) {
+    const int index = itemControlPanel_->IndexOfControl(*from);
+    if (index < 0) return nullptr;
+    i = index + 1;
   }
+  // The next one is found in a step or two: a walk of the canvas from its start would cost a
+  // visit to every window for each one deleted.
+  for (; i < count; ++i)
+    if (auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i)); window && !window->Closing())
+      return window;
   return nullptr;
 }
 
-// The last node window before `from` that is not on its way out; nullptr for none.
+// The last node window before `from` that is not on its way out (with `from` not on the canvas,
+// the last of all); nullptr for none.
 TItemControl* TMainForm::NodeWindowBefore(const TItemControl& from) const {
-  TItemControl* before = nullptr;
-  for (int i = 0; i < itemControlPanel_->ControlCount(); ++i) {
-    auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i));
-    if (window == nullptr) continue;
-    if (window == &from) return before;
-    if (!window->Closing()) before = window;
-  }
-  return before;
+  const int index = itemControlPanel_->IndexOfControl(from);
+  for (int i = (index >= 0 ? index : itemControlPanel_->ControlCount()) - 1; i >= 0; --i)
+    if (auto* window = dynamic_cast<TItemControl*>(itemControlPanel_->Controls(i)); window && !window->Closing())
+      return window;
+  return nullptr;
 }
 
 // A deleted window that had the focus hands it to the next window, or the one before when it

@@ -9,6 +9,9 @@
 //   tsq_bench_gui_probe idle SECONDS     "idle <shown> <percent of one core>" for no item shown, a
 //                                        2D item, then a 3D preview item
 //   tsq_bench_gui_probe open PROJECT     opening a project file until idle (open_probe.h)
+//   tsq_bench_gui_probe actions PROJECT ACTION...
+//                                        single actions on the opened project's canvas
+//                                        (action_probe.h)
 //
 // The gap is measured with a 1 ms timer in the main loop: the longest time between two of its
 // ticks is the longest time a click would have waited for the GUI thread. With TSQ_PROBE_STACKS
@@ -21,9 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "gl/gl_loader.h"
+#include "action_probe.h"
 #include "gap_paths.h"
 #include "open_probe.h"
 #include "render/background_renderer.h"
@@ -95,6 +100,7 @@ private:
 struct TScenario {
   std::string mode, path;
   double amount = 0;
+  std::vector<std::string> actions;
   int exitCode = 0;
 };
 
@@ -106,6 +112,8 @@ void RunScenario(const TScenario& scenario) {
     MeasureIdle(dir.Path(), scenario.amount);
   } else if (scenario.mode == "open") {
     MeasureOpen(scenario.path);
+  } else if (scenario.mode == "actions") {
+    MeasureActions(scenario.path, scenario.actions);
   } else {
     throw Exception("unknown measurement: " + scenario.mode);
   }
@@ -155,8 +163,11 @@ int main(int argc, char** argv) {
     scenario = {argv[1], "", std::atof(argv[2])};
   } else if (argc == 3 && std::string(argv[1]) == "open") {
     scenario = {argv[1], argv[2]};
+  } else if (argc >= 4 && std::string(argv[1]) == "actions") {
+    scenario = {argv[1], argv[2]};
+    scenario.actions.assign(argv + 3, argv + argc);
   } else {
-    std::fprintf(stderr, "usage: %s gap PATH ROUNDS | idle SECONDS | open PROJECT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s gap PATH ROUNDS | idle SECONDS | open PROJECT | actions PROJECT ACTION...\n", argv[0]);
     return 2;
   }
   tsq::MaskFloatingPointExceptions();
