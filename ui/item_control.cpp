@@ -326,9 +326,11 @@ void TItemControl::PreviewPBPaint(TComponent*) {
   canvas.Brush().Color = clWhite;
   canvas.Brush().Style = TBrushStyle::bsSolid;
   canvas.FillRect(Rect(0, 0, canvas.Width(), canvas.Height()));
-  if (animating_)
+  if (animating_) {
     canvas.StretchDraw(animRect_, LoadAnimGif());
-  else if (item_ != nullptr)
+    // Painted, so in view again: the ticker drops a window it finds out of view.
+    TLoadAnimTicker::Instance().SetShowing(*this, true);
+  } else if (item_ != nullptr)
     DrawPreview(canvas);
 }
 

@@ -38,10 +38,18 @@ void TLoadAnimTicker::Tick() {
   // The windows scale the new frame to their squares as they draw it, once for all of them.
   gif.Advance();
   if (gif.CurrentFrame() == shown) return;
+  RedrawViewsInView();
+}
+
+void TLoadAnimTicker::RedrawViewsInView() {
   // A redraw may end a view's animation (its item settles meanwhile) and so change the set.
   std::vector<ILoadAnimView*> inView;
-  for (ILoadAnimView* view : views_)
-    if (view->LoadAnimInView()) inView.push_back(view);
+  for (auto view = views_.begin(); view != views_.end();)
+    if ((*view)->LoadAnimInView())
+      inView.push_back(*view++);
+    else
+      view = views_.erase(view);
+  timer_->SetEnabled(!views_.empty());
   for (ILoadAnimView* view : inView)
     if (views_.count(view)) view->RedrawLoadAnim();
 }
