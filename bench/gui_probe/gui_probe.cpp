@@ -158,13 +158,18 @@ int Run(TScenario& scenario) {
 int main(int argc, char** argv) {
   tsq::bench::TScenario scenario;
   if (argc == 4 && std::string(argv[1]) == "gap") {
-    scenario = {argv[1], argv[2], std::atof(argv[3])};
+    scenario.mode = argv[1];
+    scenario.path = argv[2];
+    scenario.amount = std::atof(argv[3]);
   } else if (argc == 3 && std::string(argv[1]) == "idle") {
-    scenario = {argv[1], "", std::atof(argv[2])};
+    scenario.mode = argv[1];
+    scenario.amount = std::atof(argv[2]);
   } else if (argc == 3 && std::string(argv[1]) == "open") {
-    scenario = {argv[1], argv[2]};
+    scenario.mode = argv[1];
+    scenario.path = argv[2];
   } else if (argc >= 4 && std::string(argv[1]) == "actions") {
-    scenario = {argv[1], argv[2]};
+    scenario.mode = argv[1];
+    scenario.path = argv[2];
     scenario.actions.assign(argv + 3, argv + argc);
   } else {
     std::fprintf(stderr, "usage: %s gap PATH ROUNDS | idle SECONDS | open PROJECT | actions PROJECT ACTION...\n", argv[0]);
