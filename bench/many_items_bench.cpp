@@ -23,7 +23,7 @@
 #include <string>
 
 #include "bench_driver.h"
-#include "tests/support/stop_child.h"
+#include "project_open_probe.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/mcf_file.h"
@@ -34,23 +34,6 @@
 
 namespace tsq::bench {
 namespace {
-
-// openbox on the benchmark's display for as long as the group runs, as a user has it.
-class TWindowManager {
-public:
-  TWindowManager() {
-    pid_ = fork();
-    if (pid_ == 0) {
-      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    sleep(1);
-  }
-  ~TWindowManager() { test::StopChild(pid_, "openbox"); }
-
-private:
-  pid_t pid_ = -1;
-};
 
 // Where the items' windows lie.
 enum class TLayout {
@@ -78,23 +61,6 @@ void Place(TutlMCFSection& item, TLayout layout, int i) {
   }
 }
 
-void AddMember(TTarFileWriter& writer, const std::string& name, const std::string& content) {
-  TMemoryStream stream;
-  stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
-  stream.SetPosition(0);
-  writer.SaveStream(name, stream);
-}
-
-std::string SmallRawPicture(int index) {
-  TglBitmapData picture;
-  TglBitmapBuffer pixels(new uint8_t[16 * 16 * 4]);
-  for (int i = 0; i < 16 * 16 * 4; ++i) pixels[i] = static_cast<uint8_t>(i * 7 + index);
-  picture.SetData(std::move(pixels), tfRGBA8ub4, 16, 16);
-  TMemoryStream stream;
-  SaveRawFile(picture, stream);
-  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-}
-
 std::string WriteProject(const std::string& file, const TProjectShape& shape) {
   TTarFileWriter writer(file);
   TutlMCFFile config;
@@ -108,40 +74,16 @@ std::string WriteProject(const std::string& file, const TProjectShape& shape) {
   };
   for (int i = 0; i < shape.textures; ++i, ++index) {
     section(index);
-    AddMember(writer, Format("Item%016X.raw", index), SmallRawPicture(index));
+    AddProjectMember(writer, Format("Item%016X.raw", index), SmallRawPicture(index));
   }
   for (int i = 0; i < shape.emptyItems; ++i, ++index) section(index);
-  for (int i = 0; i < shape.emptyMembers; ++i) AddMember(writer, Format("unused%06d", i), "");
+  for (int i = 0; i < shape.emptyMembers; ++i) AddProjectMember(writer, Format("unused%06d", i), "");
   TMemoryStream text;
   config.SaveToStream(text);
-  AddMember(writer, "config.mcf",
+  AddProjectMember(writer, "config.mcf",
             std::string(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size())));
   writer.Finish();
   return file;
-}
-
-struct TOpenFigures {
-  double cpuMs = -1, wallMs = -1, gapMs = -1, residentKiB = -1, fileKiB = 0;
-};
-
-TOpenFigures OpenInProbe(const std::string& file) {
-  const std::string command = BenchDir() + "tsq_bench_gui_probe open " + file;
-  FILE* output = popen(command.c_str(), "r");
-  if (!output) throw Exception("cannot start " + command);
-  TOpenFigures figures;
-  bool found = false;
-  char line[512];
-  while (std::fgets(line, sizeof line, output)) {
-    std::istringstream in(line);
-    std::string tag;
-    if (in >> tag >> figures.cpuMs >> figures.wallMs >> figures.gapMs >> figures.residentKiB && tag == "open")
-      found = true;
-  }
-  // A probe that failed or never came to rest (it gives up after its grace) measured nothing:
-  // its figures would read as met goals.
-  if (pclose(output) != 0 || !found) throw Exception("the probe did not open " + file + " to rest");
-  figures.fileKiB = static_cast<double>(std::filesystem::file_size(file)) / 1024;
-  return figures;
 }
 
 // What single actions cost on an opened project, each measured by the probe's "actions" mode
@@ -175,9 +117,9 @@ TActionRuns ActInProbe(const std::string& file, const std::string& actions) {
 // The projects, written once and opened once each when the first row asks.
 struct TManyItemsRuns {
   std::string dir;
-  std::unique_ptr<TWindowManager> manager;
-  TOpenFigures empty, items1000, items5000, textures400, textures2000, caption;
-  TOpenFigures cascade1000, cascade5000, cascade10000, onePlace1000, onePlace5000;
+  std::unique_ptr<TProbeWindowManager> manager;
+  TProjectOpenFigures empty, items1000, items5000, textures400, textures2000, caption;
+  TProjectOpenFigures cascade1000, cascade5000, cascade10000, onePlace1000, onePlace5000;
   // The actions at 10,000 and at 5,000 items (the deletes), and the same at 1,000 for growth.
   TActionRuns actions10000, actions5000, actions1000;
   bool ran = false;
@@ -188,7 +130,7 @@ struct TManyItemsRuns {
     char pattern[] = "/tmp/tsq-many-items-XXXXXX";
     if (!mkdtemp(pattern)) throw Exception("no scratch folder");
     dir = pattern;
-    manager = std::make_unique<TWindowManager>();
+    manager = std::make_unique<TProbeWindowManager>();
     auto open = [&](const char* name, const TProjectShape& shape) {
       const TProjectShape scaled{BenchCount(shape.textures), BenchCount(shape.emptyItems),
                                  BenchCount(shape.emptyMembers), shape.captionBytes, shape.layout};
@@ -197,7 +139,7 @@ struct TManyItemsRuns {
       if (const char* keep = std::getenv("TSQ_MANY_ITEMS_KEEP"))
         std::filesystem::copy_file(file, std::string(keep) + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-      return OpenInProbe(file);
+      return OpenProjectInProbe(file);
     };
     empty = open("empty.tsqp", {});
     items1000 = open("items1000.tsqp", {0, 1000});
@@ -243,8 +185,8 @@ const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases)
   const struct {
     const char* name;
     const char* size;
-    TOpenFigures TManyItemsRuns::*project;
-    TOpenFigures TManyItemsRuns::*against;
+    TProjectOpenFigures TManyItemsRuns::*project;
+    TProjectOpenFigures TManyItemsRuns::*against;
     const char* baseline;
     double goal;
   } growth[] = {
@@ -280,16 +222,16 @@ const TBenchRegistrar manyItems("many items", [](std::vector<TBenchCase>& cases)
   const struct {
     const char* name;
     const char* size;
-    TOpenFigures TManyItemsRuns::*project;
-    double TOpenFigures::*figure;
+    TProjectOpenFigures TManyItemsRuns::*project;
+    double TProjectOpenFigures::*figure;
     double goal;
   } againstEmpty[] = {
       {"open 400 textures of 16×16: processor time until idle", "400", &TManyItemsRuns::textures400,
-       &TOpenFigures::cpuMs, 2000},
+       &TProjectOpenFigures::cpuMs, 2000},
       {"open 2,000 textures (+20,000 empty members) until idle: processor time", "2,000",
-       &TManyItemsRuns::textures2000, &TOpenFigures::cpuMs, 8000},
+       &TManyItemsRuns::textures2000, &TProjectOpenFigures::cpuMs, 8000},
       {"open 2,000 textures (+20,000 empty members): longest GUI gap", "2,000", &TManyItemsRuns::textures2000,
-       &TOpenFigures::gapMs, 100},
+       &TProjectOpenFigures::gapMs, 100},
   };
   for (const auto& row : againstEmpty) {
     TBenchCase bench{row.name, row.size, nullptr, nullptr, "an empty project", row.goal};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_driver.h"
+#include "tests/support/stop_child.h"
 #include "foundation/exception.h"
 #include "foundation/stream.h"
 #include "gl/bitmap_data.h"
@@ -32,11 +33,7 @@ public:
     }
     sleep(1);
   }
-  ~TProbeWindowManager() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~TProbeWindowManager() { test::StopChild(pid_, "openbox"); }
   TProbeWindowManager(const TProbeWindowManager&) = delete;
   TProbeWindowManager& operator=(const TProbeWindowManager&) = delete;
 
