@@ -304,7 +304,11 @@ int TControl::NaturalWidth() { return NaturalRequisition(Handle()).width; }
 int TControl::NaturalHeight() { return NaturalRequisition(Handle()).height; }
 
 void TControl::ApplyBounds() {
-  gtk_widget_set_size_request(widget_, width_, height_);
+  // A layout may size a control below nothing for a moment (margins wider than a window being
+  // narrowed); GTK takes no request below -1 (its "natural size"), so such a control asks for no
+  // room at all.
+  auto request = [](int size) { return size < -1 ? 0 : size; };
+  gtk_widget_set_size_request(widget_, request(width_), request(height_));
   GtkWidget* container = gtk_widget_get_parent(widget_);
   if (container != nullptr && IsStackingFixed(container))
     StackingFixedMove(container, widget_, left_, top_);
