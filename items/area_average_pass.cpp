@@ -86,9 +86,8 @@ struct TAreaAverageTools {
     fragment->SetCode(kAreaAverageFragment);
     program->Add(std::move(fragment));
     program->Compile();
-    GLint linked = 0;
-    gl::glGetProgramiv(program->ID(), GL_LINK_STATUS, &linked);
-    if (!linked) throw Exception("the preview's reduction shader does not link");
+    if (!program->Linked())
+      throw Exception("the preview's reduction shader does not link: " + program->LinkLog());
     levelZeroSampler = NewClampedSampler(GL_LINEAR);
     mipmapSampler = NewClampedSampler(GL_LINEAR_MIPMAP_NEAREST);
   }
