@@ -47,16 +47,39 @@ int FitFontHeight(TCanvas& canvas, int areaWidth, std::initializer_list<const ch
   return height;
 }
 
+// Where the two lines of a node window without a preview go, in a font and a width: thousands
+// of such windows paint the same two lines, which are measured once, not at every paint. GUI
+// thread only.
+struct TNoPreviewLines {
+  std::string fontName;
+  int area = -1;
+  int fontHeight = 0;
+  int left[2] = {0, 0};
+};
+
+const TNoPreviewLines& NoPreviewLines(TCanvas& canvas, int area, const char* const (&texts)[2]) {
+  static TNoPreviewLines lines;
+  if (lines.area == area && lines.fontName == canvas.Font().Name) return lines;
+  lines.fontName = canvas.Font().Name;
+  lines.area = area;
+  lines.fontHeight = FitFontHeight(canvas, area, {texts[0], texts[1]});
+  canvas.Font().Height = lines.fontHeight;
+  for (int i = 0; i < 2; ++i) lines.left[i] = (area - canvas.TextWidth(texts[i])) / 2;
+  return lines;
+}
+
 }  // namespace
 
 void TItem::DrawPreview(TCanvas& canvas) { DrawNoPreview(canvas); }
 
 void TItem::DrawNoPreview(TCanvas& canvas) {
+  static const char* const kTexts[2] = {"No preview", "available"};
+  constexpr int kTops[2] = {17, 37};
   const int area = canvas.Width() > 0 ? std::min(canvas.Width(), kPreviewAreaWidth) : kPreviewAreaWidth;
   canvas.Font().Color = clBlack;
-  canvas.Font().Height = FitFontHeight(canvas, area, {"No preview", "available"});
-  for (const auto& [text, y] : {std::pair{"No preview", 17}, std::pair{"available", 37}})
-    canvas.TextOut((area - canvas.TextWidth(text)) / 2, y, text);
+  const TNoPreviewLines& lines = NoPreviewLines(canvas, area, kTexts);
+  canvas.Font().Height = lines.fontHeight;
+  for (int i = 0; i < 2; ++i) canvas.TextOut(lines.left[i], kTops[i], kTexts[i]);
 }
 
 void TItem2D::DrawPreview(TCanvas& canvas) {

@@ -21,15 +21,39 @@ void ValueChangedCallback(GtkAdjustment*, gpointer data) {
   GuardCallback([&] { box->HandleScrolled(); });
 }
 
+// GtkViewport paints its whole area at once on every move of its adjustments, in the middle of
+// whatever moved them: a delete that passes the focus to a window out of view painted the canvas
+// then and again after it. The box's own scrolls move the scrolled area's window without that
+// paint, and what they uncover is painted with everything else the command changed, when GTK
+// redraws. The user's own scrolls (bars, wheel) are GtkViewport's as before.
+void MoveQuietly(GtkScrolledWindow* scrolled, GtkAdjustment* adjustment, double value) {
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(scrolled));
+  if (!GTK_IS_VIEWPORT(viewport) || !gtk_widget_get_realized(viewport)) {
+    gtk_adjustment_set_value(adjustment, value);
+    return;
+  }
+  g_signal_handlers_block_matched(adjustment, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, viewport);
+  gtk_adjustment_set_value(adjustment, value);
+  g_signal_handlers_unblock_matched(adjustment, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, viewport);
+  GtkViewport* port = GTK_VIEWPORT(viewport);
+  const int x = -static_cast<int>(gtk_adjustment_get_value(gtk_viewport_get_hadjustment(port)));
+  const int y = -static_cast<int>(gtk_adjustment_get_value(gtk_viewport_get_vadjustment(port)));
+  GdkWindow* area = gtk_viewport_get_bin_window(port);
+  gint oldX = 0;
+  gint oldY = 0;
+  gdk_window_get_position(area, &oldX, &oldY);
+  if (x != oldX || y != oldY) gdk_window_move(area, x, y);
+}
+
 // Moves the adjustment as little as it takes to show [lower, upper), its lower end first.
-void ShowRange(GtkAdjustment* adjustment, int lower, int upper) {
+void ShowRange(GtkScrolledWindow* scrolled, GtkAdjustment* adjustment, int lower, int upper) {
   const double page = gtk_adjustment_get_page_size(adjustment);
   double value = gtk_adjustment_get_value(adjustment);
   if (upper > value + page) value = upper - page;
   if (lower < value) value = lower;
   const double highest = gtk_adjustment_get_upper(adjustment) - page;
   value = std::max(gtk_adjustment_get_lower(adjustment), std::min(value, highest));
-  if (value != gtk_adjustment_get_value(adjustment)) gtk_adjustment_set_value(adjustment, value);
+  if (value != gtk_adjustment_get_value(adjustment)) MoveQuietly(scrolled, adjustment, value);
 }
 
 // Whether the page shows [lower, upper), or as much of it as fits from its lower end.
@@ -71,7 +95,13 @@ GtkWidget* TScrollBox::CreateWidget() {
   GtkWidget* area = NewStackingFixed();
   gtk_fixed_set_has_window(GTK_FIXED(area), TRUE);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), area);
-  gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(scrolled));
+  gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
+  // GTK paints a widget whole when its size changes; the box draws no frame, and a window that
+  // grows is asked by the window system to paint only what it uncovers. The box growing or
+  // shrinking (the settings below it docked or gone) paints no child that stays in view.
+  gtk_widget_set_redraw_on_allocate(viewport, FALSE);
+  gtk_widget_set_redraw_on_allocate(area, FALSE);
   gtk_widget_show(area);
   SetClientWidget(area);
   return scrolled;
@@ -157,8 +187,8 @@ void TScrollBox::HandleWindowFocus(GtkWidget* focus) {
     return;
   }
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Widget());
-  ShowRange(gtk_scrolled_window_get_hadjustment(scrolled), x, x + width);
-  ShowRange(gtk_scrolled_window_get_vadjustment(scrolled), y, y + height);
+  ShowRange(scrolled, gtk_scrolled_window_get_hadjustment(scrolled), x, x + width);
+  ShowRange(scrolled, gtk_scrolled_window_get_vadjustment(scrolled), y, y + height);
 }
 
 void TScrollBox::ChildRemoved(TControl& child) {
@@ -173,6 +203,8 @@ void TScrollBox::ScrollInView(TControl& child) {
 
 void TScrollBox::HandleScrollRangeChanged() {
   if (scrollTarget_ != nullptr) ShowScrollTarget();
+  // The focus frame follows the part in view.
+  if (ClientWidget() != nullptr && gtk_widget_has_focus(ClientWidget())) Invalidate();
 }
 
 // A scroll that takes the target out of view is the user's own (GTK's own moves keep a range in
@@ -190,8 +222,8 @@ void TScrollBox::ShowScrollTarget() {
   TChangeGuard guard(scrollingToTarget_);
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Handle());
   const TControl& child = *scrollTarget_;
-  ShowRange(gtk_scrolled_window_get_hadjustment(scrolled), child.Left(), child.Left() + child.Width());
-  ShowRange(gtk_scrolled_window_get_vadjustment(scrolled), child.Top(), child.Top() + child.Height());
+  ShowRange(scrolled, gtk_scrolled_window_get_hadjustment(scrolled), child.Left(), child.Left() + child.Width());
+  ShowRange(scrolled, gtk_scrolled_window_get_vadjustment(scrolled), child.Top(), child.Top() + child.Height());
 }
 
 TPoint TScrollBox::ScrollPosition() {

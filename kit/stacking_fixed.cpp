@@ -17,6 +17,10 @@ struct TStackingState {
   GList* tail = nullptr;
   int64_t lastOrder = 0;
   int painted = 0;
+  // A child was put, moved, shown, hidden or resized since the children were last placed: GTK
+  // asks the fixed for its size again after any of these, and only then must they be placed.
+  bool childrenChanged = true;
+  int placedCount = 0;
 };
 
 }  // namespace
@@ -118,6 +122,40 @@ gboolean StackingExpose(GtkWidget* fixed, GdkEventExpose* event) {
   return FALSE;
 }
 
+// The size the children need, as GtkFixed works it out (a walk of them all), asked for only
+// after a child changed.
+void StackingSizeRequest(GtkWidget* fixed, GtkRequisition* requisition) {
+  StateOf(fixed).childrenChanged = true;
+  GTK_WIDGET_CLASS(tsq_stacking_fixed_parent_class)->size_request(fixed, requisition);
+}
+
+// With a window of its own the fixed places its children in that window, whatever its own
+// allocation: a new size given from outside (the canvas grown or shrunk) moves none of them,
+// and only its window follows. GtkFixed would walk every child to find that out.
+void StackingSizeAllocate(GtkWidget* fixed, GtkAllocation* allocation) {
+  TStackingState& state = StateOf(fixed);
+  if (state.childrenChanged || !gtk_widget_get_has_window(fixed)) {
+    state.childrenChanged = false;
+    state.placedCount = static_cast<int>(state.children.size());
+    GTK_WIDGET_CLASS(tsq_stacking_fixed_parent_class)->size_allocate(fixed, allocation);
+    return;
+  }
+  state.placedCount = 0;
+  fixed->allocation = *allocation;
+  if (gtk_widget_get_realized(fixed))
+    gdk_window_move_resize(fixed->window, allocation->x, allocation->y, allocation->width, allocation->height);
+}
+
+// Whether the child reaches the far edge of the room the fixed asked for: only then may the
+// fixed need less room without it.
+bool ReachesFarEdge(GtkWidget* fixed, GtkWidget* widget, const GtkFixedChild& info) {
+  GtkRequisition size{};
+  gtk_widget_get_child_requisition(widget, &size);
+  const int border = 2 * static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(fixed)));
+  return info.x + size.width >= fixed->requisition.width - border ||
+         info.y + size.height >= fixed->requisition.height - border;
+}
+
 void StackingAdd(GtkContainer* container, GtkWidget* child) { StackingFixedPut(GTK_WIDGET(container), child, 0, 0, false); }
 
 void StackingRemove(GtkContainer* container, GtkWidget* widget) {
@@ -129,7 +167,10 @@ void StackingRemove(GtkContainer* container, GtkWidget* widget) {
   state.children.erase(found);
   g_signal_handler_disconnect(widget, child->allocateHandler);
   state.grid.Remove(*child);
-  const bool wasVisible = gtk_widget_get_visible(widget);
+  // A child that lay inside the others' room changes neither the fixed's size nor any other
+  // child's place: removing it repaints where it was, and lays nothing out anew.
+  const bool wasVisible =
+      gtk_widget_get_visible(widget) && ReachesFarEdge(fixed, widget, *static_cast<GtkFixedChild*>(child->link->data));
   gtk_widget_unparent(widget);
   Unlink(fixed, child->link);
   g_free(child->link->data);
@@ -150,6 +191,8 @@ static void tsq_stacking_fixed_finalize(GObject* object) {
 static void tsq_stacking_fixed_class_init(TsqStackingFixedClass* type) {
   G_OBJECT_CLASS(type)->finalize = tsq_stacking_fixed_finalize;
   GTK_WIDGET_CLASS(type)->expose_event = tsq::StackingExpose;
+  GTK_WIDGET_CLASS(type)->size_request = tsq::StackingSizeRequest;
+  GTK_WIDGET_CLASS(type)->size_allocate = tsq::StackingSizeAllocate;
   GTK_CONTAINER_CLASS(type)->add = tsq::StackingAdd;
   GTK_CONTAINER_CLASS(type)->remove = tsq::StackingRemove;
 }
@@ -212,5 +255,7 @@ std::vector<GtkWidget*> StackingFixedChildrenAt(GtkWidget* fixed, int x, int y) 
 }
 
 int StackingFixedPaintedCount(GtkWidget* fixed) { return StateOf(fixed).painted; }
+
+int StackingFixedPlacedCount(GtkWidget* fixed) { return StateOf(fixed).placedCount; }
 
 }  // namespace tsq

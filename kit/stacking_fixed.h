@@ -1,10 +1,11 @@
 #pragma once
 // A GtkFixed for a window that holds thousands of windowless children beside and over each other
 // (the canvas of node windows). GtkFixed walks its whole list of children to put, move or remove
-// one, and its expose hands every child the exposed area, covered or not, to clip and paint: with
-// thousands of windows each of these is a walk of them all. This one keeps each child's link in
-// the list and files the children in a grid of the canvas: putting, moving, raising and removing
-// a child costs what it changes, and an expose paints only the children that the exposed area
+// one, its allocation places every child again, and its expose hands every child the exposed
+// area, covered or not, to clip and paint: with thousands of windows each of these is a walk of
+// them all. This one keeps each child's link in the list and files the children in a grid of the
+// canvas: putting, moving, raising and removing a child costs what it changes, a new size of the
+// fixed itself places no child, and an expose paints only the children that the exposed area
 // shows and that no opaque child above covers. The list stays GtkFixed's own, in stacking order.
 #include <vector>
 
@@ -23,5 +24,8 @@ void StackingFixedRaise(GtkWidget* fixed, GtkWidget* child);
 std::vector<GtkWidget*> StackingFixedChildrenAt(GtkWidget* fixed, int x, int y);
 // How many children the last expose painted.
 int StackingFixedPaintedCount(GtkWidget* fixed);
+// How many children the fixed's last allocation placed: all of them after a child changed,
+// none when only the fixed's own size did.
+int StackingFixedPlacedCount(GtkWidget* fixed);
 
 }  // namespace tsq

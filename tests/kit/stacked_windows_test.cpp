@@ -7,6 +7,7 @@
 
 #include "kit/form.h"
 #include "kit/scroll_box.h"
+#include "kit/stacking_fixed.h"
 #include "kit_test_support.h"
 #include "tests/support/kit/input_driver.h"
 
@@ -96,6 +97,56 @@ TEST_F(StackedWindowsTest, AnExposePaintsOnlyTheWindowsThatNothingAboveCovers) {
     EXPECT_EQ(box_->WindowlessControlAt(gtk_widget_get_window(low.Handle()), centre.X, centre.Y), &low);
     form_.reset();
   }
+}
+
+int PaintedSince(const std::vector<TCountingWindow*>& windows) {
+  int painted = 0;
+  for (TCountingWindow* window : windows) painted += window->paints_ > 0;
+  return painted;
+}
+
+// What a delete on a canvas of thousands of windows does besides taking its window away: the
+// focus passes to a window out of view, which the box scrolls to, and the settings below the
+// canvas go, which makes the box taller. Neither may paint in the middle of the command (GTK's
+// viewport painted its whole area at every scroll), nor paint again the windows that stay in
+// view, nor place every window again (GtkFixed's allocation walked them all).
+TEST_F(StackedWindowsTest, ScrollsResizesAndRemovalsPaintAndPlaceOnlyWhatTheyChange) {
+  MakeForm();
+  Lay(kLayouts[1]);
+  GtkWidget* area = gtk_widget_get_parent(windows_.front()->Handle());
+  ASSERT_TRUE(IsStackingFixed(area));
+  form_->SetBounds(0, 0, 600, 300);
+  ASSERT_TRUE(ProcessUntil([&] { return box_->Width() <= 600 && box_->Height() <= 300; }));
+  TInputDriver::ProcessEvents();
+
+  // The topmost window of the cascade's right column lies past the box's right edge.
+  TCountingWindow& target = *windows_.back();
+  ASSERT_GT(target.Left(), box_->Width());
+  for (TCountingWindow* window : windows_) window->paints_ = 0;
+  box_->ScrollInView(target);
+  EXPECT_EQ(PaintedSince(windows_), 0) << "the scroll painted at once";
+  EXPECT_GT(box_->ScrollPosition().X, 0);
+  TInputDriver::ProcessEvents();
+  EXPECT_GT(target.paints_, 0) << "the window scrolled to was not painted";
+
+  // Taller: only the windows that reach into what the box uncovers (where its bottom edge and
+  // scroll bar were) paint again.
+  const int shownHeight = gtk_widget_get_parent(area)->allocation.height;
+  int reaching = 0;
+  for (TCountingWindow* window : windows_) reaching += window->Top() + window->Height() > shownHeight;
+  for (TCountingWindow* window : windows_) window->paints_ = 0;
+  form_->SetBounds(0, 0, 600, 420);
+  ASSERT_TRUE(ProcessUntil([&] { return box_->Height() > 400; }));
+  TInputDriver::ProcessEvents();
+  EXPECT_LE(PaintedSince(windows_), reaching) << "windows in view painted again";
+  EXPECT_EQ(StackingFixedPlacedCount(area), 0) << "every window placed again";
+
+  // A window inside the others' room leaves without laying anything out anew.
+  delete windows_[1000];
+  windows_.erase(windows_.begin() + 1000);
+  TInputDriver::ProcessEvents();
+  EXPECT_EQ(StackingFixedPlacedCount(area), 0) << "every window placed again";
+  form_.reset();
 }
 
 }  // namespace
