@@ -110,6 +110,7 @@ GtkWidget* TScrollBox::CreateWidget() {
 void TScrollBox::Paint(GdkEventExpose* event) {
   GtkWidget* area = ClientWidget();
   TControlCanvas::TPaintScope scope(canvas_, event, area->allocation.width, area->allocation.height);
+  paintArea_ = Bounds(event->area.x, event->area.y, event->area.width, event->area.height);
   PaintCanvas(canvas_.Canvas());
   if (gtk_widget_has_focus(area)) PaintFocus(event);
 }

@@ -5,6 +5,7 @@
 // example) in PaintCanvas.
 #include "kit/control.h"
 #include "kit/control_canvas.h"
+#include "kit/rect.h"
 
 namespace tsq {
 
@@ -41,6 +42,9 @@ public:
 
   // The canvas of the scrolled area, valid while PaintCanvas runs.
   TCanvas& Canvas() { return canvas_.Canvas(); }
+  // The box of what the paint under way draws, in the scrolled area's pixels, valid while
+  // PaintCanvas runs: what lies outside it need not be drawn.
+  const TRect& PaintArea() const { return paintArea_; }
 
 protected:
   GtkWidget* CreateWidget() override;
@@ -56,6 +60,7 @@ private:
   void StopWatchingWindowFocus();
 
   TControlCanvas canvas_;
+  TRect paintArea_;
   TControl* scrollTarget_ = nullptr;  // not owned; a child
   bool scrollingToTarget_ = false;
   GtkWidget* focusWindow_ = nullptr;  // the window whose focus the box follows; weak

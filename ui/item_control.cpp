@@ -24,6 +24,7 @@
 #include "kit/popup_menu.h"
 #include "kit/scroll_box.h"
 #include "kit/speed_button.h"
+#include "ui/arrow_canvas.h"
 #include "ui/item_control_host.h"
 #include "ui/load_anim_gif.h"
 #include "ui/select_source_form.h"
@@ -191,6 +192,7 @@ void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
   const std::string caption = aItem != nullptr ? aItem->Caption() : std::string();
   ShowCaption(caption);
   SetParent(aOwner);
+  TellCanvasOfArrows();
   infoPanel_->SetCaption(aItem != nullptr ? aItem->GetDescription() : std::string());
   infoPanel_->Font().SetSize(kInfoFontSize);
   // Only 2D items can be dragged onto other windows.
@@ -229,6 +231,7 @@ void TItemControl::SetItem(TItem* aItem) {
     item_->AddStatusChangedHandler(StatusHandler());
     ListenToSources(item_, true);
   }
+  TellCanvasOfArrows();
 }
 
 void TItemControl::ListenToSources(TItem* item, bool listen) {
@@ -250,7 +253,10 @@ void TItemControl::ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItem
   if (aNewStatus == isDestroy && Visible()) Close();
 }
 
-void TItemControl::ItemSourcesChanged(TItem*, int32_t) { InvalidateParent(); }
+void TItemControl::ItemSourcesChanged(TItem*, int32_t) {
+  TellCanvasOfArrows();
+  InvalidateParent();
+}
 
 void TItemControl::SetAnimating(bool animating) {
   animating_ = animating;
@@ -290,6 +296,7 @@ void TItemControl::BoundsChanged() {
   TForm::BoundsChanged();
   ComeToTop();
   if (item_ != nullptr) item_->SetPosition(ItemPositionAt(TPoint{Left() + Width() / 2, Top() + Height() / 2}));
+  TellCanvasOfArrows();
   UpdateAnimRect();
   InvalidateParent();
 }
@@ -313,6 +320,10 @@ void TItemControl::ComeToTop() {
   static int64_t raises = 0;
   BringToFront();
   if (item_ != nullptr) item_->SetStacking(++raises);
+}
+
+void TItemControl::TellCanvasOfArrows() {
+  if (auto* canvas = dynamic_cast<IArrowCanvas*>(Parent())) canvas->ArrowsChanged(*this);
 }
 
 void TItemControl::InvalidateParent() {

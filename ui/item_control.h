@@ -138,6 +138,9 @@ private:
   void ShowCaption(const std::string& caption);
   void UpdateAnimRect();
   void ListenToSources(TItem* item, bool listen);
+  // The canvas files the arrows of its windows by where they lie: it hears of every change of
+  // this window's place, item or sources, each of which moves arrows from or to it.
+  void TellCanvasOfArrows();
   void InvalidateParent();
   // Raises the window over the others and records that in its item, which a save keeps.
   void ComeToTop();

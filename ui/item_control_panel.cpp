@@ -10,29 +10,32 @@ namespace tsq {
 namespace {
 
 // The windows of one canvas share the desktop font's scale: the consumer's window places both ends.
-void DrawSourceArrows(TCanvas& canvas, const TItemControl& window, TItem& item) {
-  auto* consumer = dynamic_cast<IItemConsumer*>(&item);
-  if (consumer == nullptr) return;
-  const int32_t count = consumer->GetSourceCount();
-  for (int32_t i = 0; i < count; ++i)
-    if (TItem2D* source = consumer->GetSource(i))
-      DrawConnection(canvas, window.CanvasPointOf(item.Position()), window.CanvasPointOf(source->Position()));
+bool DrawSourceArrow(TCanvas& canvas, const TItemControl& window, int32_t slot) {
+  TItem* item = window.Item();
+  auto* consumer = dynamic_cast<IItemConsumer*>(item);
+  if (consumer == nullptr || slot >= consumer->GetSourceCount()) return false;
+  TItem2D* source = consumer->GetSource(slot);
+  if (source == nullptr) return false;
+  DrawConnection(canvas, window.CanvasPointOf(item->Position()), window.CanvasPointOf(source->Position()));
+  return true;
 }
 
 }  // namespace
 
+void TItemControlPanel::ArrowsChanged(TItemControl& window) { arrows_.MarkChanged(window); }
+
 void TItemControlPanel::ChildRemoved(TControl& child) {
   TScrollBox::ChildRemoved(child);
+  arrows_.Forget(child);
   Invalidate();
 }
 
 void TItemControlPanel::PaintCanvas(TCanvas& canvas) {
   TScrollBox::PaintCanvas(canvas);
   canvas.Pen().Color = clBlack;
-  for (int i = 0; i < ControlCount(); ++i) {
-    auto* window = dynamic_cast<TItemControl*>(Controls(i));
-    if (window != nullptr && window->Item() != nullptr) DrawSourceArrows(canvas, *window, *window->Item());
-  }
+  paintedArrows_ = 0;
+  for (const TArrowIndex::TArrow& arrow : arrows_.Crossing(PaintArea()))
+    if (DrawSourceArrow(canvas, *arrow.window, arrow.slot)) ++paintedArrows_;
 }
 
 }  // namespace tsq

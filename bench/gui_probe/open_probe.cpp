@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "probe_loop.h"
+#include "probe_stacks.h"
 #include "ui/main_form.h"
 
 namespace tsq::bench {
@@ -29,6 +30,7 @@ void MeasureOpen(const std::string& projectFile) {
   double gapMs = 0;
   {
     TGapWatch gaps;
+    TGuiStackWatch stacks;
     MainForm->OpenProjectFile(projectFile);
     RunLoopUntil([] { return AllSettled() && !MainForm->NodeWindowsPending(); });
     SettleWindow();

@@ -1,0 +1,214 @@
+#include "ui/arrow_index.h"
+
+#include <algorithm>
+
+#include "items/item_2d.h"
+#include "items/item_consumer.h"
+#include "ui/draw_connection.h"
+#include "ui/item_control.h"
+
+namespace tsq {
+namespace {
+
+// About a node window's size, as the canvas's grid of windows has it.
+constexpr int kCellSize = 128;
+// Arrows whose boxes span more cells than this either way are few; filing them cell by cell
+// would cost more than reading them on every query.
+constexpr int kLongestCellSpan = 32;
+// How far the arrowhead and the line's pixels may reach beyond the box of the line's two ends:
+// the head's wings stand 3 pixels aside of the line, its outline a pixel more. Larger costs
+// nothing but an arrow now and then drawn for nothing.
+constexpr int kBoxMargin = 8;
+
+int CellOf(int coordinate) {
+  return coordinate >= 0 ? coordinate / kCellSize : -((-coordinate + kCellSize - 1) / kCellSize);
+}
+
+int64_t Key(int column, int row) {
+  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row));
+}
+
+struct TCellRange {
+  int left, top, right, bottom;  // inclusive
+  bool IsLong() const { return right - left >= kLongestCellSpan || bottom - top >= kLongestCellSpan; }
+  int64_t Count() const { return int64_t{right - left + 1} * (bottom - top + 1); }
+};
+
+TCellRange CellsOf(const TRect& box) {
+  return TCellRange{CellOf(box.Left), CellOf(box.Top), CellOf(std::max(box.Right, box.Left + 1) - 1),
+                    CellOf(std::max(box.Bottom, box.Top + 1) - 1)};
+}
+
+bool Cross(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* value) {
+  const auto found = std::find(list.begin(), list.end(), value);
+  if (found == list.end()) return;
+  *found = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
+struct TArrowIndex::TEntry {
+  TWindowArrows* owner = nullptr;
+  int32_t slot = 0;
+  const TItem* source = nullptr;  // by address only: never read through
+  TRect box;
+  bool filed = false;  // false for a link too short for an arrow
+  uint64_t seen = 0;   // the query that found it last: an arrow in several cells counts once
+};
+
+struct TArrowIndex::TWindowArrows {
+  TItemControl* window = nullptr;
+  const TControl* key = nullptr;  // the window as the canvas knows it, also while it is destroyed
+  int64_t sequence = 0;  // when the window came onto the canvas: the order arrows are drawn in
+  std::vector<std::unique_ptr<TEntry>> entries;
+};
+
+TArrowIndex::TArrowIndex() = default;
+
+TArrowIndex::~TArrowIndex() = default;
+
+TArrowIndex::TWindowArrows& TArrowIndex::ArrowsOf(TItemControl& window) {
+  std::unique_ptr<TWindowArrows>& arrows = windows_[&window];
+  if (!arrows) {
+    arrows = std::make_unique<TWindowArrows>();
+    arrows->window = &window;
+    arrows->key = &window;
+    arrows->sequence = ++lastSequence_;
+  }
+  return *arrows;
+}
+
+void TArrowIndex::MarkChanged(TItemControl& window) {
+  ArrowsOf(window);
+  changed_.insert(&window);
+}
+
+void TArrowIndex::Forget(const TControl& window) {
+  const auto found = windows_.find(&window);
+  if (found == windows_.end()) return;
+  Unfile(*found->second);
+  windows_.erase(found);
+  changed_.erase(&window);
+}
+
+// A changed window's own arrows are read again, and so are the arrows that lead to its item:
+// they end where the item now lies.
+void TArrowIndex::Refresh() {
+  if (changed_.empty()) return;
+  std::unordered_set<const TControl*> stale;
+  for (const TControl* changed : changed_) {
+    stale.insert(changed);
+    const TItem* item = windows_.at(changed)->window->Item();
+    if (item == nullptr) continue;
+    if (const auto consumers = consumersOf_.find(item); consumers != consumersOf_.end())
+      stale.insert(consumers->second.begin(), consumers->second.end());
+  }
+  changed_.clear();
+  for (const TControl* window : stale)
+    if (const auto found = windows_.find(window); found != windows_.end()) Refile(*found->second);
+}
+
+void TArrowIndex::Refile(TWindowArrows& arrows) {
+  Unfile(arrows);
+  TItemControl& window = *arrows.window;
+  TItem* item = window.Item();
+  auto* consumer = dynamic_cast<IItemConsumer*>(item);
+  if (consumer == nullptr) return;
+  const TPoint from = window.CanvasPointOf(item->Position());
+  const int32_t count = consumer->GetSourceCount();
+  for (int32_t slot = 0; slot < count; ++slot) {
+    TItem2D* source = consumer->GetSource(slot);
+    if (source == nullptr) continue;
+    auto entry = std::make_unique<TEntry>();
+    entry->owner = &arrows;
+    entry->slot = slot;
+    entry->source = source;
+    // A link too short for an arrow is kept all the same: its source may move away.
+    consumersOf_[source].insert(arrows.key);
+    if (const auto ends = ConnectionEnds(from, window.CanvasPointOf(source->Position()))) {
+      entry->box = Rect(std::min(ends->A.X, ends->B.X) - kBoxMargin, std::min(ends->A.Y, ends->B.Y) - kBoxMargin,
+                        std::max(ends->A.X, ends->B.X) + kBoxMargin + 1,
+                        std::max(ends->A.Y, ends->B.Y) + kBoxMargin + 1);
+      File(*entry);
+    }
+    arrows.entries.push_back(std::move(entry));
+  }
+}
+
+void TArrowIndex::Unfile(TWindowArrows& arrows) {
+  for (const std::unique_ptr<TEntry>& entry : arrows.entries) {
+    Unfile(*entry);
+    const auto consumers = consumersOf_.find(entry->source);
+    if (consumers == consumersOf_.end()) continue;
+    consumers->second.erase(arrows.key);
+    if (consumers->second.empty()) consumersOf_.erase(consumers);
+  }
+  arrows.entries.clear();
+}
+
+void TArrowIndex::File(TEntry& entry) {
+  entry.filed = true;
+  const TCellRange range = CellsOf(entry.box);
+  if (range.IsLong()) {
+    long_.push_back(&entry);
+    return;
+  }
+  for (int row = range.top; row <= range.bottom; ++row)
+    for (int column = range.left; column <= range.right; ++column) cells_[Key(column, row)].push_back(&entry);
+}
+
+void TArrowIndex::Unfile(TEntry& entry) {
+  if (!entry.filed) return;
+  entry.filed = false;
+  const TCellRange range = CellsOf(entry.box);
+  if (range.IsLong()) {
+    EraseOne(long_, &entry);
+    return;
+  }
+  for (int row = range.top; row <= range.bottom; ++row)
+    for (int column = range.left; column <= range.right; ++column) {
+      const auto cell = cells_.find(Key(column, row));
+      if (cell == cells_.end()) continue;
+      EraseOne(cell->second, &entry);
+      if (cell->second.empty()) cells_.erase(cell);
+    }
+}
+
+std::vector<TArrowIndex::TArrow> TArrowIndex::Crossing(const TRect& area) {
+  Refresh();
+  std::vector<TEntry*> found;
+  if (area.Width() <= 0 || area.Height() <= 0) return {};
+  const uint64_t query = ++queries_;
+  auto take = [&](TEntry* entry) {
+    if (entry->seen == query) return;
+    entry->seen = query;
+    if (Cross(entry->box, area)) found.push_back(entry);
+  };
+  for (TEntry* entry : long_) take(entry);
+  const TCellRange range = CellsOf(area);
+  // An area over more cells than are filled reads the filled ones instead.
+  if (range.Count() > static_cast<int64_t>(cells_.size())) {
+    for (auto& [key, cell] : cells_)
+      for (TEntry* entry : cell) take(entry);
+  } else {
+    for (int row = range.top; row <= range.bottom; ++row)
+      for (int column = range.left; column <= range.right; ++column)
+        if (const auto cell = cells_.find(Key(column, row)); cell != cells_.end())
+          for (TEntry* entry : cell->second) take(entry);
+  }
+  std::sort(found.begin(), found.end(), [](const TEntry* a, const TEntry* b) {
+    return a->owner->sequence != b->owner->sequence ? a->owner->sequence < b->owner->sequence : a->slot < b->slot;
+  });
+  std::vector<TArrow> arrows;
+  arrows.reserve(found.size());
+  for (const TEntry* entry : found) arrows.push_back(TArrow{entry->owner->window, entry->slot});
+  return arrows;
+}
+
+}  // namespace tsq
