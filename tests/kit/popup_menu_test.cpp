@@ -91,8 +91,10 @@ gboolean CountEmission(GSignalInvocationHint*, guint, const GValue*, gpointer co
 // GTK tells every widget of a grab's window group when the grab begins and ends: a menu over a
 // form of thousands of controls (a canvas of node windows) must tell only its own widgets.
 TEST_F(PopupMenuTest, ItsGrabReachesOnlyTheMenuNotTheControlsOfTheFormBeneath) {
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     auto* control = new TControl(form_.get());
+    // Without windows of their own, as node windows are: GDK would clip each against the others.
+    control->SetWindowless(true);
     control->SetBounds(120 + i % 20, 10 + i % 30, 40, 30);
     control->SetParent(form_.get());
   }
@@ -106,7 +108,7 @@ TEST_F(PopupMenuTest, ItsGrabReachesOnlyTheMenuNotTheControlsOfTheFormBeneath) {
   g_signal_remove_emission_hook(signal, hook);
   EXPECT_TRUE(closed) << "Escape, sent to the form's window, closes the menu";
   EXPECT_GT(told, 0) << "the menu's own widgets are told of its grab";
-  EXPECT_LT(told, 200) << "widgets told of the menu's grab and its end";
+  EXPECT_LT(told, 100) << "widgets told of the menu's grab and its end";
 }
 
 // The menu takes the input of the program's other windows while it is open, as a grab does: a
