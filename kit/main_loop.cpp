@@ -15,13 +15,21 @@ std::function<void()>& OnLoopWork() {
 }
 
 bool eventsHooked = false;
+bool handlerInstalled = false;
+TEventRouter eventRouter = nullptr;
 
-void EventHook(GdkEvent* event, gpointer) {
+void EventHandler(GdkEvent* event, gpointer) {
+  if (eventRouter != nullptr) eventRouter(event);
   gtk_main_do_event(event);
-  LoopWorkDone();
+  if (eventsHooked) LoopWorkDone();
 }
 
-void PlainEventHandler(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+// GTK's own handler is gtk_main_do_event alone: this one does the same unless hooked or routed.
+void InstallEventHandler() {
+  if (handlerInstalled) return;
+  gdk_event_handler_set(EventHandler, nullptr, nullptr);
+  handlerInstalled = true;
+}
 
 gboolean MarkReached(gpointer data) {
   *static_cast<bool*>(data) = true;
@@ -43,15 +51,15 @@ void LoopWorkDone() {
 }
 
 void HookGdkEvents() {
-  if (eventsHooked) return;
-  gdk_event_handler_set(EventHook, nullptr, nullptr);
   eventsHooked = true;
+  InstallEventHandler();
 }
 
-void UnhookGdkEvents() {
-  if (!eventsHooked) return;
-  gdk_event_handler_set(PlainEventHandler, nullptr, nullptr);
-  eventsHooked = false;
+void UnhookGdkEvents() { eventsHooked = false; }
+
+void SetEventRouter(TEventRouter router) {
+  eventRouter = router;
+  if (router != nullptr) InstallEventHandler();
 }
 
 }  // namespace tsq
