@@ -79,13 +79,15 @@ TEST_F(NodePreview, IsTheAreaAverageWhateverTheWrapModes) {
   }
 }
 
-// With mipmaps, the reduction starts from the deepest level whose texels are box means of blocks
-// that the preview's pixels cover whole: level 3 at 3000², level 4 at 1600 by 1200 (the preview's
-// own size), level 2 at 1500²; at 2500² none fits and level 0 is read.
+// With mipmaps, the blocks that a preview pixel covers whole come from a mip level and the
+// strips along its edges from level 0. Where the pixels fall on block edges there are no strips
+// (3000², 1600 by 1200, 1500²); at 2500² and 1800 by 1000 the edges cut through the blocks of
+// level 2, and at 2502 by 1000 only level 1 halves evenly: the stripes and the diagonal edge
+// show any block or strip weighed wrong.
 TEST_F(NodePreview, IsTheAreaAverageWhenStartedFromTheMipmaps) {
   const struct {
     int32_t width, height;
-  } sizes[] = {{3000, 3000}, {1600, 1200}, {1500, 1500}, {2500, 2500}};
+  } sizes[] = {{3000, 3000}, {1600, 1200}, {1500, 1500}, {2500, 2500}, {1800, 1000}, {2502, 1000}};
   for (const auto& size : sizes) {
     const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
     const auto picture = test::StripesPicture(size.width, size.height);
