@@ -15,24 +15,16 @@ namespace {
 // Texel t spans [t, t + 1); a pixel's rectangle spans [lo, hi) in texels. A tap between the
 // centres of texels t and t + 1, at the fraction b / (a + b) of the way, gives them the weights
 // a and b once it is weighed by a + b; a pair past the rectangle's end weighs nothing.
-//
-// With a block level k (its texels exact means of aligned blocks of 2^k by 2^k texels of level
-// 0), each axis of the rectangle splits at the first and last block edges inside it: the part of
-// the rectangle that covers whole blocks on both axes is read from level k, the strips around
-// it (narrower than a block) from level 0, each texel weighed by the area of level 0 it stands
-// for. The sum is the same as level 0's alone, from far fewer reads.
-//
 // The level is read by its number: the taps' coordinates jump from tap to tap, so the level
 // the driver would pick from their differences means nothing.
 constexpr const char* kAreaAverageFragment = R"(#version 120
 #extension GL_ARB_shader_texture_lod : require
 uniform sampler2D uSource;
-uniform float uBlockLevel;  // 0: level 0 alone
-uniform float uBlock;  // 2^uBlockLevel
-uniform vec2 uSourceSize;  // of level 0
+uniform float uLevel;
+uniform vec2 uSourceSize;  // of the level
 uniform vec2 uTexelSize;  // 1 / uSourceSize
 uniform vec2 uTargetSize;
-uniform int uPairsX;  // enough for the longest stretch of level 0 on an axis of a rectangle
+uniform int uPairsX;
 uniform int uPairsY;
 
 float Coverage(float texel, float lo, float hi) {
@@ -48,53 +40,22 @@ vec2 PairTap(float texel, float lo, float hi, float texelSize) {
   return vec2((texel + 0.5 + b / max(weight, 1e-6)) * texelSize, weight);
 }
 
-vec4 sum = vec4(0.0);
-float total = 0.0;
-
-// Adds [lo, hi) in texels of level 0, read from `level`, whose texels are `scale` of level 0's
-// a side.
-void AddRectangle(vec2 lo, vec2 hi, float level, float scale) {
-  if (hi.x <= lo.x || hi.y <= lo.y) return;
-  lo /= scale;
-  hi /= scale;
-  vec2 texelSize = uTexelSize * scale;
-  float area = scale * scale;
-  vec2 first = floor(lo);
-  for (int j = 0; j < uPairsY; ++j) {
-    vec2 y = PairTap(first.y + 2.0 * float(j), lo.y, hi.y, texelSize.y);
-    if (y.t <= 0.0) break;
-    for (int i = 0; i < uPairsX; ++i) {
-      vec2 x = PairTap(first.x + 2.0 * float(i), lo.x, hi.x, texelSize.x);
-      if (x.t <= 0.0) break;
-      float weight = x.t * y.t * area;
-      sum += texture2DLod(uSource, vec2(x.s, y.s), level) * weight;
-      total += weight;
-    }
-  }
-}
-
-// The edges of an axis's three stretches: [e.x, e.y) before the first block edge, [e.y, e.z)
-// of whole blocks, [e.z, e.w) after the last. A rectangle within one block is all first stretch.
-vec4 Stretches(float lo, float hi) {
-  float inner = min(ceil(lo / uBlock) * uBlock, hi);
-  float outer = max(floor(hi / uBlock) * uBlock, inner);
-  return vec4(lo, inner, outer, hi);
-}
-
 void main() {
   vec2 cell = floor(gl_FragCoord.xy);
   vec2 lo = cell * uSourceSize / uTargetSize;
   vec2 hi = (cell + 1.0) * uSourceSize / uTargetSize;
-  if (uBlockLevel <= 0.0) {
-    AddRectangle(lo, hi, 0.0, 1.0);
-  } else {
-    vec4 x = Stretches(lo.x, hi.x);
-    vec4 y = Stretches(lo.y, hi.y);
-    AddRectangle(vec2(x.y, y.y), vec2(x.z, y.z), uBlockLevel, uBlock);
-    AddRectangle(vec2(x.x, y.x), vec2(x.w, y.y), 0.0, 1.0);  // below the blocks, whole width
-    AddRectangle(vec2(x.x, y.z), vec2(x.w, y.w), 0.0, 1.0);  // above them
-    AddRectangle(vec2(x.x, y.y), vec2(x.y, y.z), 0.0, 1.0);  // left of them
-    AddRectangle(vec2(x.z, y.y), vec2(x.w, y.z), 0.0, 1.0);  // right of them
+  vec2 first = floor(lo);
+  vec4 sum = vec4(0.0);
+  float total = 0.0;
+  for (int j = 0; j < uPairsY; ++j) {
+    vec2 y = PairTap(first.y + 2.0 * float(j), lo.y, hi.y, uTexelSize.y);
+    if (y.t <= 0.0) break;
+    for (int i = 0; i < uPairsX; ++i) {
+      vec2 x = PairTap(first.x + 2.0 * float(i), lo.x, hi.x, uTexelSize.x);
+      if (x.t <= 0.0) break;
+      sum += texture2DLod(uSource, vec2(x.s, y.s), uLevel) * (x.t * y.t);
+      total += x.t * y.t;
+    }
   }
   gl_FragColor = sum / total;
 }
@@ -147,16 +108,15 @@ GLint PairsPerAxis(int32_t source, int32_t target) {
 
 }  // namespace
 
-void DrawAreaAverage(TContextObjects& objects, const TAreaSource& source, int32_t targetWidth,
+void DrawAreaAverage(TContextObjects& objects, const TSourceLevel& source, int32_t targetWidth,
                      int32_t targetHeight) {
   TAreaAverageTools& tools = objects.Get<TAreaAverageTools>();
   BeginUnitOrtho();
   gl::glBindTexture(GL_TEXTURE_2D, source.texture);
-  gl::glBindSampler(0, source.blockLevel == 0 ? tools.levelZeroSampler : tools.mipmapSampler);
+  gl::glBindSampler(0, source.level == 0 ? tools.levelZeroSampler : tools.mipmapSampler);
   tools.program->Enable();
   tools.program->Uniform1i("uSource", 0);
-  tools.program->Uniform1f("uBlockLevel", static_cast<GLfloat>(source.blockLevel));
-  tools.program->Uniform1f("uBlock", static_cast<GLfloat>(1 << source.blockLevel));
+  tools.program->Uniform1f("uLevel", static_cast<GLfloat>(source.level));
   tools.program->Uniform2f("uSourceSize", static_cast<GLfloat>(source.width), static_cast<GLfloat>(source.height));
   tools.program->Uniform2f("uTexelSize", 1.0f / static_cast<GLfloat>(source.width),
                            1.0f / static_cast<GLfloat>(source.height));

@@ -4,8 +4,7 @@
 // that it covers, whatever the two sizes; texels on the rectangle's edges count by the share of
 // them inside it. The source is read through linear taps, each between a pair of texels and
 // placed so that the filter gives the two their own weights: each texel is read once, four to a
-// tap. Where the source has a level whose texels are exact means of aligned blocks, the blocks
-// that a rectangle covers whole are read there, and only the strips around them from level 0.
+// tap.
 #include <cstdint>
 
 #include "gl/gl_function_pointer.h"
@@ -14,19 +13,17 @@ namespace tsq {
 
 class TContextObjects;
 
-// A texture, the size of its level 0, and a level whose every texel is the exact mean of its
-// 2^blockLevel by 2^blockLevel block of level 0 (0: level 0 alone is read). Such a level needs
-// level 0's sides divisible by 2^blockLevel, each level up to it halving the one before evenly.
-struct TAreaSource {
+// A level of a texture, with its size.
+struct TSourceLevel {
   GLuint texture = 0;
+  int32_t level = 0;
   int32_t width = 0, height = 0;
-  int32_t blockLevel = 0;
 };
 
 // Render thread, with a framebuffer bound and its viewport set. The pass's program and sampler
 // are objects of the current context, kept in objects. The source's own sampling settings are
 // left alone (the GUI thread may draw it meanwhile).
-void DrawAreaAverage(TContextObjects& objects, const TAreaSource& source, int32_t targetWidth,
+void DrawAreaAverage(TContextObjects& objects, const TSourceLevel& source, int32_t targetWidth,
                      int32_t targetHeight);
 
 }  // namespace tsq

@@ -41,9 +41,9 @@ struct TReducedCopy {
     texture->Unbind(false);
   }
 
-  TAreaSource AsSource() const { return {texture->ID(), texture->Width(), texture->Height(), 0}; }
+  TSourceLevel AsSource() const { return {texture->ID(), 0, texture->Width(), texture->Height()}; }
 
-  void DrawAverageOf(TContextObjects& objects, const TAreaSource& source) {
+  void DrawAverageOf(TContextObjects& objects, const TSourceLevel& source) {
     frameBuffer->Bind(true);
     TglcUnbindFrameBufferAtEnd unbind(*frameBuffer);
     DrawAreaAverage(objects, source, texture->Width(), texture->Height());
@@ -71,29 +71,26 @@ bool HasMadeMipmaps(int32_t width, int32_t height) {
   return true;
 }
 
-// The block level that reads least for rectangles of about `texels` a side: where the
-// rectangles fall on block edges, the deepest such level (level 4 at 1600 by 1200, the preview's
-// own size), no strips to read; elsewhere blocks of at most a quarter of the side, so that the
-// strips of level 0 along the edges (half a block wide on average) stay a small share. A level
-// needs every level above it halved evenly.
-int32_t BestBlockLevel(int32_t width, int32_t height, int32_t cellsX, int32_t cellsY) {
-  int32_t exact = 0;
-  while (width % (cellsX << (exact + 1)) == 0 && height % (cellsY << (exact + 1)) == 0) ++exact;
-  if (exact > 0) return exact;
-  const int32_t side = std::min(width / cellsX, height / cellsY);
+// The deepest level that gives the same averages as level 0: each of its texels the box mean of
+// a block of level 0 (every level above it halved evenly), and the preview's pixels covering
+// whole blocks, so that no block is split between two pixels: level 4 at 1600 by 1200 (the
+// preview's own size), level 3 at 3000². Elsewhere, as at 4096² (54.6 texels a pixel), the
+// blocks would straddle the pixels' edges and shift stripes by several 255ths: level 0 is read.
+int32_t ExactStartLevel(int32_t width, int32_t height, int32_t previewWidth, int32_t previewHeight) {
   int32_t level = 0;
-  while ((4 << (level + 1)) <= side && width % (2 << level) == 0 && height % (2 << level) == 0) ++level;
+  while (width % (previewWidth << (level + 1)) == 0 && height % (previewHeight << (level + 1)) == 0) ++level;
   return level;
 }
 
-TAreaSource SourceOf(GLuint textureId, int32_t width, int32_t height, int32_t cellsX, int32_t cellsY) {
-  TAreaSource source{textureId, width, height, 0};
-  const int32_t level = BestBlockLevel(width, height, cellsX, cellsY);
+TSourceLevel StartLevel(GLuint textureId, int32_t width, int32_t height, int32_t previewWidth,
+                        int32_t previewHeight) {
+  TSourceLevel source{textureId, 0, width, height};
+  const int32_t level = ExactStartLevel(width, height, previewWidth, previewHeight);
   if (level == 0) return source;
   gl::glBindTexture(GL_TEXTURE_2D, textureId);
   const bool made = HasMadeMipmaps(width, height);
   gl::glBindTexture(GL_TEXTURE_2D, 0);
-  if (made) source.blockLevel = level;
+  if (made) source = {textureId, level, width >> level, height >> level};
   return source;
 }
 
@@ -106,16 +103,17 @@ bool TPreviewReduction::Needed(int32_t width, int32_t height, int32_t previewWid
 TPreviewReduction::TPreviewReduction(TContextObjects& objects, GLuint textureId, int32_t width, int32_t height,
                                      int32_t previewWidth, int32_t previewHeight)
     : width_(std::max(std::min(width, previewWidth), 1)), height_(std::max(std::min(height, previewHeight), 1)) {
-  const int32_t partsX = PartsPerPixel(width, width_), partsY = PartsPerPixel(height, height_);
+  const TSourceLevel source = StartLevel(textureId, width, height, width_, height_);
   TReducedCopy copy(width_, height_);
+  const int32_t partsX = PartsPerPixel(source.width, width_), partsY = PartsPerPixel(source.height, height_);
   if (partsX * partsY > 1) {
     // Each part of a pixel is the average of an equal share of its rectangle, so the average of
     // the parts is the pixel's.
     TReducedCopy parts(width_ * partsX, height_ * partsY);
-    parts.DrawAverageOf(objects, SourceOf(textureId, width, height, width_ * partsX, height_ * partsY));
+    parts.DrawAverageOf(objects, source);
     copy.DrawAverageOf(objects, parts.AsSource());
   } else {
-    copy.DrawAverageOf(objects, SourceOf(textureId, width, height, width_, height_));
+    copy.DrawAverageOf(objects, source);
   }
   frameBuffer_ = std::move(copy.frameBuffer);
   texture_ = copy.texture;

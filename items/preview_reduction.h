@@ -8,12 +8,11 @@
 // result; an axis on which the result is no larger than the preview keeps its texels.
 //
 // A result no larger than its preview needs none: drawn one to one or magnified, it shows its
-// own texels (Needed). Where the result has mipmaps made from level 0, a level k whose texels
-// are box means of aligned blocks stands in for the blocks that a pixel's rectangle covers
-// whole, and only the strips along the rectangle's edges are read from level 0: the same
-// average from several times fewer texels, at any size whose sides 2^k divides.
+// own texels (Needed). Where the result has mipmaps whose level k gives the same averages as
+// level 0 (its texels box means of blocks that the preview's pixels cover whole), the reduction
+// starts there and reads 4^k times fewer texels.
 //
-// The reduction reads each texel it needs once, through linear taps between texel pairs
+// The reduction reads each texel of its start level once, through linear taps between texel pairs
 // placed so that each pair gets its own weights (area_average_pass.h). The work goes through
 // an intermediate copy a few times the preview's size, so that llvmpipe spreads the large pass
 // over its rasteriser threads (a 75 by 75 target would keep four of them busy).

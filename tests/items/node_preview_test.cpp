@@ -79,11 +79,11 @@ TEST_F(NodePreview, IsTheAreaAverageWhateverTheWrapModes) {
   }
 }
 
-// With mipmaps, the blocks that a preview pixel covers whole come from a mip level and the
-// strips along its edges from level 0. Where the pixels fall on block edges there are no strips
-// (3000², 1600 by 1200, 1500²); at 2500² and 1800 by 1000 the edges cut through the blocks of
-// level 2, and at 2502 by 1000 only level 1 halves evenly: the stripes and the diagonal edge
-// show any block or strip weighed wrong.
+// With mipmaps, the reduction starts from the deepest level whose texels are box means of blocks
+// that the preview's pixels cover whole: level 3 at 3000², level 4 at 1600 by 1200 (the preview's
+// own size), level 2 at 1500². At 2500², 1800 by 1000 and 2502 by 1000 the pixels' edges cut
+// through the blocks of every level: a shortcut through the mipmaps that weighed those blocks
+// wrong would show on the stripes and the diagonal edge.
 TEST_F(NodePreview, IsTheAreaAverageWhenStartedFromTheMipmaps) {
   const struct {
     int32_t width, height;
