@@ -282,9 +282,9 @@ void AddChainShareCase(std::vector<TBenchCase>& cases) {
   cases.push_back(std::move(share));
 }
 
-// A 4096² texture with its mipmaps and the same without: where the preview's pixels do not fall
-// on block edges, the blocks they cover whole come from a mip level and only the strips along
-// their edges from level 0.
+// A 4096² texture with its mipmaps and the same without: what the mipmaps save the reduction.
+// At 4096² the preview's pixels fall on no block edges, so both read level 0 today; a reduction
+// that takes the blocks each pixel covers whole from a mip level would show here.
 void AddMipmapCase(std::vector<TBenchCase>& cases) {
   TglBitmapData picture;
   FillBenchImage(picture, kUpdateSize, tfRGBA8ub4);
