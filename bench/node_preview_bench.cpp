@@ -244,7 +244,7 @@ struct TPreviewChain {
 // reductions, the baseline the updates. The reductions' GL objects are of the benchmark's own
 // context.
 template <class Update, class Reduce>
-TBenchFigures ReductionsBesideUpdates(Update&& update, Reduce&& reduce) {
+TBenchFigures ReductionsBesideUpdates(Update&& update, Reduce&& reduce, TContextObjects* alsoFree = nullptr) {
   std::vector<double> reductions, updates;
   TContextObjects objects;
   for (int round = 0; round < 7; ++round) {
@@ -258,6 +258,7 @@ TBenchFigures ReductionsBesideUpdates(Update&& update, Reduce&& reduce) {
   }
   TBenchGL::Context();
   objects.Free();
+  if (alsoFree) alsoFree->Free();
   TBenchFigures f;
   f.ours = MedianMs(reductions);
   f.baseline = MedianMs(updates);
@@ -279,6 +280,48 @@ void AddChainShareCase(std::vector<TBenchCase>& cases) {
                                    [&](TContextObjects& objects) { chain->ReduceAll(objects); });
   };
   cases.push_back(std::move(share));
+}
+
+// A 4096² texture with its mipmaps and the same without: what the mipmaps save the reduction.
+// At 4096² the preview's pixels fall on no block edges, so both read level 0 today; a reduction
+// that takes the blocks each pixel covers whole from a mip level would show here.
+void AddMipmapCase(std::vector<TBenchCase>& cases) {
+  TglBitmapData picture;
+  FillBenchImage(picture, kUpdateSize, tfRGBA8ub4);
+  auto plain = std::make_shared<TItemPtr<TTextureItem>>(LoadTexture(picture, "plain"));
+  auto withMipmaps = std::make_shared<TItemPtr<TTextureItem>>(CreateItem<TTextureItem>());
+  (*withMipmaps)->AddMipmapUser();  // loaded with its mipmaps
+  {
+    const std::string file = TItemBenchWorld::Get().Dir() + "/mipmapped.raw";
+    {
+      TFileStream out(file, fmCreate);
+      picture.SaveToStream(out, ftRAW);
+    }
+    (*withMipmaps)->LoadFromFile(file, picture.Format());
+  }
+  TItemBenchWorld::Get().WaitIdle(**withMipmaps);
+  TBenchCase c;
+  c.name = "node preview reduction of a 4096² texture with mipmaps vs without";
+  c.size = SizeName(kUpdateSize);
+  c.baselineName = "the same reduction from level 0";
+  c.figures = [plain, withMipmaps] {
+    const TPreviewLayout layout = ComputePreviewLayout(kUpdateSize, kUpdateSize);
+    auto reduce = [&](const TTextureItem& item) {
+      return [&](TContextObjects& objects) {
+        TPreviewReduction reduction(objects, item.GetTextureID(), kUpdateSize, kUpdateSize, layout.Width,
+                                    layout.Height);
+      };
+    };
+    TContextObjects levelZero;
+    return ReductionsBesideUpdates(
+        [&] {
+          TBenchGL::Context();
+          reduce(**plain)(levelZero);
+          gl::glFinish();
+        },
+        reduce(**withMipmaps), &levelZero);
+  };
+  cases.push_back(std::move(c));
 }
 #endif
 
@@ -314,6 +357,7 @@ const TBenchRegistrar cost("node preview cost", [](std::vector<TBenchCase>& case
   };
   cases.push_back(std::move(share));
   AddChainShareCase(cases);
+  AddMipmapCase(cases);
 #endif
 });
 

@@ -81,11 +81,13 @@ TEST_F(NodePreview, IsTheAreaAverageWhateverTheWrapModes) {
 
 // With mipmaps, the reduction starts from the deepest level whose texels are box means of blocks
 // that the preview's pixels cover whole: level 3 at 3000², level 4 at 1600 by 1200 (the preview's
-// own size), level 2 at 1500²; at 2500² none fits and level 0 is read.
+// own size), level 2 at 1500². At 2500², 1800 by 1000 and 2502 by 1000 the pixels' edges cut
+// through the blocks of every level: a shortcut through the mipmaps that weighed those blocks
+// wrong would show on the stripes and the diagonal edge.
 TEST_F(NodePreview, IsTheAreaAverageWhenStartedFromTheMipmaps) {
   const struct {
     int32_t width, height;
-  } sizes[] = {{3000, 3000}, {1600, 1200}, {1500, 1500}, {2500, 2500}};
+  } sizes[] = {{3000, 3000}, {1600, 1200}, {1500, 1500}, {2500, 2500}, {1800, 1000}, {2502, 1000}};
   for (const auto& size : sizes) {
     const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
     const auto picture = test::StripesPicture(size.width, size.height);
