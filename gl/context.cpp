@@ -6,9 +6,9 @@
 
 namespace tsq {
 
-TglcContext::TglcContext(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
-                         TglcContext* aShareContext)
-    : pixelFormatSettings_(aPixelFormatSettings), control_(aControl), shareContext_(aShareContext) {
+TglcContext::TglcContext(TControl* control, const TglcContextPixelFormatSettings& pixelFormatSettings,
+                         TglcContext* shareContext)
+    : pixelFormatSettings_(pixelFormatSettings), control_(control), shareContext_(shareContext) {
   WaitForGLDriver();
   if (!InitOpenGL(kLibGL, kLibGLU)) throw EGLError(Format("unable to open the OpenGL library %s", kLibGL));
 }
@@ -48,13 +48,13 @@ void TglcContext::BuildContext() {
   SetVSync(enableVSync_);
 }
 
-void TglcContext::SetVSync(bool aValue) {
-  enableVSync_ = aValue;
-  if (IsActive()) SetSwapInterval(aValue ? 1 : 0);
+void TglcContext::SetVSync(bool value) {
+  enableVSync_ = value;
+  if (IsActive()) SetSwapInterval(value ? 1 : 0);
 }
 
-void TglcContext::SetVersionSettings(const TglcContextVersionSettings& aVersionSettings) {
-  versionSettings_ = aVersionSettings;
+void TglcContext::SetVersionSettings(const TglcContextVersionSettings& versionSettings) {
+  versionSettings_ = versionSettings;
   useVersion_ = true;
 }
 

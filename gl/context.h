@@ -39,12 +39,12 @@ class TglcContext;
 // What GetPlatformClass returns: the constructors and class functions of the platform class.
 struct TglcContextClass {
   const char* className;
-  std::unique_ptr<TglcContext> (*Create)(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
-                                         TglcContext* aShareContext);
-  std::unique_ptr<TglcContext> (*CreateWithVersion)(TControl* aControl,
-                                                    const TglcContextPixelFormatSettings& aPixelFormatSettings,
-                                                    const TglcContextVersionSettings& aVersionSettings,
-                                                    TglcContext* aShareContext);
+  std::unique_ptr<TglcContext> (*Create)(TControl* control, const TglcContextPixelFormatSettings& pixelFormatSettings,
+                                         TglcContext* shareContext);
+  std::unique_ptr<TglcContext> (*CreateWithVersion)(TControl* control,
+                                                    const TglcContextPixelFormatSettings& pixelFormatSettings,
+                                                    const TglcContextVersionSettings& versionSettings,
+                                                    TglcContext* shareContext);
   bool (*IsAnyContextActive)();
 };
 
@@ -74,13 +74,13 @@ public:
   // Whether the context is current on the calling thread with its own surface.
   virtual bool IsActive() = 0;
   virtual void SwapBuffers() = 0;
-  virtual void SetSwapInterval(int aInterval) = 0;
+  virtual void SetSwapInterval(int interval) = 0;
 
   // Open, activate and apply VSync: the one call that makes a usable context. It must run on
   // the thread that is to draw with the context.
   void BuildContext();
   // Stores the wish; applies it at once when the context is current on the calling thread.
-  void SetVSync(bool aValue);
+  void SetVSync(bool value);
 
   TControl* Control() const { return control_; }
   TThreadID ThreadID() const { return threadID_; }
@@ -93,10 +93,10 @@ public:
 protected:
   // Opens the GL and GLU libraries; raises EGLError when the GL library does not open, since the
   // context could only call empty entry points.
-  TglcContext(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
-              TglcContext* aShareContext);
+  TglcContext(TControl* control, const TglcContextPixelFormatSettings& pixelFormatSettings,
+              TglcContext* shareContext);
 
-  void SetVersionSettings(const TglcContextVersionSettings& aVersionSettings);
+  void SetVersionSettings(const TglcContextVersionSettings& versionSettings);
 
   TglcContextPixelFormatSettings pixelFormatSettings_;
 

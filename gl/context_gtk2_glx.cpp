@@ -14,17 +14,17 @@ namespace tsq {
 
 namespace {
 
-std::unique_ptr<TglcContext> CreateGtk2GLX(TControl* aControl, const TglcContextPixelFormatSettings& aSettings,
-                                           TglcContext* aShareContext) {
-  return std::make_unique<TglcContextGtk2GLX>(aControl, aSettings, aShareContext);
+std::unique_ptr<TglcContext> CreateGtk2GLX(TControl* control, const TglcContextPixelFormatSettings& settings,
+                                           TglcContext* shareContext) {
+  return std::make_unique<TglcContextGtk2GLX>(control, settings, shareContext);
 }
 
-std::unique_ptr<TglcContext> CreateGtk2GLXWithVersion(TControl* aControl,
-                                                      const TglcContextPixelFormatSettings& aSettings,
-                                                      const TglcContextVersionSettings& aVersion,
-                                                      TglcContext* aShareContext) {
-  auto context = std::make_unique<TglcContextGtk2GLX>(aControl, aSettings, aShareContext);
-  context->RequestVersion(aVersion);
+std::unique_ptr<TglcContext> CreateGtk2GLXWithVersion(TControl* control,
+                                                      const TglcContextPixelFormatSettings& settings,
+                                                      const TglcContextVersionSettings& version,
+                                                      TglcContext* shareContext) {
+  auto context = std::make_unique<TglcContextGtk2GLX>(control, settings, shareContext);
+  context->RequestVersion(version);
   return context;
 }
 
@@ -36,12 +36,12 @@ Display* DisplayOf(GtkWidget* widget) { return GDK_WINDOW_XDISPLAY(gtk_widget_ge
 
 }  // namespace
 
-std::vector<int> GLXAttributeList(const TglcContextPixelFormatSettings& aSettings, TglcGLXAttributeUse aUse) {
-  const bool fb = aUse == TglcGLXAttributeUse::FBConfig;
-  const bool alpha = aSettings.ColorBits > 24;
+std::vector<int> GLXAttributeList(const TglcContextPixelFormatSettings& settings, TglcGLXAttributeUse use) {
+  const bool fb = use == TglcGLXAttributeUse::FBConfig;
+  const bool alpha = settings.ColorBits > 24;
   std::vector<int> list;
   if (fb) list.insert(list.end(), {GLX_X_RENDERABLE, 1});
-  if (aSettings.DoubleBuffered) {
+  if (settings.DoubleBuffered) {
     list.push_back(GLX_DOUBLEBUFFER);
     if (fb) list.push_back(1);
   }
@@ -49,10 +49,10 @@ std::vector<int> GLXAttributeList(const TglcContextPixelFormatSettings& aSetting
   if (fb) list.insert(list.end(), {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT});
   list.insert(list.end(), {GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8});
   if (alpha) list.insert(list.end(), {GLX_ALPHA_SIZE, 8});
-  list.insert(list.end(), {GLX_DEPTH_SIZE, aSettings.DepthBits, GLX_STENCIL_SIZE, aSettings.StencilBits,
-                           GLX_AUX_BUFFERS, aSettings.AuxBuffers});
-  if (aSettings.MultiSampling > 1)
-    list.insert(list.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, aSettings.MultiSampling});
+  list.insert(list.end(), {GLX_DEPTH_SIZE, settings.DepthBits, GLX_STENCIL_SIZE, settings.StencilBits,
+                           GLX_AUX_BUFFERS, settings.AuxBuffers});
+  if (settings.MultiSampling > 1)
+    list.insert(list.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, settings.MultiSampling});
   list.push_back(None);
   return list;
 }
@@ -61,10 +61,10 @@ void TglcContextGtk2GLX::XFreeDeleter::operator()(XVisualInfo* visual) const { X
 
 const TglcContextClass& TglcContextGtk2GLX::PlatformClass() { return kGtk2GLXClass; }
 
-TglcContextGtk2GLX::TglcContextGtk2GLX(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
-                                       TglcContext* aShareContext)
-    : TglcContext(aControl, aPixelFormatSettings, aShareContext) {
-  InitVisual(aControl);
+TglcContextGtk2GLX::TglcContextGtk2GLX(TControl* control, const TglcContextPixelFormatSettings& pixelFormatSettings,
+                                       TglcContext* shareContext)
+    : TglcContext(control, pixelFormatSettings, shareContext) {
+  InitVisual(control);
 }
 
 TglcContextGtk2GLX::~TglcContextGtk2GLX() {
@@ -72,13 +72,13 @@ TglcContextGtk2GLX::~TglcContextGtk2GLX() {
   FreeRenderControl();
 }
 
-void TglcContextGtk2GLX::InitVisual(TControl* aControl) {
-  if (aControl == nullptr) throw EArgumentException("aControl is not assigned");
-  aControl->RealizeHandle();
-  widget_ = aControl->Handle();
+void TglcContextGtk2GLX::InitVisual(TControl* control) {
+  if (control == nullptr) throw EArgumentException("aControl is not assigned");
+  control->RealizeHandle();
+  widget_ = control->Handle();
   display_ = DisplayOf(widget_);
   if (!ChooseFBConfigVisual() && !ChooseVisual()) throw EGLXError("choose visual failed");
-  CreateRenderControl(aControl);
+  CreateRenderControl(control);
 }
 
 // Tries once more without multisampling when no configuration offers samples.
@@ -115,11 +115,11 @@ bool TglcContextGtk2GLX::ChooseVisual() {
   return visual_ != nullptr;
 }
 
-void TglcContextGtk2GLX::CreateRenderControl(TControl* aControl) {
+void TglcContextGtk2GLX::CreateRenderControl(TControl* control) {
   renderControl_ = std::make_unique<TRenderControl>(visual_->visualid);
-  renderControl_->SetParent(aControl);
+  renderControl_->SetParent(control);
   renderControl_->HandleNeeded();
-  renderControl_->SetTarget(aControl);
+  renderControl_->SetTarget(control);
   TakeSurface();
 }
 
@@ -242,9 +242,9 @@ void TglcContextGtk2GLX::SwapBuffers() {
   if (widget_ != nullptr) gl::glXSwapBuffers(display_, window_);
 }
 
-void TglcContextGtk2GLX::SetSwapInterval(int aInterval) {
+void TglcContextGtk2GLX::SetSwapInterval(int interval) {
   if (widget_ != nullptr && gl::GLX_EXT_swap_control && gl::glXSwapIntervalEXT)
-    gl::glXSwapIntervalEXT(display_, window_, aInterval);
+    gl::glXSwapIntervalEXT(display_, window_, interval);
 }
 
 bool TglcContextGtk2GLX::IsAnyContextActive() {

@@ -24,15 +24,15 @@ enum class TglcGLXAttributeUse {
 };
 
 // The GLX attribute list for the settings, terminated by None.
-std::vector<int> GLXAttributeList(const TglcContextPixelFormatSettings& aSettings, TglcGLXAttributeUse aUse);
+std::vector<int> GLXAttributeList(const TglcContextPixelFormatSettings& settings, TglcGLXAttributeUse use);
 
 class TglcContextGtk2GLX : public TglcContext {
 public:
   static const TglcContextClass& PlatformClass();
 
-  // Chooses the visual and lays the surface over aControl; GUI thread.
-  TglcContextGtk2GLX(TControl* aControl, const TglcContextPixelFormatSettings& aPixelFormatSettings,
-                     TglcContext* aShareContext);
+  // Chooses the visual and lays the surface over control; GUI thread.
+  TglcContextGtk2GLX(TControl* control, const TglcContextPixelFormatSettings& pixelFormatSettings,
+                     TglcContext* shareContext);
   ~TglcContextGtk2GLX() override;
 
   const char* ClassName() const override { return "TglcContextGtk2GLX"; }
@@ -45,7 +45,7 @@ public:
   void Deactivate() override;
   bool IsActive() override;
   void SwapBuffers() override;
-  void SetSwapInterval(int aInterval) override;
+  void SetSwapInterval(int interval) override;
   static bool IsAnyContextActive();
 
   const XVisualInfo* Visual() const { return visual_.get(); }
@@ -56,17 +56,17 @@ public:
   TRenderControl* RenderControl() const { return renderControl_.get(); }
 
   // A constructor of the platform class for CreateWithVersion.
-  void RequestVersion(const TglcContextVersionSettings& aVersionSettings) { SetVersionSettings(aVersionSettings); }
+  void RequestVersion(const TglcContextVersionSettings& versionSettings) { SetVersionSettings(versionSettings); }
 
 private:
   struct XFreeDeleter {
     void operator()(XVisualInfo* visual) const;
   };
 
-  void InitVisual(TControl* aControl);
+  void InitVisual(TControl* control);
   bool ChooseFBConfigVisual();
   bool ChooseVisual();
-  void CreateRenderControl(TControl* aControl);
+  void CreateRenderControl(TControl* control);
   void TakeSurface();
   GLXContext CreateVersionedContext(GLXContext legacy, GLXContext shareList);
   GLXFBConfig FBConfigOfVisual();

@@ -7,35 +7,35 @@
 
 namespace tsq {
 
-void TglcBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
-  width_ = aWidth;
-  height_ = aHeight;
+void TglcBuffer::SetSize(int32_t width, int32_t height) {
+  width_ = width;
+  height_ = height;
 }
 
-TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat)
-    : TglcTextureBuffer(aFormat, aInternalFormat, 64, 64, std::nullopt) {}
+TglcTextureBuffer::TglcTextureBuffer(GLenum format, GLenum internalFormat)
+    : TglcTextureBuffer(format, internalFormat, 64, 64, std::nullopt) {}
 
-TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
-                                     bool aMipmaps)
-    : TglcTextureBuffer(aFormat, aInternalFormat, aWidth, aHeight, std::optional<bool>(aMipmaps)) {}
+TglcTextureBuffer::TglcTextureBuffer(GLenum format, GLenum internalFormat, int32_t width, int32_t height,
+                                     bool withMipmaps)
+    : TglcTextureBuffer(format, internalFormat, width, height, std::optional<bool>(withMipmaps)) {}
 
 // Mesa sizes a texture's storage for the levels that its filter and level range ask for when
 // level 0 is first given: both are set before it is.
-TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
-                                     std::optional<bool> aMipmaps)
-    : TglcBuffer(TglcBufferKind::bkTextureBuffer), format_(aFormat), internalFormat_(aInternalFormat) {
-  if (aWidth < 1 || aHeight < 1) throw EglcTextureBuffer("invalid width or height");
-  const bool mipmaps = aMipmaps.value_or(false);
+TglcTextureBuffer::TglcTextureBuffer(GLenum format, GLenum internalFormat, int32_t width, int32_t height,
+                                     std::optional<bool> withMipmaps)
+    : TglcBuffer(TglcBufferKind::bkTextureBuffer), format_(format), internalFormat_(internalFormat) {
+  if (width < 1 || height < 1) throw EglcTextureBuffer("invalid width or height");
+  const bool mipmaps = withMipmaps.value_or(false);
   gl::glGenTextures(1, &id_);
   Bind(false);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  if (aMipmaps) gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+  if (withMipmaps) gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
   Unbind(false);
   try {
-    SetSize(aWidth, aHeight);
+    SetSize(width, height);
   } catch (...) {
     gl::glDeleteTextures(1, &id_);  // no destructor runs for an object that was never made
     throw;
@@ -44,10 +44,10 @@ TglcTextureBuffer::TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int
 
 TglcTextureBuffer::~TglcTextureBuffer() { gl::glDeleteTextures(1, &id_); }
 
-void TglcTextureBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
-  if (aWidth < 1 || aHeight < 1) throw EglcTextureBuffer("invalid width or height");
-  if (aWidth == Width() && aHeight == Height()) return;
-  TglcBuffer::SetSize(aWidth, aHeight);
+void TglcTextureBuffer::SetSize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) throw EglcTextureBuffer("invalid width or height");
+  if (width == Width() && height == Height()) return;
+  TglcBuffer::SetSize(width, height);
   UpdateStorage();
 }
 
@@ -60,17 +60,17 @@ void TglcTextureBuffer::UpdateStorage() {
   CheckGLError();
 }
 
-void TglcTextureBuffer::Bind(bool aEnableTextureTarget) {
-  if (aEnableTextureTarget) gl::glEnable(GL_TEXTURE_2D);
+void TglcTextureBuffer::Bind(bool enableTextureTarget) {
+  if (enableTextureTarget) gl::glEnable(GL_TEXTURE_2D);
   gl::glBindTexture(GL_TEXTURE_2D, id_);
 }
 
-void TglcTextureBuffer::Unbind(bool aDisableTextureTarget) {
-  if (aDisableTextureTarget) gl::glDisable(GL_TEXTURE_2D);
+void TglcTextureBuffer::Unbind(bool disableTextureTarget) {
+  if (disableTextureTarget) gl::glDisable(GL_TEXTURE_2D);
   gl::glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-TglcRenderBuffer::TglcRenderBuffer(GLenum aFormat) : TglcBuffer(TglcBufferKind::bkRenderBuffer), format_(aFormat) {
+TglcRenderBuffer::TglcRenderBuffer(GLenum format) : TglcBuffer(TglcBufferKind::bkRenderBuffer), format_(format) {
   gl::glGenRenderbuffers(1, &id_);
   try {
     SetSize(64, 64);
@@ -82,10 +82,10 @@ TglcRenderBuffer::TglcRenderBuffer(GLenum aFormat) : TglcBuffer(TglcBufferKind::
 
 TglcRenderBuffer::~TglcRenderBuffer() { gl::glDeleteRenderbuffers(1, &id_); }
 
-void TglcRenderBuffer::SetSize(int32_t aWidth, int32_t aHeight) {
-  if (aWidth < 1 || aHeight < 1) throw EglcRenderBuffer("invalid width or height");
-  if (aWidth == Width() && aHeight == Height()) return;
-  TglcBuffer::SetSize(aWidth, aHeight);
+void TglcRenderBuffer::SetSize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) throw EglcRenderBuffer("invalid width or height");
+  if (width == Width() && height == Height()) return;
+  TglcBuffer::SetSize(width, height);
   UpdateStorage();
 }
 

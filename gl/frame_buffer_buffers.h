@@ -26,10 +26,10 @@ public:
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   // The base only stores the size.
-  virtual void SetSize(int32_t aWidth, int32_t aHeight);
+  virtual void SetSize(int32_t width, int32_t height);
 
 protected:
-  explicit TglcBuffer(TglcBufferKind aKind) : kind_(aKind) {}
+  explicit TglcBuffer(TglcBufferKind kind) : kind_(kind) {}
 
 private:
   TglcBufferKind kind_;
@@ -39,21 +39,21 @@ private:
 
 class TglcTextureBuffer : public TglcBuffer {
 public:
-  // A 64 by 64 texture with clamped edges and linear filtering; aFormat is the pixel format of
-  // the storage call, aInternalFormat the texture's own.
-  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat);
+  // A 64 by 64 texture with clamped edges and linear filtering; format is the pixel format of
+  // the storage call, internalFormat the texture's own.
+  TglcTextureBuffer(GLenum format, GLenum internalFormat);
   // Of that size from the start, so that its storage is allocated once (a framebuffer of the
-  // same size that takes it leaves it as it is). With aMipmaps its storage is made for the
+  // same size that takes it leaves it as it is). With withMipmaps its storage is made for the
   // whole chain of levels and it filters through them; without, for level 0 alone, which it
   // samples whatever filter is set later. EglcTextureBuffer for a size below 1.
-  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight, bool aMipmaps);
+  TglcTextureBuffer(GLenum format, GLenum internalFormat, int32_t width, int32_t height, bool withMipmaps);
   ~TglcTextureBuffer() override;
 
   // EglcTextureBuffer for a size below 1; the current size makes no GL call; EOpenGL when the
   // storage cannot be allocated (the new size is stored by then).
-  void SetSize(int32_t aWidth, int32_t aHeight) override;
-  void Bind(bool aEnableTextureTarget);
-  void Unbind(bool aDisableTextureTarget);
+  void SetSize(int32_t width, int32_t height) override;
+  void Bind(bool enableTextureTarget);
+  void Unbind(bool disableTextureTarget);
 
   GLuint ID() const { return id_; }
   GLenum Format() const { return format_; }
@@ -62,8 +62,8 @@ public:
 
 private:
   // No level range given: GL's own, as a texture buffer of the first kind has it.
-  TglcTextureBuffer(GLenum aFormat, GLenum aInternalFormat, int32_t aWidth, int32_t aHeight,
-                    std::optional<bool> aMipmaps);
+  TglcTextureBuffer(GLenum format, GLenum internalFormat, int32_t width, int32_t height,
+                    std::optional<bool> withMipmaps);
   void UpdateStorage();
 
   GLuint id_ = 0;
@@ -74,12 +74,12 @@ private:
 
 class TglcRenderBuffer : public TglcBuffer {
 public:
-  // A 64 by 64 render buffer with storage of aFormat (GL_DEPTH_COMPONENT24, GL_RGBA8, ...).
-  explicit TglcRenderBuffer(GLenum aFormat);
+  // A 64 by 64 render buffer with storage of format (GL_DEPTH_COMPONENT24, GL_RGBA8, ...).
+  explicit TglcRenderBuffer(GLenum format);
   ~TglcRenderBuffer() override;
 
   // EglcRenderBuffer for a size below 1; otherwise as for the texture buffer.
-  void SetSize(int32_t aWidth, int32_t aHeight) override;
+  void SetSize(int32_t width, int32_t height) override;
   void Bind();
   void Unbind();
 

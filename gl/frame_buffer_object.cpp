@@ -29,13 +29,13 @@ const char* FramebufferStatusName(GLenum status) {
 
 }  // namespace
 
-TglcFrameBufferObject::TglcFrameBufferObject(bool aOwnBuffers) : ownsBuffers_(aOwnBuffers) {
+TglcFrameBufferObject::TglcFrameBufferObject(bool ownBuffers) : ownsBuffers_(ownBuffers) {
   gl::glGenFramebuffers(1, &id_);
 }
 
-TglcFrameBufferObject::TglcFrameBufferObject(bool aOwnBuffers, int32_t aWidth, int32_t aHeight)
-    : ownsBuffers_(aOwnBuffers), width_(aWidth), height_(aHeight) {
-  if (aWidth < 1 || aHeight < 1) throw EglcFrameBufferObject("invalid width or height");
+TglcFrameBufferObject::TglcFrameBufferObject(bool ownBuffers, int32_t width, int32_t height)
+    : ownsBuffers_(ownBuffers), width_(width), height_(height) {
+  if (width < 1 || height < 1) throw EglcFrameBufferObject("invalid width or height");
   gl::glGenFramebuffers(1, &id_);
 }
 
@@ -44,69 +44,69 @@ TglcFrameBufferObject::~TglcFrameBufferObject() {
   gl::glDeleteFramebuffers(1, &id_);
 }
 
-const TglcFrameBufferObject::TglcAttachmentContainer& TglcFrameBufferObject::Container(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetBufferCount())
-    throw EglcFrameBufferObject("Index out of Bounds: " + std::to_string(aIndex));
-  return *attachments_[static_cast<size_t>(aIndex)];
+const TglcFrameBufferObject::TglcAttachmentContainer& TglcFrameBufferObject::Container(int32_t index) const {
+  if (index < 0 || index >= GetBufferCount())
+    throw EglcFrameBufferObject("Index out of Bounds: " + std::to_string(index));
+  return *attachments_[static_cast<size_t>(index)];
 }
 
-void TglcFrameBufferObject::AddBuffer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer) {
-  if (aBuffer == nullptr) throw EglcFrameBufferObject("invalid buffer");
-  if (!IsAttachmentFree(aAttachment)) throw EglcFrameBufferObject("attachment already assigned");
-  attachments_.push_back(std::make_unique<TglcAttachmentContainer>(aBuffer, aAttachment, ownsBuffers_ && aOwnsBuffer));
-  if (ownsBuffers_) aBuffer->SetSize(width_, height_);
+void TglcFrameBufferObject::AddBuffer(TglcBuffer* buffer, GLenum attachment, bool ownsBuffer) {
+  if (buffer == nullptr) throw EglcFrameBufferObject("invalid buffer");
+  if (!IsAttachmentFree(attachment)) throw EglcFrameBufferObject("attachment already assigned");
+  attachments_.push_back(std::make_unique<TglcAttachmentContainer>(buffer, attachment, ownsBuffers_ && ownsBuffer));
+  if (ownsBuffers_) buffer->SetSize(width_, height_);
   Attach(GetBufferCount() - 1);
   UpdateDrawBuffers();
 }
 
-int32_t TglcFrameBufferObject::RemoveBuffer(TglcBuffer* aBuffer) {
-  const int32_t index = IndexOfBuffer(aBuffer);
+int32_t TglcFrameBufferObject::RemoveBuffer(TglcBuffer* buffer) {
+  const int32_t index = IndexOfBuffer(buffer);
   if (index >= 0) DeleteBuffer(index);
   return index;
 }
 
-void TglcFrameBufferObject::DeleteBuffer(int32_t aIndex) {
-  Container(aIndex);
-  Detach(aIndex);
-  attachments_.erase(attachments_.begin() + aIndex);
+void TglcFrameBufferObject::DeleteBuffer(int32_t index) {
+  Container(index);
+  Detach(index);
+  attachments_.erase(attachments_.begin() + index);
   UpdateDrawBuffers();
 }
 
-TglcBuffer* TglcFrameBufferObject::GetBuffer(int32_t aIndex) const { return Container(aIndex).Buffer; }
+TglcBuffer* TglcFrameBufferObject::GetBuffer(int32_t index) const { return Container(index).Buffer; }
 
-GLenum TglcFrameBufferObject::GetAttachment(int32_t aIndex) const { return Container(aIndex).Attachment; }
+GLenum TglcFrameBufferObject::GetAttachment(int32_t index) const { return Container(index).Attachment; }
 
-int32_t TglcFrameBufferObject::IndexOfBuffer(const TglcBuffer* aBuffer) const {
+int32_t TglcFrameBufferObject::IndexOfBuffer(const TglcBuffer* buffer) const {
   for (int32_t i = 0; i < GetBufferCount(); ++i)
-    if (attachments_[static_cast<size_t>(i)]->Buffer == aBuffer) return i;
+    if (attachments_[static_cast<size_t>(i)]->Buffer == buffer) return i;
   return -1;
 }
 
-bool TglcFrameBufferObject::IsAttachmentFree(GLenum aAttachment) const {
+bool TglcFrameBufferObject::IsAttachmentFree(GLenum attachment) const {
   for (const auto& container : attachments_)
-    if (container->Attachment == aAttachment) return false;
+    if (container->Attachment == attachment) return false;
   return true;
 }
 
-void TglcFrameBufferObject::SetSize(int32_t aWidth, int32_t aHeight) {
-  if (aWidth < 1 || aHeight < 1) throw EglcFrameBufferObject("invalid width or height");
-  width_ = aWidth;
-  height_ = aHeight;
+void TglcFrameBufferObject::SetSize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) throw EglcFrameBufferObject("invalid width or height");
+  width_ = width;
+  height_ = height;
   if (!ownsBuffers_) return;
   for (const auto& container : attachments_)
     if (container->OwnsBuffer) container->Buffer->SetSize(width_, height_);
 }
 
-void TglcFrameBufferObject::Bind(bool aSetViewport) {
+void TglcFrameBufferObject::Bind(bool setViewport) {
   gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
   ReportIncompleteness();
-  if (!aSetViewport) return;
+  if (!setViewport) return;
   gl::glPushAttrib(GL_VIEWPORT_BIT);
   gl::glViewport(0, 0, width_, height_);
 }
 
-void TglcFrameBufferObject::Unbind(bool aResetViewport) {
-  if (aResetViewport) gl::glPopAttrib();
+void TglcFrameBufferObject::Unbind(bool resetViewport) {
+  if (resetViewport) gl::glPopAttrib();
   gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -124,18 +124,18 @@ void TglcFrameBufferObject::ReportIncompleteness() {
                id_, FramebufferStatusName(status), status);
 }
 
-void TglcFrameBufferObject::Attach(int32_t aIndex) { Connect(aIndex, true); }
+void TglcFrameBufferObject::Attach(int32_t index) { Connect(index, true); }
 
-void TglcFrameBufferObject::Detach(int32_t aIndex) { Connect(aIndex, false); }
+void TglcFrameBufferObject::Detach(int32_t index) { Connect(index, false); }
 
-void TglcFrameBufferObject::Connect(int32_t aIndex, bool aAttach) {
-  const TglcAttachmentContainer& container = Container(aIndex);
+void TglcFrameBufferObject::Connect(int32_t index, bool attach) {
+  const TglcAttachmentContainer& container = Container(index);
   gl::glBindFramebuffer(GL_FRAMEBUFFER, id_);
   if (container.Buffer->Kind() == TglcBufferKind::bkTextureBuffer) {
-    const GLuint name = aAttach ? static_cast<TglcTextureBuffer*>(container.Buffer)->ID() : 0;
+    const GLuint name = attach ? static_cast<TglcTextureBuffer*>(container.Buffer)->ID() : 0;
     gl::glFramebufferTexture2D(GL_FRAMEBUFFER, container.Attachment, GL_TEXTURE_2D, name, 0);
   } else {
-    const GLuint name = aAttach ? static_cast<TglcRenderBuffer*>(container.Buffer)->ID() : 0;
+    const GLuint name = attach ? static_cast<TglcRenderBuffer*>(container.Buffer)->ID() : 0;
     gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, container.Attachment, GL_RENDERBUFFER, name);
   }
   Unbind(false);

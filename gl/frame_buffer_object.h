@@ -19,8 +19,8 @@ public:
   // One attachment; frees its buffer when it owns it.
   class TglcAttachmentContainer {
   public:
-    TglcAttachmentContainer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer)
-        : Buffer(aBuffer), Attachment(aAttachment), OwnsBuffer(aOwnsBuffer) {}
+    TglcAttachmentContainer(TglcBuffer* buffer, GLenum attachment, bool ownsBuffer)
+        : Buffer(buffer), Attachment(attachment), OwnsBuffer(ownsBuffer) {}
     ~TglcAttachmentContainer() {
       if (OwnsBuffer) delete Buffer;
     }
@@ -32,37 +32,37 @@ public:
     const bool OwnsBuffer;
   };
 
-  explicit TglcFrameBufferObject(bool aOwnBuffers = true);
+  explicit TglcFrameBufferObject(bool ownBuffers = true);
   // Of that size from the start: a buffer added gets its storage once, at the size it is used.
   // EglcFrameBufferObject for a size below 1.
-  TglcFrameBufferObject(bool aOwnBuffers, int32_t aWidth, int32_t aHeight);
+  TglcFrameBufferObject(bool ownBuffers, int32_t width, int32_t height);
   ~TglcFrameBufferObject();
   TglcFrameBufferObject(const TglcFrameBufferObject&) = delete;
   TglcFrameBufferObject& operator=(const TglcFrameBufferObject&) = delete;
 
-  // Attaches aBuffer at aAttachment. The framebuffer takes the buffer over when it owns its
-  // buffers and aOwnsBuffer; an owning framebuffer also gives the buffer its size. Raises
+  // Attaches buffer at attachment. The framebuffer takes the buffer over when it owns its
+  // buffers and ownsBuffer; an owning framebuffer also gives the buffer its size. Raises
   // EglcFrameBufferObject for no buffer or a used attachment point (the buffer is then not taken).
-  void AddBuffer(TglcBuffer* aBuffer, GLenum aAttachment, bool aOwnsBuffer);
+  void AddBuffer(TglcBuffer* buffer, GLenum attachment, bool ownsBuffer);
   // The index the buffer had, -1 (and nothing happens) when it is not attached.
-  int32_t RemoveBuffer(TglcBuffer* aBuffer);
-  void DeleteBuffer(int32_t aIndex);
+  int32_t RemoveBuffer(TglcBuffer* buffer);
+  void DeleteBuffer(int32_t index);
   int32_t GetBufferCount() const { return static_cast<int32_t>(attachments_.size()); }
-  TglcBuffer* GetBuffer(int32_t aIndex) const;
-  GLenum GetAttachment(int32_t aIndex) const;
-  int32_t IndexOfBuffer(const TglcBuffer* aBuffer) const;
-  bool IsAttachmentFree(GLenum aAttachment) const;
+  TglcBuffer* GetBuffer(int32_t index) const;
+  GLenum GetAttachment(int32_t index) const;
+  int32_t IndexOfBuffer(const TglcBuffer* buffer) const;
+  bool IsAttachmentFree(GLenum attachment) const;
 
   // Stores the size and gives it to every owned buffer.
-  void SetSize(int32_t aWidth, int32_t aHeight);
-  // With aSetViewport the viewport is saved and set to the framebuffer's size; pair Bind(true)
+  void SetSize(int32_t width, int32_t height);
+  // With setViewport the viewport is saved and set to the framebuffer's size; pair Bind(true)
   // with Unbind(true). Unbind leaves framebuffer 0 bound. An incomplete framebuffer is logged
   // as a warning once each time it turns incomplete.
-  void Bind(bool aSetViewport);
-  void Unbind(bool aResetViewport);
+  void Bind(bool setViewport);
+  void Unbind(bool resetViewport);
 
-  void Attach(int32_t aIndex);
-  void Detach(int32_t aIndex);
+  void Attach(int32_t index);
+  void Detach(int32_t index);
   // Draws into every colour attachment, in the order of adding, and reads from the first one.
   void UpdateDrawBuffers();
 
@@ -72,8 +72,8 @@ public:
   int32_t Height() const { return height_; }
 
 private:
-  const TglcAttachmentContainer& Container(int32_t aIndex) const;
-  void Connect(int32_t aIndex, bool aAttach);
+  const TglcAttachmentContainer& Container(int32_t index) const;
+  void Connect(int32_t index, bool attach);
   void ReportIncompleteness();
 
   GLuint id_ = 0;

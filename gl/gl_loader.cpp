@@ -117,11 +117,11 @@ void ReadGLUVersion() {
 
 }  // namespace
 
-bool InitOpenGL(const std::string& aLibGL, const std::string& aLibGLU) {
+bool InitOpenGL(const std::string& libGLName, const std::string& libGLUName) {
   const TglLibHandle previousGL = libGL.load(std::memory_order_acquire);
   const TglLibHandle previousGLU = libGLU.load(std::memory_order_acquire);
-  const TglLibHandle openedGL = OpenLibrary(aLibGL);
-  const TglLibHandle openedGLU = OpenLibrary(aLibGLU);
+  const TglLibHandle openedGL = OpenLibrary(libGLName);
+  const TglLibHandle openedGLU = OpenLibrary(libGLUName);
   if (openedGL) {
     libGL.store(openedGL, std::memory_order_release);
     ResolveGlx();
@@ -132,41 +132,41 @@ bool InitOpenGL(const std::string& aLibGL, const std::string& aLibGLU) {
   return openedGL != nullptr;
 }
 
-void* GetGLProcAddress(const char* aName, TglLibHandle aLibHandle, bool aForceDlsym) {
+void* GetGLProcAddress(const char* procName, TglLibHandle libHandle, bool forceDlsym) {
   if (TglProcResolver resolver = overridingResolver.load(std::memory_order_acquire))
-    if (void* address = resolver(aName)) return address;
-  TglLibHandle lib = aLibHandle ? aLibHandle : libGL.load(std::memory_order_acquire);
-  if (!aForceDlsym) {
-    const auto* name = reinterpret_cast<const GLubyte*>(aName);
+    if (void* address = resolver(procName)) return address;
+  TglLibHandle lib = libHandle ? libHandle : libGL.load(std::memory_order_acquire);
+  if (!forceDlsym) {
+    const auto* name = reinterpret_cast<const GLubyte*>(procName);
     if (gl::glXGetProcAddress)
       if (auto address = gl::glXGetProcAddress(name)) return reinterpret_cast<void*>(address);
     if (gl::glXGetProcAddressARB)
       if (auto address = gl::glXGetProcAddressARB(name)) return reinterpret_cast<void*>(address);
   }
   // Without a library dlsym would search the whole process; no library means no entry point.
-  return lib ? dlsym(lib, aName) : nullptr;
+  return lib ? dlsym(lib, procName) : nullptr;
 }
 
-TglProcResolver SetGLProcResolver(TglProcResolver aResolver) {
-  return overridingResolver.exchange(aResolver, std::memory_order_acq_rel);
+TglProcResolver SetGLProcResolver(TglProcResolver resolver) {
+  return overridingResolver.exchange(resolver, std::memory_order_acq_rel);
 }
 
 TglLibHandle LibGLHandle() { return libGL.load(std::memory_order_acquire); }
 TglLibHandle LibGLUHandle() { return libGLU.load(std::memory_order_acquire); }
 
-void ParseVersionString(const std::string& aVersion, int& aMajor, int& aMinor) {
-  aMajor = 0;
-  aMinor = 0;
-  const size_t dot = aVersion.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 >= aVersion.size()) return;
-  if (!IsDigit(aVersion[dot - 1]) || !IsDigit(aVersion[dot + 1])) return;
+void ParseVersionString(const std::string& version, int& majorVersion, int& minorVersion) {
+  majorVersion = 0;
+  minorVersion = 0;
+  const size_t dot = version.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= version.size()) return;
+  if (!IsDigit(version[dot - 1]) || !IsDigit(version[dot + 1])) return;
   size_t start = dot;
-  while (start > 0 && IsDigit(aVersion[start - 1])) --start;
+  while (start > 0 && IsDigit(version[start - 1])) --start;
   int major = 0;
-  const auto [end, error] = std::from_chars(aVersion.data() + start, aVersion.data() + dot, major);
-  if (error != std::errc() || end != aVersion.data() + dot) return;  // too many digits
-  aMajor = major;
-  aMinor = aVersion[dot + 1] - '0';
+  const auto [end, error] = std::from_chars(version.data() + start, version.data() + dot, major);
+  if (error != std::errc() || end != version.data() + dot) return;  // too many digits
+  majorVersion = major;
+  minorVersion = version[dot + 1] - '0';
 }
 
 void ReadOpenGLVersion() {
@@ -197,8 +197,8 @@ std::string ReadExtensionString() {
   return " " + list + " ";
 }
 
-bool CheckExtension(const std::string& aAllExtensions, const std::string& aName) {
-  return aAllExtensions.find(" " + aName + " ") != std::string::npos;
+bool CheckExtension(const std::string& allExtensions, const std::string& name) {
+  return allExtensions.find(" " + name + " ") != std::string::npos;
 }
 
 std::string ReadGLXExtensionString() {

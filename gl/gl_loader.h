@@ -16,20 +16,20 @@ inline constexpr const char* kLibGLU = "libGLU.so.1";
 
 // Opens both libraries and resolves the GLX and GLU entry points; true when the GL library opened.
 // A library that does not open keeps the one opened before, and the entry points taken from it.
-bool InitOpenGL(const std::string& aLibGL = kLibGL, const std::string& aLibGLU = kLibGLU);
+bool InitOpenGL(const std::string& libGLName = kLibGL, const std::string& libGLUName = kLibGLU);
 
 // Resolves one name through glXGetProcAddress(ARB), or with dlsym when forced or when GLX has no
 // answer; no handle means the GL library. nullptr when the name is not found.
-void* GetGLProcAddress(const char* aName, TglLibHandle aLibHandle = nullptr, bool aForceDlsym = false);
-inline void* GetGLProcAddress(const std::string& aName, TglLibHandle aLibHandle = nullptr,
-                              bool aForceDlsym = false) {
-  return GetGLProcAddress(aName.c_str(), aLibHandle, aForceDlsym);
+void* GetGLProcAddress(const char* procName, TglLibHandle libHandle = nullptr, bool forceDlsym = false);
+inline void* GetGLProcAddress(const std::string& procName, TglLibHandle libHandle = nullptr,
+                              bool forceDlsym = false) {
+  return GetGLProcAddress(procName.c_str(), libHandle, forceDlsym);
 }
 
 // A resolver asked before GLX and dlsym, for every name; nullptr answers "not mine". Tests use it
 // for entry points the driver cannot be made to fail. Returns the previous one.
-using TglProcResolver = void* (*)(const char* aName);
-TglProcResolver SetGLProcResolver(TglProcResolver aResolver);
+using TglProcResolver = void* (*)(const char* name);
+TglProcResolver SetGLProcResolver(TglProcResolver resolver);
 
 TglLibHandle LibGLHandle();
 TglLibHandle LibGLUHandle();
@@ -44,14 +44,14 @@ void ReadExtensions();
 void ReadOpenGLVersion();
 // Major and minor of a version text such as "4.5 (Compatibility Profile) Mesa 22.3.6"; 0 and 0
 // when the text has no "<digits>.<digit>" at its first dot.
-void ParseVersionString(const std::string& aVersion, int& aMajor, int& aMinor);
+void ParseVersionString(const std::string& version, int& majorVersion, int& minorVersion);
 // The extension list of the current context wrapped in one blank on each side.
 std::string ReadExtensionString();
 // The GLX extension list of the current context's display and its default screen, wrapped the
 // same way; two blanks without a current context.
 std::string ReadGLXExtensionString();
-// Whether aName is a whole word of a wrapped extension list; case-sensitive.
-bool CheckExtension(const std::string& aAllExtensions, const std::string& aName);
+// Whether name is a whole word of a wrapped extension list; case-sensitive.
+bool CheckExtension(const std::string& allExtensions, const std::string& name);
 
 // Masks all six floating-point exceptions (x87 and SSE); GL drivers and the math of the program
 // expect quiet NaNs and infinities. Runs once when the program starts and may be called again.

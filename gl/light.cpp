@@ -14,27 +14,27 @@ bool IsKnownType(TglcLightType type) { return type == ltGlobal || type == ltPoin
 
 }  // namespace
 
-void TglcLight::BindLight(GLenum aLightNumber, const TglcLightData& aData, bool aEnableLighting,
-                          TglcLightType aLightType) {
-  gl::glEnable(aLightNumber);
-  if (aEnableLighting) gl::glEnable(GL_LIGHTING);
+void TglcLight::BindLight(GLenum lightNumber, const TglcLightData& data, bool enableLighting,
+                          TglcLightType lightType) {
+  gl::glEnable(lightNumber);
+  if (enableLighting) gl::glEnable(GL_LIGHTING);
 
-  const TglcLightData& colours = IsKnownType(aLightType) ? aData : DefaultLightData;
-  gl::glLightfv(aLightNumber, GL_AMBIENT, &colours.Ambient.x);
-  gl::glLightfv(aLightNumber, GL_DIFFUSE, &colours.Diffuse.x);
-  gl::glLightfv(aLightNumber, GL_SPECULAR, &colours.Specular.x);
-  gl::glLightfv(aLightNumber, GL_POSITION, &colours.Position.x);
+  const TglcLightData& colours = IsKnownType(lightType) ? data : DefaultLightData;
+  gl::glLightfv(lightNumber, GL_AMBIENT, &colours.Ambient.x);
+  gl::glLightfv(lightNumber, GL_DIFFUSE, &colours.Diffuse.x);
+  gl::glLightfv(lightNumber, GL_SPECULAR, &colours.Specular.x);
+  gl::glLightfv(lightNumber, GL_POSITION, &colours.Position.x);
 
-  const bool attenuated = aLightType == ltPoint || aLightType == ltSpot;
-  const TglcLightData& attenuation = attenuated ? aData : DefaultLightData;
-  gl::glLightfv(aLightNumber, GL_CONSTANT_ATTENUATION, &attenuation.ConstantAtt);
-  gl::glLightfv(aLightNumber, GL_LINEAR_ATTENUATION, &attenuation.LinearAtt);
-  gl::glLightfv(aLightNumber, GL_QUADRATIC_ATTENUATION, &attenuation.QuadraticAtt);
+  const bool attenuated = lightType == ltPoint || lightType == ltSpot;
+  const TglcLightData& attenuation = attenuated ? data : DefaultLightData;
+  gl::glLightfv(lightNumber, GL_CONSTANT_ATTENUATION, &attenuation.ConstantAtt);
+  gl::glLightfv(lightNumber, GL_LINEAR_ATTENUATION, &attenuation.LinearAtt);
+  gl::glLightfv(lightNumber, GL_QUADRATIC_ATTENUATION, &attenuation.QuadraticAtt);
 
-  const TglcLightData& spot = aLightType == ltSpot ? aData : DefaultLightData;
-  gl::glLightfv(aLightNumber, GL_SPOT_DIRECTION, &spot.SpotDirection.x);
-  gl::glLightfv(aLightNumber, GL_SPOT_EXPONENT, &spot.SpotExponent);
-  gl::glLightfv(aLightNumber, GL_SPOT_CUTOFF, &spot.SpotCutoff);
+  const TglcLightData& spot = lightType == ltSpot ? data : DefaultLightData;
+  gl::glLightfv(lightNumber, GL_SPOT_DIRECTION, &spot.SpotDirection.x);
+  gl::glLightfv(lightNumber, GL_SPOT_EXPONENT, &spot.SpotExponent);
+  gl::glLightfv(lightNumber, GL_SPOT_CUTOFF, &spot.SpotCutoff);
 }
 
 }  // namespace tsq

@@ -37,28 +37,28 @@ public:
 
   const TglcLightData& Data() const { return data_; }
 
-  virtual void SetAmbient(const TGLVectorf4& aValue) { data_.Ambient = aValue; }
-  virtual void SetDiffuse(const TGLVectorf4& aValue) { data_.Diffuse = aValue; }
-  virtual void SetSpecular(const TGLVectorf4& aValue) { data_.Specular = aValue; }
-  virtual void SetPosition(const TGLVectorf4& aValue) { data_.Position = aValue; }
-  virtual void SetSpotDirection(const TGLVectorf3& aValue) { data_.SpotDirection = aValue; }
-  virtual void SetSpotExponent(float aValue) { data_.SpotExponent = aValue; }
-  virtual void SetSpotCutoff(float aValue) { data_.SpotCutoff = aValue; }
-  virtual void SetConstantAtt(float aValue) { data_.ConstantAtt = aValue; }
-  virtual void SetLinearAtt(float aValue) { data_.LinearAtt = aValue; }
-  virtual void SetQuadraticAtt(float aValue) { data_.QuadraticAtt = aValue; }
-  virtual void SetData(const TglcLightData& aValue) { data_ = aValue; }
-  virtual void Bind(GLenum aLightNumber, bool aEnableLighting) const = 0;
+  virtual void SetAmbient(const TGLVectorf4& value) { data_.Ambient = value; }
+  virtual void SetDiffuse(const TGLVectorf4& value) { data_.Diffuse = value; }
+  virtual void SetSpecular(const TGLVectorf4& value) { data_.Specular = value; }
+  virtual void SetPosition(const TGLVectorf4& value) { data_.Position = value; }
+  virtual void SetSpotDirection(const TGLVectorf3& value) { data_.SpotDirection = value; }
+  virtual void SetSpotExponent(float value) { data_.SpotExponent = value; }
+  virtual void SetSpotCutoff(float value) { data_.SpotCutoff = value; }
+  virtual void SetConstantAtt(float value) { data_.ConstantAtt = value; }
+  virtual void SetLinearAtt(float value) { data_.LinearAtt = value; }
+  virtual void SetQuadraticAtt(float value) { data_.QuadraticAtt = value; }
+  virtual void SetData(const TglcLightData& value) { data_ = value; }
+  virtual void Bind(GLenum lightNumber, bool enableLighting) const = 0;
 
   static TglcLightData GetDefaultData() { return DefaultLightData; }
 
   TGLVectorf3 GetPosition3f() const { return Vector3fFrom4f(data_.Position); }
   // Stores the direction with w = 0, which makes the light directional.
-  void SetPosition3f(const TGLVectorf3& aValue) { SetPosition(Vector4fFrom3f(aValue, 0)); }
+  void SetPosition3f(const TGLVectorf3& value) { SetPosition(Vector4fFrom3f(value, 0)); }
 
   // GL_POSITION goes through the modelview matrix current at the call: set it first.
-  static void BindLight(GLenum aLightNumber, const TglcLightData& aData, bool aEnableLighting,
-                        TglcLightType aLightType);
+  static void BindLight(GLenum lightNumber, const TglcLightData& data, bool enableLighting,
+                        TglcLightType lightType);
 
 protected:
   explicit TglcLight(const TglcLightData& defaults) : data_(defaults) {}
@@ -71,8 +71,8 @@ private:
 // defaults, whatever its record holds.
 class TglcLightGlobal : public TglcLight {
 public:
-  void Bind(GLenum aLightNumber, bool aEnableLighting) const override {
-    BindLight(aLightNumber, Data(), aEnableLighting, ltGlobal);
+  void Bind(GLenum lightNumber, bool enableLighting) const override {
+    BindLight(lightNumber, Data(), enableLighting, ltGlobal);
   }
 };
 

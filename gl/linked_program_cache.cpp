@@ -8,29 +8,29 @@ TglcLinkedProgram::~TglcLinkedProgram() {
   if (id_ != 0) gl::glDeleteProgram(id_);
 }
 
-TglcLinkedProgramPtr TglcLinkedProgramCache::Acquire(const std::string& aKey, const TLink& aLink) {
+TglcLinkedProgramPtr TglcLinkedProgramCache::Acquire(const std::string& key, const TLink& link) {
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (auto found = programs_.find(aKey); found != programs_.end())
+    if (auto found = programs_.find(key); found != programs_.end())
       if (TglcLinkedProgramPtr program = found->second.lock()) return program;
   }
   // Linked outside the lock: it takes the driver a while, and only the thread of the context
   // links, so no second link of the same stages can come meanwhile.
-  std::unique_ptr<TglcLinkedProgram> linked = aLink();
+  std::unique_ptr<TglcLinkedProgram> linked = link();
   std::lock_guard<std::mutex> guard(lock_);
   // The last user's release removes the entry before the program is deleted.
-  TglcLinkedProgramPtr program(linked.release(), [this, key = aKey](TglcLinkedProgram* aProgram) {
+  TglcLinkedProgramPtr program(linked.release(), [this, key = key](TglcLinkedProgram* released) {
     Forget(key);
-    delete aProgram;
+    delete released;
   });
-  programs_[aKey] = program;
+  programs_[key] = program;
   return program;
 }
 
-void TglcLinkedProgramCache::Forget(const std::string& aKey) {
+void TglcLinkedProgramCache::Forget(const std::string& key) {
   std::lock_guard<std::mutex> guard(lock_);
   // A new program of the same stages may have taken the entry already.
-  if (auto found = programs_.find(aKey); found != programs_.end() && found->second.expired()) programs_.erase(found);
+  if (auto found = programs_.find(key); found != programs_.end() && found->second.expired()) programs_.erase(found);
 }
 
 int32_t TglcLinkedProgramCache::Count() const {

@@ -18,8 +18,8 @@ namespace tsq {
 // One linked GL program and what compiling and linking it said.
 class TglcLinkedProgram {
 public:
-  TglcLinkedProgram(GLuint aId, bool aLinked, std::string aLog)
-      : id_(aId), linked_(aLinked), log_(std::move(aLog)) {}
+  TglcLinkedProgram(GLuint id, bool linked, std::string log)
+      : id_(id), linked_(linked), log_(std::move(log)) {}
   ~TglcLinkedProgram();
   TglcLinkedProgram(const TglcLinkedProgram&) = delete;
   TglcLinkedProgram& operator=(const TglcLinkedProgram&) = delete;
@@ -32,7 +32,7 @@ public:
   // Uniform values are state of the GL program, not of a user: the user whose values it holds
   // now (a number no two users share), 0 for none.
   uint64_t UniformsOf() const { return uniformsOf_; }
-  void SetUniformsOf(uint64_t aUser) { uniformsOf_ = aUser; }
+  void SetUniformsOf(uint64_t user) { uniformsOf_ = user; }
 
 private:
   GLuint id_;
@@ -53,15 +53,15 @@ public:
   // Every program must have gone by then: the cache does not own them.
   ~TglcLinkedProgramCache() = default;
 
-  // The program of these stages (aKey names them whole): one that a user holds already, or
-  // what aLink makes, kept from now on for the next user until the last one lets it go. A
+  // The program of these stages (key names them whole): one that a user holds already, or
+  // what link makes, kept from now on for the next user until the last one lets it go. A
   // program that failed to link is shared as well: each user hears of the failure.
-  TglcLinkedProgramPtr Acquire(const std::string& aKey, const TLink& aLink);
+  TglcLinkedProgramPtr Acquire(const std::string& key, const TLink& link);
   // The programs held by users now.
   int32_t Count() const;
 
 private:
-  void Forget(const std::string& aKey);
+  void Forget(const std::string& key);
 
   mutable std::mutex lock_;
   std::unordered_map<std::string, std::weak_ptr<TglcLinkedProgram>> programs_;

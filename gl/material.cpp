@@ -15,14 +15,14 @@ constexpr float kMaxShininess = 128;
 const TglcMaterialData DefaultMaterialData{
     {0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, 50};
 
-void TglcMaterial::BindMaterial(GLenum aFace, const TglcMaterialData& aData) {
-  gl::glMaterialfv(aFace, GL_AMBIENT, &aData.Ambient.x);
-  gl::glMaterialfv(aFace, GL_DIFFUSE, &aData.Diffuse.x);
-  gl::glMaterialfv(aFace, GL_EMISSION, &aData.Emission.x);
-  gl::glMaterialfv(aFace, GL_SPECULAR, &aData.Specular.x);
+void TglcMaterial::BindMaterial(GLenum face, const TglcMaterialData& data) {
+  gl::glMaterialfv(face, GL_AMBIENT, &data.Ambient.x);
+  gl::glMaterialfv(face, GL_DIFFUSE, &data.Diffuse.x);
+  gl::glMaterialfv(face, GL_EMISSION, &data.Emission.x);
+  gl::glMaterialfv(face, GL_SPECULAR, &data.Specular.x);
   // NaN is not clamped by std::clamp; it binds as 0, the darkest highlight.
-  const float shininess = aData.Shininess >= 0 ? std::min(aData.Shininess, kMaxShininess) : 0.0f;
-  gl::glMaterialfv(aFace, GL_SHININESS, &shininess);
+  const float shininess = data.Shininess >= 0 ? std::min(data.Shininess, kMaxShininess) : 0.0f;
+  gl::glMaterialfv(face, GL_SHININESS, &shininess);
 }
 
 }  // namespace tsq

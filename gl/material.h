@@ -27,10 +27,10 @@ public:
   static TglcMaterialData GetDefaultData() { return DefaultMaterialData; }
 
   // The 3D view passes GL_FRONT_AND_BACK.
-  void Bind(GLenum aFace) const { BindMaterial(aFace, data_); }
+  void Bind(GLenum face) const { BindMaterial(face, data_); }
   // GL keeps its previous shininess when given one outside 0..128, so the value handed over is
   // clamped to that range; the record keeps what the user chose.
-  static void BindMaterial(GLenum aFace, const TglcMaterialData& aData);
+  static void BindMaterial(GLenum face, const TglcMaterialData& data);
 
 private:
   TglcMaterialData data_;

@@ -42,30 +42,30 @@ struct TClearOnFailure {
 
 }  // namespace
 
-TresMeshDataReader::TresMeshDataReader(TresMeshData* aMeshData) : meshData_(aMeshData) {
-  if (!aMeshData) throw EArgumentNil("aMeshData");
+TresMeshDataReader::TresMeshDataReader(TresMeshData* meshData) : meshData_(meshData) {
+  if (!meshData) throw EArgumentNil("aMeshData");
 }
 
-void TresMeshDataReader::LoadFromFile(const std::string& aFileName) {
+void TresMeshDataReader::LoadFromFile(const std::string& fileName) {
   std::error_code error;
-  if (!std::filesystem::exists(aFileName, error))
-    throw EgeoMeshDataReader("file does not exists: " + aFileName);
-  TFileStream stream(aFileName, fmOpenRead);
+  if (!std::filesystem::exists(fileName, error))
+    throw EgeoMeshDataReader("file does not exists: " + fileName);
+  TFileStream stream(fileName, fmOpenRead);
   LoadFromStream(stream);
 }
 
-void TresMeshDataReader::LoadFromStream(TStream& aStream) {
+void TresMeshDataReader::LoadFromStream(TStream& stream) {
   SetKeepGoing(true);
   meshData_->Clear();
   {
     TClearOnFailure clearOnFailure{*meshData_};
-    ReadBody(aStream);
+    ReadBody(stream);
   }
   if (!KeepGoing()) meshData_->Clear();
 }
 
-void TresMeshDataReader::ReadBody(TStream& aStream) {
-  TutlStreamReader reader(&aStream);
+void TresMeshDataReader::ReadBody(TStream& stream) {
+  TutlStreamReader reader(&stream);
   if (reader.ReadInteger() != static_cast<int32_t>(kMeshFileMagic.size())) InvalidStreamData();
   std::string magic(kMeshFileMagic.size(), '\0');
   reader.ReadBuffer(magic.data(), static_cast<int32_t>(magic.size()));
@@ -85,19 +85,19 @@ void TresMeshDataReader::ReadBody(TStream& aStream) {
   if (mode < GL_POINTS || mode > GL_POLYGON) InvalidStreamData();
   meshData_->SetPrimitiveMode(static_cast<uint32_t>(mode));
   if (!KeepGoing()) return;
-  ReadVertices(aStream, reader.ReadInteger());
+  ReadVertices(stream, reader.ReadInteger());
   if (!KeepGoing()) return;
-  ReadIndices(aStream, reader.ReadInteger());
+  ReadIndices(stream, reader.ReadInteger());
 }
 
-void TresMeshDataReader::ReadVertices(TStream& aStream, int32_t count) {
-  CheckCount(aStream, count, sizeof(TresMeshVertex));
+void TresMeshDataReader::ReadVertices(TStream& stream, int32_t count) {
+  CheckCount(stream, count, sizeof(TresMeshVertex));
   std::vector<TresMeshVertex>& vertices = meshData_->Vertices();
   vertices.reserve(static_cast<size_t>(count));
   TresMeshVertex block[kVertexBlock];
   for (int32_t done = 0; done < count;) {
     const int32_t n = std::min(kVertexBlock, count - done);
-    aStream.ReadBuffer(block, static_cast<int64_t>(n) * sizeof(TresMeshVertex));
+    stream.ReadBuffer(block, static_cast<int64_t>(n) * sizeof(TresMeshVertex));
     for (int32_t i = 0; i < n; ++i) {
       vertices.push_back(block[i]);
       if (!KeepGoing()) return;
@@ -107,15 +107,15 @@ void TresMeshDataReader::ReadVertices(TStream& aStream, int32_t count) {
 }
 
 // Every index must name a vertex of the file: the GPU would otherwise read past its buffer.
-void TresMeshDataReader::ReadIndices(TStream& aStream, int32_t count) {
-  CheckCount(aStream, count, sizeof(uint32_t));
+void TresMeshDataReader::ReadIndices(TStream& stream, int32_t count) {
+  CheckCount(stream, count, sizeof(uint32_t));
   const size_t vertexCount = meshData_->Vertices().size();
   std::vector<uint32_t>& indices = meshData_->Indices();
   indices.reserve(static_cast<size_t>(count));
   std::vector<uint32_t> block(static_cast<size_t>(std::min(kIndexBlock, count)));
   for (int32_t done = 0; done < count;) {
     const int32_t n = std::min(kIndexBlock, count - done);
-    aStream.ReadBuffer(block.data(), static_cast<int64_t>(n) * sizeof(uint32_t));
+    stream.ReadBuffer(block.data(), static_cast<int64_t>(n) * sizeof(uint32_t));
     for (int32_t i = 0; i < n; ++i) {
       if (block[i] >= vertexCount) InvalidStreamData();
       indices.push_back(block[i]);
@@ -125,12 +125,12 @@ void TresMeshDataReader::ReadIndices(TStream& aStream, int32_t count) {
   }
 }
 
-void TresMeshDataReader::LoadObj(const std::string& aFileName) {
-  TFileStream stream(aFileName, fmOpenRead);
+void TresMeshDataReader::LoadObj(const std::string& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
   LoadObj(stream);
 }
 
-void TresMeshDataReader::LoadObj(TStream& aStream) {
+void TresMeshDataReader::LoadObj(TStream& stream) {
   SetKeepGoing(true);
   Logger().Debug(this, "parse OBJ-File");
   {
@@ -140,7 +140,7 @@ void TresMeshDataReader::LoadObj(TStream& aStream) {
       ~TLogCleanup() { Logger().Debug(reader, "cleanup memory"); }
     } logCleanup{this};
     TresObjParser parser(keepGoing_);
-    parser.Parse(aStream);
+    parser.Parse(stream);
     const TresObjStatistics& s = parser.Statistics();
     Logger().Debug(this, "Geometry: %d points, %d texture coords, %d normals, %d unique vertexes, %d faces",
                    s.positions, s.texCoords, s.normals, parser.Vertices().Count(), s.faces);

@@ -14,8 +14,8 @@ TSQ_DECLARE_EXCEPTION(EgeoMeshDataReader, Exception);
 
 class TresMeshDataReader {
 public:
-  // Works on aMeshData without owning it; raises EArgumentNil for nullptr.
-  explicit TresMeshDataReader(TresMeshData* aMeshData);
+  // Works on meshData without owning it; raises EArgumentNil for nullptr.
+  explicit TresMeshDataReader(TresMeshData* meshData);
   TresMeshDataReader(const TresMeshDataReader&) = delete;
   TresMeshDataReader& operator=(const TresMeshDataReader&) = delete;
 
@@ -24,18 +24,18 @@ public:
   void SetKeepGoing(bool value) { keepGoing_.store(value); }
 
   // A missing file raises EgeoMeshDataReader "file does not exists: " and the name.
-  void LoadFromFile(const std::string& aFileName);
+  void LoadFromFile(const std::string& fileName);
   // One binary mesh from the stream's position. A stream that is no mesh file, or whose counts,
   // flags, mode or indices do not fit, raises "invalid stream data" and leaves the mesh empty.
-  void LoadFromStream(TStream& aStream);
+  void LoadFromStream(TStream& stream);
   // Imports an OBJ file; a failure while its lines are read leaves the mesh data as it was.
-  void LoadObj(const std::string& aFileName);
-  void LoadObj(TStream& aStream);
+  void LoadObj(const std::string& fileName);
+  void LoadObj(TStream& stream);
 
 private:
-  void ReadBody(TStream& aStream);
-  void ReadVertices(TStream& aStream, int32_t count);
-  void ReadIndices(TStream& aStream, int32_t count);
+  void ReadBody(TStream& stream);
+  void ReadVertices(TStream& stream, int32_t count);
+  void ReadIndices(TStream& stream, int32_t count);
 
   TresMeshData* meshData_;
   std::atomic<bool> keepGoing_{true};

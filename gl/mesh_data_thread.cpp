@@ -12,8 +12,8 @@ constexpr size_t kStackSize = 4 * 1024 * 1024;
 
 }  // namespace
 
-TresMeshDataThread::TresMeshDataThread(TresMeshData* aMeshData)
-    : meshData_(aMeshData), endToken_(std::make_shared<TEndToken>()) {
+TresMeshDataThread::TresMeshDataThread(TresMeshData* meshData)
+    : meshData_(meshData), endToken_(std::make_shared<TEndToken>()) {
   if (!meshData_) {
     ownedMeshData_ = std::make_unique<TresMeshData>();
     meshData_ = ownedMeshData_.get();
@@ -87,15 +87,15 @@ void TresMeshDataThread::RunEndHandler(const std::shared_ptr<TEndToken>& token) 
   if (failure) std::rethrow_exception(failure);
 }
 
-TresMeshDataReaderAsync::TresMeshDataReaderAsync(TresMeshData* aMeshData)
-    : TresMeshDataThread(aMeshData), reader_(MeshData()) {}
+TresMeshDataReaderAsync::TresMeshDataReaderAsync(TresMeshData* meshData)
+    : TresMeshDataThread(meshData), reader_(MeshData()) {}
 
 TresMeshDataReaderAsync::~TresMeshDataReaderAsync() { TerminateAndJoin(); }
 
-void TresMeshDataReaderAsync::LoadObjAsync(const std::string& aFileName) {
+void TresMeshDataReaderAsync::LoadObjAsync(const std::string& fileName) {
   if (job_ != 0) throw EInvalidOperation("the mesh loader thread has a job already");
   job_ = 1;
-  SetFileName(aFileName);
+  SetFileName(fileName);
   StartWork();
 }
 

@@ -24,9 +24,9 @@ class TresMeshDataThread {
 public:
   using TEndHandler = std::function<void(TresMeshDataThread& sender)>;
 
-  // Uses aMeshData without owning it; for nullptr the thread makes mesh data of its own and frees
+  // Uses meshData without owning it; for nullptr the thread makes mesh data of its own and frees
   // it with itself. Raises when the system refuses the thread.
-  explicit TresMeshDataThread(TresMeshData* aMeshData);
+  explicit TresMeshDataThread(TresMeshData* meshData);
   virtual ~TresMeshDataThread();
   TresMeshDataThread(const TresMeshDataThread&) = delete;
   TresMeshDataThread& operator=(const TresMeshDataThread&) = delete;
@@ -85,11 +85,11 @@ private:
 // Imports an OBJ file on the thread into its mesh data.
 class TresMeshDataReaderAsync : public TresMeshDataThread {
 public:
-  explicit TresMeshDataReaderAsync(TresMeshData* aMeshData);
+  explicit TresMeshDataReaderAsync(TresMeshData* meshData);
   ~TresMeshDataReaderAsync() override;
 
   // One job per thread object.
-  void LoadObjAsync(const std::string& aFileName);
+  void LoadObjAsync(const std::string& fileName);
   // Also stops a running import, which then leaves the mesh data empty.
   void Terminate() override;
 

@@ -11,24 +11,24 @@ namespace tsq {
 
 static_assert(std::endian::native == std::endian::little, "mesh records are stored as raw little-endian bytes");
 
-TresMeshDataWriter::TresMeshDataWriter(TresMeshData* aMeshData) : meshData_(aMeshData) {
-  if (!aMeshData) throw EArgumentNil("aMeshData");
+TresMeshDataWriter::TresMeshDataWriter(TresMeshData* meshData) : meshData_(meshData) {
+  if (!meshData) throw EArgumentNil("aMeshData");
 }
 
-void TresMeshDataWriter::SaveToStream(TStream& aStream) {
+void TresMeshDataWriter::SaveToStream(TStream& stream) {
   const auto& vertices = meshData_->Vertices();
   const auto& indices = meshData_->Indices();
   if (vertices.size() > INT32_MAX || indices.size() > INT32_MAX)
     throw EInvalidOperation("mesh data too large for a mesh file");
-  TutlStreamWriter writer(&aStream);
+  TutlStreamWriter writer(&stream);
   writer.WriteAnsiString(std::string(kMeshFileMagic));
   writer.WriteInteger(kMeshFileVersion);
   writer.WriteInteger(static_cast<int32_t>(meshData_->VertexFlags()));
   writer.WriteInteger(static_cast<int32_t>(meshData_->PrimitiveMode()));
   writer.WriteInteger(static_cast<int32_t>(vertices.size()));
-  if (!vertices.empty()) aStream.WriteBuffer(vertices.data(), static_cast<int64_t>(vertices.size() * sizeof(TresMeshVertex)));
+  if (!vertices.empty()) stream.WriteBuffer(vertices.data(), static_cast<int64_t>(vertices.size() * sizeof(TresMeshVertex)));
   writer.WriteInteger(static_cast<int32_t>(indices.size()));
-  if (!indices.empty()) aStream.WriteBuffer(indices.data(), static_cast<int64_t>(indices.size() * sizeof(uint32_t)));
+  if (!indices.empty()) stream.WriteBuffer(indices.data(), static_cast<int64_t>(indices.size() * sizeof(uint32_t)));
 }
 
 }  // namespace tsq

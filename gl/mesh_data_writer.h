@@ -7,12 +7,12 @@ namespace tsq {
 
 class TresMeshDataWriter {
 public:
-  // Works on aMeshData without owning it; raises EArgumentNil for nullptr.
-  explicit TresMeshDataWriter(TresMeshData* aMeshData);
+  // Works on meshData without owning it; raises EArgumentNil for nullptr.
+  explicit TresMeshDataWriter(TresMeshData* meshData);
   TresMeshDataWriter(const TresMeshDataWriter&) = delete;
   TresMeshDataWriter& operator=(const TresMeshDataWriter&) = delete;
 
-  void SaveToStream(TStream& aStream);
+  void SaveToStream(TStream& stream);
 
 private:
   TresMeshData* meshData_;

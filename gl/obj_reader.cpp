@@ -79,10 +79,10 @@ const char* ModeName(uint32_t mode) {
 
 }  // namespace
 
-void TresObjParser::Parse(TStream& aStream) {
-  const int64_t size = aStream.Size() - aStream.Position();
+void TresObjParser::Parse(TStream& stream) {
+  const int64_t size = stream.Size() - stream.Position();
   std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (!text.empty()) aStream.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+  if (!text.empty()) stream.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
   Parse(text);
 }
 
@@ -182,17 +182,17 @@ uint32_t TresObjParser::AddFacePoint(std::string_view point, int32_t line) {
   return static_cast<uint32_t>(unique_.Add(vertex));
 }
 
-void TresObjParser::MoveInto(TresMeshData& aMeshData) {
-  aMeshData.Clear();
-  aMeshData.SetVertexFlags(flags_);
-  std::vector<TresMeshVertex>& vertices = aMeshData.Vertices();
+void TresObjParser::MoveInto(TresMeshData& meshData) {
+  meshData.Clear();
+  meshData.SetVertexFlags(flags_);
+  std::vector<TresMeshVertex>& vertices = meshData.Vertices();
   vertices.reserve(static_cast<size_t>(unique_.Count()));
   for (int32_t i = 0; i < unique_.Count() && KeepGoing(); ++i) vertices.push_back(unique_.GetVertex(i));
   if (!KeepGoing()) return;
-  std::vector<uint32_t>& indices = aMeshData.Indices();
+  std::vector<uint32_t>& indices = meshData.Indices();
   indices.reserve(indices_.size());
   for (size_t i = 0; i < indices_.size() && KeepGoing(); ++i) indices.push_back(indices_[i]);
-  aMeshData.SetPrimitiveMode(faceMode_);
+  meshData.SetPrimitiveMode(faceMode_);
 }
 
 void TresObjParser::Clear() {

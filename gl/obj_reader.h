@@ -28,7 +28,7 @@ public:
   explicit TresObjParser(const std::atomic<bool>& keepGoing) : keepGoing_(keepGoing) {}
 
   // Reads the stream from its position to its end.
-  void Parse(TStream& aStream);
+  void Parse(TStream& stream);
   void Parse(std::string_view text);
 
   const TresObjStatistics& Statistics() const { return statistics_; }
@@ -36,9 +36,9 @@ public:
   // The vertex parts the faces used, 0 without faces.
   uint32_t Flags() const { return flags_; }
 
-  // Clears aMeshData, then fills it with the unique vertices, the indices, the flags and the
+  // Clears meshData, then fills it with the unique vertices, the indices, the flags and the
   // mode, as long as keepGoing stays set.
-  void MoveInto(TresMeshData& aMeshData);
+  void MoveInto(TresMeshData& meshData);
   void Clear();
 
 private:

@@ -14,15 +14,15 @@ void TargetAllocated(GtkWidget*, GtkAllocation*, gpointer data) {
 
 }  // namespace
 
-TRenderControl::TRenderControl(uint64_t aVisualID) : TCustomVisualControl(nullptr, aVisualID) {
+TRenderControl::TRenderControl(uint64_t visualID) : TCustomVisualControl(nullptr, visualID) {
   SetBounds(0, 0, 200, 200);
 }
 
 TRenderControl::~TRenderControl() { StopFollowing(); }
 
-void TRenderControl::SetTarget(TControl* aTarget) {
+void TRenderControl::SetTarget(TControl* target) {
   StopFollowing();
-  target_ = aTarget;
+  target_ = target;
   if (target_ == nullptr) return;
   followed_ = target_->Handle();
   g_object_add_weak_pointer(G_OBJECT(followed_), reinterpret_cast<gpointer*>(&followed_));

@@ -14,12 +14,12 @@ class TRenderControl : public TCustomVisualControl {
 public:
   // Placed at 0, 0 with 200 by 200 until its context lays it over the target. The context owns
   // it, not the control it covers, so that either may go first.
-  explicit TRenderControl(uint64_t aVisualID);
+  explicit TRenderControl(uint64_t visualID);
   ~TRenderControl() override;
 
   TControl* Target() const { return target_; }
-  // Input goes to aTarget first; the surface covers aTarget's client area from now on.
-  void SetTarget(TControl* aTarget);
+  // Input goes to target first; the surface covers target's client area from now on.
+  void SetTarget(TControl* target);
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -4,22 +4,22 @@
 
 namespace tsq {
 
-void ForEachLogLine(const std::string& aText, const std::function<void(const std::string&)>& aLine) {
+void ForEachLogLine(const std::string& text, const std::function<void(const std::string&)>& line) {
   size_t start = 0;
-  while (start < aText.size()) {
-    const size_t end = aText.find_first_of("\r\n", start);
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) {
-      aLine(aText.substr(start));
+      line(text.substr(start));
       return;
     }
-    aLine(aText.substr(start, end - start));
+    line(text.substr(start, end - start));
     start = end + 1;
-    if (aText[end] == '\r' && start < aText.size() && aText[start] == '\n') ++start;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
 }
 
-TglcShaderObject::TglcShaderObject(TglcShaderType aShaderType, TglcShaderLogEvent aLogEvent)
-    : shaderType_(aShaderType), onLog_(std::move(aLogEvent)) {}
+TglcShaderObject::TglcShaderObject(TglcShaderType shaderType, TglcShaderLogEvent logEvent)
+    : shaderType_(shaderType), onLog_(std::move(logEvent)) {}
 
 TglcShaderObject::~TglcShaderObject() {
   if (id_ != 0) gl::glDeleteShader(id_);
@@ -31,8 +31,8 @@ void TglcShaderObject::CreateShaderObj() {
   if (id_ == 0) throw EglcShader("can't create ShaderObject");
 }
 
-void TglcShaderObject::Log(const std::string& aMsg) const {
-  if (onLog_) onLog_(this, aMsg);
+void TglcShaderObject::Log(const std::string& msg) const {
+  if (onLog_) onLog_(this, msg);
 }
 
 void TglcShaderObject::Compile() {

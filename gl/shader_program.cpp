@@ -18,15 +18,15 @@ uint64_t NextUser() {
   return users.fetch_add(1) + 1;
 }
 
-bool LinkStatus(GLuint aId) {
+bool LinkStatus(GLuint id) {
   GLint status = GL_FALSE;
-  gl::glGetProgramiv(aId, GL_LINK_STATUS, &status);
+  gl::glGetProgramiv(id, GL_LINK_STATUS, &status);
   return status == GL_TRUE;
 }
 
 }  // namespace
 
-TglcShaderProgram::TglcShaderProgram(TglcShaderLogEvent aLogEvent) : onLog_(std::move(aLogEvent)), user_(NextUser()) {}
+TglcShaderProgram::TglcShaderProgram(TglcShaderLogEvent logEvent) : onLog_(std::move(logEvent)), user_(NextUser()) {}
 
 TglcShaderProgram::~TglcShaderProgram() {
   // A shared program goes with its last user.
@@ -34,28 +34,28 @@ TglcShaderProgram::~TglcShaderProgram() {
   objects_.clear();  // each object deletes its GL shader
 }
 
-TglcShaderObject* TglcShaderProgram::Items(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= Count()) throw EOutOfRange(aIndex, 0, Count() - 1);
-  return objects_[static_cast<size_t>(aIndex)].get();
+TglcShaderObject* TglcShaderProgram::Items(int32_t index) const {
+  if (index < 0 || index >= Count()) throw EOutOfRange(index, 0, Count() - 1);
+  return objects_[static_cast<size_t>(index)].get();
 }
 
-TglcShaderObject* TglcShaderProgram::Add(std::unique_ptr<TglcShaderObject> aShaderObj) {
-  TglcShaderObject* object = aShaderObj.get();
-  objects_.push_back(std::move(aShaderObj));
+TglcShaderObject* TglcShaderProgram::Add(std::unique_ptr<TglcShaderObject> shaderObj) {
+  TglcShaderObject* object = shaderObj.get();
+  objects_.push_back(std::move(shaderObj));
   // A shared program is never changed: it is linked from its own user's objects once.
   if (id_ != 0 && !cache_) object->AttachTo(this);
   return object;
 }
 
-std::unique_ptr<TglcShaderObject> TglcShaderProgram::Delete(int32_t aIndex, bool aFreeObject) {
-  TglcShaderObject* object = Items(aIndex);
+std::unique_ptr<TglcShaderObject> TglcShaderProgram::Delete(int32_t index, bool freeObject) {
+  TglcShaderObject* object = Items(index);
   if (id_ != 0 && object->attachedTo_ == this) {
     gl::glDetachShader(id_, object->ID());
     object->attachedTo_ = nullptr;
   }
-  std::unique_ptr<TglcShaderObject> removed = std::move(objects_[static_cast<size_t>(aIndex)]);
-  objects_.erase(objects_.begin() + aIndex);
-  if (aFreeObject) removed.reset();
+  std::unique_ptr<TglcShaderObject> removed = std::move(objects_[static_cast<size_t>(index)]);
+  objects_.erase(objects_.begin() + index);
+  if (freeObject) removed.reset();
   return removed;
 }
 
@@ -129,10 +129,10 @@ std::unique_ptr<TglcLinkedProgram> TglcShaderProgram::LinkStages() {
   return linked;
 }
 
-void TglcShaderProgram::ReleaseStages(GLuint aProgram) {
+void TglcShaderProgram::ReleaseStages(GLuint program) {
   for (const auto& object : objects_) {
     if (object->id_ == 0) continue;
-    gl::glDetachShader(aProgram, object->id_);
+    gl::glDetachShader(program, object->id_);
     gl::glDeleteShader(object->id_);
     object->id_ = 0;
     object->attachedTo_ = nullptr;
@@ -150,59 +150,59 @@ void TglcShaderProgram::Enable() {
 
 void TglcShaderProgram::Disable() { gl::glUseProgram(0); }
 
-void TglcShaderProgram::Log(const std::string& aMsg) const {
-  if (onLog_) onLog_(this, aMsg);
+void TglcShaderProgram::Log(const std::string& msg) const {
+  if (onLog_) onLog_(this, msg);
 }
 
-bool TglcShaderProgram::GetUniformLocation(const std::string& aName, GLint& aPos) {
-  aPos = gl::glGetUniformLocation(id_, aName.c_str());
-  if (aPos != -1) return true;
-  Log(Format(kUniformMissing, aName));
+bool TglcShaderProgram::GetUniformLocation(const std::string& name, GLint& pos) {
+  pos = gl::glGetUniformLocation(id_, name.c_str());
+  if (pos != -1) return true;
+  Log(Format(kUniformMissing, name));
   return false;
 }
 
-bool TglcShaderProgram::Uniform1f(const std::string& aName, GLfloat aP1) {
+bool TglcShaderProgram::Uniform1f(const std::string& name, GLfloat p1) {
   GLint pos = -1;
-  if (!GetUniformLocation(aName, pos)) return false;
-  gl::glUniform1f(pos, aP1);
+  if (!GetUniformLocation(name, pos)) return false;
+  gl::glUniform1f(pos, p1);
   return true;
 }
 
-bool TglcShaderProgram::Uniform2f(const std::string& aName, GLfloat aP1, GLfloat aP2) {
+bool TglcShaderProgram::Uniform2f(const std::string& name, GLfloat p1, GLfloat p2) {
   GLint pos = -1;
-  if (!GetUniformLocation(aName, pos)) return false;
-  gl::glUniform2f(pos, aP1, aP2);
+  if (!GetUniformLocation(name, pos)) return false;
+  gl::glUniform2f(pos, p1, p2);
   return true;
 }
 
-bool TglcShaderProgram::Uniform3f(const std::string& aName, GLfloat aP1, GLfloat aP2, GLfloat aP3) {
+bool TglcShaderProgram::Uniform3f(const std::string& name, GLfloat p1, GLfloat p2, GLfloat p3) {
   GLint pos = -1;
-  if (!GetUniformLocation(aName, pos)) return false;
-  gl::glUniform3f(pos, aP1, aP2, aP3);
+  if (!GetUniformLocation(name, pos)) return false;
+  gl::glUniform3f(pos, p1, p2, p3);
   return true;
 }
 
-bool TglcShaderProgram::Uniform4f(const std::string& aName, GLfloat aP1, GLfloat aP2, GLfloat aP3, GLfloat aP4) {
+bool TglcShaderProgram::Uniform4f(const std::string& name, GLfloat p1, GLfloat p2, GLfloat p3, GLfloat p4) {
   GLint pos = -1;
-  if (!GetUniformLocation(aName, pos)) return false;
-  gl::glUniform4f(pos, aP1, aP2, aP3, aP4);
+  if (!GetUniformLocation(name, pos)) return false;
+  gl::glUniform4f(pos, p1, p2, p3, p4);
   return true;
 }
 
-bool TglcShaderProgram::Uniform1i(const std::string& aName, GLint aP1) {
+bool TglcShaderProgram::Uniform1i(const std::string& name, GLint p1) {
   GLint pos = -1;
-  if (!GetUniformLocation(aName, pos)) return false;
-  gl::glUniform1i(pos, aP1);
+  if (!GetUniformLocation(name, pos)) return false;
+  gl::glUniform1i(pos, p1);
   return true;
 }
 
 // The object's half of attaching lives with the program, whose id it needs: the object only
 // records which program holds it.
-void TglcShaderObject::AttachTo(TglcShaderProgram* aProgram) {
-  if (aProgram == attachedTo_) return;
+void TglcShaderObject::AttachTo(TglcShaderProgram* program) {
+  if (program == attachedTo_) return;
   CreateShaderObj();
-  gl::glAttachShader(aProgram->ID(), id_);
-  attachedTo_ = aProgram;
+  gl::glAttachShader(program->ID(), id_);
+  attachedTo_ = program;
 }
 
 }  // namespace tsq

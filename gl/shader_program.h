@@ -20,20 +20,20 @@ namespace tsq {
 
 class TglcShaderProgram : public TglcShaderLogSender {
 public:
-  explicit TglcShaderProgram(TglcShaderLogEvent aLogEvent = {});
+  explicit TglcShaderProgram(TglcShaderLogEvent logEvent = {});
   ~TglcShaderProgram() override;
   TglcShaderProgram(const TglcShaderProgram&) = delete;
   TglcShaderProgram& operator=(const TglcShaderProgram&) = delete;
 
   int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
   // EOutOfRange for an index outside 0 to Count - 1.
-  TglcShaderObject* Items(int32_t aIndex) const;
+  TglcShaderObject* Items(int32_t index) const;
 
   // Takes the object; attaches it at once when the GL program exists. Returns it.
-  TglcShaderObject* Add(std::unique_ptr<TglcShaderObject> aShaderObj);
+  TglcShaderObject* Add(std::unique_ptr<TglcShaderObject> shaderObj);
   // Detaches the object (when the GL program exists) and removes it. It is freed when
-  // aFreeObject, otherwise handed back.
-  std::unique_ptr<TglcShaderObject> Delete(int32_t aIndex, bool aFreeObject = true);
+  // freeObject, otherwise handed back.
+  std::unique_ptr<TglcShaderObject> Delete(int32_t index, bool freeObject = true);
   void Clear();
 
   // Creates the GL program if needed, attaches and compiles every object in order, links. With
@@ -45,28 +45,28 @@ public:
   bool Linked() const { return linked_; }
   const std::string& LinkLog() const { return linkLog_; }
   // Set before the first Compile; it must outlive the program.
-  void SetProgramCache(TglcLinkedProgramCache* aCache) { cache_ = aCache; }
+  void SetProgramCache(TglcLinkedProgramCache* cache) { cache_ = cache; }
   // Called by Enable, with the program in use, when it is shared and another program that
   // shares it set the uniforms since this one did: the place to set them all again.
-  void SetOnUniformsLost(std::function<void()> aHandler) { onUniformsLost_ = std::move(aHandler); }
+  void SetOnUniformsLost(std::function<void()> handler) { onUniformsLost_ = std::move(handler); }
   void Enable();
   void Disable();
 
   // False, with a log line naming the variable, when the program has no such uniform.
-  bool GetUniformLocation(const std::string& aName, GLint& aPos);
+  bool GetUniformLocation(const std::string& name, GLint& pos);
   // Set a uniform of the program in use (Enable first); false when it has no such uniform.
-  bool Uniform1f(const std::string& aName, GLfloat aP1);
-  bool Uniform2f(const std::string& aName, GLfloat aP1, GLfloat aP2);
-  bool Uniform3f(const std::string& aName, GLfloat aP1, GLfloat aP2, GLfloat aP3);
-  bool Uniform4f(const std::string& aName, GLfloat aP1, GLfloat aP2, GLfloat aP3, GLfloat aP4);
-  bool Uniform1i(const std::string& aName, GLint aP1);
+  bool Uniform1f(const std::string& name, GLfloat p1);
+  bool Uniform2f(const std::string& name, GLfloat p1, GLfloat p2);
+  bool Uniform3f(const std::string& name, GLfloat p1, GLfloat p2, GLfloat p3);
+  bool Uniform4f(const std::string& name, GLfloat p1, GLfloat p2, GLfloat p3, GLfloat p4);
+  bool Uniform1i(const std::string& name, GLint p1);
 
   GLuint ID() const { return id_; }
   const TglcShaderLogEvent& OnLog() const { return onLog_; }
-  void SetOnLog(TglcShaderLogEvent aLogEvent) { onLog_ = std::move(aLogEvent); }
+  void SetOnLog(TglcShaderLogEvent logEvent) { onLog_ = std::move(logEvent); }
 
 private:
-  void Log(const std::string& aMsg) const;
+  void Log(const std::string& msg) const;
   void CompileOwn();
   void CompileShared();
   // The objects' types and code, whole: equal for equal stages only.
@@ -74,7 +74,7 @@ private:
   // Links the objects into a program of their own and reads what that said.
   std::unique_ptr<TglcLinkedProgram> LinkStages();
   // After a shared link: the objects let go of their GL shaders and their code.
-  void ReleaseStages(GLuint aProgram);
+  void ReleaseStages(GLuint program);
   void ReportLinkFailure();
 
   GLuint id_ = 0;

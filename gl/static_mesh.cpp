@@ -57,18 +57,18 @@ int32_t TresStaticMesh::Stride(uint32_t vertexFlags) {
          (Has(vertexFlags, kMeshVertexNormal) ? kNormalBytes : 0);
 }
 
-void TresStaticMesh::GenMesh(TresMeshData* aData) {
+void TresStaticMesh::GenMesh(TresMeshData* data) {
   if (!vertexBuffer_) vertexBuffer_ = std::make_unique<TglcArrayBuffer>(GL_ARRAY_BUFFER);
   if (!indexBuffer_) indexBuffer_ = std::make_unique<TglcArrayBuffer>(GL_ELEMENT_ARRAY_BUFFER);
-  const bool other = aData && aData != this;
+  const bool other = data && data != this;
   if (other) {
-    SetPrimitiveMode(aData->PrimitiveMode());
-    SetVertexFlags(aData->VertexFlags());
+    SetPrimitiveMode(data->PrimitiveMode());
+    SetVertexFlags(data->VertexFlags());
   } else {
-    aData = this;
+    data = this;
   }
-  UploadVertices(*aData);
-  UploadIndices(*aData);
+  UploadVertices(*data);
+  UploadIndices(*data);
   if (FreeDataAfterGenMesh())
     Clear();
   else if (other)
@@ -76,8 +76,8 @@ void TresStaticMesh::GenMesh(TresMeshData* aData) {
 }
 
 // Storage for 32 bytes per vertex whatever the stride; the vertices follow each other at it.
-void TresStaticMesh::UploadVertices(const TresMeshData& aData) {
-  const auto& vertices = aData.Vertices();
+void TresStaticMesh::UploadVertices(const TresMeshData& data) {
+  const auto& vertices = data.Vertices();
   if (vertices.size() > INT32_MAX) throw EgeoMesh("too many vertices");
   const uint32_t flags = VertexFlags();
   const int32_t stride = Stride(flags);
@@ -105,8 +105,8 @@ void TresStaticMesh::UploadVertices(const TresMeshData& aData) {
   }
 }
 
-void TresStaticMesh::UploadIndices(const TresMeshData& aData) {
-  const auto& indices = aData.Indices();
+void TresStaticMesh::UploadIndices(const TresMeshData& data) {
+  const auto& indices = data.Indices();
   if (indices.size() > INT32_MAX) throw EgeoMesh("too many indices");
   indexBuffer_->BufferData(static_cast<int32_t>(indices.size()), sizeof(uint32_t), GL_STATIC_DRAW, nullptr);
   TBound bound(*indexBuffer_);
@@ -114,8 +114,8 @@ void TresStaticMesh::UploadIndices(const TresMeshData& aData) {
   if (!indices.empty()) std::memcpy(mapped.Bytes(), indices.data(), indices.size() * sizeof(uint32_t));
 }
 
-void TresStaticMesh::ReadBuffers(TresMeshData* aData) {
-  TresMeshData& target = aData ? *aData : *this;
+void TresStaticMesh::ReadBuffers(TresMeshData* data) {
+  TresMeshData& target = data ? *data : *this;
   target.Clear();
   if (!vertexBuffer_ || !indexBuffer_) return;
   const uint32_t flags = VertexFlags();
@@ -147,8 +147,8 @@ void TresStaticMesh::ReadBuffers(TresMeshData* aData) {
   target.Indices().assign(in, in + indexBuffer_->DataCount());
 }
 
-void TresStaticMesh::Render(uint32_t aFlags) {
-  if (aFlags == 0) return;
+void TresStaticMesh::Render(uint32_t renderFlags) {
+  if (renderFlags == 0) return;
   if (!vertexBuffer_ || !indexBuffer_) throw EgeoMesh("no buffer data available! did you call GenMesh?");
   const uint32_t flags = VertexFlags();
   const int32_t stride = Stride(flags);
@@ -156,7 +156,7 @@ void TresStaticMesh::Render(uint32_t aFlags) {
   indexBuffer_->Bind();
   int32_t offset = 0;
   if (Has(flags, kMeshVertexPosition)) {
-    if (Has(aFlags, kRenderPositions)) {
+    if (Has(renderFlags, kRenderPositions)) {
       gl::glEnableClientState(GL_VERTEX_ARRAY);
       gl::glVertexPointer(3, GL_FLOAT, stride, BufferOffset(offset));
     }
@@ -164,7 +164,7 @@ void TresStaticMesh::Render(uint32_t aFlags) {
   }
   if (Has(flags, kMeshVertexTexCoord)) {
     for (int unit = 0; unit < kTexCoordUnits; ++unit) {
-      if (!Has(aFlags, RenderTexCoordUnit(unit))) continue;
+      if (!Has(renderFlags, RenderTexCoordUnit(unit))) continue;
       gl::glClientActiveTexture(GL_TEXTURE0 + unit);
       gl::glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       gl::glTexCoordPointer(2, GL_FLOAT, stride, BufferOffset(offset));
@@ -172,23 +172,23 @@ void TresStaticMesh::Render(uint32_t aFlags) {
     gl::glClientActiveTexture(GL_TEXTURE0);
     offset += kTexCoordBytes;
   }
-  if (Has(flags, kMeshVertexNormal) && Has(aFlags, kRenderNormals)) {
+  if (Has(flags, kMeshVertexNormal) && Has(renderFlags, kRenderNormals)) {
     gl::glEnableClientState(GL_NORMAL_ARRAY);
     gl::glNormalPointer(GL_FLOAT, stride, BufferOffset(offset));
   }
 
   gl::glDrawElements(PrimitiveMode(), indexBuffer_->DataCount(), GL_UNSIGNED_INT, nullptr);
 
-  if (Has(aFlags, kRenderPositions)) gl::glDisableClientState(GL_VERTEX_ARRAY);
-  if (aFlags & kRenderTexCoordUnits) {
+  if (Has(renderFlags, kRenderPositions)) gl::glDisableClientState(GL_VERTEX_ARRAY);
+  if (renderFlags & kRenderTexCoordUnits) {
     for (int unit = 0; unit < kTexCoordUnits; ++unit) {
-      if (!Has(aFlags, RenderTexCoordUnit(unit))) continue;
+      if (!Has(renderFlags, RenderTexCoordUnit(unit))) continue;
       gl::glClientActiveTexture(GL_TEXTURE0 + unit);
       gl::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     gl::glClientActiveTexture(GL_TEXTURE0);
   }
-  if (Has(aFlags, kRenderNormals)) gl::glDisableClientState(GL_NORMAL_ARRAY);
+  if (Has(renderFlags, kRenderNormals)) gl::glDisableClientState(GL_NORMAL_ARRAY);
   indexBuffer_->Unbind();
   vertexBuffer_->Unbind();
 }

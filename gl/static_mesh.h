@@ -34,21 +34,21 @@ public:
   TglcArrayBuffer* VertexBuffer() const { return vertexBuffer_.get(); }
   TglcArrayBuffer* IndexBuffer() const { return indexBuffer_.get(); }
 
-  // Uploads aData, or the static mesh itself for nullptr, into new storage. Taking another
+  // Uploads data, or the static mesh itself for nullptr, into new storage. Taking another
   // object's data also takes its mode and flags and, unless the CPU copy is to be dropped, reads
   // the buffers back so that the CPU copy equals what was uploaded (normals normalised).
-  void GenMesh(TresMeshData* aData = nullptr);
+  void GenMesh(TresMeshData* data = nullptr);
   // Draws the indices; see the kRender flags. 0 draws nothing. Raises EgeoMesh without buffers.
-  void Render(uint32_t aFlags);
-  // Clears aData (the static mesh itself for nullptr) and fills it from the two buffers.
-  void ReadBuffers(TresMeshData* aData = nullptr);
+  void Render(uint32_t renderFlags);
+  // Clears data (the static mesh itself for nullptr) and fills it from the two buffers.
+  void ReadBuffers(TresMeshData* data = nullptr);
 
   // Bytes per vertex in the vertex buffer for the given flags.
   static int32_t Stride(uint32_t vertexFlags);
 
 private:
-  void UploadVertices(const TresMeshData& aData);
-  void UploadIndices(const TresMeshData& aData);
+  void UploadVertices(const TresMeshData& data);
+  void UploadIndices(const TresMeshData& data);
 
   bool freeDataAfterGenMesh_ = false;
   std::unique_ptr<TglcArrayBuffer> vertexBuffer_;

@@ -39,10 +39,10 @@ bool SameVertex(const TresMeshVertex& a, const TresMeshVertex& b) {
 
 }  // namespace
 
-uint32_t TUniqueVertexList::PositionHash(const TresMeshVertex& aVertex) {
-  uint32_t h = ScaledBits(aVertex.px) ^ kHashSeed;
-  h = std::rotl(h, 10) ^ ScaledBits(aVertex.py);
-  h = std::rotl(h, 10) ^ ScaledBits(aVertex.pz);
+uint32_t TUniqueVertexList::PositionHash(const TresMeshVertex& vertex) {
+  uint32_t h = ScaledBits(vertex.px) ^ kHashSeed;
+  h = std::rotl(h, 10) ^ ScaledBits(vertex.py);
+  h = std::rotl(h, 10) ^ ScaledBits(vertex.pz);
   return h;
 }
 
@@ -53,12 +53,12 @@ bool TUniqueVertexList::SameValue(float a, float b) {
   return std::fabs(da - db) <= limit;
 }
 
-int32_t TUniqueVertexList::Add(const TresMeshVertex& aVertex) {
-  TBucket& bucket = buckets_[PositionHash(aVertex)];
+int32_t TUniqueVertexList::Add(const TresMeshVertex& vertex) {
+  TBucket& bucket = buckets_[PositionHash(vertex)];
   for (int32_t index = bucket.first; index >= 0; index = next_[index])
-    if (SameVertex(vertices_[index], aVertex)) return index;
+    if (SameVertex(vertices_[index], vertex)) return index;
   const int32_t index = Count();
-  vertices_.push_back(aVertex);
+  vertices_.push_back(vertex);
   next_.push_back(-1);
   if (bucket.last >= 0)
     next_[bucket.last] = index;

@@ -14,7 +14,7 @@ namespace tsq {
 class TUniqueVertexList {
 public:
   // The index of the vertex in the list; a copy is appended when no equal vertex is there.
-  int32_t Add(const TresMeshVertex& aVertex);
+  int32_t Add(const TresMeshVertex& vertex);
   int32_t Count() const { return static_cast<int32_t>(vertices_.size()); }
   // Raises EOutOfRange for a bad index.
   const TresMeshVertex& GetVertex(int32_t index) const;
@@ -22,7 +22,7 @@ public:
 
   // The bucket key of a position: its coordinates scaled by 1000, truncated toward zero and mixed.
   // Defined for every float: NaN counts as 0 and values beyond 64 bits saturate.
-  static uint32_t PositionHash(const TresMeshVertex& aVertex);
+  static uint32_t PositionHash(const TresMeshVertex& vertex);
   // a and b are equal when |a - b| <= max(0.0001, 0.0001 * min(|a|, |b|)).
   static bool SameValue(float a, float b);
 

@@ -55,12 +55,12 @@ int32_t TBlendGenerator::AddBlendItem() {
 
 TBlendItem& TBlendGenerator::CreateBlendItem() { return blendItems_.Create(); }
 
-void TBlendGenerator::DeleteBlendItem(int32_t aIndex) {
-  GetBlendItem(aIndex)->SetSource(nullptr);
+void TBlendGenerator::DeleteBlendItem(int32_t index) {
+  GetBlendItem(index)->SetSource(nullptr);
   // The later layers move down one slot: the base's slots move with them, so a later layer's
   // source is unlinked from its own slot when it goes.
-  RemoveSource(aIndex);
-  blendItems_.Erase(aIndex);
+  RemoveSource(index);
+  blendItems_.Erase(index);
 }
 
 std::string TBlendGenerator::GetDescription() const { return "Blend; " + TGeneratorItem::GetDescription(); }
@@ -74,8 +74,8 @@ void TBlendGenerator::SetSource(int32_t index, TItem2D* item) {
   blendItems_.SetSlotSource(index, item);
 }
 
-void TBlendGenerator::BlendItemSourceChanged(TBlendItem* aSender) {
-  TBufferedShaderItem::SetSource(blendItems_.IndexOf(aSender), aSender->Source());
+void TBlendGenerator::BlendItemSourceChanged(TBlendItem* sender) {
+  TBufferedShaderItem::SetSource(blendItems_.IndexOf(sender), sender->Source());
   PublishLayers();
   WithUpdate(ipSettings, [&] {
     // Without any layer source nothing is recomputed: the last result stays.

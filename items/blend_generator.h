@@ -25,12 +25,12 @@ public:
 
   int32_t GetBlendItemCount() const { return blendItems_.Count(); }
   // EOutOfRange outside the list.
-  TBlendItem* GetBlendItem(int32_t aIndex) const { return blendItems_.Get(aIndex); }
+  TBlendItem* GetBlendItem(int32_t index) const { return blendItems_.Get(index); }
   // Appends a layer with the defaults; its index. Starts no update by itself.
   int32_t AddBlendItem();
   TBlendItem& CreateBlendItem();
   // Unlinks the layer's source, then removes the layer and its slot.
-  void DeleteBlendItem(int32_t aIndex);
+  void DeleteBlendItem(int32_t index);
   // The source of the first layer that has one.
   TItem2D* GetFirstSource() const { return blendItems_.FirstSource(); }
 
@@ -56,8 +56,8 @@ private:
     TBlendItemScale scale;
   };
 
-  void BlendItemSourceChanged(TBlendItem* aSender);
-  void BlendItemChanged(TBlendItem* aSender);
+  void BlendItemSourceChanged(TBlendItem* sender);
+  void BlendItemChanged(TBlendItem* sender);
   void PublishLayers();
   std::vector<TLayer> PublishedLayers() const;
 

@@ -4,27 +4,27 @@
 
 namespace tsq {
 
-void TBlendItem::SetSource(TItem2D* aValue) {
-  if (aValue == source_) return;
-  source_ = aValue;
+void TBlendItem::SetSource(TItem2D* value) {
+  if (value == source_) return;
+  source_ = value;
   if (OnSourceChanged) OnSourceChanged(this);
 }
 
-void TBlendItem::SetSrcFactor(TglcBlendFactor aValue) {
-  if (aValue == srcFactor_) return;
-  srcFactor_ = aValue;
+void TBlendItem::SetSrcFactor(TglcBlendFactor value) {
+  if (value == srcFactor_) return;
+  srcFactor_ = value;
   Changed();
 }
 
-void TBlendItem::SetDstFactor(TglcBlendFactor aValue) {
-  if (aValue == dstFactor_) return;
-  dstFactor_ = aValue;
+void TBlendItem::SetDstFactor(TglcBlendFactor value) {
+  if (value == dstFactor_) return;
+  dstFactor_ = value;
   Changed();
 }
 
-void TBlendItem::SetScale(TBlendItemScale aValue) {
-  if (aValue == scale_) return;
-  scale_ = aValue;
+void TBlendItem::SetScale(TBlendItemScale value) {
+  if (value == scale_) return;
+  scale_ = value;
   Changed();
 }
 

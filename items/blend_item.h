@@ -27,10 +27,10 @@ public:
 
   // Each setter does nothing for the value it already holds; otherwise it stores the value and
   // tells OnSourceChanged (the source) or OnChange (everything else).
-  void SetSource(TItem2D* aValue);
-  void SetSrcFactor(TglcBlendFactor aValue);
-  void SetDstFactor(TglcBlendFactor aValue);
-  void SetScale(TBlendItemScale aValue);
+  void SetSource(TItem2D* value);
+  void SetSrcFactor(TglcBlendFactor value);
+  void SetDstFactor(TglcBlendFactor value);
+  void SetScale(TBlendItemScale value);
 
   TEvent OnSourceChanged;
   TEvent OnChange;

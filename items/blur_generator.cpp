@@ -43,27 +43,27 @@ TBlurGenerator::~TBlurGenerator() {
   if (!GLReleased()) (void)passFrameBuffer_.release();
 }
 
-void TBlurGenerator::SetRadius(float aValue) { SetReachSetting(radius_, aValue); }
-void TBlurGenerator::SetStepSize(float aValue) { SetReachSetting(stepSize_, aValue); }
-void TBlurGenerator::SetVariance(float aValue) { SetUniformSetting(variance_, aValue); }
-void TBlurGenerator::SetValueExp(float aValue) { SetReachSetting(valueExp_, aValue); }
+void TBlurGenerator::SetRadius(float value) { SetReachSetting(radius_, value); }
+void TBlurGenerator::SetStepSize(float value) { SetReachSetting(stepSize_, value); }
+void TBlurGenerator::SetVariance(float value) { SetUniformSetting(variance_, value); }
+void TBlurGenerator::SetValueExp(float value) { SetReachSetting(valueExp_, value); }
 
 // Reach, step and exponent are uniforms, but they may also say which kind of reads the passes
 // take (today the exponent alone does), and each kind is a program of its own: a change of kind
 // builds the program anew.
-void TBlurGenerator::SetReachSetting(std::atomic<float>& aField, float aValue) {
-  if (aValue == aField.load()) return;
+void TBlurGenerator::SetReachSetting(std::atomic<float>& field, float value) {
+  if (value == field.load()) return;
   WithUpdate(TItemProperties(), [&] {
     const TBlurReads before = BlurReadsOf(Kernel());
-    SetUniformSetting(aField, aValue);
+    SetUniformSetting(field, value);
     if (BlurReadsOf(Kernel()) != before) InvalidateShader();
   });
 }
 
-void TBlurGenerator::SetBlurType(TBlurType aValue) {
-  if (aValue == BlurType()) return;
+void TBlurGenerator::SetBlurType(TBlurType value) {
+  if (value == BlurType()) return;
   WithUpdate(TItemProperties(), [&] {
-    blurType_.store(aValue);
+    blurType_.store(value);
     InvalidateShader();
   });
 }
@@ -95,9 +95,9 @@ void TBlurGenerator::LoadSettings(TutlMCFSection& section) {
   });
 }
 
-void TBlurGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("BlurType", TengVariant(static_cast<int64_t>(BlurType())));
-  aGenerator.SetProperty("Reads", TengVariant(static_cast<int64_t>(BlurReadsOf(Kernel()))));
+void TBlurGenerator::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("BlurType", TengVariant(static_cast<int64_t>(BlurType())));
+  generator.SetProperty("Reads", TengVariant(static_cast<int64_t>(BlurReadsOf(Kernel()))));
 }
 
 // NaN reaches the program as the value that leaves the source unchanged (no reach, no step, a

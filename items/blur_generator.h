@@ -28,11 +28,11 @@ public:
   float Variance() const { return variance_.load(); }
   float ValueExp() const { return valueExp_.load(); }
   TBlurType BlurType() const { return blurType_.load(); }
-  void SetRadius(float aValue);
-  void SetStepSize(float aValue);
-  void SetVariance(float aValue);
-  void SetValueExp(float aValue);
-  void SetBlurType(TBlurType aValue);
+  void SetRadius(float value);
+  void SetStepSize(float value);
+  void SetVariance(float value);
+  void SetValueExp(float value);
+  void SetBlurType(TBlurType value);
 
   std::string GetDescription() const override;
   void SetSource(int32_t index, TItem2D* item) override;
@@ -43,7 +43,7 @@ public:
   void FinishGL() override;
   // Render thread: "BlurType" is the kernel's ordinal, "Reads" the kind of reads its passes take
   // (TBlurReads).
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   // Render thread: reach, step and exponent; the variance only for the Gaussian kernel.
   void ApplyUniforms() override;
 
@@ -65,7 +65,7 @@ protected:
 private:
   // The settings as the program gets them: finite, NaN as the neutral value.
   TBlurKernel Kernel() const;
-  void SetReachSetting(std::atomic<float>& aField, float aValue);
+  void SetReachSetting(std::atomic<float>& field, float value);
   void ApplyFetches(TShader& shader, TBlurSampling sampling);
   // Render thread: the pass texture wraps as the source does.
   void WrapPassTextureAs(const TItem2D& source);

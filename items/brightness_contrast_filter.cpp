@@ -5,8 +5,8 @@
 
 namespace tsq {
 
-void TBrightnessContrastFilter::SetBrightness(float aValue) { SetFloatSetting(brightness_, aValue); }
-void TBrightnessContrastFilter::SetContrast(float aValue) { SetFloatSetting(contrast_, aValue); }
+void TBrightnessContrastFilter::SetBrightness(float value) { SetFloatSetting(brightness_, value); }
+void TBrightnessContrastFilter::SetContrast(float value) { SetFloatSetting(contrast_, value); }
 
 std::string TBrightnessContrastFilter::GetDescription() const { return "BrighCont; " + TFilterItem::GetDescription(); }
 

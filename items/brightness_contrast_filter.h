@@ -14,8 +14,8 @@ public:
 
   float Brightness() const { return brightness_.load(); }
   float Contrast() const { return contrast_.load(); }
-  void SetBrightness(float aValue);
-  void SetContrast(float aValue);
+  void SetBrightness(float value);
+  void SetContrast(float value);
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;

@@ -31,7 +31,7 @@ public:
   void FinishGL() override;
 
   // IShaderOwner; render thread. Empty here.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override {}
+  void ApplyShaderProperties(TengShaderGenerator& generator) override {}
   void ApplyUniforms() override {}
 
 protected:

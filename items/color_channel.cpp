@@ -4,15 +4,15 @@
 
 namespace tsq {
 
-TColorChannels ColorChannelsFromBits(uint32_t aBits) {
+TColorChannels ColorChannelsFromBits(uint32_t bits) {
   TColorChannels channels;
   for (TColorChannel channel : kColorChannels)
-    if (aBits & (uint32_t{1} << channel)) channels.Include(channel);
+    if (bits & (uint32_t{1} << channel)) channels.Include(channel);
   return channels;
 }
 
-TColorChannels ChannelsOfFormat(TglBitmapFormat aFormat) {
-  const TglBitmapFormatDescriptor& descriptor = TglBitmapFormatDescriptor::GetByFormat(aFormat);
+TColorChannels ChannelsOfFormat(TglBitmapFormat format) {
+  const TglBitmapFormatDescriptor& descriptor = TglBitmapFormatDescriptor::GetByFormat(format);
   TColorChannels channels;
   if (descriptor.HasRed()) channels.Include(ccRed);
   if (descriptor.HasGreen()) channels.Include(ccGreen);

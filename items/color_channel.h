@@ -16,9 +16,9 @@ using TColorChannels = TEnumSet<TColorChannel>;
 
 constexpr TColorChannel kColorChannels[] = {ccRed, ccGreen, ccBlue, ccAlpha};
 
-// The set of the bits 0 to 3 of aBits; higher bits name no channel.
-TColorChannels ColorChannelsFromBits(uint32_t aBits);
-// The channels that pixels of aFormat have; a grey format has red, green and blue.
-TColorChannels ChannelsOfFormat(TglBitmapFormat aFormat);
+// The set of the bits 0 to 3 of bits; higher bits name no channel.
+TColorChannels ColorChannelsFromBits(uint32_t bits);
+// The channels that pixels of format have; a grey format has red, green and blue.
+TColorChannels ChannelsOfFormat(TglBitmapFormat format);
 
 }  // namespace tsq

@@ -49,13 +49,13 @@ void TFilterItem::AdoptChannels(const TItem2D& source, bool newSource) {
 
 // The user's choice: of the channels the source has, those left out are switched off. What the
 // user chose for channels the source lacks now is kept as it was.
-void TFilterItem::SetEnabledChannels(TColorChannels aValue) {
-  switchedOff_ = Without(switchedOff_, availableChannels_) | Without(availableChannels_, aValue);
-  ApplyEnabledChannels(aValue);
+void TFilterItem::SetEnabledChannels(TColorChannels channels) {
+  switchedOff_ = Without(switchedOff_, availableChannels_) | Without(availableChannels_, channels);
+  ApplyEnabledChannels(channels);
 }
 
-void TFilterItem::ApplyEnabledChannels(TColorChannels aValue) {
-  const TColorChannels value = aValue & availableChannels_;
+void TFilterItem::ApplyEnabledChannels(TColorChannels channels) {
+  const TColorChannels value = channels & availableChannels_;
   if (value == EnabledChannels()) return;
   WithUpdate(TItemProperties(), [&] {
     enabledChannels_.store(value.Bits());
@@ -63,10 +63,10 @@ void TFilterItem::ApplyEnabledChannels(TColorChannels aValue) {
   });
 }
 
-void TFilterItem::SetFloatSetting(std::atomic<float>& aField, float aValue) {
-  if (aValue == aField.load()) return;
+void TFilterItem::SetFloatSetting(std::atomic<float>& field, float value) {
+  if (value == field.load()) return;
   WithUpdate(ipSettings, [&] {
-    aField.store(aValue);
+    field.store(value);
     InvalidateUniforms();
   });
 }
@@ -88,8 +88,8 @@ bool TFilterItem::CanFinishUpdate() {
   return TBufferedShaderItem::CanFinishUpdate();
 }
 
-void TFilterItem::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("EnableFlags", TengVariant(static_cast<int64_t>(enabledChannels_.load())));
+void TFilterItem::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("EnableFlags", TengVariant(static_cast<int64_t>(enabledChannels_.load())));
 }
 
 void TFilterItem::ApplyUniforms() {

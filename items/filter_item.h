@@ -22,7 +22,7 @@ public:
   // The user's choice: keeps only the available channels, and remembers the available ones left
   // out as switched off, so that they stay off when the source's format loses them and gains
   // them back. A change rebuilds the program.
-  void SetEnabledChannels(TColorChannels aValue);
+  void SetEnabledChannels(TColorChannels channels);
 
   int32_t GetSourceCount() const override { return 1; }
   std::string GetSourceName(int32_t index) const override;
@@ -34,7 +34,7 @@ public:
   void LoadSettings(TutlMCFSection& section) override;
 
   // Render thread: "EnableFlags" is the enabled set as its 32-bit mask.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   // Render thread: "uSampler" on texture unit 0. Subclasses call it first.
   void ApplyUniforms() override;
 
@@ -44,15 +44,15 @@ protected:
   bool CanFinishUpdate() override;
   // The setters of the filters' values: nothing when unchanged, else the value is stored inside a
   // settings bracket that ends with a uniforms job. Values are not range-checked.
-  void SetFloatSetting(std::atomic<float>& aField, float aValue);
+  void SetFloatSetting(std::atomic<float>& field, float value);
 
 private:
   // The channels of the source's format become the available ones; the enabled ones are the
   // stored set for the source it waits for, else all available ones but those switched off (none
   // for a new source).
   void AdoptChannels(const TItem2D& source, bool newSource);
-  // Enables aValue as far as it is available, without touching the user's choice.
-  void ApplyEnabledChannels(TColorChannels aValue);
+  // Enables channels as far as it is available, without touching the user's choice.
+  void ApplyEnabledChannels(TColorChannels channels);
 
   // Read by the render thread as it generates the program.
   std::atomic<uint32_t> enabledChannels_{0};

@@ -13,10 +13,10 @@ void TGeneratorItem::ApplyUniforms() {
   if (TShader* shader = Shader()) shader->Uniform1i("uSampler", 0);
 }
 
-void TGeneratorItem::SetUniformSetting(std::atomic<float>& aField, float aValue) {
-  if (aValue == aField.load()) return;
+void TGeneratorItem::SetUniformSetting(std::atomic<float>& field, float value) {
+  if (value == field.load()) return;
   WithUpdate(TItemProperties(), [&] {
-    aField.store(aValue);
+    field.store(value);
     InvalidateUniforms();
   });
 }

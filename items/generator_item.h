@@ -22,7 +22,7 @@ protected:
   TItem2D* RenderSource() const { return renderSource_.load(); }
   // The setters of the generators' values that reach the program as uniforms: nothing when
   // unchanged, else the value is stored inside a bracket that ends with a uniforms job.
-  void SetUniformSetting(std::atomic<float>& aField, float aValue);
+  void SetUniformSetting(std::atomic<float>& field, float value);
   // For the generators whose result has their source's format and size: the source is set, or
   // announces changes, and the result follows it (a new source also rebuilds the program).
   void SetSourceTakingItsShape(int32_t index, TItem2D* item);

@@ -5,9 +5,9 @@
 
 namespace tsq {
 
-void THueSaturationFilter::SetHue(float aValue) { SetFloatSetting(hue_, aValue); }
-void THueSaturationFilter::SetSaturation(float aValue) { SetFloatSetting(saturation_, aValue); }
-void THueSaturationFilter::SetValue(float aValue) { SetFloatSetting(value_, aValue); }
+void THueSaturationFilter::SetHue(float value) { SetFloatSetting(hue_, value); }
+void THueSaturationFilter::SetSaturation(float value) { SetFloatSetting(saturation_, value); }
+void THueSaturationFilter::SetValue(float value) { SetFloatSetting(value_, value); }
 
 std::string THueSaturationFilter::GetDescription() const { return "HueSaturation; " + TFilterItem::GetDescription(); }
 

@@ -15,9 +15,9 @@ public:
   float Hue() const { return hue_.load(); }
   float Saturation() const { return saturation_.load(); }
   float Value() const { return value_.load(); }
-  void SetHue(float aValue);
-  void SetSaturation(float aValue);
-  void SetValue(float aValue);
+  void SetHue(float value);
+  void SetSaturation(float value);
+  void SetValue(float value);
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;

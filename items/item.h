@@ -28,7 +28,7 @@ struct TItemPosition {
   bool operator==(const TItemPosition&) const = default;
 };
 
-using TStatusChangedEvent = TMethodEvent<TItem* /*aSender*/, TItemStatus /*aNewStatus*/, TItemStatus /*aOldStatus*/>;
+using TStatusChangedEvent = TMethodEvent<TItem* /*sender*/, TItemStatus /*newStatus*/, TItemStatus /*oldStatus*/>;
 
 class TItem : public TutlInterfaceNoRefCount {
 public:

@@ -85,10 +85,10 @@ bool TItem3D::MapMipmapsOnTheWay() const {
 
 // Shader owner
 
-void TItem3D::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("HasColorMap", TengVariant(ColorMap() != nullptr));
-  aGenerator.SetProperty("HasNormalMap", TengVariant(BumpMap() != nullptr));
-  aGenerator.SetProperty("LightCount", TengVariant(static_cast<int64_t>(GetLightCount())));
+void TItem3D::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("HasColorMap", TengVariant(ColorMap() != nullptr));
+  generator.SetProperty("HasNormalMap", TengVariant(BumpMap() != nullptr));
+  generator.SetProperty("LightCount", TengVariant(static_cast<int64_t>(GetLightCount())));
 }
 
 void TItem3D::ApplyUniforms() {
@@ -98,17 +98,17 @@ void TItem3D::ApplyUniforms() {
 
 // Scene
 
-void TItem3D::SetMeshType(TMeshType aValue) {
-  if (aValue == meshType_ || aValue == TMeshType::mtCustom) return;
-  meshType_ = aValue;
+void TItem3D::SetMeshType(TMeshType value) {
+  if (value == meshType_ || value == TMeshType::mtCustom) return;
+  meshType_ = value;
   NotifySceneChanged();
 }
 
-void TItem3D::LoadMesh(const std::string& aFileName) {
+void TItem3D::LoadMesh(const std::string& fileName) {
   StopMeshReader();
   auto reader = std::make_unique<TresMeshDataReaderAsync>(nullptr);
   reader->SetOnTerminate([this](TresMeshDataThread& sender) { MeshLoaded(sender); });
-  reader->LoadObjAsync(aFileName);
+  reader->LoadObjAsync(fileName);
   meshReader_ = std::move(reader);
 }
 
@@ -120,8 +120,8 @@ void TItem3D::StopMeshReader() {
   meshReader_.reset();
 }
 
-void TItem3D::MeshLoaded(TresMeshDataThread& aSender) {
-  if (&aSender != meshReader_.get()) return;
+void TItem3D::MeshLoaded(TresMeshDataThread& sender) {
+  if (&sender != meshReader_.get()) return;
   // The reader is done: it goes with this scope, also when the load failed.
   const std::unique_ptr<TresMeshDataReaderAsync> reader = std::move(meshReader_);
   reader->SetOnTerminate(nullptr);
@@ -141,9 +141,9 @@ TGLMatrixf4 TItem3D::DefaultPosition() {
 
 void TItem3D::ResetPosition() { modelMatrix_ = DefaultPosition(); }
 
-TglcLightGlobal& TItem3D::GetLight(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetLightCount()) throw EOutOfRange(aIndex, 0, GetLightCount() - 1);
-  return *lights_[static_cast<size_t>(aIndex)];
+TglcLightGlobal& TItem3D::GetLight(int32_t index) const {
+  if (index < 0 || index >= GetLightCount()) throw EOutOfRange(index, 0, GetLightCount() - 1);
+  return *lights_[static_cast<size_t>(index)];
 }
 
 int32_t TItem3D::AddLight() {
@@ -154,9 +154,9 @@ int32_t TItem3D::AddLight() {
   return GetLightCount() - 1;
 }
 
-void TItem3D::DeleteLight(int32_t aIndex) {
-  GetLight(aIndex);  // the range check
-  lights_.erase(lights_.begin() + aIndex);
+void TItem3D::DeleteLight(int32_t index) {
+  GetLight(index);  // the range check
+  lights_.erase(lights_.begin() + index);
   InvalidateShader();
   NotifySceneChanged();
 }
@@ -225,13 +225,13 @@ void TItem3D::BuildShader() {
 
 // A custom mesh counts only once it has buffers: a project may name mtCustom without storing a
 // mesh.
-TresStaticMesh* TItem3D::MeshToDraw(const TMeshArray& aMeshes) const {
+TresStaticMesh* TItem3D::MeshToDraw(const TMeshArray& meshes) const {
   if (meshType_ == TMeshType::mtCustom) return HasCustomMesh() ? customMesh_.get() : nullptr;
-  TresStaticMesh* mesh = aMeshes[static_cast<size_t>(meshType_)];
+  TresStaticMesh* mesh = meshes[static_cast<size_t>(meshType_)];
   return mesh && mesh->VertexBuffer() && mesh->IndexBuffer() ? mesh : nullptr;
 }
 
-void TItem3D::DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits) {
+void TItem3D::DrawScene(const TMeshArray& meshes, int32_t& boundUnits) {
   for (TItem2D* map : {ColorMap(), BumpMap()}) {
     if (!map) continue;
     gl::glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(boundUnits));
@@ -242,12 +242,12 @@ void TItem3D::DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits) {
   gl::glEnable(GL_LIGHTING);
   material_.Bind(GL_FRONT_AND_BACK);
   for (int32_t i = 0; i < GetLightCount(); ++i) GetLight(i).Bind(GL_LIGHT0 + static_cast<GLenum>(i), false);
-  TresStaticMesh* mesh = MeshToDraw(aMeshes);
+  TresStaticMesh* mesh = MeshToDraw(meshes);
   if (!rotateLight_) gl::glMultMatrixf(modelMatrix_.Data());
   if (mesh) mesh->Render(kMeshRenderFlags);
 }
 
-void TItem3D::Render(const TMeshArray& aMeshes) {
+void TItem3D::Render(const TMeshArray& meshes) {
   // A build that raises keeps the rebuild mark, so that the next draw tries again.
   if (ShaderInvalid()) BuildShader();
   shader_->Enable();
@@ -262,7 +262,7 @@ void TItem3D::Render(const TMeshArray& aMeshes) {
     shader_->Disable();
     gl::glDisable(GL_LIGHTING);
   });
-  DrawScene(aMeshes, boundUnits);
+  DrawScene(meshes, boundUnits);
 }
 
 }  // namespace tsq

@@ -40,7 +40,7 @@ constexpr int32_t kMeshTypeCount = 5;
 using TMeshArray = std::array<TresStaticMesh*, kMeshTypeCount>;
 
 // Told after every edit of the scene or the sources that the project stores (the item itself).
-using TSceneChangedEvent = TMethodEvent<TItem* /*aSender*/>;
+using TSceneChangedEvent = TMethodEvent<TItem* /*sender*/>;
 
 class TItem3D : public TItem, public IItemConsumer, public IShaderOwner {
 public:
@@ -84,20 +84,20 @@ public:
   TItemProperties ChangedProperties() const { return slots_.Announced(); }
 
   // IShaderOwner: "HasColorMap", "HasNormalMap", "LightCount"; "uColorMap", "uNormalMap".
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   void ApplyUniforms() override;
 
   // Mesh. mtCustom is not taken here: only a finished LoadMesh or loaded settings set it.
   TMeshType MeshType() const { return meshType_; }
-  void SetMeshType(TMeshType aValue);
+  void SetMeshType(TMeshType value);
   // Imports a Wavefront OBJ file on a thread of its own and returns at once; when it is done
   // the item draws it as mtCustom. A load still running is stopped first. A failure is shown
   // once as "unable to load mesh data: " and the reader's error, and changes nothing.
-  void LoadMesh(const std::string& aFileName);
+  void LoadMesh(const std::string& fileName);
   // True while an import started by LoadMesh has not ended.
   bool MeshLoading() const { return meshReader_ != nullptr; }
   // The end of an import, on the GUI thread: adopts the mesh or raises the failure.
-  void MeshLoaded(TresMeshDataThread& aSender);
+  void MeshLoaded(TresMeshDataThread& sender);
   // The mesh drawn for mtCustom, empty until an import or a project brings one.
   TresStaticMesh& CustomMesh() { return *customMesh_; }
   // Whether the custom mesh has GPU buffers to draw.
@@ -105,14 +105,14 @@ public:
 
   // The view: model matrix of the mesh.
   const TGLMatrixf4& ModelMatrix() const { return modelMatrix_; }
-  void SetModelMatrix(const TGLMatrixf4& aValue) { modelMatrix_ = aValue; }
+  void SetModelMatrix(const TGLMatrixf4& value) { modelMatrix_ = value; }
   // The default view: moved back by 7 and turned 25 degrees about x and -25 about y.
   void ResetPosition();
   static TGLMatrixf4 DefaultPosition();
 
   // True: the lights turn with the model; False: they stay fixed to the camera.
   bool RotateLight() const { return rotateLight_; }
-  void SetRotateLight(bool aValue) { rotateLight_ = aValue; }
+  void SetRotateLight(bool value) { rotateLight_ = value; }
 
   // Material, edited directly through its data.
   TglcMaterial& Material() { return material_; }
@@ -121,14 +121,14 @@ public:
   // Lights: at least none, at most kMaxLights.
   int32_t GetLightCount() const { return static_cast<int32_t>(lights_.size()); }
   // Raises EOutOfRange outside 0..count - 1.
-  TglcLightGlobal& GetLight(int32_t aIndex) const;
+  TglcLightGlobal& GetLight(int32_t index) const;
   // -1 when kMaxLights lights exist; else the index of a new light with the default data.
   int32_t AddLight();
   // Raises EOutOfRange outside 0..count - 1.
-  void DeleteLight(int32_t aIndex);
+  void DeleteLight(int32_t index);
   // The light the settings form edits; -1 means the material.
   int32_t SelectedLight() const { return selectedLight_; }
-  void SetSelectedLight(int32_t aValue) { selectedLight_ = aValue; }
+  void SetSelectedLight(int32_t value) { selectedLight_ = value; }
   // nullptr when SelectedLight is no index of a light.
   TglcLightGlobal* GetSelectedLight() const;
 
@@ -139,9 +139,9 @@ public:
 
   // Draws the scene with the preview window's context current, the caller having set the
   // projection, depth test, face culling and the camera's model-view matrix (which it restores
-  // afterwards). aMeshes are the built-in meshes by mesh type. Leaves shader, textures and
+  // afterwards). meshes are the built-in meshes by mesh type. Leaves shader, textures and
   // lighting unbound also when a step raises.
-  void Render(const TMeshArray& aMeshes);
+  void Render(const TMeshArray& meshes);
 
   // Edits that the project stores but that do not go through the item's status (the scene, the
   // view, the sources) tell these handlers; the main window marks the project modified and the
@@ -156,8 +156,8 @@ private:
 
   void StopMeshReader();
   void BuildShader();
-  TresStaticMesh* MeshToDraw(const TMeshArray& aMeshes) const;
-  void DrawScene(const TMeshArray& aMeshes, int32_t& boundUnits);
+  TresStaticMesh* MeshToDraw(const TMeshArray& meshes) const;
+  void DrawScene(const TMeshArray& meshes, int32_t& boundUnits);
 
   // The item has nothing to recompute: once its sources are ready, it is.
   TSourceSlots slots_{*this, *this, [this](TItemProperties) { SetStatus(isNormal); }};

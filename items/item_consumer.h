@@ -11,7 +11,7 @@ class TItem;
 class TItem2D;
 
 // A consumer calls it after a slot was set, with itself and the slot index.
-using TSourceChangedEvent = TMethodEvent<TItem* /*aItem*/, int32_t /*aIndex*/>;
+using TSourceChangedEvent = TMethodEvent<TItem* /*item*/, int32_t /*index*/>;
 
 class IItemConsumer {
 public:

@@ -18,7 +18,7 @@ class TItemClass;
 enum TChangeAction { caCreate, caDestroy };
 TSQ_ENUM_NAMES(TChangeAction, "caCreate", "caDestroy");
 
-using TItemListChangeEvent = TMethodEvent<TItem* /*aItem*/, TChangeAction /*aAction*/>;
+using TItemListChangeEvent = TMethodEvent<TItem* /*item*/, TChangeAction /*action*/>;
 // After a load of a project has ended, whether it replaced the project or was refused.
 using TItemListLoadEndEvent = TMethodEvent<>;
 

@@ -18,17 +18,17 @@ std::atomic<int32_t> stageCount{0};
 // Two threads that generate at once must not both take the same free number.
 std::mutex cacheWrite;
 
-IShaderOwner& OwnerOf(TglcShaderProgram& aProgram) {
+IShaderOwner& OwnerOf(TglcShaderProgram& program) {
   TShader* shader = nullptr;
-  if (!TryCastObject(&aProgram, shader)) throw Exception("invalid shader class");
+  if (!TryCastObject(&program, shader)) throw Exception("invalid shader class");
   if (!shader->Owner()) throw Exception("no item assigned");
   return *shader->Owner();
 }
 
-void WriteLines(TStream& aStream, const TengShaderCode& aCode) {
-  for (const std::string& line : aCode) {
+void WriteLines(TStream& stream, const TengShaderCode& code) {
+  for (const std::string& line : code) {
     const std::string text = line + "\n";
-    aStream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
   }
 }
 
@@ -41,22 +41,22 @@ TShaderLoader::TShaderLoader() {
 
 int32_t TShaderLoader::StageCount() { return stageCount.load(); }
 
-std::string TShaderLoader::CacheFileName(int32_t aNumber) { return Format("data/cache/%.16d", aNumber); }
+std::string TShaderLoader::CacheFileName(int32_t number) { return Format("data/cache/%.16d", number); }
 
-void TShaderLoader::SetGeneratorArgs(TglcShaderProgram& aProgram, TengShaderGenerator& aGenerator) {
-  OwnerOf(aProgram).ApplyShaderProperties(aGenerator);
+void TShaderLoader::SetGeneratorArgs(TglcShaderProgram& program, TengShaderGenerator& generator) {
+  OwnerOf(program).ApplyShaderProperties(generator);
 }
 
-void TShaderLoader::SetUniforms(TglcShaderProgram& aProgram) { OwnerOf(aProgram).ApplyUniforms(); }
+void TShaderLoader::SetUniforms(TglcShaderProgram& program) { OwnerOf(program).ApplyUniforms(); }
 
-void TShaderLoader::ShaderObjectCreated(TglcShaderProgram& aProgram, TglcShaderObject& aShaderObject,
-                                        TengShaderGenerator& aGenerator, const TengShaderCode& aCode) {
+void TShaderLoader::ShaderObjectCreated(TglcShaderProgram& program, TglcShaderObject& shaderObject,
+                                        TengShaderGenerator& generator, const TengShaderCode& code) {
   std::lock_guard<std::mutex> lock(cacheWrite);
   try {
     IStreamHandlePtr handle;
     if (!VfsManager().CreateFile(CacheFileName(stageCount.load()), handle) || !handle) return;
     stageCount.fetch_add(1);
-    WriteLines(handle->GetStream(), aCode);
+    WriteLines(handle->GetStream(), code);
   } catch (const std::exception&) {
     // The cache only mirrors what was generated; the program does not depend on it.
   }
@@ -76,8 +76,8 @@ TglcLinkedProgramCache& ItemProgramCache() {
   return *cache;
 }
 
-void ShaderLogCallback(const TglcShaderLogSender* aSender, const std::string& aMsg) {
-  ShaderLoader().LogShaderMessage(aSender, aMsg);
+void ShaderLogCallback(const TglcShaderLogSender* sender, const std::string& msg) {
+  ShaderLoader().LogShaderMessage(sender, msg);
 }
 
 }  // namespace tsq

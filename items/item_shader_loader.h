@@ -23,17 +23,17 @@ public:
   // The number of generated stages written to the cache so far.
   static int32_t StageCount();
   // The cache name of the stage with that number.
-  static std::string CacheFileName(int32_t aNumber);
+  static std::string CacheFileName(int32_t number);
 
 protected:
   // Raise "invalid shader class" for a program that is no TShader and "no item assigned" for one
   // without owner; otherwise they ask the owner.
-  void SetGeneratorArgs(TglcShaderProgram& aProgram, TengShaderGenerator& aGenerator) override;
-  void SetUniforms(TglcShaderProgram& aProgram) override;
+  void SetGeneratorArgs(TglcShaderProgram& program, TengShaderGenerator& generator) override;
+  void SetUniforms(TglcShaderProgram& program) override;
   // Writes the stage's lines to the cache when the virtual file system accepts the name; the
   // count grows only then. A cache that cannot be written is no error.
-  void ShaderObjectCreated(TglcShaderProgram& aProgram, TglcShaderObject& aShaderObject,
-                           TengShaderGenerator& aGenerator, const TengShaderCode& aCode) override;
+  void ShaderObjectCreated(TglcShaderProgram& program, TglcShaderObject& shaderObject,
+                           TengShaderGenerator& generator, const TengShaderCode& code) override;
 };
 
 // Made on the first call, also when two threads make that call at the same moment; freed when

@@ -8,14 +8,14 @@ namespace tsq {
 // Every bound is computed in double and only then stored as a float, so that 1 - 0.001 is the
 // float nearest to 0.999.
 
-void TLevelFilter::SetLow(float aValue) {
-  double value = aValue;
+void TLevelFilter::SetLow(float level) {
+  double value = level;
   if (value >= High()) value = double{High()} - kGap;
   SetBound(low_, static_cast<float>(value));
 }
 
-void TLevelFilter::SetHigh(float aValue) {
-  double value = aValue;
+void TLevelFilter::SetHigh(float level) {
+  double value = level;
   if (value <= Low()) value = double{Low()} + kGap;
   SetBound(high_, static_cast<float>(value));
 }
@@ -24,31 +24,31 @@ double TLevelFilter::MiddlePlace() const {
   return (double{Middle()} - Low()) / (double{High()} - Low());
 }
 
-void TLevelFilter::SetBound(std::atomic<float>& aBound, float aValue) {
-  if (aValue == aBound.load()) return;
+void TLevelFilter::SetBound(std::atomic<float>& bound, float level) {
+  if (level == bound.load()) return;
   WithUpdate(ipSettings, [&] {
     const double place = MiddlePlace();
-    aBound.store(aValue);
+    bound.store(level);
     InvalidateUniforms();
     SetMiddle(static_cast<float>(place * (double{High()} - Low()) + Low()));
   });
 }
 
-void TLevelFilter::SetMiddle(float aValue) {
-  float value = aValue;
+void TLevelFilter::SetMiddle(float level) {
+  float value = level;
   if (value < Low()) value = Low();
   if (value > High()) value = High();
   SetFloatSetting(middle_, value);
 }
 
-void TLevelFilter::SetOutputMin(float aValue) {
-  double value = aValue;
+void TLevelFilter::SetOutputMin(float level) {
+  double value = level;
   if (value > OutputMax()) value = double{OutputMax()} - kGap;
   SetFloatSetting(outputMin_, static_cast<float>(value));
 }
 
-void TLevelFilter::SetOutputMax(float aValue) {
-  double value = aValue;
+void TLevelFilter::SetOutputMax(float level) {
+  double value = level;
   if (value < OutputMin()) value = double{OutputMin()} + kGap;
   SetFloatSetting(outputMax_, static_cast<float>(value));
 }

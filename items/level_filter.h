@@ -22,11 +22,11 @@ public:
   float OutputMin() const { return outputMin_.load(); }
   float OutputMax() const { return outputMax_.load(); }
   // Low and High keep the middle at its relative place between them.
-  void SetLow(float aValue);
-  void SetHigh(float aValue);
-  void SetMiddle(float aValue);
-  void SetOutputMin(float aValue);
-  void SetOutputMax(float aValue);
+  void SetLow(float level);
+  void SetHigh(float level);
+  void SetMiddle(float level);
+  void SetOutputMin(float level);
+  void SetOutputMax(float level);
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;
@@ -42,7 +42,7 @@ private:
   // Where the middle lies between the bounds, in [0, 1] while they are in order.
   double MiddlePlace() const;
   // Moves one bound, then the middle to its old relative place.
-  void SetBound(std::atomic<float>& aBound, float aValue);
+  void SetBound(std::atomic<float>& bound, float level);
 
   // Read by the render thread as it sets the uniforms.
   std::atomic<float> low_{0};

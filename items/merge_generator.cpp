@@ -17,10 +17,10 @@ TMergeGenerator::TMergeGenerator() {
   InvalidateShader();
 }
 
-void TMergeGenerator::SetChannel(TDstChannel aDst, TSrcChannel aSrc) {
-  if (channels_[aDst].load() == aSrc) return;
+void TMergeGenerator::SetChannel(TDstChannel channel, TSrcChannel src) {
+  if (channels_[channel].load() == src) return;
   WithUpdate(ipSettings, [&] {
-    channels_[aDst].store(aSrc);
+    channels_[channel].store(src);
     bool source0 = false, source1 = false;
     for (TDstChannel dst : kDstChannels) {
       source0 = source0 || ReadsSource0(GetChannel(dst));
@@ -32,13 +32,13 @@ void TMergeGenerator::SetChannel(TDstChannel aDst, TSrcChannel aSrc) {
   });
 }
 
-void TMergeGenerator::SetUseTexture0(bool aValue) { SetFlag(useTexture0_, aValue); }
-void TMergeGenerator::SetUseTexture1(bool aValue) { SetFlag(useTexture1_, aValue); }
+void TMergeGenerator::SetUseTexture0(bool value) { SetFlag(useTexture0_, value); }
+void TMergeGenerator::SetUseTexture1(bool value) { SetFlag(useTexture1_, value); }
 
-void TMergeGenerator::SetFlag(std::atomic<bool>& aFlag, bool aValue) {
-  if (aFlag.load() == aValue) return;
+void TMergeGenerator::SetFlag(std::atomic<bool>& flag, bool value) {
+  if (flag.load() == value) return;
   WithUpdate(ipSettings, [&] {
-    aFlag.store(aValue);
+    flag.store(value);
     InvalidateShader();
   });
 }
@@ -80,11 +80,11 @@ void TMergeGenerator::SourcesChanged(TItemProperties properties) {
   });
 }
 
-void TMergeGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("UseTexture0", TengVariant(UseTexture0()));
-  aGenerator.SetProperty("UseTexture1", TengVariant(UseTexture1()));
+void TMergeGenerator::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("UseTexture0", TengVariant(UseTexture0()));
+  generator.SetProperty("UseTexture1", TengVariant(UseTexture1()));
   for (TDstChannel dst : kDstChannels)
-    aGenerator.SetProperty(kDstChannelProperties[dst], TengVariant(kSrcChannelExpressions[GetChannel(dst)]));
+    generator.SetProperty(kDstChannelProperties[dst], TengVariant(kSrcChannelExpressions[GetChannel(dst)]));
 }
 
 void TMergeGenerator::ApplyUniforms() {

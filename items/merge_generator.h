@@ -18,13 +18,13 @@ public:
 
   TMergeGenerator();
 
-  TSrcChannel GetChannel(TDstChannel aDst) const { return channels_[aDst].load(); }
+  TSrcChannel GetChannel(TDstChannel channel) const { return channels_[channel].load(); }
   // A change rebuilds the program.
-  void SetChannel(TDstChannel aDst, TSrcChannel aSrc);
+  void SetChannel(TDstChannel channel, TSrcChannel src);
   bool UseTexture0() const { return useTexture0_.load(); }
   bool UseTexture1() const { return useTexture1_.load(); }
-  void SetUseTexture0(bool aValue);
-  void SetUseTexture1(bool aValue);
+  void SetUseTexture0(bool value);
+  void SetUseTexture1(bool value);
   // The four chosen source channels, as a bit set indexed by TSrcChannel.
   uint32_t GetUsedChannels() const;
   TItem2D* GetFirstSource();
@@ -39,7 +39,7 @@ public:
   void SetSource(int32_t index, TItem2D* item) override;
 
   // Render thread.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   void ApplyUniforms() override;
 
 protected:
@@ -49,7 +49,7 @@ protected:
   void SourcesChanged(TItemProperties properties) override;
 
 private:
-  void SetFlag(std::atomic<bool>& aFlag, bool aValue);
+  void SetFlag(std::atomic<bool>& flag, bool value);
   void AdoptFirstSource();
 
   // Read by the render thread as it generates the program.

@@ -16,13 +16,13 @@ constexpr const char* kAlphaWeightsAlphaKey = "AlphaWeightsAlpha";
 
 }  // namespace
 
-void TMonochromaticGenerator::SetRed(float aValue) { SetUniformSetting(red_, aValue); }
-void TMonochromaticGenerator::SetGreen(float aValue) { SetUniformSetting(green_, aValue); }
-void TMonochromaticGenerator::SetBlue(float aValue) { SetUniformSetting(blue_, aValue); }
-void TMonochromaticGenerator::SetAlpha(float aValue) { SetUniformSetting(alpha_, aValue); }
+void TMonochromaticGenerator::SetRed(float value) { SetUniformSetting(red_, value); }
+void TMonochromaticGenerator::SetGreen(float value) { SetUniformSetting(green_, value); }
+void TMonochromaticGenerator::SetBlue(float value) { SetUniformSetting(blue_, value); }
+void TMonochromaticGenerator::SetAlpha(float value) { SetUniformSetting(alpha_, value); }
 
-void TMonochromaticGenerator::SetAlphaEnabled(bool aValue) {
-  const bool value = aValue && sourceHasAlpha_;
+void TMonochromaticGenerator::SetAlphaEnabled(bool enabled) {
+  const bool value = enabled && sourceHasAlpha_;
   if (value == AlphaEnabled()) return;
   WithUpdate(TItemProperties(), [&] {
     alphaEnabled_.store(value);
@@ -105,8 +105,8 @@ void TMonochromaticGenerator::LoadSettings(TutlMCFSection& section) {
   });
 }
 
-void TMonochromaticGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("HasAlpha", TengVariant(AlphaEnabled()));
+void TMonochromaticGenerator::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("HasAlpha", TengVariant(AlphaEnabled()));
 }
 
 void TMonochromaticGenerator::ApplyUniforms() {

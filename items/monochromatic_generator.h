@@ -27,12 +27,12 @@ public:
   float Alpha() const { return alpha_.load(); }
   bool AlphaEnabled() const { return alphaEnabled_.load(); }
   bool SourceHasAlpha() const { return sourceHasAlpha_; }
-  void SetRed(float aValue);
-  void SetGreen(float aValue);
-  void SetBlue(float aValue);
-  void SetAlpha(float aValue);
+  void SetRed(float value);
+  void SetGreen(float value);
+  void SetBlue(float value);
+  void SetAlpha(float value);
   // Alpha can only be switched on while the source has alpha.
-  void SetAlphaEnabled(bool aValue);
+  void SetAlphaEnabled(bool enabled);
   // Rebuilds the program and picks the luminance format that the alpha switch asks for.
   void UpdateOutputFormat();
 
@@ -42,7 +42,7 @@ public:
   void LoadSettings(TutlMCFSection& section) override;
 
   // Render thread: "HasAlpha" is the alpha switch.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   // Render thread: "uColorWeight" holds the four weights.
   void ApplyUniforms() override;
 

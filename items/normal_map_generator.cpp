@@ -11,18 +11,18 @@
 
 namespace tsq {
 
-void TNormalMapGenerator::SetLevel(float aValue) {
-  if (aValue == level_.load()) return;
+void TNormalMapGenerator::SetLevel(float value) {
+  if (value == level_.load()) return;
   WithUpdate(ipSettings, [&] {
-    level_.store(aValue);
+    level_.store(value);
     InvalidateUniforms();
   });
 }
 
-void TNormalMapGenerator::SetExponential(bool aValue) {
-  if (aValue == exponential_.load()) return;
+void TNormalMapGenerator::SetExponential(bool value) {
+  if (value == exponential_.load()) return;
   WithUpdate(ipSettings, [&] {
-    exponential_.store(aValue);
+    exponential_.store(value);
     InvalidateShader();
   });
 }
@@ -54,9 +54,9 @@ void TNormalMapGenerator::SourcesChanged(TItemProperties properties) {
   });
 }
 
-void TNormalMapGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("HasMask", TengVariant(renderMask_.load() != nullptr));
-  aGenerator.SetProperty("Exponential", TengVariant(Exponential()));
+void TNormalMapGenerator::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("HasMask", TengVariant(renderMask_.load() != nullptr));
+  generator.SetProperty("Exponential", TengVariant(Exponential()));
 }
 
 void TNormalMapGenerator::ApplyUniforms() {

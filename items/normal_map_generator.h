@@ -16,8 +16,8 @@ public:
   float Level() const { return level_.load(); }
   bool Exponential() const { return exponential_.load(); }
   // A new level only sets the uniforms again; the response rebuilds the program.
-  void SetLevel(float aValue);
-  void SetExponential(bool aValue);
+  void SetLevel(float value);
+  void SetExponential(bool value);
 
   std::string GetDescription() const override;
   void SaveSettings(TutlMCFSection& section) override;
@@ -28,7 +28,7 @@ public:
   void SetSource(int32_t index, TItem2D* item) override;
 
   // Render thread.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   void ApplyUniforms() override;
 
 protected:

@@ -15,15 +15,15 @@
 
 namespace tsq {
 
-void TMergeItem::SetLevel(float aValue) {
-  if (aValue == level_) return;
-  level_ = aValue;
+void TMergeItem::SetLevel(float value) {
+  if (value == level_) return;
+  level_ = value;
   if (OnChange) OnChange(this);
 }
 
-void TMergeItem::SetSource(TItem2D* aValue) {
-  if (aValue == source_) return;
-  source_ = aValue;
+void TMergeItem::SetSource(TItem2D* value) {
+  if (value == source_) return;
+  source_ = value;
   if (OnSourceChanged) OnSourceChanged(this);
 }
 
@@ -51,13 +51,13 @@ int32_t TNormalMapMergeGenerator::AddMergeItem() {
 
 TMergeItem& TNormalMapMergeGenerator::CreateMergeItem() { return mergeItems_.Create(); }
 
-void TNormalMapMergeGenerator::DeleteMergeItem(int32_t aIndex) {
-  GetMergeItem(aIndex)->SetSource(nullptr);
+void TNormalMapMergeGenerator::DeleteMergeItem(int32_t index) {
+  GetMergeItem(index)->SetSource(nullptr);
   WithUpdate(ipSettings, [&] {
     // The later items move down one slot: the base's slots move with them, so a later item's
     // source is unlinked from its own slot when it goes.
-    RemoveSource(aIndex);
-    mergeItems_.Erase(aIndex);
+    RemoveSource(index);
+    mergeItems_.Erase(index);
     InvalidateShader();
   });
 }
@@ -82,8 +82,8 @@ void TNormalMapMergeGenerator::SetSource(int32_t index, TItem2D* item) {
   mergeItems_.SetSlotSource(index, item);
 }
 
-void TNormalMapMergeGenerator::MergeItemSourceChanged(TMergeItem* aSender) {
-  TBufferedShaderItem::SetSource(mergeItems_.IndexOf(aSender), aSender->Source());
+void TNormalMapMergeGenerator::MergeItemSourceChanged(TMergeItem* sender) {
+  TBufferedShaderItem::SetSource(mergeItems_.IndexOf(sender), sender->Source());
   PublishMaps();
   WithUpdate(ipSettings, [&] {
     if (TItem2D* first = GetFirstSource()) {
@@ -109,8 +109,8 @@ void TNormalMapMergeGenerator::SourcesChanged(TItemProperties properties) {
   });
 }
 
-void TNormalMapMergeGenerator::ApplyShaderProperties(TengShaderGenerator& aGenerator) {
-  aGenerator.SetProperty("SourceCount", TengVariant(static_cast<int64_t>(PublishedMaps().size())));
+void TNormalMapMergeGenerator::ApplyShaderProperties(TengShaderGenerator& generator) {
+  generator.SetProperty("SourceCount", TengVariant(static_cast<int64_t>(PublishedMaps().size())));
 }
 
 void TNormalMapMergeGenerator::ApplyUniforms() {

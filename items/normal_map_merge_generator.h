@@ -26,8 +26,8 @@ public:
   float Level() const { return level_; }
   TItem2D* Source() const { return source_; }
   // Nothing for the value held (a NaN level is never equal); else store and tell the event.
-  void SetLevel(float aValue);
-  void SetSource(TItem2D* aValue);
+  void SetLevel(float value);
+  void SetSource(TItem2D* value);
 
   TEvent OnChange;
   TEvent OnSourceChanged;
@@ -51,16 +51,16 @@ public:
   // The render context's texture units, asked once for the process (at least 1).
   int32_t MaxSourceCount() const { return maxSourceCount_; }
   // Another limit than the machine's, for a settings form or a test of a smaller machine.
-  void SetMaxSourceCount(int32_t aValue) { maxSourceCount_ = std::max(aValue, 1); }
+  void SetMaxSourceCount(int32_t value) { maxSourceCount_ = std::max(value, 1); }
 
   int32_t GetMergeItemCount() const { return mergeItems_.Count(); }
   // EOutOfRange outside the list.
-  TMergeItem* GetMergeItem(int32_t aIndex) const { return mergeItems_.Get(aIndex); }
+  TMergeItem* GetMergeItem(int32_t index) const { return mergeItems_.Get(index); }
   // -1 at the limit; else a new item's index. Starts no update by itself.
   int32_t AddMergeItem();
   // Checks no limit.
   TMergeItem& CreateMergeItem();
-  void DeleteMergeItem(int32_t aIndex);
+  void DeleteMergeItem(int32_t index);
   TItem2D* GetFirstSource() const { return mergeItems_.FirstSource(); }
 
   std::string GetDescription() const override;
@@ -74,7 +74,7 @@ public:
   void SetSource(int32_t index, TItem2D* item) override;
 
   // Render thread.
-  void ApplyShaderProperties(TengShaderGenerator& aGenerator) override;
+  void ApplyShaderProperties(TengShaderGenerator& generator) override;
   void ApplyUniforms() override;
 
 protected:
@@ -90,8 +90,8 @@ private:
     float level;
   };
 
-  void MergeItemSourceChanged(TMergeItem* aSender);
-  void MergeItemChanged(TMergeItem* aSender);
+  void MergeItemSourceChanged(TMergeItem* sender);
+  void MergeItemChanged(TMergeItem* sender);
   void PublishMaps();
   std::vector<TMap> PublishedMaps() const;
 

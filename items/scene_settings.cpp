@@ -57,21 +57,21 @@ void ForEachLightKey(Light& data, Visit&& visit) {
 
 }  // namespace
 
-void WriteMatrixSettings(TutlMCFSection& aSection, const TGLMatrixf4& aMatrix) {
-  const float* m = aMatrix.Data();
+void WriteMatrixSettings(TutlMCFSection& section, const TGLMatrixf4& matrix) {
+  const float* m = matrix.Data();
   for (int row = 0; row < 4; ++row) {
     const float* r = m + 4 * row;
-    Store(aSection, kMatrixRows[row], Vector4f(r[0], r[1], r[2], r[3]));
+    Store(section, kMatrixRows[row], Vector4f(r[0], r[1], r[2], r[3]));
   }
 }
 
-TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& aSection) {
+TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& section) {
   TGLMatrixf4 result = IdentityMatrix4f;
   float* m = result.Data();
   for (int row = 0; row < 4; ++row) {
     float* r = m + 4 * row;
     TGLVectorf4 value = Vector4f(r[0], r[1], r[2], r[3]);
-    Load(aSection, kMatrixRows[row], value);
+    Load(section, kMatrixRows[row], value);
     r[0] = value.x;
     r[1] = value.y;
     r[2] = value.z;
@@ -80,23 +80,23 @@ TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& aSection) {
   return result;
 }
 
-void WriteMaterialSettings(TutlMCFSection& aSection, const TglcMaterialData& aData) {
-  ForEachMaterialKey(aData, [&](const char* name, const auto& value) { Store(aSection, name, value); });
+void WriteMaterialSettings(TutlMCFSection& section, const TglcMaterialData& data) {
+  ForEachMaterialKey(data, [&](const char* name, const auto& value) { Store(section, name, value); });
 }
 
-TglcMaterialData ReadMaterialSettings(const TutlMCFSection& aSection) {
+TglcMaterialData ReadMaterialSettings(const TutlMCFSection& section) {
   TglcMaterialData result = DefaultMaterialData;
-  ForEachMaterialKey(result, [&](const char* name, auto& value) { Load(aSection, name, value); });
+  ForEachMaterialKey(result, [&](const char* name, auto& value) { Load(section, name, value); });
   return result;
 }
 
-void WriteLightSettings(TutlMCFSection& aSection, const TglcLightData& aData) {
-  ForEachLightKey(aData, [&](const char* name, const auto& value) { Store(aSection, name, value); });
+void WriteLightSettings(TutlMCFSection& section, const TglcLightData& data) {
+  ForEachLightKey(data, [&](const char* name, const auto& value) { Store(section, name, value); });
 }
 
-TglcLightData ReadLightSettings(const TutlMCFSection& aSection) {
+TglcLightData ReadLightSettings(const TutlMCFSection& section) {
   TglcLightData result = DefaultLightData;
-  ForEachLightKey(result, [&](const char* name, auto& value) { Load(aSection, name, value); });
+  ForEachLightKey(result, [&](const char* name, auto& value) { Load(section, name, value); });
   return result;
 }
 

@@ -12,16 +12,16 @@ class TutlMCFSection;
 
 // Rows "AxisX", "AxisY", "AxisZ", "Pos" (elements 0..3, 4..7, 8..11, 12..15); identity rows
 // by default.
-void WriteMatrixSettings(TutlMCFSection& aSection, const TGLMatrixf4& aMatrix);
-TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& aSection);
+void WriteMatrixSettings(TutlMCFSection& section, const TGLMatrixf4& matrix);
+TGLMatrixf4 ReadMatrixSettings(const TutlMCFSection& section);
 
 // "Ambient", "Diffuse", "Specular", "Emission", "Shininess"; DefaultMaterialData by default.
-void WriteMaterialSettings(TutlMCFSection& aSection, const TglcMaterialData& aData);
-TglcMaterialData ReadMaterialSettings(const TutlMCFSection& aSection);
+void WriteMaterialSettings(TutlMCFSection& section, const TglcMaterialData& data);
+TglcMaterialData ReadMaterialSettings(const TutlMCFSection& section);
 
 // "Ambient", "Diffuse", "Specular", "Position", "SpotDirection", "SpotExponent", "SpotCutoff",
 // "ConstantAtt", "LinearAtt", "QuadraticAtt"; DefaultLightData by default.
-void WriteLightSettings(TutlMCFSection& aSection, const TglcLightData& aData);
-TglcLightData ReadLightSettings(const TutlMCFSection& aSection);
+void WriteLightSettings(TutlMCFSection& section, const TglcLightData& data);
+TglcLightData ReadLightSettings(const TutlMCFSection& section);
 
 }  // namespace tsq

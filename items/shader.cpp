@@ -2,6 +2,6 @@
 
 namespace tsq {
 
-TShader::TShader(IShaderOwner* aOwner) : TglcShaderProgram(&ShaderLogCallback), owner_(aOwner) {}
+TShader::TShader(IShaderOwner* owner) : TglcShaderProgram(&ShaderLogCallback), owner_(owner) {}
 
 }  // namespace tsq

@@ -12,7 +12,7 @@ class IShaderOwner;
 
 class TShader : public TglcShaderProgram {
 public:
-  explicit TShader(IShaderOwner* aOwner);
+  explicit TShader(IShaderOwner* owner);
 
   IShaderOwner* Owner() const { return owner_; }
 
@@ -22,6 +22,6 @@ private:
 
 // The log event of every TShader: the shader loader's debug log. Defined with the loader
 // (item_shader_loader.cpp), whose log it is.
-void ShaderLogCallback(const TglcShaderLogSender* aSender, const std::string& aMsg);
+void ShaderLogCallback(const TglcShaderLogSender* sender, const std::string& msg);
 
 }  // namespace tsq

@@ -13,7 +13,7 @@ public:
   static constexpr const char* kGuid = "{1088ECD4-6487-4098-9F76-DC998976C264}";
 
   virtual ~IShaderOwner() = default;
-  virtual void ApplyShaderProperties(TengShaderGenerator& aGenerator) = 0;
+  virtual void ApplyShaderProperties(TengShaderGenerator& generator) = 0;
   // The program is bound while this is called.
   virtual void ApplyUniforms() = 0;
 };

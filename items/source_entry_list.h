@@ -26,20 +26,20 @@ class TSourceEntryList {
 public:
   using TEvent = typename TEntry::TEvent;
 
-  // aKind names the entries in the error of an entry that is not in this list; aOnListChanged
+  // kind names the entries in the error of an entry that is not in this list; onListChanged
   // runs after an entry was made or freed (the owner's copy for the render thread follows).
-  TSourceEntryList(const char* aKind, TEvent aOnSourceChanged, TEvent aOnChange, std::function<void()> aOnListChanged)
-      : kind_(aKind),
-        onSourceChanged_(std::move(aOnSourceChanged)),
-        onChange_(std::move(aOnChange)),
-        onListChanged_(std::move(aOnListChanged)) {}
+  TSourceEntryList(const char* kind, TEvent onSourceChanged, TEvent onChange, std::function<void()> onListChanged)
+      : kind_(kind),
+        onSourceChanged_(std::move(onSourceChanged)),
+        onChange_(std::move(onChange)),
+        onListChanged_(std::move(onListChanged)) {}
 
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
 
   // EOutOfRange outside the list.
-  TEntry* Get(int32_t aIndex) const {
-    if (aIndex < 0 || aIndex >= Count()) throw EOutOfRange(aIndex, 0, Count() - 1);
-    return entries_[static_cast<size_t>(aIndex)].get();
+  TEntry* Get(int32_t index) const {
+    if (index < 0 || index >= Count()) throw EOutOfRange(index, 0, Count() - 1);
+    return entries_[static_cast<size_t>(index)].get();
   }
 
   // Appends an entry with its defaults and the owner's handlers.
@@ -53,15 +53,15 @@ public:
   }
 
   // Frees the entry; the later ones move down by one.
-  void Erase(int32_t aIndex) {
-    Get(aIndex);
-    entries_.erase(entries_.begin() + aIndex);
+  void Erase(int32_t index) {
+    Get(index);
+    entries_.erase(entries_.begin() + index);
     onListChanged_();
   }
 
-  int32_t IndexOf(const TEntry* aEntry) const {
+  int32_t IndexOf(const TEntry* entry) const {
     for (size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].get() == aEntry) return static_cast<int32_t>(i);
+      if (entries_[i].get() == entry) return static_cast<int32_t>(i);
     throw EInvalidOperation(std::string(kind_) + " of another generator");
   }
 
@@ -73,29 +73,29 @@ public:
   }
 
   // The slots an entry list can name: its entries and the "new Source" slot after them.
-  void CheckSlot(int32_t aIndex) const {
-    if (aIndex < 0 || aIndex > Count()) throw EOutOfRange(aIndex, 0, Count());
+  void CheckSlot(int32_t index) const {
+    if (index < 0 || index > Count()) throw EOutOfRange(index, 0, Count());
   }
 
-  std::string SlotName(int32_t aIndex) const {
-    CheckSlot(aIndex);
-    if (aIndex == Count()) return "new Source";
-    return Format("Source %d", aIndex + 1);
+  std::string SlotName(int32_t index) const {
+    CheckSlot(index);
+    if (index == Count()) return "new Source";
+    return Format("Source %d", index + 1);
   }
 
-  TItem2D* SlotSource(int32_t aIndex) const {
-    CheckSlot(aIndex);
-    if (aIndex == Count()) return nullptr;
-    return entries_[static_cast<size_t>(aIndex)]->Source();
+  TItem2D* SlotSource(int32_t index) const {
+    CheckSlot(index);
+    if (index == Count()) return nullptr;
+    return entries_[static_cast<size_t>(index)]->Source();
   }
 
   // The "new Source" slot makes an entry for the source; any other slot's entry takes it.
-  void SetSlotSource(int32_t aIndex, TItem2D* aItem) {
-    CheckSlot(aIndex);
-    if (aIndex == Count())
-      Create().SetSource(aItem);
+  void SetSlotSource(int32_t index, TItem2D* item) {
+    CheckSlot(index);
+    if (index == Count())
+      Create().SetSource(item);
     else
-      entries_[static_cast<size_t>(aIndex)]->SetSource(aItem);
+      entries_[static_cast<size_t>(index)]->SetSource(item);
   }
 
   // One sub-section per entry: Items.Item0000, Items.Item0001 and so on.

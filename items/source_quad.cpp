@@ -7,16 +7,16 @@
 
 namespace tsq {
 
-void RenderSourceQuad(const TItem2D* aSource) {
-  if (aSource) RenderProgramQuad(aSource);
+void RenderSourceQuad(const TItem2D* source) {
+  if (source) RenderProgramQuad(source);
 }
 
-void RenderProgramQuad(const TItem2D* aSource) {
+void RenderProgramQuad(const TItem2D* source) {
   BeginUnitOrtho();
   ClearColorBuffer();
   gl::glColor4f(1, 1, 1, 1);
   gl::glDisable(GL_DEPTH_TEST);
-  BindSourceTexture(aSource);
+  BindSourceTexture(source);
   RenderScreenQuad();
   UnbindItemTexture();
   EndUnitOrtho();

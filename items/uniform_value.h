@@ -9,10 +9,10 @@ namespace tsq {
 
 constexpr float kUniformValueLimit = 1e6f;
 
-// NaN becomes aDefault (the setting's neutral value); anything else is held within the limit.
-inline float UniformValue(float aValue, float aDefault) {
-  if (std::isnan(aValue)) return aDefault;
-  return std::clamp(aValue, -kUniformValueLimit, kUniformValueLimit);
+// NaN becomes defaultValue (the setting's neutral value); anything else is held within the limit.
+inline float UniformValue(float value, float defaultValue) {
+  if (std::isnan(value)) return defaultValue;
+  return std::clamp(value, -kUniformValueLimit, kUniformValueLimit);
 }
 
 }  // namespace tsq

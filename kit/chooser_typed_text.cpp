@@ -43,6 +43,17 @@ void RememberUserText(GtkEditable* entry, gpointer) {
     g_object_set_data_full(G_OBJECT(entry), kUserText, g_strdup(gtk_entry_get_text(GTK_ENTRY(entry))), g_free);
 }
 
+// Whether the entry still holds what the user typed, with the caret after it: GTK's completion
+// adds to the typed text and selects what it added, so that the next key goes on from there. A
+// preselected name that merely begins with the typed text ("b" typed, then "bricks.png" written
+// over it) leaves the caret in front of the name, where the next keys would land before it.
+bool HoldsUserTextToGoOn(GtkWidget* entry, const char* typed) {
+  const char* text = gtk_entry_get_text(GTK_ENTRY(entry));
+  if (g_strcmp0(text, typed) == 0) return true;  // the caret is where the user put it
+  if (!g_str_has_prefix(text, typed)) return false;
+  return gtk_editable_get_position(GTK_EDITABLE(entry)) >= g_utf8_strlen(typed, -1);
+}
+
 // What the user typed stands: it is never selected as a name GTK offers (the chooser's file is
 // the typed one then), and put back where GTK, preselecting on its own, wrote over it. GTK's
 // completion only adds to the typed text, and what it adds stays; a file the user clicks in the
@@ -50,7 +61,7 @@ void RememberUserText(GtkEditable* entry, gpointer) {
 bool KeepUserText(GtkWidget* entry) {
   const auto* typed = static_cast<const char*>(g_object_get_data(G_OBJECT(entry), kUserText));
   if (typed == nullptr || *typed == '\0') return false;
-  if (g_str_has_prefix(gtk_entry_get_text(GTK_ENTRY(entry)), typed)) return true;
+  if (HoldsUserTextToGoOn(entry, typed)) return true;
   if (HandlingUserInputIn(entry)) return false;
   const std::string text = typed;  // setting the text rewrites the remembered one
   gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());

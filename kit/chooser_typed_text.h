@@ -4,8 +4,9 @@
 // selected instead, as the save chooser selects the name it offers: what the user types replaces
 // it. The chooser preselects once it has read its folder (the file chosen last, or the first it
 // lists), and writes the name over whatever stands in the entry then: a user who began to type
-// before would lose the start of the path ("/" first) and go on typing after a file's name. What
-// the user typed is kept, and put back over such a preselection.
+// before would lose the start of the path ("/" first) and go on typing after a file's name, or in
+// front of one that begins with the letters typed. What the user typed is kept, and put back over
+// such a preselection.
 #include "kit/file_dialog_request.h"
 
 typedef struct _GtkFileChooser GtkFileChooser;

@@ -16,8 +16,8 @@ std::string TengShaderPartCall::ArgumentsText() const {
 
 std::string TengShaderPartCall::GetText() const { return "{" + GetTokenName() + " " + Name + ArgumentsText() + "}"; }
 
-void TengShaderPartCall::AddArgument(const TengTokenParameterList& aParams, int32_t aIndex) {
-  const TengTokenParameter& p = aParams[static_cast<size_t>(aIndex)];
+void TengShaderPartCall::AddArgument(const TengTokenParameterList& params, int32_t index) {
+  const TengTokenParameter& p = params[static_cast<size_t>(index)];
   if (p.Quoted) {
     Args.push_back({p.Name, nullptr});
     return;
@@ -28,36 +28,36 @@ void TengShaderPartCall::AddArgument(const TengTokenParameterList& aParams, int3
   Args.push_back({p.Name, pair});
 }
 
-std::string TengShaderPartCall::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams, true);
-  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
-  Name = aParams[1].Name;
+std::string TengShaderPartCall::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params, true);
+  if (params.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  Name = params[1].Name;
   if (!IsValidIdentifier(Name))
-    throw EengInvalidIdentifier(Name, aParams[1].Line, aParams[1].Col, aParams.Filename, this);
+    throw EengInvalidIdentifier(Name, params[1].Line, params[1].Col, params.Filename, this);
   Args.clear();
-  for (int32_t i = 2; i < aParams.Count(); ++i) AddArgument(aParams, i);
+  for (int32_t i = 2; i < params.Count(); ++i) AddArgument(params, i);
   return {};
 }
 
-void TengShaderPartCall::GenerateCall(TengShaderGeneratorArgs& aArgs, TengShaderPartProc* aProc,
-                                      const std::vector<std::string>& aTexts, TengGenerateFlags aFlags) {
-  bool inlines = aProc->IsInline || aFlags.Contains(TengGenerateFlag::gfGenerateInlineCode);
-  if (inlines && aArgs.IsInlining(aProc))
-    throw EengShaderPart("recursive inline call of " + QuotedInput(aProc->Name) + " never ends", this);
-  TengProcParamsGuard params(aArgs, &aTexts, this);
-  TengFlagsGuard flags(aArgs, aFlags);
-  aProc->GenerateCodeIntern(aArgs);
+void TengShaderPartCall::GenerateCall(TengShaderGeneratorArgs& args, TengShaderPartProc* proc,
+                                      const std::vector<std::string>& texts, TengGenerateFlags generateFlags) {
+  bool inlines = proc->IsInline || generateFlags.Contains(TengGenerateFlag::gfGenerateInlineCode);
+  if (inlines && args.IsInlining(proc))
+    throw EengShaderPart("recursive inline call of " + QuotedInput(proc->Name) + " never ends", this);
+  TengProcParamsGuard params(args, &texts, this);
+  TengFlagsGuard flags(args, generateFlags);
+  proc->GenerateCodeIntern(args);
 }
 
-void TengShaderPartCall::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+void TengShaderPartCall::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
   using G = TengGenerateFlag;
-  aArgs.AddToken(GetTokenName());
-  const TengSearchResults& results = aArgs.FindCalledProcs(Name, this);
+  args.AddToken(GetTokenName());
+  const TengSearchResults& results = args.FindCalledProcs(Name, this);
   auto* proc = static_cast<TengShaderPartProc*>(CheckSearchResult(this, Name, results, kWarnDuplicates | kRaiseNotFound));
   std::vector<std::string> texts;
   for (const TengCallArgument& a : Args) texts.push_back(a.Text);
-  GenerateCall(aArgs, proc, texts,
-               aArgs.Flags() - TengGenerateFlags{G::gfGenerateProcedureCode, G::gfGenerateInlineCode} +
+  GenerateCall(args, proc, texts,
+               args.Flags() - TengGenerateFlags{G::gfGenerateProcedureCode, G::gfGenerateInlineCode} +
                    TengGenerateFlags{G::gfGenerateProcedureCall});
 }
 

@@ -25,20 +25,20 @@ class TengShaderPartCall : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Name;
   std::vector<TengCallArgument> Args;
 
 protected:
-  // Appends the argument at aParams[aIndex]: quoted as text, unquoted as a property or static.
-  void AddArgument(const TengTokenParameterList& aParams, int32_t aIndex);
+  // Appends the argument at params[index]: quoted as text, unquoted as a property or static.
+  void AddArgument(const TengTokenParameterList& params, int32_t index);
   std::string ArgumentsText() const;
-  // Generates aProc in call mode with the given arguments and flags, refusing an inline
+  // Generates proc in call mode with the given arguments and flags, refusing an inline
   // procedure that is being inlined already.
-  void GenerateCall(TengShaderGeneratorArgs& aArgs, TengShaderPartProc* aProc, const std::vector<std::string>& aTexts,
-                    TengGenerateFlags aFlags);
+  void GenerateCall(TengShaderGeneratorArgs& args, TengShaderPartProc* proc, const std::vector<std::string>& texts,
+                    TengGenerateFlags generateFlags);
 };
 
 }  // namespace tsq

@@ -5,16 +5,16 @@
 
 namespace tsq {
 
-void TengClassIndex::Add(const std::string& aName, TengShaderPartClass* aClass) { byName_[aName].push_back(aClass); }
+void TengClassIndex::Add(const std::string& name, TengShaderPartClass* classPart) { byName_[name].push_back(classPart); }
 
-const std::vector<TengShaderPartClass*>* TengClassIndex::Find(const std::string& aName) const {
-  auto it = byName_.find(aName);
+const std::vector<TengShaderPartClass*>* TengClassIndex::Find(const std::string& name) const {
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : &it->second;
 }
 
-bool TengClassIndex::SeenFrom(const TengShaderPart& aClass, const TengShaderPart& aFile) {
-  const TengShaderPart* file = aClass.Parent();
-  while (file != &aFile) {
+bool TengClassIndex::SeenFrom(const TengShaderPart& classPart, const TengShaderPart& searchedFile) {
+  const TengShaderPart* file = classPart.Parent();
+  while (file != &searchedFile) {
     // Up through an $INCLUDE that stands directly in its file; a scope around it hides it.
     const TengShaderPart* include = file->Parent();
     if (!PartClassOf<TengShaderPartInclude>().IsInstance(include)) return false;

@@ -20,20 +20,20 @@ class TengShaderPartClass;
 class TengClassIndex {
 public:
   // A class that stands directly in a file, under its name.
-  void Add(const std::string& aName, TengShaderPartClass* aClass);
+  void Add(const std::string& name, TengShaderPartClass* classPart);
   // The classes of that name, in the order of the parse; nil when there are none.
-  const std::vector<TengShaderPartClass*>* Find(const std::string& aName) const;
-  // Any class of the load, wherever it stands, and whether one of them bears aName.
-  void AddName(const std::string& aName) { names_.insert(aName); }
-  bool HasName(const std::string& aName) const { return names_.count(aName) > 0; }
+  const std::vector<TengShaderPartClass*>* Find(const std::string& name) const;
+  // Any class of the load, wherever it stands, and whether one of them bears name.
+  void AddName(const std::string& name) { names_.insert(name); }
+  bool HasName(const std::string& name) const { return names_.count(name) > 0; }
   void Clear() {
     byName_.clear();
     names_.clear();
   }
 
-  // Whether a class of the index is met by a search through the shader file aFile: it stands in
-  // aFile or in a file included there, outside every scope, at any depth of such includes.
-  static bool SeenFrom(const TengShaderPart& aClass, const TengShaderPart& aFile);
+  // Whether a class of the index is met by a search through the shader file searchedFile: it stands in
+  // searchedFile or in a file included there, outside every scope, at any depth of such includes.
+  static bool SeenFrom(const TengShaderPart& classPart, const TengShaderPart& searchedFile);
 
 private:
   std::unordered_map<std::string, std::vector<TengShaderPartClass*>> byName_;

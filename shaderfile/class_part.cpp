@@ -10,10 +10,10 @@
 
 namespace tsq {
 
-void TengShaderPartClass::Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent) {
-  if (aParent->HasParent(PartClassOf<TengShaderPartClass>(), true))
+void TengShaderPartClass::Validate(TengParseArgs& parseArgs, TengShaderPart* parent) {
+  if (parent->HasParent(PartClassOf<TengShaderPartClass>(), true))
     throw EengShaderPart("token " + std::string(kTokenName) + " is not allowed in " + std::string(kTokenName),
-                         aParseArgs.Line(), aParseArgs.Col(), aParseArgs.Filename(), aParent);
+                         parseArgs.Line(), parseArgs.Col(), parseArgs.Filename(), parent);
 }
 
 std::string TengShaderPartClass::GetText() const {
@@ -29,22 +29,22 @@ std::vector<TengShaderPart*> TengShaderPartClass::ParentClassParts() const {
   return std::vector<TengShaderPart*>(Parents.begin(), Parents.end());
 }
 
-std::string TengShaderPartClass::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
-  if (!IsValidIdentifier(aParams[1].Name)) throw EengInvalidIdentifier(aParams[1].Name, this);
-  Name = aParams[1].Name;
-  if (aParams.Count() > 2) {
-    if (aParams.Count() < 4) throw EengInvalidParamterCount(GetTokenName(), 4, -1, this);
-    const TengTokenParameter& extends = aParams[2];
+std::string TengShaderPartClass::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  if (!IsValidIdentifier(params[1].Name)) throw EengInvalidIdentifier(params[1].Name, this);
+  Name = params[1].Name;
+  if (params.Count() > 2) {
+    if (params.Count() < 4) throw EengInvalidParamterCount(GetTokenName(), 4, -1, this);
+    const TengTokenParameter& extends = params[2];
     if (extends.Name != "$EXTENDS")
       throw EengInvalidParamter(extends.Name, "$EXTENDS", extends.Line, extends.Col, GetFilename(), this);
     Extends.clear();
-    for (size_t i = 3; i < aParams.size(); ++i) Extends.push_back(aParams[i].Name);
+    for (size_t i = 3; i < params.size(); ++i) Extends.push_back(params[i].Name);
   }
   UpdateInherited();
-  std::string token = TengShaderGenerator::ParseIntern(aParseArgs, aParams);
-  return CheckEndToken(token, aParseArgs, this);
+  std::string token = TengShaderGenerator::ParseIntern(parseArgs, params);
+  return CheckEndToken(token, parseArgs, this);
 }
 
 void TengShaderPartClass::UpdateInherited() {
@@ -62,17 +62,17 @@ void TengShaderPartClass::UpdateInherited() {
   if (TengLoadState* load = LoadState()) load->ClassIndex().AddName(Name);
 }
 
-TengSearchResults TengShaderPartClass::IndexedClasses(const TengShaderPart& aFile, const std::string& aName) {
+TengSearchResults TengShaderPartClass::IndexedClasses(const TengShaderPart& file, const std::string& name) {
   TengSearchResults named;
-  const auto* classes = aFile.LoadState()->ClassIndex().Find(aName);
+  const auto* classes = file.LoadState()->ClassIndex().Find(name);
   ChargeInheritedSearch(classes != nullptr ? static_cast<int64_t>(classes->size()) + 1 : 1);
   if (classes != nullptr)
     for (TengShaderPartClass* c : *classes)
-      if (c != this && TengClassIndex::SeenFrom(*c, aFile)) named.push_back(c);
+      if (c != this && TengClassIndex::SeenFrom(*c, file)) named.push_back(c);
   return named;
 }
 
-TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
+TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& name) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.Owner = this;
@@ -86,13 +86,13 @@ TengSearchResults TengShaderPartClass::WalkedClasses(const std::string& aName) {
   ChargeInheritedSearch(static_cast<int64_t>(results.size()) + 1);
   TengSearchResults named;
   for (TengShaderPart* p : results)
-    if (static_cast<TengShaderPartClass*>(p)->Name == aName) named.push_back(p);
+    if (static_cast<TengShaderPartClass*>(p)->Name == name) named.push_back(p);
   return named;
 }
 
-void TengShaderPartClass::ChargeInheritedSearch(int64_t aSteps) {
+void TengShaderPartClass::ChargeInheritedSearch(int64_t steps) {
   // Classes parsed without a file around them belong to no load.
-  if (TengLoadState* load = LoadState()) load->Budget().ChargeInheritedSearch(aSteps, this);
+  if (TengLoadState* load = LoadState()) load->Budget().ChargeInheritedSearch(steps, this);
 }
 
 void TengShaderPartClass::UpdateProperties() {
@@ -108,34 +108,34 @@ void TengShaderPartClass::UpdateProperties() {
     AddProperty(static_cast<TengShaderPartProperty*>(*it), true);
 }
 
-void TengShaderPartClass::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  if (aArgs.Generator() != this) {
-    aArgs.AddToken(GetTokenName()).AddToken("$END");
+void TengShaderPartClass::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  if (args.Generator() != this) {
+    args.AddToken(GetTokenName()).AddToken("$END");
     return;
   }
   std::set<const TengShaderPartClass*> done{this};
-  GenerateWithParents(aArgs, done);
+  GenerateWithParents(args, done);
 }
 
-void TengShaderPartClass::GenerateWithParents(TengShaderGeneratorArgs& aArgs,
-                                              std::set<const TengShaderPartClass*>& aDone) {
+void TengShaderPartClass::GenerateWithParents(TengShaderGeneratorArgs& args,
+                                              std::set<const TengShaderPartClass*>& done) {
   for (TengShaderPartClass* parent : Parents)
-    if (aDone.insert(parent).second) parent->GenerateWithParents(aArgs, aDone);
-  aArgs.BeginBlock(kNoIndent);
-  const TScopeExit endBlock([&] { aArgs.EndBlock(); });
-  TengShaderPartScope::GenerateCodeIntern(aArgs);
+    if (done.insert(parent).second) parent->GenerateWithParents(args, done);
+  args.BeginBlock(kNoIndent);
+  const TScopeExit endBlock([&] { args.EndBlock(); });
+  TengShaderPartScope::GenerateCodeIntern(args);
 }
 
-TengInheritedSearchWalker::TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults)
-    : TengSearchWalker(aResults) {
+TengInheritedSearchWalker::TengInheritedSearchWalker(TengShaderPart* owner, TengSearchResults* results)
+    : TengSearchWalker(results) {
   ResultTypes = {&PartClassOf<TengShaderPartClass>()};
   SearchFlags = {TengSearchFlag::sfSearchInherited, TengSearchFlag::sfIgnoreOwner};
-  Owner = aOwner;
+  Owner = owner;
 }
 
-bool TengInheritedSearchWalker::CheckPart(TengShaderPart* aPart) {
-  if (!TengSearchWalker::CheckPart(aPart)) return false;
-  auto* cls = dynamic_cast<IengClassPart*>(aPart);
+bool TengInheritedSearchWalker::CheckPart(TengShaderPart* part) {
+  if (!TengSearchWalker::CheckPart(part)) return false;
+  auto* cls = dynamic_cast<IengClassPart*>(part);
   return cls != nullptr && cls->ClassPartName() == Name;
 }
 

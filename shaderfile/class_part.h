@@ -16,15 +16,15 @@ class TengShaderPartClass : public TengShaderGenerator, public IengClassPart {
 
 public:
   // Classes cannot be nested, also not through a procedure or a condition inside a class.
-  static void Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent);
+  static void Validate(TengParseArgs& parseArgs, TengShaderPart* parent);
 
   using TengShaderGenerator::TengShaderGenerator;
 
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   // As the run's generator: each ancestor's code once, parents first, then its own. Reached as
   // an ordinary child of another generator it only leaves its token marks.
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
   void UpdateProperties() override;
   // Resolves Extends into Parents.
   void UpdateInherited();
@@ -39,17 +39,17 @@ public:
 private:
   // The earlier classes of that name that the search meets, from the index of this class's file
   // or, for a class in a scope, by walking the tree.
-  TengSearchResults IndexedClasses(const TengShaderPart& aFile, const std::string& aName);
-  TengSearchResults WalkedClasses(const std::string& aName);
-  void ChargeInheritedSearch(int64_t aSteps);
-  void GenerateWithParents(TengShaderGeneratorArgs& aArgs, std::set<const TengShaderPartClass*>& aDone);
+  TengSearchResults IndexedClasses(const TengShaderPart& file, const std::string& name);
+  TengSearchResults WalkedClasses(const std::string& name);
+  void ChargeInheritedSearch(int64_t steps);
+  void GenerateWithParents(TengShaderGeneratorArgs& args, std::set<const TengShaderPartClass*>& done);
 };
 
-// The parent class of an $INHERITED by its name, among the parents of aOwner.
+// The parent class of an $INHERITED by its name, among the parents of owner.
 class TengInheritedSearchWalker : public TengSearchWalker {
 public:
-  TengInheritedSearchWalker(TengShaderPart* aOwner, TengSearchResults* aResults);
-  bool CheckPart(TengShaderPart* aPart) override;
+  TengInheritedSearchWalker(TengShaderPart* owner, TengSearchResults* results);
+  bool CheckPart(TengShaderPart* part) override;
   std::string Name;
 };
 

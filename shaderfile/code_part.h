@@ -27,8 +27,8 @@ enum class TCodePartType : int32_t {
 
 class TCodePart {
 public:
-  TCodePart(TCodePartType aKind, std::string aText, int32_t aIndent = kNoIndent)
-      : Text(std::move(aText)), Indent(aIndent), Kind(aKind) {}
+  TCodePart(TCodePartType kind, std::string text, int32_t indent = kNoIndent)
+      : Text(std::move(text)), Indent(indent), Kind(kind) {}
   // What the piece contributes to the output: a line feed for a line break, nothing for marks.
   std::string GetText() const;
 
@@ -44,11 +44,11 @@ public:
   bool IsEmpty() const { return Items.empty(); }
   int32_t Count() const { return static_cast<int32_t>(Items.size()); }
   // EOutOfRange for an index outside 0 to Count - 1.
-  TCodePart& Item(int32_t aIndex) const;
-  // Moves every piece of aItem, in order, to position aIndex (clamped) of this item.
-  void Merge(TCodeStackItem& aItem, int32_t aIndex);
-  // Lays the pieces out and appends the lines to aCode; the pieces stay.
-  void GenerateCode(TengShaderCode& aCode) const;
+  TCodePart& Item(int32_t index) const;
+  // Moves every piece of item, in order, to position index (clamped) of this item.
+  void Merge(TCodeStackItem& item, int32_t index);
+  // Lays the pieces out and appends the lines to code; the pieces stay.
+  void GenerateCode(TengShaderCode& code) const;
 
   std::vector<TCodePartPtr> Items;
 };
@@ -63,15 +63,15 @@ public:
   }
   int32_t Count() const { return static_cast<int32_t>(lines_.size()); }
   std::string& Last() { return lines_.back().first; }
-  std::string& Line(int32_t aIndex) { return lines_[static_cast<size_t>(aIndex)].first; }
-  int32_t& Depth(int32_t aIndex) { return lines_[static_cast<size_t>(aIndex)].second; }
-  void AddLine(std::string aText, int32_t aDepth) { lines_.emplace_back(std::move(aText), aDepth); }
+  std::string& Line(int32_t index) { return lines_[static_cast<size_t>(index)].first; }
+  int32_t& Depth(int32_t index) { return lines_[static_cast<size_t>(index)].second; }
+  void AddLine(std::string text, int32_t depth) { lines_.emplace_back(std::move(text), depth); }
 
 private:
   std::vector<std::pair<std::string, int32_t>> lines_;
 };
 
 // A text holding nothing but characters up to the space.
-bool IsBlankText(const std::string& aText);
+bool IsBlankText(const std::string& text);
 
 }  // namespace tsq

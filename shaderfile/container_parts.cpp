@@ -10,9 +10,9 @@ namespace tsq {
 
 TengShaderPartCntr::~TengShaderPartCntr() { Clear(); }
 
-TengShaderPart* TengShaderPartCntr::GetChild(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetCount()) throw EOutOfRange(aIndex, 0, GetCount() - 1);
-  return children_[static_cast<size_t>(aIndex)].get();
+TengShaderPart* TengShaderPartCntr::GetChild(int32_t index) const {
+  if (index < 0 || index >= GetCount()) throw EOutOfRange(index, 0, GetCount() - 1);
+  return children_[static_cast<size_t>(index)].get();
 }
 
 std::string TengShaderPartCntr::ChildrenText() const {
@@ -27,59 +27,59 @@ void TengShaderPartCntr::Clear() {
   while (!children_.empty()) children_.pop_back();
 }
 
-TengShaderCodePart* TengShaderPartCntr::AddChild(TengShaderCodePartPtr aPart, bool aPrepend) {
-  TengShaderCodePart* part = aPart.get();
-  if (aPrepend)
-    children_.insert(children_.begin(), std::move(aPart));
+TengShaderCodePart* TengShaderPartCntr::AddChild(TengShaderCodePartPtr child, bool prepend) {
+  TengShaderCodePart* part = child.get();
+  if (prepend)
+    children_.insert(children_.begin(), std::move(child));
   else
-    children_.push_back(std::move(aPart));
+    children_.push_back(std::move(child));
   return part;
 }
 
-std::string TengShaderPartCntr::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+std::string TengShaderPartCntr::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
   std::string result;
   Clear();
-  while (!aParseArgs.IsEOF() && result.empty()) {
+  while (!parseArgs.IsEOF() && result.empty()) {
     auto text = std::make_unique<TengShaderPartText>(this);
-    std::string reason = text->Parse(aParseArgs);
+    std::string reason = text->Parse(parseArgs);
     if (!text->Text.empty()) {
-      ChargePart(aParseArgs);
+      ChargePart(parseArgs);
       AddChild(std::move(text));
     }
-    if (!reason.empty()) result = HandleToken(reason, aParseArgs);
+    if (!reason.empty()) result = HandleToken(reason, parseArgs);
   }
   return result;
 }
 
-std::string TengShaderPartCntr::HandleToken(const std::string& aToken, TengParseArgs& aParseArgs) {
+std::string TengShaderPartCntr::HandleToken(const std::string& token, TengParseArgs& parseArgs) {
   for (const TengShaderPartClassRef* partClass : KeywordTable()) {
-    if (!partClass->CheckToken(aToken)) continue;
-    partClass->Validate(aParseArgs, this);
-    ChargePart(aParseArgs);
+    if (!partClass->CheckToken(token)) continue;
+    partClass->Validate(parseArgs, this);
+    ChargePart(parseArgs);
     TengShaderCodePart* part = AddChild(partClass->Create(this));
-    return part->Parse(aParseArgs);
+    return part->Parse(parseArgs);
   }
-  return aToken;
+  return token;
 }
 
-void TengShaderPartCntr::ChargePart(const TengParseArgs& aParseArgs) {
+void TengShaderPartCntr::ChargePart(const TengParseArgs& parseArgs) {
   // Parts parsed without a file around them belong to no load.
-  if (TengLoadState* load = LoadState()) load->Budget().ChargePart(aParseArgs, this);
+  if (TengLoadState* load = LoadState()) load->Budget().ChargePart(parseArgs, this);
 }
 
-void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& aArgs) {
+void TengShaderPartCntr::GenerateChildren(TengShaderGeneratorArgs& args) {
   std::string token = GetTokenName();
-  aArgs.AddToken(token.empty() ? std::string(ClassName()) : token);
-  const TScopeExit endToken([&] { aArgs.AddToken("$END"); });
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->GenerateCodeIntern(aArgs);
+  args.AddToken(token.empty() ? std::string(ClassName()) : token);
+  const TScopeExit endToken([&] { args.AddToken("$END"); });
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->GenerateCodeIntern(args);
 }
 
-void TengShaderPartCntr::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) { GenerateChildren(aArgs); }
+void TengShaderPartCntr::GenerateCodeIntern(TengShaderGeneratorArgs& args) { GenerateChildren(args); }
 
-void TengShaderPartScope::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  aArgs.BeginBlock(kNoIndent);
-  const TScopeExit endBlock([&] { aArgs.EndBlock(); });
-  TengShaderPartCntr::GenerateCodeIntern(aArgs);
+void TengShaderPartScope::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  args.BeginBlock(kNoIndent);
+  const TScopeExit endBlock([&] { args.EndBlock(); });
+  TengShaderPartCntr::GenerateCodeIntern(args);
 }
 
 }  // namespace tsq

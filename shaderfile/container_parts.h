@@ -17,25 +17,25 @@ public:
   ~TengShaderPartCntr() override;
 
   int32_t GetCount() const override { return static_cast<int32_t>(children_.size()); }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
   // Frees every child, the last first.
   virtual void Clear();
 
-  TengShaderCodePart* AddChild(TengShaderCodePartPtr aPart, bool aPrepend = false);
-  // Makes, adds and parses the part for aToken; aToken itself when no keyword class takes it.
-  std::string HandleToken(const std::string& aToken, TengParseArgs& aParseArgs);
+  TengShaderCodePart* AddChild(TengShaderCodePartPtr child, bool prepend = false);
+  // Makes, adds and parses the part for token; token itself when no keyword class takes it.
+  std::string HandleToken(const std::string& token, TengParseArgs& parseArgs);
   const std::vector<TengShaderCodePartPtr>& Children() const { return children_; }
 
 protected:
   // Counts a child about to be made against the load's budget (load_budget.h).
-  void ChargePart(const TengParseArgs& aParseArgs);
+  void ChargePart(const TengParseArgs& parseArgs);
   // The children's texts in order.
   std::string ChildrenText() const;
   // Token mark, every child, "$END" mark (also when a child raised).
-  void GenerateChildren(TengShaderGeneratorArgs& aArgs);
+  void GenerateChildren(TengShaderGeneratorArgs& args);
 
 private:
   std::vector<TengShaderCodePartPtr> children_;
@@ -47,7 +47,7 @@ class TengShaderPartScope : public TengShaderPartCntr {
 
 public:
   using TengShaderPartCntr::TengShaderPartCntr;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 };
 
 // The keyword part classes in the order in which containers try them.

@@ -31,23 +31,23 @@ constexpr char kQuote = '"';
 
 }  // namespace
 
-const char* OperatorName(TengExpressionUnaryOperator aOperator) { return kUnaryOperators[static_cast<int>(aOperator)].name; }
-const char* OperatorName(TengExpressionBinaryOperator aOperator) { return kBinaryOperators[static_cast<int>(aOperator)].name; }
-int32_t OperatorWeight(TengExpressionBinaryOperator aOperator) { return kBinaryOperators[static_cast<int>(aOperator)].weight; }
+const char* OperatorName(TengExpressionUnaryOperator op) { return kUnaryOperators[static_cast<int>(op)].name; }
+const char* OperatorName(TengExpressionBinaryOperator op) { return kBinaryOperators[static_cast<int>(op)].name; }
+int32_t OperatorWeight(TengExpressionBinaryOperator op) { return kBinaryOperators[static_cast<int>(op)].weight; }
 
-TengShaderPart* TengExpressionGroup::GetChild(int32_t aIndex) const {
-  if (aIndex != 0) throw EengOutOfRange(0, 0, aIndex, this);
+TengShaderPart* TengExpressionGroup::GetChild(int32_t index) const {
+  if (index != 0) throw EengOutOfRange(0, 0, index, this);
   return Item.get();
 }
 
-TengShaderPart* TengExpressionUnaryOperation::GetChild(int32_t aIndex) const {
-  if (aIndex != 0) throw EengOutOfRange(0, 0, aIndex, this);
+TengShaderPart* TengExpressionUnaryOperation::GetChild(int32_t index) const {
+  if (index != 0) throw EengOutOfRange(0, 0, index, this);
   return Item.get();
 }
 
-TengExpressionItemPtr TengExpressionUnaryOperation::SetFirstItem(TengExpressionItemPtr aItem) {
-  std::swap(Item, aItem);
-  return aItem;
+TengExpressionItemPtr TengExpressionUnaryOperation::SetFirstItem(TengExpressionItemPtr item) {
+  std::swap(Item, item);
+  return item;
 }
 
 std::string TengExpressionUnaryOperation::GetText() const {
@@ -68,20 +68,20 @@ TengVariant TengExpressionUnaryOperation::GetValue() const {
   }
 }
 
-TengShaderPart* TengExpressionBinaryOperation::GetChild(int32_t aIndex) const {
-  if (aIndex == 0) return First.get();
-  if (aIndex == 1) return Second.get();
-  throw EengOutOfRange(0, 1, aIndex, this);
+TengShaderPart* TengExpressionBinaryOperation::GetChild(int32_t index) const {
+  if (index == 0) return First.get();
+  if (index == 1) return Second.get();
+  throw EengOutOfRange(0, 1, index, this);
 }
 
-TengExpressionItemPtr TengExpressionBinaryOperation::SetFirstItem(TengExpressionItemPtr aItem) {
-  std::swap(First, aItem);
-  return aItem;
+TengExpressionItemPtr TengExpressionBinaryOperation::SetFirstItem(TengExpressionItemPtr item) {
+  std::swap(First, item);
+  return item;
 }
 
-TengExpressionItemPtr TengExpressionBinaryOperation::SetSecondItem(TengExpressionItemPtr aItem) {
-  std::swap(Second, aItem);
-  return aItem;
+TengExpressionItemPtr TengExpressionBinaryOperation::SetSecondItem(TengExpressionItemPtr item) {
+  std::swap(Second, item);
+  return item;
 }
 
 std::string TengExpressionBinaryOperation::GetText() const {
@@ -136,8 +136,8 @@ constexpr unsigned kNextKinds = kBinary | kGroupEnd;
 
 class TExpressionParser {
 public:
-  TExpressionParser(TengShaderPart* aPart, const TengTokenParameterList& aParams, int32_t aFirstIndex)
-      : part_(aPart), params_(aParams), index_(aFirstIndex - 1) {}
+  TExpressionParser(TengShaderPart* part, const TengTokenParameterList& params, int32_t firstIndex)
+      : part_(part), params_(params), index_(firstIndex - 1) {}
 
   TengExpressionItemPtr Run() {
     if (params_.Count() - (index_ + 1) > kMaxExpressionParameters)
@@ -158,43 +158,43 @@ private:
     return root;
   }
 
-  [[noreturn]] void Unexpected(const std::string& aWhat, const TengTokenParameter& aParam) const {
-    throw EengExpression(aWhat + " " + QuotedInput(aParam.Name), aParam.Line, aParam.Col, params_.Filename, part_);
+  [[noreturn]] void Unexpected(const std::string& what, const TengTokenParameter& param) const {
+    throw EengExpression(what + " " + QuotedInput(param.Name), param.Line, param.Col, params_.Filename, part_);
   }
 
   // Nested groups and operands of unary operations recurse: counted against the nesting limit.
   struct TDepth {
-    TDepth(TExpressionParser& aParser, const TengTokenParameter& aParam) : parser(aParser) {
+    TDepth(TExpressionParser& owner, const TengTokenParameter& param) : parser(owner) {
       if (++parser.depth_ > kMaxExpressionNesting)
         throw EengExpression(Format("expression nested too deeply (more than %d levels)", kMaxExpressionNesting),
-                             aParam.Line, aParam.Col, parser.params_.Filename, parser.part_);
+                             param.Line, param.Col, parser.params_.Filename, parser.part_);
     }
     ~TDepth() { --parser.depth_; }
     TExpressionParser& parser;
   };
 
-  TengExpressionItemPtr ReadItem(unsigned aAllowed) {
+  TengExpressionItemPtr ReadItem(unsigned allowed) {
     ++index_;
     if (index_ >= params_.Count()) {
-      if (!(aAllowed & kGroupEnd)) throw EengExpression("unexpected end", 0, 0, params_.Filename, part_);
+      if (!(allowed & kGroupEnd)) throw EengExpression("unexpected end", 0, 0, params_.Filename, part_);
       return nullptr;
     }
     const TengTokenParameter& p = params_[static_cast<size_t>(index_)];
     if (!p.Quoted && p.Name == "(") {
-      if (!(aAllowed & kGroupBegin)) Unexpected("unexpected", p);
+      if (!(allowed & kGroupBegin)) Unexpected("unexpected", p);
       TDepth depth(*this, p);
       auto group = std::make_unique<TengExpressionGroup>(p.Line, p.Col);
       group->Item = Level();
       return group;
     }
     if (!p.Quoted && p.Name == ")") {
-      if (!(aAllowed & kGroupEnd)) Unexpected("unexpected", p);
+      if (!(allowed & kGroupEnd)) Unexpected("unexpected", p);
       return nullptr;
     }
     if (!p.Quoted)
       for (int op = 0; op < 2; ++op)
         if (p.Name == kUnaryOperators[op].name) {
-          if (!(aAllowed & kUnary)) Unexpected("unexpected operation:", p);
+          if (!(allowed & kUnary)) Unexpected("unexpected operation:", p);
           TDepth depth(*this, p);
           auto unary =
               std::make_unique<TengExpressionUnaryOperation>(static_cast<TengExpressionUnaryOperator>(op), p.Line, p.Col);
@@ -204,7 +204,7 @@ private:
     if (!p.Quoted)
       for (int op = 0; op < 16; ++op)
         if (p.Name == kBinaryOperators[op].name) {
-          if (!(aAllowed & kBinary)) Unexpected("unexpected operation:", p);
+          if (!(allowed & kBinary)) Unexpected("unexpected operation:", p);
           auto binary = std::make_unique<TengExpressionBinaryOperation>(static_cast<TengExpressionBinaryOperator>(op),
                                                                         p.Line, p.Col);
           binary->Second = ReadItem(kFirstKinds);
@@ -213,10 +213,10 @@ private:
     if (!IsValidIdentifier(p.Name))
       throw EengExpression("invalid parameter: " + QuotedInput(p.Name), p.Line, p.Col, params_.Filename, part_);
     if (p.Quoted) {
-      if (!(aAllowed & kValue)) Unexpected("unexpected value:", p);
+      if (!(allowed & kValue)) Unexpected("unexpected value:", p);
       return std::make_unique<TengExpressionValue>(p.Name, p.Line, p.Col);
     }
-    if (!(aAllowed & kVariable)) Unexpected("unexpected variable:", p);
+    if (!(allowed & kVariable)) Unexpected("unexpected variable:", p);
     TengShaderPartKeyValuePair* pair = FindKeyValuePair(
         part_, p.Name, {&PartClassOf<TengShaderPartProperty>(), &PartClassOf<TengShaderPartStatic>()},
         {TengSearchFlag::sfSearchChildren, TengSearchFlag::sfSearchParents, TengSearchFlag::sfSearchInherited}, part_,
@@ -224,24 +224,24 @@ private:
     return std::make_unique<TengExpressionVariable>(p.Name, pair, p.Line, p.Col);
   }
 
-  TengExpressionItemPtr Merge(TengExpressionItemPtr aRoot, TengExpressionItemPtr aItem) {
-    if (!aRoot) return aItem;
-    if (!aItem) return aRoot;
-    auto* root = dynamic_cast<TengExpressionOperation*>(aRoot.get());
-    auto* item = dynamic_cast<TengExpressionOperation*>(aItem.get());
+  TengExpressionItemPtr Merge(TengExpressionItemPtr rootItem, TengExpressionItemPtr nextItem) {
+    if (!rootItem) return nextItem;
+    if (!nextItem) return rootItem;
+    auto* root = dynamic_cast<TengExpressionOperation*>(rootItem.get());
+    auto* item = dynamic_cast<TengExpressionOperation*>(nextItem.get());
     if (root != nullptr && item != nullptr && item->GetWeight() < root->GetWeight()) {
       if (item->HasFirstItem()) throw EengExpressionInternal(1, item);
       item->SetFirstItem(root->SetSecondItem(nullptr));
-      root->SetSecondItem(std::move(aItem));
-      return aRoot;
+      root->SetSecondItem(std::move(nextItem));
+      return rootItem;
     }
     if (item != nullptr) {
       if (item->HasFirstItem()) throw EengExpressionInternal(1, item);
-      item->SetFirstItem(std::move(aRoot));
-      return aItem;
+      item->SetFirstItem(std::move(rootItem));
+      return nextItem;
     }
-    root->SetSecondItem(std::move(aItem));
-    return aRoot;
+    root->SetSecondItem(std::move(nextItem));
+    return rootItem;
   }
 
   TengShaderPart* part_;
@@ -252,9 +252,9 @@ private:
 
 }  // namespace
 
-TengExpressionItemPtr ParseExpression(TengShaderPart* aPart, const TengTokenParameterList& aParams,
-                                      int32_t aFirstIndex) {
-  return TExpressionParser(aPart, aParams, aFirstIndex).Run();
+TengExpressionItemPtr ParseExpression(TengShaderPart* part, const TengTokenParameterList& params,
+                                      int32_t firstIndex) {
+  return TExpressionParser(part, params, firstIndex).Run();
 }
 
 }  // namespace tsq

@@ -16,7 +16,7 @@ class TengExpressionItem : public TengShaderPart {
   TSQ_SHADER_PART_CLASS(TengExpressionItem, "")
 
 public:
-  TengExpressionItem(int32_t aLine, int32_t aCol) : TengShaderPart(nullptr) { SetPosition(aLine, aCol); }
+  TengExpressionItem(int32_t line, int32_t col) : TengShaderPart(nullptr) { SetPosition(line, col); }
   virtual TengVariant GetValue() const { return {}; }
 };
 
@@ -26,8 +26,8 @@ class TengExpressionValue : public TengExpressionItem {
   TSQ_SHADER_PART_CLASS(TengExpressionValue, "")
 
 public:
-  TengExpressionValue(std::string aText, int32_t aLine, int32_t aCol)
-      : TengExpressionItem(aLine, aCol), Value(std::move(aText)) {}
+  TengExpressionValue(std::string text, int32_t line, int32_t col)
+      : TengExpressionItem(line, col), Value(std::move(text)) {}
   TengVariant GetValue() const override { return Value; }
   std::string GetText() const override { return "'" + Value.AsString() + "'"; }
 
@@ -38,8 +38,8 @@ class TengExpressionVariable : public TengExpressionItem {
   TSQ_SHADER_PART_CLASS(TengExpressionVariable, "")
 
 public:
-  TengExpressionVariable(std::string aName, TengShaderPartKeyValuePair* aPair, int32_t aLine, int32_t aCol)
-      : TengExpressionItem(aLine, aCol), Name(std::move(aName)), KeyValuePair(aPair) {}
+  TengExpressionVariable(std::string name, TengShaderPartKeyValuePair* pair, int32_t line, int32_t col)
+      : TengExpressionItem(line, col), Name(std::move(name)), KeyValuePair(pair) {}
   TengVariant GetValue() const override { return KeyValuePair != nullptr ? KeyValuePair->Value : TengVariant(); }
   std::string GetText() const override { return Name; }
 
@@ -53,7 +53,7 @@ class TengExpressionGroup : public TengExpressionItem {
 public:
   using TengExpressionItem::TengExpressionItem;
   int32_t GetCount() const override { return 1; }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   TengVariant GetValue() const override { return Item ? Item->GetValue() : TengVariant(); }
   std::string GetText() const override { return "(" + (Item ? Item->GetText() : std::string()) + ")"; }
 
@@ -67,8 +67,8 @@ public:
   using TengExpressionItem::TengExpressionItem;
   virtual int32_t GetWeight() const { return -1; }
   // Store the operand and give back the one it replaced.
-  virtual TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr aItem) { return aItem; }
-  virtual TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr aItem) { return aItem; }
+  virtual TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr item) { return item; }
+  virtual TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr item) { return item; }
   virtual bool HasFirstItem() const { return false; }
 };
 
@@ -93,23 +93,23 @@ enum class TengExpressionBinaryOperator {
   opUnequals,
 };
 
-const char* OperatorName(TengExpressionUnaryOperator aOperator);
-const char* OperatorName(TengExpressionBinaryOperator aOperator);
-int32_t OperatorWeight(TengExpressionBinaryOperator aOperator);
+const char* OperatorName(TengExpressionUnaryOperator op);
+const char* OperatorName(TengExpressionBinaryOperator op);
+int32_t OperatorWeight(TengExpressionBinaryOperator op);
 
 class TengExpressionUnaryOperation : public TengExpressionOperation {
   TSQ_SHADER_PART_CLASS(TengExpressionUnaryOperation, "")
 
 public:
-  TengExpressionUnaryOperation(TengExpressionUnaryOperator aOperator, int32_t aLine, int32_t aCol)
-      : TengExpressionOperation(aLine, aCol), Operator(aOperator) {}
+  TengExpressionUnaryOperation(TengExpressionUnaryOperator op, int32_t line, int32_t col)
+      : TengExpressionOperation(line, col), Operator(op) {}
   int32_t GetCount() const override { return 1; }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   TengVariant GetValue() const override;
   std::string GetText() const override;
   int32_t GetWeight() const override { return 0; }
-  TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr aItem) override;
-  TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr aItem) override { return SetFirstItem(std::move(aItem)); }
+  TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr item) override;
+  TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr item) override { return SetFirstItem(std::move(item)); }
   bool HasFirstItem() const override { return Item != nullptr; }
 
   TengExpressionItemPtr Item;
@@ -120,24 +120,24 @@ class TengExpressionBinaryOperation : public TengExpressionOperation {
   TSQ_SHADER_PART_CLASS(TengExpressionBinaryOperation, "")
 
 public:
-  TengExpressionBinaryOperation(TengExpressionBinaryOperator aOperator, int32_t aLine, int32_t aCol)
-      : TengExpressionOperation(aLine, aCol), Operator(aOperator) {}
+  TengExpressionBinaryOperation(TengExpressionBinaryOperator op, int32_t line, int32_t col)
+      : TengExpressionOperation(line, col), Operator(op) {}
   int32_t GetCount() const override { return 2; }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   TengVariant GetValue() const override;
   std::string GetText() const override;
   int32_t GetWeight() const override { return OperatorWeight(Operator); }
-  TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr aItem) override;
-  TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr aItem) override;
+  TengExpressionItemPtr SetFirstItem(TengExpressionItemPtr item) override;
+  TengExpressionItemPtr SetSecondItem(TengExpressionItemPtr item) override;
   bool HasFirstItem() const override { return First != nullptr; }
 
   TengExpressionItemPtr First, Second;
   TengExpressionBinaryOperator Operator;
 };
 
-// The expression in aParams from aFirstIndex on; names are looked up from aPart, which also
+// The expression in params from firstIndex on; names are looked up from part, which also
 // positions the errors.
-TengExpressionItemPtr ParseExpression(TengShaderPart* aPart, const TengTokenParameterList& aParams,
-                                      int32_t aFirstIndex);
+TengExpressionItemPtr ParseExpression(TengShaderPart* part, const TengTokenParameterList& params,
+                                      int32_t firstIndex);
 
 }  // namespace tsq

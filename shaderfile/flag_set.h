@@ -9,18 +9,18 @@ template <typename Flag>
 class TengFlagSet {
 public:
   constexpr TengFlagSet() = default;
-  constexpr TengFlagSet(std::initializer_list<Flag> aFlags) {
-    for (Flag f : aFlags) bits_ |= static_cast<uint32_t>(f);
+  constexpr TengFlagSet(std::initializer_list<Flag> flags) {
+    for (Flag f : flags) bits_ |= static_cast<uint32_t>(f);
   }
-  static constexpr TengFlagSet FromBits(uint32_t aBits) {
+  static constexpr TengFlagSet FromBits(uint32_t bits) {
     TengFlagSet s;
-    s.bits_ = aBits;
+    s.bits_ = bits;
     return s;
   }
-  constexpr bool Contains(Flag aFlag) const { return (bits_ & static_cast<uint32_t>(aFlag)) != 0; }
-  constexpr TengFlagSet operator+(TengFlagSet aOther) const { return FromBits(bits_ | aOther.bits_); }
-  constexpr TengFlagSet operator-(TengFlagSet aOther) const { return FromBits(bits_ & ~aOther.bits_); }
-  constexpr TengFlagSet operator*(TengFlagSet aOther) const { return FromBits(bits_ & aOther.bits_); }
+  constexpr bool Contains(Flag flag) const { return (bits_ & static_cast<uint32_t>(flag)) != 0; }
+  constexpr TengFlagSet operator+(TengFlagSet other) const { return FromBits(bits_ | other.bits_); }
+  constexpr TengFlagSet operator-(TengFlagSet other) const { return FromBits(bits_ & ~other.bits_); }
+  constexpr TengFlagSet operator*(TengFlagSet other) const { return FromBits(bits_ & other.bits_); }
   constexpr uint32_t Bits() const { return bits_; }
   constexpr bool operator==(const TengFlagSet&) const = default;
 

@@ -20,19 +20,19 @@ namespace tsq {
 
 namespace {
 
-std::string DuplicateWarning(const std::string& aName, const TengShaderPart& aNew, const TengShaderPart& aOld) {
-  return Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aName), aNew.GetFilename(), int64_t{aNew.Line()} + 1,
-                aNew.Col()) +
+std::string DuplicateWarning(const std::string& name, const TengShaderPart& newPart, const TengShaderPart& oldPart) {
+  return Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(name), newPart.GetFilename(), int64_t{newPart.Line()} + 1,
+                newPart.Col()) +
          "\npreviously declared here:\n" +
-         Format("  %s %d:%d", aOld.GetFilename(), int64_t{aOld.Line()} + 1, aOld.Col()) + "\n";
+         Format("  %s %d:%d", oldPart.GetFilename(), int64_t{oldPart.Line()} + 1, oldPart.Col()) + "\n";
 }
 
 }  // namespace
 
-TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* aGenerator)
-    : generator_(aGenerator), generatorPart_(aGenerator) {
+TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* generator)
+    : generator_(generator), generatorPart_(generator) {
   // A generator outside a tree with a root file draws on a budget of the run's own.
-  if (aGenerator != nullptr && aGenerator->ShaderFile() != nullptr) budget_ = &aGenerator->LoadState()->Budget();
+  if (generator != nullptr && generator->ShaderFile() != nullptr) budget_ = &generator->LoadState()->Budget();
   budget_->BeginGeneration();
   PushCode();
   PushFlags({TengGenerateFlag::gfAddProcedureItem, TengGenerateFlag::gfAddParameterItem});
@@ -41,19 +41,19 @@ TengShaderGeneratorArgs::TengShaderGeneratorArgs(TengShaderGenerator* aGenerator
 // Here, where the procedure index is known.
 TengShaderGeneratorArgs::~TengShaderGeneratorArgs() = default;
 
-void TengShaderGeneratorArgs::AddParameter(TengShaderPartParameter* aPart) {
-  auto it = parameters_.find(aPart->Name);
+void TengShaderGeneratorArgs::AddParameter(TengShaderPartParameter* part) {
+  auto it = parameters_.find(part->Name);
   if (it == parameters_.end()) {
-    parameters_.emplace(aPart->Name, aPart);
+    parameters_.emplace(part->Name, part);
     return;
   }
-  if (it->second == aPart) return;
+  if (it->second == part) return;
   if (generator_ != nullptr)
-    generator_->LogMsg(TutlLogLevel::llWarning, DuplicateWarning(aPart->Name, *aPart, *it->second));
-  it->second = aPart;
+    generator_->LogMsg(TutlLogLevel::llWarning, DuplicateWarning(part->Name, *part, *it->second));
+  it->second = part;
 }
 
-void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassList& aClasses) {
+void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassList& classes) {
   TengCodeGuard code(*this, {TengPopCodeFlag::pcfPrepend, TengPopCodeFlag::pcfAddLineBreak});
   TengFlagsGuard flags(*this, Flags() + TengGenerateFlags{TengGenerateFlag::gfGenerateParameterCode} -
                                   TengGenerateFlags{TengGenerateFlag::gfAddParameterItem});
@@ -61,7 +61,7 @@ void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassLis
   // Keyed by the pair, so that "mat2" + "x3a" and "mat2x3" + "a" stay two declarations.
   std::map<std::pair<std::string, std::string>, TengShaderPartParameter*> sorted;
   for (const auto& [name, part] : parameters_) {
-    if (!CheckPartClass(part, aClasses)) continue;
+    if (!CheckPartClass(part, classes)) continue;
     maxParameterTypeLength_ = std::max(maxParameterTypeLength_, static_cast<int32_t>(part->Type.size()));
     sorted[{part->Type, part->Name}] = part;
   }
@@ -71,13 +71,13 @@ void TengShaderGeneratorArgs::GenerateParameterCode(const TengShaderPartClassLis
   }
 }
 
-const TengSearchResults& TengShaderGeneratorArgs::FindCalledProcs(const std::string& aName, const TengShaderPart* aAt) {
+const TengSearchResults& TengShaderGeneratorArgs::FindCalledProcs(const std::string& name, const TengShaderPart* at) {
   if (!procIndex_) {
     procIndex_ = std::make_unique<TengProcIndex>(generator_);
-    ChargeSearch(procIndex_->WalkSteps(), aAt);
+    ChargeSearch(procIndex_->WalkSteps(), at);
   }
-  const TengSearchResults& procs = procIndex_->Find(aName);
-  ChargeSearch(1 + static_cast<int64_t>(procs.size()), aAt);
+  const TengSearchResults& procs = procIndex_->Find(name);
+  ChargeSearch(1 + static_cast<int64_t>(procs.size()), at);
   return procs;
 }
 
@@ -102,10 +102,10 @@ void TengShaderGeneratorArgs::GenerateProcedureCode() {
   PrependDefinitions(definitions);
 }
 
-void TengShaderGeneratorArgs::PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& aDefinitions) {
+void TengShaderGeneratorArgs::PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& definitions) {
   TCodeStackItem& below = Top();
   std::vector<TCodeStackItem*> inFront;  // in the order they were popped
-  for (const auto& definition : aDefinitions) {
+  for (const auto& definition : definitions) {
     if (definition->IsEmpty()) continue;
     definition->Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
     if (below.IsEmpty())

@@ -20,21 +20,21 @@ const TengRegExpr& ReturnExpression() {
   return expr;
 }
 
-bool IsCommandEnd(const TCodePart& aPart) { return aPart.Kind == TCodePartType::cptCommandEnd; }
+bool IsCommandEnd(const TCodePart& part) { return part.Kind == TCodePartType::cptCommandEnd; }
 
 }  // namespace
 
-void TengShaderGeneratorArgs::PopCode(TengPopCodeFlags aFlags) {
+void TengShaderGeneratorArgs::PopCode(TengPopCodeFlags flags) {
   std::unique_ptr<TCodeStackItem> item = std::move(codeStack_.back());
   codeStack_.pop_back();
   if (item->IsEmpty()) return;
   TCodeStackItem& below = Top();
-  if (aFlags.Contains(TengPopCodeFlag::pcfPrepend)) {
-    if (aFlags.Contains(TengPopCodeFlag::pcfAddLineBreak))
+  if (flags.Contains(TengPopCodeFlag::pcfPrepend)) {
+    if (flags.Contains(TengPopCodeFlag::pcfAddLineBreak))
       item->Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
     below.Merge(*item, below.IsEmpty() ? 0 : 1);
-  } else if (aFlags.Contains(TengPopCodeFlag::pcfAppend)) {
-    if (aFlags.Contains(TengPopCodeFlag::pcfAddLineBreak))
+  } else if (flags.Contains(TengPopCodeFlag::pcfAppend)) {
+    if (flags.Contains(TengPopCodeFlag::pcfAddLineBreak))
       below.Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
     below.Merge(*item, below.Count());
   }
@@ -46,38 +46,38 @@ const TengProcParams& TengShaderGeneratorArgs::ProcParams() const {
   return *procParamsStack_.back().Params;
 }
 
-TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType aKind, const std::string& aText,
-                                                      int32_t aIndent) {
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::Add(TCodePartType kind, const std::string& text,
+                                                      int32_t indent) {
   if (++codePieces_ > kMaxCodePieces)
     throw EengShaderPart(Format("generated code may have at most %d pieces", kMaxCodePieces), generatorPart_);
-  codeBytes_ += static_cast<int64_t>(aText.size());
+  codeBytes_ += static_cast<int64_t>(text.size());
   if (codeBytes_ > kMaxCodeBytes)
     throw EengShaderPart(Format("generated code may be at most %d bytes", kMaxCodeBytes), generatorPart_);
-  Top().Items.push_back(std::make_unique<TCodePart>(aKind, aText, aIndent));
+  Top().Items.push_back(std::make_unique<TCodePart>(kind, text, indent));
   return *this;
 }
 
-TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddText(const std::string& aText) {
-  return Add(TCodePartType::cptText, aText);
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddText(const std::string& text) {
+  return Add(TCodePartType::cptText, text);
 }
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddLineBreak() { return Add(TCodePartType::cptLineBreak, ""); }
-TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddCommandEnd(const std::string& aText) {
-  return Add(TCodePartType::cptCommandEnd, aText);
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddCommandEnd(const std::string& text) {
+  return Add(TCodePartType::cptCommandEnd, text);
 }
-TengShaderGeneratorArgs& TengShaderGeneratorArgs::BeginBlock(int32_t aIndent) {
-  return Add(TCodePartType::cptBeginBlock, "", aIndent);
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::BeginBlock(int32_t indent) {
+  return Add(TCodePartType::cptBeginBlock, "", indent);
 }
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::EndBlock() { return Add(TCodePartType::cptEndBlock, ""); }
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::JoinNextLine() { return Add(TCodePartType::cptJoinNextLine, ""); }
 TengShaderGeneratorArgs& TengShaderGeneratorArgs::IgnoreNextCommandEnd() {
   return Add(TCodePartType::cptIgnoreCommandEnd, "");
 }
-TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddToken(const std::string& aText) {
-  return Add(TCodePartType::cptToken, aText);
+TengShaderGeneratorArgs& TengShaderGeneratorArgs::AddToken(const std::string& text) {
+  return Add(TCodePartType::cptToken, text);
 }
 
-void TengShaderGeneratorArgs::AddProcedure(TengShaderPartProc* aProc) {
-  if (registered_.insert(aProc).second) procedures_.push_back(aProc);
+void TengShaderGeneratorArgs::AddProcedure(TengShaderPartProc* proc) {
+  if (registered_.insert(proc).second) procedures_.push_back(proc);
 }
 
 void TengShaderGeneratorArgs::GenerateMetaCode() {
@@ -121,13 +121,13 @@ void TengShaderGeneratorArgs::GenerateMetaCode() {
   }
 }
 
-void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& aOldNames,
-                                           const std::vector<std::string>& aNewNames) {
-  if (aOldNames.size() != aNewNames.size())
+void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& oldNames,
+                                           const std::vector<std::string>& newNames) {
+  if (oldNames.size() != newNames.size())
     throw EengShaderPartInternal("old and new ident must have the same size", nullptr);
   std::map<std::string, std::string> renames;
-  for (size_t i = 0; i < aOldNames.size(); ++i)
-    if (!aOldNames[i].empty()) renames.emplace(aOldNames[i], aNewNames[i]);
+  for (size_t i = 0; i < oldNames.size(); ++i)
+    if (!oldNames[i].empty()) renames.emplace(oldNames[i], newNames[i]);
   if (renames.empty()) return;
   // Longer names first, so that a name is never cut short by one that begins it.
   std::vector<std::string> names;
@@ -141,8 +141,8 @@ void TengShaderGeneratorArgs::ReplaceIdents(const std::vector<std::string>& aOld
     part->Text = expr.ReplaceEach(part->Text, [&](const std::vector<std::string>& g) { return renames.at(g[0]); });
 }
 
-int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
-  if (aItem == nullptr) return 0;
+int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* item) {
+  if (item == nullptr) return 0;
   TCodeStackItem& top = Top();
   // The pieces are counted first and moved at once: moved one by one to the front, a statement
   // of many pieces cost the square of its pieces.
@@ -153,12 +153,12 @@ int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
   if (start == 0)
     throw EengShaderPart(
         "an inline function can not be called in the first statement of an inline procedure or function", Caller());
-  aItem->Items.insert(aItem->Items.begin(), std::make_move_iterator(pieces.begin() + static_cast<ptrdiff_t>(start)),
+  item->Items.insert(item->Items.begin(), std::make_move_iterator(pieces.begin() + static_cast<ptrdiff_t>(start)),
                       std::make_move_iterator(pieces.end()));
   pieces.erase(pieces.begin() + static_cast<ptrdiff_t>(start), pieces.end());
 
   auto isStatementText = [](const TCodePart& p) { return p.Kind == TCodePartType::cptText && !IsBlankText(p.Text); };
-  auto& command = aItem->Items;
+  auto& command = item->Items;
   size_t lead = 0;
   while (lead < command.size() && !isStatementText(*command[lead])) ++lead;
   if (lead == command.size())
@@ -166,7 +166,7 @@ int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
   pieces.insert(pieces.end(), std::make_move_iterator(command.begin()),
                 std::make_move_iterator(command.begin() + static_cast<ptrdiff_t>(lead)));
   command.erase(command.begin(), command.begin() + static_cast<ptrdiff_t>(lead));
-  std::string& s = aItem->Items.front()->Text;
+  std::string& s = item->Items.front()->Text;
   size_t n = 0;
   while (n < s.size() && (s[n] == ' ' || s[n] == '\t')) ++n;
   top.Items.push_back(std::make_unique<TCodePart>(TCodePartType::cptText, s.substr(0, n)));
@@ -174,8 +174,8 @@ int32_t TengShaderGeneratorArgs::ExtractCurrentCommand(TCodeStackItem* aItem) {
   return static_cast<int32_t>(n);
 }
 
-void TengShaderGeneratorArgs::ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType,
-                                            const std::string& aName) {
+void TengShaderGeneratorArgs::ReplaceReturns(TCodeStackItem& command, const std::string& retType,
+                                            const std::string& procName) {
   const TengRegExpr& expr = ReturnExpression();
   TCodeStackItem& top = Top();
   std::vector<std::string> groups;
@@ -188,13 +188,13 @@ void TengShaderGeneratorArgs::ReplaceReturns(TCodeStackItem& aCommand, const std
     int32_t i = 0;
     while (top.Item(i).Kind != TCodePartType::cptBeginBlock) ++i;
     ++i;
-    std::string name = Format("%s_ret%.4d", aName, returnCounter_++);
-    top.Items.insert(top.Items.begin() + i, text(aRetType + " " + name));
+    std::string name = Format("%s_ret%.4d", procName, returnCounter_++);
+    top.Items.insert(top.Items.begin() + i, text(retType + " " + name));
     top.Items.insert(top.Items.begin() + i + 1, std::make_unique<TCodePart>(TCodePartType::cptCommandEnd, ";"));
     top.Items.insert(top.Items.begin() + i + 2, std::make_unique<TCodePart>(TCodePartType::cptLineBreak, ""));
     for (auto& part : top.Items)
       part->Text = expr.ReplaceEach(part->Text, [&](const auto& g) { return g[1] + name + " = " + g[2]; });
-    top.Merge(aCommand, top.Count());
+    top.Merge(command, top.Count());
     AddText(name);
     return;
   }
@@ -211,7 +211,7 @@ void TengShaderGeneratorArgs::ReplaceReturns(TCodeStackItem& aCommand, const std
       if (kind == TCodePartType::cptText || kind == TCodePartType::cptLineBreak || kind == TCodePartType::cptCommandEnd)
         top.Items.erase(top.Items.begin() + k);
     }
-    top.Merge(aCommand, i + 1);
+    top.Merge(command, i + 1);
     return;
   }
 }

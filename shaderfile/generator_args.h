@@ -54,7 +54,7 @@ public:
   static constexpr int64_t kMaxCodeBytes = 2 * TengLoadBudget::kMaxBytes;
   static constexpr int64_t kMaxCodePieces = 2 * TengLoadBudget::kMaxParts;
 
-  explicit TengShaderGeneratorArgs(TengShaderGenerator* aGenerator);
+  explicit TengShaderGeneratorArgs(TengShaderGenerator* generator);
   ~TengShaderGeneratorArgs();
   TengShaderGeneratorArgs(const TengShaderGeneratorArgs&) = delete;
   TengShaderGeneratorArgs& operator=(const TengShaderGeneratorArgs&) = delete;
@@ -62,20 +62,20 @@ public:
   TengShaderGenerator* Generator() const { return generator_; }
 
   TengGenerateFlags Flags() const { return flagStack_.back(); }
-  void PushFlags(TengGenerateFlags aFlags) { flagStack_.push_back(aFlags); }
+  void PushFlags(TengGenerateFlags flags) { flagStack_.push_back(flags); }
   void PopFlags() { flagStack_.pop_back(); }
 
   void PushCode() { codeStack_.push_back(std::make_unique<TCodeStackItem>()); }
   // Takes the top item off and merges its pieces into the item below (see the flags).
-  void PopCode(TengPopCodeFlags aFlags);
+  void PopCode(TengPopCodeFlags flags);
   TCodeStackItem& Top() const { return *codeStack_.back(); }
   int32_t CodeStackCount() const { return static_cast<int32_t>(codeStack_.size()); }
 
   // The argument texts of the innermost call being generated ('' list when none).
   const TengProcParams& ProcParams() const;
-  // aCaller, the $CALL or $INHERITED part that passes them, is where errors of the call stand.
-  void PushProcParams(const TengProcParams* aParams, const TengShaderPart* aCaller = nullptr) {
-    procParamsStack_.push_back({aParams, aCaller});
+  // caller, the $CALL or $INHERITED part that passes them, is where errors of the call stand.
+  void PushProcParams(const TengProcParams* params, const TengShaderPart* caller = nullptr) {
+    procParamsStack_.push_back({params, caller});
   }
   void PopProcParams() { procParamsStack_.pop_back(); }
   // The part of the innermost call being generated; nullptr when none.
@@ -83,39 +83,39 @@ public:
     return procParamsStack_.empty() ? nullptr : procParamsStack_.back().Caller;
   }
 
-  TengShaderGeneratorArgs& AddText(const std::string& aText);
+  TengShaderGeneratorArgs& AddText(const std::string& text);
   TengShaderGeneratorArgs& AddLineBreak();
-  TengShaderGeneratorArgs& AddCommandEnd(const std::string& aText);
-  TengShaderGeneratorArgs& BeginBlock(int32_t aIndent = kNoIndent);
+  TengShaderGeneratorArgs& AddCommandEnd(const std::string& text);
+  TengShaderGeneratorArgs& BeginBlock(int32_t indent = kNoIndent);
   TengShaderGeneratorArgs& EndBlock();
   TengShaderGeneratorArgs& JoinNextLine();
   TengShaderGeneratorArgs& IgnoreNextCommandEnd();
-  TengShaderGeneratorArgs& AddToken(const std::string& aText);
+  TengShaderGeneratorArgs& AddToken(const std::string& text);
 
-  void AddMeta(const TengMetaData* aMetaData) { metaData_.push_back(aMetaData); }
+  void AddMeta(const TengMetaData* metaData) { metaData_.push_back(metaData); }
   // The later of two parts of one name wins, with a warning through the generator.
-  void AddParameter(TengShaderPartParameter* aPart);
-  void AddProcedure(TengShaderPartProc* aProc);
+  void AddParameter(TengShaderPartParameter* part);
+  void AddProcedure(TengShaderPartProc* proc);
 
-  // One declaration block of the registered parameters of aClasses (all when empty), sorted by
+  // One declaration block of the registered parameters of classes (all when empty), sorted by
   // type, then name, padded to the longest type; put in front of the code after its first piece.
-  void GenerateParameterCode(const TengShaderPartClassList& aClasses);
+  void GenerateParameterCode(const TengShaderPartClassList& classes);
   // The definition of every registered procedure, also of those registered meanwhile.
   void GenerateProcedureCode();
   // "#version", "#extension" and layout lines.
   void GenerateMetaCode();
-  // Lays the top item out into aCode.
-  void GenerateCode(TengShaderCode& aCode) const { Top().GenerateCode(aCode); }
+  // Lays the top item out into code.
+  void GenerateCode(TengShaderCode& code) const { Top().GenerateCode(code); }
 
   // Renames, in one pass over every piece of the top item, each whole identifier that is one of
-  // aOldNames to the text of aNewNames at the same place.
-  void ReplaceIdents(const std::vector<std::string>& aOldNames, const std::vector<std::string>& aNewNames);
-  // Moves the unfinished statement at the end of the top item into aItem; its indentation. Raises
+  // oldNames to the text of newNames at the same place.
+  void ReplaceIdents(const std::vector<std::string>& oldNames, const std::vector<std::string>& newNames);
+  // Moves the unfinished statement at the end of the top item into item; its indentation. Raises
   // EengShaderPart at the caller when the top item holds no statement end before it (the first
   // statement of an inlined body) or the statement no text before the call.
-  int32_t ExtractCurrentCommand(TCodeStackItem* aItem);
+  int32_t ExtractCurrentCommand(TCodeStackItem* item);
   // Turns the "return" statements of an inlined function body into the value of the call.
-  void ReplaceReturns(TCodeStackItem& aCommand, const std::string& aRetType, const std::string& aName);
+  void ReplaceReturns(TCodeStackItem& command, const std::string& retType, const std::string& procName);
 
   int32_t ReturnCounter() const { return returnCounter_; }
   int32_t MaxParameterTypeLength() const { return maxParameterTypeLength_; }
@@ -123,22 +123,22 @@ public:
   const std::map<std::string, TengShaderPartParameter*>& Parameters() const { return parameters_; }
   const std::vector<TengShaderPartProc*>& Procedures() const { return procedures_; }
 
-  // The procedures of aName that a $CALL of this run finds (procedures registered ahead of any
-  // call: the walk runs at the first); its steps are charged to the run's searches at aAt.
-  const TengSearchResults& FindCalledProcs(const std::string& aName, const TengShaderPart* aAt);
-  // aSteps of a search by name of this run; raises at aAt when the run takes too many.
-  void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt) { budget_->ChargeGenerationSearch(aSteps, aAt); }
+  // The procedures of name that a $CALL of this run finds (procedures registered ahead of any
+  // call: the walk runs at the first); its steps are charged to the run's searches at at.
+  const TengSearchResults& FindCalledProcs(const std::string& name, const TengShaderPart* at);
+  // steps of a search by name of this run; raises at at when the run takes too many.
+  void ChargeSearch(int64_t steps, const TengShaderPart* at) { budget_->ChargeGenerationSearch(steps, at); }
 
   // Procedures whose body is being inlined now; reaching one of them again would never end.
-  bool IsInlining(const TengShaderPartProc* aProc) const { return inlining_.count(aProc) != 0; }
-  void BeginInline(const TengShaderPartProc* aProc) { inlining_.insert(aProc); }
-  void EndInline(const TengShaderPartProc* aProc) { inlining_.erase(aProc); }
+  bool IsInlining(const TengShaderPartProc* proc) const { return inlining_.count(proc) != 0; }
+  void BeginInline(const TengShaderPartProc* proc) { inlining_.insert(proc); }
+  void EndInline(const TengShaderPartProc* proc) { inlining_.erase(proc); }
 
 private:
-  TengShaderGeneratorArgs& Add(TCodePartType aKind, const std::string& aText, int32_t aIndent = kNoIndent);
+  TengShaderGeneratorArgs& Add(TCodePartType kind, const std::string& text, int32_t indent = kNoIndent);
   // Puts the procedure definitions, in the order they were generated, where one prepending pop
   // after the other would.
-  void PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& aDefinitions);
+  void PrependDefinitions(std::vector<std::unique_ptr<TCodeStackItem>>& definitions);
 
   int32_t returnCounter_ = 0;
   // The text and the pieces added so far.
@@ -169,7 +169,7 @@ private:
 // Pushes flags for a scope and pops them when it ends.
 class TengFlagsGuard {
 public:
-  TengFlagsGuard(TengShaderGeneratorArgs& aArgs, TengGenerateFlags aFlags) : args_(aArgs) { args_.PushFlags(aFlags); }
+  TengFlagsGuard(TengShaderGeneratorArgs& args, TengGenerateFlags flags) : args_(args) { args_.PushFlags(flags); }
   ~TengFlagsGuard() { args_.PopFlags(); }
   TengFlagsGuard(const TengFlagsGuard&) = delete;
   TengFlagsGuard& operator=(const TengFlagsGuard&) = delete;
@@ -178,10 +178,10 @@ private:
   TengShaderGeneratorArgs& args_;
 };
 
-// Pushes a code item for a scope and pops it with aFlags when it ends, also on an exception.
+// Pushes a code item for a scope and pops it with flags when it ends, also on an exception.
 class TengCodeGuard {
 public:
-  TengCodeGuard(TengShaderGeneratorArgs& aArgs, TengPopCodeFlags aFlags) : args_(aArgs), flags_(aFlags) {
+  TengCodeGuard(TengShaderGeneratorArgs& args, TengPopCodeFlags flags) : args_(args), flags_(flags) {
     args_.PushCode();
   }
   ~TengCodeGuard() noexcept(false) {
@@ -201,10 +201,10 @@ private:
 
 class TengProcParamsGuard {
 public:
-  TengProcParamsGuard(TengShaderGeneratorArgs& aArgs, const TengProcParams* aParams,
-                      const TengShaderPart* aCaller = nullptr)
-      : args_(aArgs) {
-    args_.PushProcParams(aParams, aCaller);
+  TengProcParamsGuard(TengShaderGeneratorArgs& args, const TengProcParams* params,
+                      const TengShaderPart* caller = nullptr)
+      : args_(args) {
+    args_.PushProcParams(params, caller);
   }
   ~TengProcParamsGuard() { args_.PopProcParams(); }
   TengProcParamsGuard(const TengProcParamsGuard&) = delete;

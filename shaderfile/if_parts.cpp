@@ -5,10 +5,10 @@
 
 namespace tsq {
 
-TengShaderPart* TengShaderPartIf::GetChild(int32_t aIndex) const {
-  if (aIndex == 0) return IfPart.get();
-  if (aIndex == 1 && ElsePart) return ElsePart.get();
-  throw EengOutOfRange(0, GetCount() - 1, aIndex, this);
+TengShaderPart* TengShaderPartIf::GetChild(int32_t index) const {
+  if (index == 0) return IfPart.get();
+  if (index == 1 && ElsePart) return ElsePart.get();
+  throw EengOutOfRange(0, GetCount() - 1, index, this);
 }
 
 std::string TengShaderPartIf::GetText() const {
@@ -19,30 +19,30 @@ std::string TengShaderPartIf::GetText() const {
   return text;
 }
 
-std::string TengShaderPartIf::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
-  Expression = ParseExpression(this, aParams, 1);
+std::string TengShaderPartIf::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  Expression = ParseExpression(this, params, 1);
   IfPart = std::make_unique<TengShaderPartIfCntr>(this);
-  std::string token = IfPart->Parse(aParseArgs);
+  std::string token = IfPart->Parse(parseArgs);
   for (const TengShaderPartClassRef* branch : {&PartClassOf<TengShaderPartElse>(), &PartClassOf<TengShaderPartElIf>()}) {
     if (!branch->CheckToken(token)) continue;
-    branch->Validate(aParseArgs, this);
+    branch->Validate(parseArgs, this);
     ElsePart.reset(static_cast<TengShaderPartScope*>(branch->Create(this).release()));
-    token = ElsePart->Parse(aParseArgs);
+    token = ElsePart->Parse(parseArgs);
     break;
   }
-  return CheckEndToken(token, aParseArgs);
+  return CheckEndToken(token, parseArgs);
 }
 
-std::string TengShaderPartIf::CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs) {
-  return tsq::CheckEndToken(aToken, aParseArgs, this);
+std::string TengShaderPartIf::CheckEndToken(const std::string& token, TengParseArgs& parseArgs) {
+  return tsq::CheckEndToken(token, parseArgs, this);
 }
 
-std::string TengShaderPartElIf::CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs) {
-  if (aToken != "$END")
-    throw EengUnexpectedToken(aToken, "$END", aParseArgs.Line(), aParseArgs.Col(), GetFilename(), this);
-  return aToken;
+std::string TengShaderPartElIf::CheckEndToken(const std::string& token, TengParseArgs& parseArgs) {
+  if (token != "$END")
+    throw EengUnexpectedToken(token, "$END", parseArgs.Line(), parseArgs.Col(), GetFilename(), this);
+  return token;
 }
 
 bool TengShaderPartIf::Evaluate() const { return Expression ? Expression->GetValue().AsBoolean() : false; }
@@ -52,14 +52,14 @@ TengShaderPart* TengShaderPartIf::SelectedBranch() {
   return ElsePart.get();
 }
 
-void TengShaderPartIf::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+void TengShaderPartIf::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
   TengShaderPartScope* branch = Evaluate() ? static_cast<TengShaderPartScope*>(IfPart.get()) : ElsePart.get();
   if (branch == nullptr) {
-    aArgs.AddToken(GetTokenName());
+    args.AddToken(GetTokenName());
     return;
   }
-  branch->GenerateCodeIntern(aArgs);
-  aArgs.JoinNextLine();
+  branch->GenerateCodeIntern(args);
+  args.JoinNextLine();
 }
 
 }  // namespace tsq

@@ -28,14 +28,14 @@ public:
   using TengShaderPartIfCntr::TengShaderPartIfCntr;
 
   int32_t GetCount() const override { return ElsePart ? 2 : 1; }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
   TengShaderPart* SelectedBranch() override;
 
   // The token that ended the chain: "$END", consumed at the head of the chain.
-  virtual std::string CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs);
+  virtual std::string CheckEndToken(const std::string& token, TengParseArgs& parseArgs);
 
   std::unique_ptr<TengExpressionItem> Expression;
   std::unique_ptr<TengShaderPartIfCntr> IfPart;
@@ -52,7 +52,7 @@ class TengShaderPartElIf : public TengShaderPartIf {
 
 public:
   using TengShaderPartIf::TengShaderPartIf;
-  std::string CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs) override;
+  std::string CheckEndToken(const std::string& token, TengParseArgs& parseArgs) override;
 };
 
 class TengShaderPartElse : public TengShaderPartScope {

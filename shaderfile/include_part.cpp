@@ -17,27 +17,27 @@ const TengShaderPartClassRef& PartClassOf<TengShaderPartInclude>() {
 
 namespace {
 
-std::string DirectoryOf(const std::string& aFilename) {
-  size_t slash = aFilename.find_last_of('/');
-  return slash == std::string::npos ? std::string() : aFilename.substr(0, slash + 1);
+std::string DirectoryOf(const std::string& filename) {
+  size_t slash = filename.find_last_of('/');
+  return slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
 }
 
-std::string FilePartOf(const std::string& aFilename) { return aFilename.substr(DirectoryOf(aFilename).size()); }
+std::string FilePartOf(const std::string& filename) { return filename.substr(DirectoryOf(filename).size()); }
 
 }  // namespace
 
-TengShaderPartInclude::TengShaderPartInclude(TengShaderPart* aParent) : TengShaderCodePart(aParent) {}
+TengShaderPartInclude::TengShaderPartInclude(TengShaderPart* parent) : TengShaderCodePart(parent) {}
 TengShaderPartInclude::~TengShaderPartInclude() = default;
 
-TengShaderPart* TengShaderPartInclude::GetChild(int32_t aIndex) const {
-  if (aIndex != 0 || !ChildFile) throw EengOutOfRange(0, GetCount() - 1, aIndex, this);
+TengShaderPart* TengShaderPartInclude::GetChild(int32_t index) const {
+  if (index != 0 || !ChildFile) throw EengOutOfRange(0, GetCount() - 1, index, this);
   return ChildFile.get();
 }
 
-std::string TengShaderPartInclude::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
-  IncludeFile = aParams[1].Name;
+std::string TengShaderPartInclude::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
+  IncludeFile = params[1].Name;
   AbsFilename = DirectoryOf(GetFilename()) + IncludeFile;
   LoadChild();
   return {};
@@ -64,23 +64,23 @@ void TengShaderPartInclude::LoadChild() {
   if (ChildFile->Filename != AbsFilename) ChildFile->LoadFromFile(AbsFilename, nullptr);
 }
 
-void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  aArgs.AddToken(GetTokenName());
-  if (ChildFile) ChildFile->GenerateCodeIntern(aArgs);
+void TengShaderPartInclude::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  args.AddToken(GetTokenName());
+  if (ChildFile) ChildFile->GenerateCodeIntern(args);
 }
 
-void TengShaderPartInclude::SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter,
-                                        TengSaveNames& aNames) {
+void TengShaderPartInclude::SaveInclude(const std::string& filename, const IutlFileWriterPtr& writer,
+                                        TengSaveNames& names) {
   if (!ChildFile) return;
   // Only the file name is kept: the including file decides where its includes are written. A
   // name that an earlier save gave stays, unless another file of this save has it: after a
   // reopen, two includes of one name from different folders, or a stage file, may.
   std::string name = FilePartOf(IncludeFile);
-  if (name.rfind(TengSaveNames::kPrefix, 0) != 0 || !aNames.Claim(name))
-    name = aNames.NewName(TengSaveNames::OriginalName(name));
+  if (name.rfind(TengSaveNames::kPrefix, 0) != 0 || !names.Claim(name))
+    name = names.NewName(TengSaveNames::OriginalName(name));
   IncludeFile = name;
-  AbsFilename = DirectoryOf(aFilename) + IncludeFile;
-  ChildFile->SaveToFile(AbsFilename, aWriter, aNames);
+  AbsFilename = DirectoryOf(filename) + IncludeFile;
+  ChildFile->SaveToFile(AbsFilename, writer, names);
   ChildFile->Filename = AbsFilename;
 }
 

@@ -19,19 +19,19 @@ public:
   // Includes nested deeper than this are refused: a backstop for cycles that names alone hide.
   static constexpr int32_t kMaxIncludeDepth = 64;
 
-  explicit TengShaderPartInclude(TengShaderPart* aParent);
+  explicit TengShaderPartInclude(TengShaderPart* parent);
   ~TengShaderPartInclude() override;
 
   int32_t GetCount() const override { return ChildFile ? 1 : 0; }
-  TengShaderPart* GetChild(int32_t aIndex) const override;
+  TengShaderPart* GetChild(int32_t index) const override;
   std::string GetText() const override { return "{" + GetTokenName() + " '" + IncludeFile + "'}"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   // The child's code in place.
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
-  // Saves the child beside aFilename under a name that no other file of the save has, and names
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
+  // Saves the child beside filename under a name that no other file of the save has, and names
   // it so in this token: the name it has when that begins with "SFPF" and is still free, else a
-  // new one of aNames ("SFPF" + hex digits + "_" + its file name).
-  void SaveInclude(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
+  // new one of names ("SFPF" + hex digits + "_" + its file name).
+  void SaveInclude(const std::string& filename, const IutlFileWriterPtr& writer, TengSaveNames& names);
 
   // AbsFilename for a message: the name written in the token is outside input and is quoted by
   // its start, the including file's directory before it is not.

@@ -15,9 +15,9 @@ constexpr const char* kInline = "$INLINE";
 
 }  // namespace
 
-void TengShaderPartInherited::Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent) {
-  if (!aParent->HasParent(PartClassOf<TengShaderPartProc>(), true) ||
-      !aParent->HasParent(PartClassOf<TengShaderPartClass>(), true))
+void TengShaderPartInherited::Validate(TengParseArgs& parseArgs, TengShaderPart* parent) {
+  if (!parent->HasParent(PartClassOf<TengShaderPartProc>(), true) ||
+      !parent->HasParent(PartClassOf<TengShaderPartClass>(), true))
     throw EengShaderPart(std::string(kTokenName) + " is not allowed outside of $PROC, $FUNC, $MAIN or $CLASS", nullptr);
 }
 
@@ -30,34 +30,34 @@ std::string TengShaderPartInherited::GetText() const {
   return text + "}";
 }
 
-TengShaderPartClass* TengShaderPartInherited::FindParentClass(TengShaderPartClass& aOwner, const std::string& aName) {
+TengShaderPartClass* TengShaderPartInherited::FindParentClass(TengShaderPartClass& owner, const std::string& name) {
   TengLoadState* load = LoadState();
   // Most names here are procedure names, which no class bears: asked in every class of a deep
   // chain, the walk through all ancestors cost the square of the chain.
   if (load != nullptr) {
     load->Budget().ChargeInheritedSearch(1, this);
-    if (!load->ClassIndex().HasName(aName)) return nullptr;
+    if (!load->ClassIndex().HasName(name)) return nullptr;
   }
   TengSearchResults results;
-  TengInheritedSearchWalker walker(&aOwner, &results);
-  walker.Name = aName;
-  walker.Run(&aOwner);
+  TengInheritedSearchWalker walker(&owner, &results);
+  walker.Name = name;
+  walker.Run(&owner);
   if (load != nullptr) load->Budget().ChargeInheritedSearch(walker.Steps, this);
-  return static_cast<TengShaderPartClass*>(CheckSearchResult(this, aName, results, kWarnDuplicates));
+  return static_cast<TengShaderPartClass*>(CheckSearchResult(this, name, results, kWarnDuplicates));
 }
 
-std::string TengShaderPartInherited::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
+std::string TengShaderPartInherited::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
   Name.clear();
   IsInline = false;
   ParentClass = nullptr;
   Args.clear();
   bool expectClass = true, expectName = true;
   auto* owner = TryGetParent<TengShaderPartClass>();
-  for (int32_t i = 1; i < aParams.Count(); ++i) {
-    const TengTokenParameter& p = aParams[static_cast<size_t>(i)];
+  for (int32_t i = 1; i < params.Count(); ++i) {
+    const TengTokenParameter& p = params[static_cast<size_t>(i)];
     if (p.Quoted) {
-      AddArgument(aParams, i);
+      AddArgument(params, i);
       expectClass = expectName = false;
       continue;
     }
@@ -77,14 +77,14 @@ std::string TengShaderPartInherited::ParseIntern(TengParseArgs& aParseArgs, Teng
       expectClass = expectName = false;
       continue;
     }
-    AddArgument(aParams, i);
+    AddArgument(params, i);
   }
   return {};
 }
 
-void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
   using G = TengGenerateFlag;
-  aArgs.AddToken(GetTokenName());
+  args.AddToken(GetTokenName());
   std::string name = Name;
   if (name.empty())
     if (auto* enclosing = TryGetParent<TengShaderPartProc>()) name = enclosing->Name;
@@ -100,7 +100,7 @@ void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs)
   } else if (auto* owner = TryGetParent<TengShaderPartClass>()) {
     for (TengShaderPartClass* parent : owner->Parents) walker.Run(parent);
   }
-  aArgs.ChargeSearch(walker.Steps, this);
+  args.ChargeSearch(walker.Steps, this);
   auto* proc = static_cast<TengShaderPartProc*>(CheckSearchResult(this, name, results, kWarnDuplicates | kRaiseNotFound));
 
   std::vector<std::string> texts;
@@ -114,9 +114,9 @@ void TengShaderPartInherited::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs)
     for (const TengCallArgument& a : Args)
       texts.push_back(a.KeyValuePair != nullptr ? a.KeyValuePair->Value.AsString() : a.Text);
   }
-  TengGenerateFlags flags = aArgs.Flags() - TengGenerateFlags{G::gfGenerateProcedureCode, G::gfGenerateProcedureCall};
+  TengGenerateFlags flags = args.Flags() - TengGenerateFlags{G::gfGenerateProcedureCode, G::gfGenerateProcedureCall};
   if (IsInline) flags = flags - TengGenerateFlags{G::gfGenerateInlineCode} + TengGenerateFlags{G::gfGenerateInlineCode};
-  GenerateCall(aArgs, proc, texts, flags + TengGenerateFlags{G::gfGenerateProcedureCall});
+  GenerateCall(args, proc, texts, flags + TengGenerateFlags{G::gfGenerateProcedureCall});
 }
 
 }  // namespace tsq

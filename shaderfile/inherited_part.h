@@ -14,20 +14,20 @@ class TengShaderPartInherited : public TengShaderPartCall {
 
 public:
   // Refuses the token outside a procedure of a class.
-  static void Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent);
+  static void Validate(TengParseArgs& parseArgs, TengShaderPart* parent);
 
   using TengShaderPartCall::TengShaderPartCall;
   // Names the parent class first, when one was named, so that a saved file calls the same one.
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   bool IsInline = false;
   TengShaderPartClass* ParentClass = nullptr;
 
 private:
-  // The ancestor of aOwner named aName, or nil: a name that is no parent class is the procedure's.
-  TengShaderPartClass* FindParentClass(TengShaderPartClass& aOwner, const std::string& aName);
+  // The ancestor of owner named name, or nil: a name that is no parent class is the procedure's.
+  TengShaderPartClass* FindParentClass(TengShaderPartClass& owner, const std::string& name);
 };
 
 }  // namespace tsq

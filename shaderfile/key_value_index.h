@@ -19,21 +19,21 @@ class TengKeyValueIndex {
 public:
   using TParts = std::vector<TengShaderPartKeyValuePair*>;
 
-  // aPart of aName, met by a look at aContainer's children; added while it parses, so that each
+  // part of name, met by a look at container's children; added while it parses, so that each
   // list keeps the order of the parse.
-  void Add(const TengShaderPart* aContainer, const std::string& aName, TengShaderPartKeyValuePair* aPart);
-  // The parts of aName that a look at aContainer's children meets, in order; nil when none.
-  const TParts* Find(const TengShaderPart* aContainer, const std::string& aName) const;
+  void Add(const TengShaderPart* container, const std::string& name, TengShaderPartKeyValuePair* part);
+  // The parts of name that a look at container's children meets, in order; nil when none.
+  const TParts* Find(const TengShaderPart* container, const std::string& name) const;
   void Clear() { parts_.clear(); }
 
 private:
   struct TKey {
     const TengShaderPart* Container;
     std::string Name;
-    bool operator==(const TKey& aOther) const = default;
+    bool operator==(const TKey& other) const = default;
   };
   struct THash {
-    size_t operator()(const TKey& aKey) const;
+    size_t operator()(const TKey& key) const;
   };
   std::unordered_map<TKey, TParts, THash> parts_;
 };

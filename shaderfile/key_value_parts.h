@@ -22,7 +22,7 @@ class TengShaderPartKeyValuePair : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
 
   std::string Name;
   // The static that gave the value, '' when none.
@@ -51,8 +51,8 @@ class TengShaderPartEcho : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override { return "{" + GetTokenName() + " " + Name + "}"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Name;
   TengShaderPartKeyValuePair* KeyValuePair = nullptr;
@@ -64,7 +64,7 @@ public:
   void ApplyValue() {
     for (TengShaderPartProperty* p : Items) p->Value = Value;
   }
-  bool Contains(const TengShaderPartProperty* aPart) const;
+  bool Contains(const TengShaderPartProperty* part) const;
 
   std::vector<TengShaderPartProperty*> Items;
   TengVariant Value;
@@ -80,8 +80,8 @@ public:
   void ApplyValues() {
     for (auto& [name, list] : lists_) list->ApplyValue();
   }
-  TengShaderPartPropertyList* Find(const std::string& aName) const;
-  TengShaderPartPropertyList& Get(const std::string& aName);
+  TengShaderPartPropertyList* Find(const std::string& name) const;
+  TengShaderPartPropertyList& Get(const std::string& name);
   void Clear() { lists_.clear(); }
   const std::map<std::string, std::unique_ptr<TengShaderPartPropertyList>>& Lists() const { return lists_; }
 
@@ -92,19 +92,19 @@ private:
 class TengKeyValuePairSearchWalker : public TengSearchWalker {
 public:
   using TengSearchWalker::TengSearchWalker;
-  bool CheckPart(TengShaderPart* aPart) override;
+  bool CheckPart(TengShaderPart* part) override;
   std::string Name;
   // The load's index; only for the lists of the key-value searches (no scope entered, included
   // files entered) and without conditions evaluated or ignored. Nil: the walk alone.
   const TengKeyValueIndex* Index = nullptr;
 
 protected:
-  bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) override;
+  bool CheckChildrenIndexed(TengShaderPart* part, TengShaderPart* from) override;
 };
 
-// The property or static of aName visible from aFrom, as the key-value searches look for it.
-TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* aFrom, const std::string& aName,
-                                             const TengShaderPartClassList& aTypes, TengSearchFlags aFlags,
-                                             TengShaderPart* aSender, int32_t aLine = -1, int32_t aCol = -1);
+// The property or static of name visible from from, as the key-value searches look for it.
+TengShaderPartKeyValuePair* FindKeyValuePair(TengShaderPart* from, const std::string& name,
+                                             const TengShaderPartClassList& types, TengSearchFlags flags,
+                                             TengShaderPart* sender, int32_t line = -1, int32_t col = -1);
 
 }  // namespace tsq

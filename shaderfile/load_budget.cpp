@@ -9,67 +9,67 @@ namespace tsq {
 namespace {
 
 // Line ends as the parse cursor counts them: CR, LF or CR LF.
-int64_t LineEnds(std::string_view aText) {
+int64_t LineEnds(std::string_view text) {
   int64_t ends = 0;
-  for (size_t i = 0; i < aText.size(); ++i) {
-    if (aText[i] == '\n') ++ends;
-    if (aText[i] == '\r' && (i + 1 == aText.size() || aText[i + 1] != '\n')) ++ends;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++ends;
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ++ends;
   }
   return ends;
 }
 
 constexpr const char* kLoad = "a shader file with its includes";
 
-void ChargeSearchSteps(int64_t& aCount, int64_t aSteps, const TengShaderPart* aAt) {
-  if (aSteps > TengLoadBudget::kMaxSearchSteps - aCount)
+void ChargeSearchSteps(int64_t& count, int64_t steps, const TengShaderPart* at) {
+  if (steps > TengLoadBudget::kMaxSearchSteps - count)
     throw EengShaderPart(
-        Format("%s may take at most %d steps to find the names it uses", kLoad, TengLoadBudget::kMaxSearchSteps), aAt);
-  aCount += aSteps;
+        Format("%s may take at most %d steps to find the names it uses", kLoad, TengLoadBudget::kMaxSearchSteps), at);
+  count += steps;
 }
 
 }  // namespace
 
-void TengLoadBudget::ChargeFile(std::string_view aText, const TengShaderPart* aAt) {
-  if (files_ >= kMaxFiles) throw EengShaderPart(Format("%s may load at most %d files", kLoad, kMaxFiles), aAt);
-  const auto bytes = static_cast<int64_t>(aText.size());
-  if (bytes > kMaxBytes - bytes_) throw EengShaderPart(Format("%s may read at most %d bytes", kLoad, kMaxBytes), aAt);
+void TengLoadBudget::ChargeFile(std::string_view text, const TengShaderPart* at) {
+  if (files_ >= kMaxFiles) throw EengShaderPart(Format("%s may load at most %d files", kLoad, kMaxFiles), at);
+  const auto bytes = static_cast<int64_t>(text.size());
+  if (bytes > kMaxBytes - bytes_) throw EengShaderPart(Format("%s may read at most %d bytes", kLoad, kMaxBytes), at);
   // Checked before the file is split into lines: a file of line ends alone costs a line and a
   // part for each of its bytes.
-  if (LineEnds(aText) > kMaxParts - parts_)
-    throw EengShaderPart(Format("%s may hold at most %d parts", kLoad, kMaxParts), aAt);
+  if (LineEnds(text) > kMaxParts - parts_)
+    throw EengShaderPart(Format("%s may hold at most %d parts", kLoad, kMaxParts), at);
   ++files_;
   bytes_ += bytes;
 }
 
-void TengLoadBudget::ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart) {
+void TengLoadBudget::ChargePart(const TengParseArgs& args, const TengShaderPart* part) {
   if (parts_ >= kMaxParts)
-    throw EengShaderPart(Format("%s may hold at most %d parts", kLoad, kMaxParts), aArgs.Line(), aArgs.Col(),
-                         aArgs.Filename(), aPart);
+    throw EengShaderPart(Format("%s may hold at most %d parts", kLoad, kMaxParts), args.Line(), args.Col(),
+                         args.Filename(), part);
   ++parts_;
 }
 
-void TengLoadBudget::ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass) {
-  if (aSteps > kMaxInheritedSearchSteps - inheritedSearchSteps_)
+void TengLoadBudget::ChargeInheritedSearch(int64_t steps, const TengShaderPart* classPart) {
+  if (steps > kMaxInheritedSearchSteps - inheritedSearchSteps_)
     throw EengShaderPart(
         Format("%s may test at most %d classes to find the parents of its classes", kLoad, kMaxInheritedSearchSteps),
-        aClass);
-  inheritedSearchSteps_ += aSteps;
+        classPart);
+  inheritedSearchSteps_ += steps;
 }
 
-void TengLoadBudget::ChargeCopiedProperties(int64_t aCount, const TengShaderPart* aTarget) {
-  if (aCount > kMaxCopiedProperties - copiedProperties_)
+void TengLoadBudget::ChargeCopiedProperties(int64_t count, const TengShaderPart* target) {
+  if (count > kMaxCopiedProperties - copiedProperties_)
     throw EengShaderPart(Format("%s may give its classes and files at most %d properties of their parents and includes",
                                 kLoad, kMaxCopiedProperties),
-                         aTarget);
-  copiedProperties_ += aCount;
+                         target);
+  copiedProperties_ += count;
 }
 
-void TengLoadBudget::ChargeSearch(int64_t aSteps, const TengShaderPart* aAt) {
-  ChargeSearchSteps(searchSteps_, aSteps, aAt);
+void TengLoadBudget::ChargeSearch(int64_t steps, const TengShaderPart* at) {
+  ChargeSearchSteps(searchSteps_, steps, at);
 }
 
-void TengLoadBudget::ChargeGenerationSearch(int64_t aSteps, const TengShaderPart* aAt) {
-  ChargeSearchSteps(generationSearchSteps_, aSteps, aAt);
+void TengLoadBudget::ChargeGenerationSearch(int64_t steps, const TengShaderPart* at) {
+  ChargeSearchSteps(generationSearchSteps_, steps, at);
 }
 
 }  // namespace tsq

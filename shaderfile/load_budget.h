@@ -39,23 +39,23 @@ public:
   // Starts the budget of a new load.
   void Reset() { *this = TengLoadBudget(); }
 
-  // A file of aText about to be parsed; raises at aAt (the $INCLUDE part, or nil for a root file)
+  // A file of text about to be parsed; raises at at (the $INCLUDE part, or nil for a root file)
   // when it would take the load beyond a limit: more files or bytes, or more lines than parts
   // are left (every line end becomes a part of its own).
-  void ChargeFile(std::string_view aText, const TengShaderPart* aAt);
-  // A part that is about to parse at the cursor of aArgs.
-  void ChargePart(const TengParseArgs& aArgs, const TengShaderPart* aPart);
-  // The classes that the class index (class_index.h) or the walk gave to find aClass's parents,
-  // or that an {$INHERITED} at aClass tested to find the parent class it names.
-  void ChargeInheritedSearch(int64_t aSteps, const TengShaderPart* aClass);
-  // The steps of a search by name while the load parses; raises at aAt beyond the limit.
-  void ChargeSearch(int64_t aSteps, const TengShaderPart* aAt);
-  // aCount properties that aTarget takes from a parent class or an included file.
-  void ChargeCopiedProperties(int64_t aCount, const TengShaderPart* aTarget);
+  void ChargeFile(std::string_view text, const TengShaderPart* at);
+  // A part that is about to parse at the cursor of args.
+  void ChargePart(const TengParseArgs& args, const TengShaderPart* part);
+  // The classes that the class index (class_index.h) or the walk gave to find classPart's parents,
+  // or that an {$INHERITED} at classPart tested to find the parent class it names.
+  void ChargeInheritedSearch(int64_t steps, const TengShaderPart* classPart);
+  // The steps of a search by name while the load parses; raises at at beyond the limit.
+  void ChargeSearch(int64_t steps, const TengShaderPart* at);
+  // count properties that target takes from a parent class or an included file.
+  void ChargeCopiedProperties(int64_t count, const TengShaderPart* target);
   // A generation run of a generator of this load begins: its searches count anew.
   void BeginGeneration() { generationSearchSteps_ = 0; }
-  // The steps of a search by name of the current generation run; raises at aAt beyond the limit.
-  void ChargeGenerationSearch(int64_t aSteps, const TengShaderPart* aAt);
+  // The steps of a search by name of the current generation run; raises at at beyond the limit.
+  void ChargeGenerationSearch(int64_t steps, const TengShaderPart* at);
 
   int32_t Files() const { return files_; }
   int64_t Bytes() const { return bytes_; }

@@ -6,15 +6,15 @@
 
 namespace tsq {
 
-std::string TengShaderPartInfo::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
-  Message = aParams[1].Name;
+std::string TengShaderPartInfo::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() != 2) throw EengInvalidParamterCount(GetTokenName(), 2, this);
+  Message = params[1].Name;
   return {};
 }
 
-void TengShaderPartInfo::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  TengShaderCodePart::GenerateCodeIntern(aArgs);
+void TengShaderPartInfo::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  TengShaderCodePart::GenerateCodeIntern(args);
   // The file's text, shown to the user in a message: a long one is cut like any other input.
   if (Level == kThrow) throw EengShaderPartThrow(QuotedInput(Message), this);
   static constexpr TutlLogLevel kLevels[] = {TutlLogLevel::llInfo, TutlLogLevel::llInfo, TutlLogLevel::llWarning,

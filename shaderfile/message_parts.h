@@ -14,10 +14,10 @@ class TengShaderPartInfo : public TengShaderCodePart {
 public:
   static constexpr int32_t kThrow = 4;
 
-  explicit TengShaderPartInfo(TengShaderPart* aParent, int32_t aLevel = 1) : TengShaderCodePart(aParent), Level(aLevel) {}
+  explicit TengShaderPartInfo(TengShaderPart* parent, int32_t level = 1) : TengShaderCodePart(parent), Level(level) {}
   std::string GetText() const override { return "{" + GetTokenName() + " '" + Message + "'}"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Message;
   // 1 info, 2 warning, 3 error, 4 throw.
@@ -28,21 +28,21 @@ class TengShaderPartWarning : public TengShaderPartInfo {
   TSQ_SHADER_PART_CLASS(TengShaderPartWarning, "$WARNING")
 
 public:
-  explicit TengShaderPartWarning(TengShaderPart* aParent) : TengShaderPartInfo(aParent, 2) {}
+  explicit TengShaderPartWarning(TengShaderPart* parent) : TengShaderPartInfo(parent, 2) {}
 };
 
 class TengShaderPartError : public TengShaderPartInfo {
   TSQ_SHADER_PART_CLASS(TengShaderPartError, "$ERROR")
 
 public:
-  explicit TengShaderPartError(TengShaderPart* aParent) : TengShaderPartInfo(aParent, 3) {}
+  explicit TengShaderPartError(TengShaderPart* parent) : TengShaderPartInfo(parent, 3) {}
 };
 
 class TengShaderPartThrow : public TengShaderPartInfo {
   TSQ_SHADER_PART_CLASS(TengShaderPartThrow, "$THROW")
 
 public:
-  explicit TengShaderPartThrow(TengShaderPart* aParent) : TengShaderPartInfo(aParent, kThrow) {}
+  explicit TengShaderPartThrow(TengShaderPart* parent) : TengShaderPartInfo(parent, kThrow) {}
 };
 
 }  // namespace tsq

@@ -19,7 +19,7 @@ class TengMetaData {
 public:
   static constexpr int32_t kOther = 1, kVersion = 2, kExtension = 3, kLayout = 4;
 
-  TengMetaData(std::string aName, int32_t aMetaType) : MetaType(aMetaType), Name(std::move(aName)) {}
+  TengMetaData(std::string name, int32_t metaType) : MetaType(metaType), Name(std::move(name)) {}
   int32_t ValueCount() const { return static_cast<int32_t>(Values.size()); }
 
   int32_t MetaType;

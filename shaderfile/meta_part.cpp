@@ -11,10 +11,10 @@ namespace {
 
 constexpr const char* kCompatibility = "compatibility";
 
-bool IsWholeNumber(const std::string& aText) {
+bool IsWholeNumber(const std::string& text) {
   int32_t value = 0;
-  auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
-  return !aText.empty() && ec == std::errc() && end == aText.data() + aText.size();
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -28,37 +28,37 @@ std::string TengShaderPartMeta::GetText() const {
   return text + "}";
 }
 
-std::string TengShaderPartMeta::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
-  const std::string& name = aParams[1].Name;
+std::string TengShaderPartMeta::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  const std::string& name = params[1].Name;
   int32_t type = TengMetaData::kOther;
   if (name == "$VERSION") {
     type = TengMetaData::kVersion;
-    if (aParams.Count() < 3 || aParams.Count() > 4) throw EengInvalidParamterCount(GetTokenName(), 3, 4, this);
-    const TengTokenParameter& version = aParams[2];
+    if (params.Count() < 3 || params.Count() > 4) throw EengInvalidParamterCount(GetTokenName(), 3, 4, this);
+    const TengTokenParameter& version = params[2];
     if (version.Name != kCompatibility && !IsWholeNumber(version.Name))
       throw EengInvalidParamter(kPlainMessage, "version must be an number or \"compatibility\"", version.Line,
-                                version.Col, aParams.Filename, this);
-    if (aParams.Count() == 4 && aParams[3].Name != kCompatibility)
-      throw EengInvalidParamter(kPlainMessage, "only \"compatibility\" is alowed as second parameter", aParams[3].Line,
-                                aParams[3].Col, aParams.Filename, this);
+                                version.Col, params.Filename, this);
+    if (params.Count() == 4 && params[3].Name != kCompatibility)
+      throw EengInvalidParamter(kPlainMessage, "only \"compatibility\" is alowed as second parameter", params[3].Line,
+                                params[3].Col, params.Filename, this);
   } else if (name == "$EXTENSION") {
     type = TengMetaData::kExtension;
-    if (aParams.Count() != 4) throw EengInvalidParamterCount(GetTokenName(), 4, this);
+    if (params.Count() != 4) throw EengInvalidParamterCount(GetTokenName(), 4, this);
   } else if (name == "$LAYOUT") {
     type = TengMetaData::kLayout;
-    if (aParams.Count() != 3) throw EengInvalidParamterCount(GetTokenName(), 3, this);
+    if (params.Count() != 3) throw EengInvalidParamterCount(GetTokenName(), 3, this);
   }
   auto meta = std::make_unique<TengMetaData>(name, type);
-  for (size_t i = 2; i < aParams.size(); ++i) meta->Values.push_back({aParams[i].Name, aParams[i].Quoted});
+  for (size_t i = 2; i < params.size(); ++i) meta->Values.push_back({params[i].Name, params[i].Quoted});
   MetaData = std::move(meta);
   return {};
 }
 
-void TengShaderPartMeta::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  TengShaderCodePart::GenerateCodeIntern(aArgs);
-  if (MetaData) aArgs.AddMeta(MetaData.get());
+void TengShaderPartMeta::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  TengShaderCodePart::GenerateCodeIntern(args);
+  if (MetaData) args.AddMeta(MetaData.get());
 }
 
 }  // namespace tsq

@@ -15,8 +15,8 @@ class TengShaderPartMeta : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::unique_ptr<TengMetaData> MetaData;
 };

@@ -7,64 +7,64 @@ namespace tsq {
 
 namespace {
 
-std::string Padded(const std::string& aType, int32_t aWidth) {
-  std::string text = aType;
-  if (static_cast<int32_t>(text.size()) < aWidth) text.append(static_cast<size_t>(aWidth) - text.size(), ' ');
+std::string Padded(const std::string& type, int32_t width) {
+  std::string text = type;
+  if (static_cast<int32_t>(text.size()) < width) text.append(static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }
 
 }  // namespace
 
-std::string TengShaderPartParameter::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() < MinParams() || aParams.Count() > MaxParams())
+std::string TengShaderPartParameter::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() < MinParams() || params.Count() > MaxParams())
     throw EengInvalidParamterCount(GetTokenName(), MinParams(), MaxParams(), this);
-  Type = aParams[1].Name;
-  Name = aParams[2].Name;
-  TakeValue(aParams);
+  Type = params[1].Name;
+  Name = params[2].Name;
+  TakeValue(params);
   return {};
 }
 
-void TengShaderPartParameter::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  if (aArgs.Flags().Contains(TengGenerateFlag::gfAddParameterItem)) {
-    TengShaderCodePart::GenerateCodeIntern(aArgs);
-    aArgs.AddParameter(this);
+void TengShaderPartParameter::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  if (args.Flags().Contains(TengGenerateFlag::gfAddParameterItem)) {
+    TengShaderCodePart::GenerateCodeIntern(args);
+    args.AddParameter(this);
   }
-  if (aArgs.Flags().Contains(TengGenerateFlag::gfGenerateParameterCode)) Declare(aArgs, aArgs.MaxParameterTypeLength());
+  if (args.Flags().Contains(TengGenerateFlag::gfGenerateParameterCode)) Declare(args, args.MaxParameterTypeLength());
 }
 
-std::string TengShaderPartParameter::TokenText(const std::string& aTail) const {
-  return "{" + GetTokenName() + " '" + Type + "' '" + Name + "'" + aTail + "}";
+std::string TengShaderPartParameter::TokenText(const std::string& tail) const {
+  return "{" + GetTokenName() + " '" + Type + "' '" + Name + "'" + tail + "}";
 }
 
 std::string TengShaderPartVar::GetText() const {
   return TokenText(DefaultValue.empty() ? std::string() : " '" + DefaultValue + "'");
 }
 
-void TengShaderPartVar::TakeValue(const TengTokenParameterList& aParams) {
-  DefaultValue = aParams.Count() > 3 ? aParams[3].Name : std::string();
+void TengShaderPartVar::TakeValue(const TengTokenParameterList& params) {
+  DefaultValue = params.Count() > 3 ? params[3].Name : std::string();
 }
 
-void TengShaderPartVar::Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) {
-  aArgs.AddText(Padded(Type, aWidth) + " " + Name);
-  if (!DefaultValue.empty()) aArgs.AddText(" = " + DefaultValue);
-  aArgs.AddCommandEnd(";");
+void TengShaderPartVar::Declare(TengShaderGeneratorArgs& args, int32_t width) {
+  args.AddText(Padded(Type, width) + " " + Name);
+  if (!DefaultValue.empty()) args.AddText(" = " + DefaultValue);
+  args.AddCommandEnd(";");
 }
 
-void TengShaderPartVarying::Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) {
-  aArgs.AddText("varying " + Padded(Type, aWidth) + " " + Name + ";");
+void TengShaderPartVarying::Declare(TengShaderGeneratorArgs& args, int32_t width) {
+  args.AddText("varying " + Padded(Type, width) + " " + Name + ";");
 }
 
-void TengShaderPartUniform::Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) {
-  aArgs.AddText("uniform " + Padded(Type, aWidth) + " " + Name + ";");
+void TengShaderPartUniform::Declare(TengShaderGeneratorArgs& args, int32_t width) {
+  args.AddText("uniform " + Padded(Type, width) + " " + Name + ";");
 }
 
 std::string TengShaderPartConst::GetText() const { return TokenText(" '" + Value + "'"); }
 
-void TengShaderPartConst::TakeValue(const TengTokenParameterList& aParams) { Value = aParams[3].Name; }
+void TengShaderPartConst::TakeValue(const TengTokenParameterList& params) { Value = params[3].Name; }
 
-void TengShaderPartConst::Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) {
-  aArgs.AddText("const " + Padded(Type, aWidth) + " " + Name + " = " + Value + ";");
+void TengShaderPartConst::Declare(TengShaderGeneratorArgs& args, int32_t width) {
+  args.AddText("const " + Padded(Type, width) + " " + Name + " = " + Value + ";");
 }
 
 }  // namespace tsq

@@ -14,9 +14,9 @@ class TengShaderPartParameter : public TengShaderCodePart {
 
 public:
   using TengShaderCodePart::TengShaderCodePart;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   // Registers the part (gfAddParameterItem) and writes its declaration (gfGenerateParameterCode).
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Name;
   std::string Type;
@@ -25,10 +25,10 @@ protected:
   // The count of token parameters the kind accepts, the keyword included.
   virtual int32_t MinParams() const { return 3; }
   virtual int32_t MaxParams() const { return 3; }
-  virtual void TakeValue(const TengTokenParameterList& aParams) {}
-  // The text that declares the part; the type padded to aWidth.
-  virtual void Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) {}
-  std::string TokenText(const std::string& aTail) const;
+  virtual void TakeValue(const TengTokenParameterList& params) {}
+  // The text that declares the part; the type padded to width.
+  virtual void Declare(TengShaderGeneratorArgs& args, int32_t width) {}
+  std::string TokenText(const std::string& tail) const;
 };
 
 class TengShaderPartVar : public TengShaderPartParameter {
@@ -42,8 +42,8 @@ public:
 
 protected:
   int32_t MaxParams() const override { return 4; }
-  void TakeValue(const TengTokenParameterList& aParams) override;
-  void Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) override;
+  void TakeValue(const TengTokenParameterList& params) override;
+  void Declare(TengShaderGeneratorArgs& args, int32_t width) override;
 };
 
 class TengShaderPartVarying : public TengShaderPartParameter {
@@ -54,7 +54,7 @@ public:
   std::string GetText() const override { return TokenText(""); }
 
 protected:
-  void Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) override;
+  void Declare(TengShaderGeneratorArgs& args, int32_t width) override;
 };
 
 class TengShaderPartUniform : public TengShaderPartParameter {
@@ -65,7 +65,7 @@ public:
   std::string GetText() const override { return TokenText(""); }
 
 protected:
-  void Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) override;
+  void Declare(TengShaderGeneratorArgs& args, int32_t width) override;
 };
 
 class TengShaderPartConst : public TengShaderPartParameter {
@@ -80,8 +80,8 @@ public:
 protected:
   int32_t MinParams() const override { return 4; }
   int32_t MaxParams() const override { return 4; }
-  void TakeValue(const TengTokenParameterList& aParams) override;
-  void Declare(TengShaderGeneratorArgs& aArgs, int32_t aWidth) override;
+  void TakeValue(const TengTokenParameterList& params) override;
+  void Declare(TengShaderGeneratorArgs& args, int32_t width) override;
 };
 
 }  // namespace tsq

@@ -30,40 +30,40 @@ constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
-const TengTokenParameter& TengTokenParameterList::Item(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= Count()) throw EOutOfRange(aIndex, 0, Count() - 1);
-  return (*this)[static_cast<size_t>(aIndex)];
+const TengTokenParameter& TengTokenParameterList::Item(int32_t index) const {
+  if (index < 0 || index >= Count()) throw EOutOfRange(index, 0, Count() - 1);
+  return (*this)[static_cast<size_t>(index)];
 }
 
-TengParseArgs::TengParseArgs(TStream& aStream, std::string aFilename) : filename_(std::move(aFilename)) {
+TengParseArgs::TengParseArgs(TStream& stream, std::string filename) : filename_(std::move(filename)) {
   std::string text;
-  int64_t size = aStream.Size() - aStream.Position();
+  int64_t size = stream.Size() - stream.Position();
   if (size > 0) {
     text.resize(static_cast<size_t>(size));
-    text.resize(static_cast<size_t>(aStream.Read(text.data(), size)));
+    text.resize(static_cast<size_t>(stream.Read(text.data(), size)));
   }
   Load(text);
 }
 
-TengParseArgs::TengParseArgs(const std::string& aText, std::string aFilename) : filename_(std::move(aFilename)) {
-  Load(aText);
+TengParseArgs::TengParseArgs(const std::string& text, std::string filename) : filename_(std::move(filename)) {
+  Load(text);
 }
 
-void TengParseArgs::Load(const std::string& aText) {
+void TengParseArgs::Load(const std::string& text) {
   size_t breaks = 0;
-  for (char c : aText) breaks += c == '\n' || c == '\r';
+  for (char c : text) breaks += c == '\n' || c == '\r';
   lines_.reserve(breaks + 1);
   // Editors may begin a UTF-8 file with a byte order mark: it is no text of the shader, and the
   // columns count from the character after it, as the editor shows them.
-  size_t start = aText.rfind(kUtf8ByteOrderMark, 0) == 0 ? sizeof kUtf8ByteOrderMark - 1 : 0;
-  for (size_t i = start; i < aText.size(); ++i) {
-    char c = aText[i];
+  size_t start = text.rfind(kUtf8ByteOrderMark, 0) == 0 ? sizeof kUtf8ByteOrderMark - 1 : 0;
+  for (size_t i = start; i < text.size(); ++i) {
+    char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    lines_.emplace_back(aText, start, i - start);
-    if (c == '\r' && i + 1 < aText.size() && aText[i + 1] == '\n') ++i;
+    lines_.emplace_back(text, start, i - start);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < aText.size()) lines_.emplace_back(aText, start, std::string::npos);
+  if (start < text.size()) lines_.emplace_back(text, start, std::string::npos);
   if (lines_.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw EengShaderPart("file has too many lines", nullptr);
   lineCount_ = static_cast<int32_t>(lines_.size());
@@ -75,14 +75,14 @@ const std::string& TengParseArgs::CurrentLine() const {
   return IsEOF() ? kNone : lines_[static_cast<size_t>(line_)];
 }
 
-void TengParseArgs::SetLine(int32_t aLine) {
-  line_ = aLine;
+void TengParseArgs::SetLine(int32_t line) {
+  line_ = line;
   lineLength_ = IsEOF() ? 0 : static_cast<int32_t>(lines_[static_cast<size_t>(line_)].size());
   SetCol(1);
 }
 
-void TengParseArgs::SetCol(int32_t aCol) {
-  col_ = aCol;
+void TengParseArgs::SetCol(int32_t col) {
+  col_ = col;
   currentChar_ = IsEOL() ? '\0' : CurrentLine()[static_cast<size_t>(col_ - 1)];
 }
 
@@ -93,23 +93,23 @@ bool TengParseArgs::TokenStartsHere() const {
   return (next == '$' && col_ + 2 <= lineLength_) || next == '.';
 }
 
-bool TengParseArgs::PeekTokenName(std::string& aName) const {
+bool TengParseArgs::PeekTokenName(std::string& name) const {
   if (!TokenStartsHere()) return false;
   const std::string& line = CurrentLine();
   size_t begin = static_cast<size_t>(col_);  // the character after "{"
   if (line[begin] == '.') {
-    aName = ".";
+    name = ".";
     return true;
   }
   size_t end = begin + 1;
   while (end < line.size() && IsIdentChar(line[end])) ++end;
   if (end - begin == 1) throw EengInvalidToken(kPlainMessage, "empty token", line_, col_, filename_, nullptr);
-  aName.assign(line, begin, end - begin);
+  name.assign(line, begin, end - begin);
   return true;
 }
 
-bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameterList& aParams) {
-  aParams.clear();
+bool TengParseArgs::ExtractToken(const TengShaderPart* part, TengTokenParameterList& params) {
+  params.clear();
   if (!TokenStartsHere()) return false;
 
   const int32_t startLine = line_, startCol = col_;
@@ -119,8 +119,8 @@ bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameter
   int32_t collectLine = line_, collectCol = col_;
   bool inQuote = false, braceSeen = false, commentDotSeen = false;
 
-  auto flush = [&](bool aTrim) {
-    if (aTrim) {
+  auto flush = [&](bool trim) {
+    if (trim) {
       std::string text = Trim(buffer);
       if (!text.empty()) {
         TengTokenParameter param{text, false, collectLine, collectCol};
@@ -128,10 +128,10 @@ bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameter
           param.Name = text.substr(1, text.size() - 2);
           param.Quoted = true;
         }
-        aParams.push_back(std::move(param));
+        params.push_back(std::move(param));
       }
     } else {
-      aParams.push_back(TengTokenParameter{buffer, false, collectLine, collectCol});
+      params.push_back(TengTokenParameter{buffer, false, collectLine, collectCol});
     }
     buffer.clear();
     kind = TCharKind::none;
@@ -166,13 +166,13 @@ bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameter
           flush(false);
         }
       } else if (c == '{' && !inQuote) {
-        if (braceSeen) throw EengShaderPart("invalid char in token", line_, col_, filename_, aPart);
+        if (braceSeen) throw EengShaderPart("invalid char in token", line_, col_, filename_, part);
         braceSeen = true;
       } else if (c == '}' && !inQuote) {
         flush(!comment);
         NextChar();
-        if (aParams.empty() || aParams.front().Name == "$")
-          throw EengShaderPart("empty token", line_, col_, filename_, aPart);
+        if (params.empty() || params.front().Name == "$")
+          throw EengShaderPart("empty token", line_, col_, filename_, part);
         return true;
       } else {
         if (!inQuote && !comment) {
@@ -193,7 +193,7 @@ bool TengParseArgs::ExtractToken(const TengShaderPart* aPart, TengTokenParameter
     buffer += '\n';
     NextLine();
   }
-  throw EengShaderPart("incomplete token", startLine, startCol, filename_, aPart);
+  throw EengShaderPart("incomplete token", startLine, startCol, filename_, part);
 }
 
 }  // namespace tsq

@@ -21,10 +21,10 @@ struct TengTokenParameter {
 // The parameters of one token, the keyword first, and the file they come from.
 class TengTokenParameterList : public std::vector<TengTokenParameter> {
 public:
-  explicit TengTokenParameterList(std::string aFilename) : Filename(std::move(aFilename)) {}
+  explicit TengTokenParameterList(std::string filename) : Filename(std::move(filename)) {}
   int32_t Count() const { return static_cast<int32_t>(size()); }
   // EOutOfRange for an index outside 0 to Count - 1.
-  const TengTokenParameter& Item(int32_t aIndex) const;
+  const TengTokenParameter& Item(int32_t index) const;
 
   std::string Filename;
 };
@@ -33,21 +33,21 @@ class TengParseArgs {
 public:
   // Splits the stream's bytes (from its position) into lines at CR, LF or CR LF; a UTF-8 byte
   // order mark before the first line is no part of it.
-  TengParseArgs(TStream& aStream, std::string aFilename);
-  TengParseArgs(const std::string& aText, std::string aFilename);
+  TengParseArgs(TStream& stream, std::string filename);
+  TengParseArgs(const std::string& text, std::string filename);
 
-  void SetLine(int32_t aLine);
-  void SetCol(int32_t aCol);
+  void SetLine(int32_t line);
+  void SetCol(int32_t col);
   bool IsEOL() const { return col_ > lineLength_; }
   bool IsEOF() const { return line_ >= lineCount_; }
   void NextChar() { SetCol(col_ + 1); }
   void NextLine() { SetLine(line_ + 1); }
 
   // Tells, without moving, whether a token starts at the cursor and gives its keyword.
-  bool PeekTokenName(std::string& aName) const;
-  // Reads the whole token at the cursor into aParams; false (nothing read) when none starts here.
-  // aPart only goes into exceptions.
-  bool ExtractToken(const TengShaderPart* aPart, TengTokenParameterList& aParams);
+  bool PeekTokenName(std::string& name) const;
+  // Reads the whole token at the cursor into params; false (nothing read) when none starts here.
+  // part only goes into exceptions.
+  bool ExtractToken(const TengShaderPart* part, TengTokenParameterList& params);
 
   const std::string& Filename() const { return filename_; }
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -62,7 +62,7 @@ public:
   int32_t Depth = 0;
 
 private:
-  void Load(const std::string& aText);
+  void Load(const std::string& text);
   bool TokenStartsHere() const;
 
   std::string filename_;

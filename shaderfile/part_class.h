@@ -18,43 +18,43 @@ class TengParseArgs;
 struct TengShaderPartClassRef {
   const char* ClassName;
   std::string_view TokenName;
-  bool (*CheckToken)(const std::string& aToken);
+  bool (*CheckToken)(const std::string& token);
   // Runs before a container creates a part of the class; may raise to refuse the token there.
-  void (*Validate)(TengParseArgs& aParseArgs, TengShaderPart* aParent);
+  void (*Validate)(TengParseArgs& parseArgs, TengShaderPart* parent);
   // nullptr for classes that are never created by a container.
-  std::unique_ptr<TengShaderCodePart> (*Create)(TengShaderPart* aParent);
-  bool (*IsInstance)(const TengShaderPart* aPart);
+  std::unique_ptr<TengShaderCodePart> (*Create)(TengShaderPart* parent);
+  bool (*IsInstance)(const TengShaderPart* part);
 };
 
 using TengShaderPartClassList = std::vector<const TengShaderPartClassRef*>;
 
-// True when aPart is of one of aClasses (or a descendant); an empty list accepts every part.
-bool CheckPartClass(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses);
-// True when aPart is of one of aClasses; an empty list accepts nothing.
-bool IsOneOf(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses);
+// True when part is of one of classes (or a descendant); an empty list accepts every part.
+bool CheckPartClass(const TengShaderPart* part, const TengShaderPartClassList& classes);
+// True when part is of one of classes; an empty list accepts nothing.
+bool IsOneOf(const TengShaderPart* part, const TengShaderPartClassList& classes);
 
 template <typename T>
 TengShaderPartClassRef MakePartClassRef() {
   return TengShaderPartClassRef{
       T::kClassName,
       T::kTokenName,
-      [](const std::string& aToken) {
-        if constexpr (requires { T::CheckOwnToken(aToken); })
-          return T::CheckOwnToken(aToken);
+      [](const std::string& token) {
+        if constexpr (requires { T::CheckOwnToken(token); })
+          return T::CheckOwnToken(token);
         else
-          return aToken == T::kTokenName;
+          return token == T::kTokenName;
       },
-      [](TengParseArgs& aParseArgs, TengShaderPart* aParent) { T::Validate(aParseArgs, aParent); },
+      [](TengParseArgs& parseArgs, TengShaderPart* parent) { T::Validate(parseArgs, parent); },
       []() -> std::unique_ptr<TengShaderCodePart> (*)(TengShaderPart*) {
         if constexpr (std::is_base_of_v<TengShaderCodePart, T> && !std::is_abstract_v<T> &&
                       std::is_constructible_v<T, TengShaderPart*>)
-          return [](TengShaderPart* aParent) -> std::unique_ptr<TengShaderCodePart> {
-            return std::make_unique<T>(aParent);
+          return [](TengShaderPart* parent) -> std::unique_ptr<TengShaderCodePart> {
+            return std::make_unique<T>(parent);
           };
         else
           return nullptr;
       }(),
-      [](const TengShaderPart* aPart) { return dynamic_cast<const T*>(aPart) != nullptr; }};
+      [](const TengShaderPart* part) { return dynamic_cast<const T*>(part) != nullptr; }};
 }
 
 template <typename T>

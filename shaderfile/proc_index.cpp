@@ -5,7 +5,7 @@
 
 namespace tsq {
 
-TengProcIndex::TengProcIndex(TengShaderGenerator* aGenerator) {
+TengProcIndex::TengProcIndex(TengShaderGenerator* generator) {
   TengSearchResults procs;
   TengSearchWalker walker(&procs);
   walker.ResultTypes = {&PartClassOf<TengShaderPartProc>()};
@@ -13,15 +13,15 @@ TengProcIndex::TengProcIndex(TengShaderGenerator* aGenerator) {
                         TengSearchFlag::sfSearchInherited};
   walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderGenerator>()};
   walker.ChildrenForceEnter = {&PartClassOf<TengShaderFile>()};
-  walker.Run(aGenerator);
+  walker.Run(generator);
   walkSteps_ = walker.Steps;
   // Each name's procedures keep the order of the walk, which met every part once.
   for (TengShaderPart* p : procs) byName_[static_cast<TengShaderPartProc*>(p)->Name].push_back(p);
 }
 
-const TengSearchResults& TengProcIndex::Find(const std::string& aName) const {
+const TengSearchResults& TengProcIndex::Find(const std::string& name) const {
   static const TengSearchResults kNone;
-  auto it = byName_.find(aName);
+  auto it = byName_.find(name);
   return it == byName_.end() ? kNone : it->second;
 }
 

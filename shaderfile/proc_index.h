@@ -17,11 +17,11 @@ class TengShaderGenerator;
 
 class TengProcIndex {
 public:
-  // Walks aGenerator as a $CALL's search does.
-  explicit TengProcIndex(TengShaderGenerator* aGenerator);
+  // Walks generator as a $CALL's search does.
+  explicit TengProcIndex(TengShaderGenerator* generator);
 
-  // The procedures of aName, in the order the walk met them; empty when there are none.
-  const TengSearchResults& Find(const std::string& aName) const;
+  // The procedures of name, in the order the walk met them; empty when there are none.
+  const TengSearchResults& Find(const std::string& name) const;
   // The parts that the walk visited and tested.
   int64_t WalkSteps() const { return walkSteps_; }
 

@@ -16,7 +16,7 @@ constexpr const char* kInline = "$INLINE";
 // Keeps the procedure marked as being inlined while its body is copied into a caller.
 class TInlineGuard {
 public:
-  TInlineGuard(TengShaderGeneratorArgs& aArgs, const TengShaderPartProc* aProc) : args_(aArgs), proc_(aProc) {
+  TInlineGuard(TengShaderGeneratorArgs& args, const TengShaderPartProc* proc) : args_(args), proc_(proc) {
     args_.BeginInline(proc_);
   }
   ~TInlineGuard() { args_.EndInline(proc_); }
@@ -28,20 +28,20 @@ private:
 
 }  // namespace
 
-std::string TengShaderPartProc::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  return ParseProc(aParseArgs, aParams);
+std::string TengShaderPartProc::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  return ParseProc(parseArgs, params);
 }
 
-std::string TengShaderPartProc::ParseProc(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  if (aParams.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
-  Name = aParams[1].Name;
+std::string TengShaderPartProc::ParseProc(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  if (params.Count() < 2) throw EengInvalidParamterCount(GetTokenName(), 2, -1, this);
+  Name = params[1].Name;
   IsInline = false;
   Params.clear();
   bool expectType = true;
   std::string type;
-  for (int32_t i = 2; i < aParams.Count(); ++i) {
-    const TengTokenParameter& p = aParams[static_cast<size_t>(i)];
+  for (int32_t i = 2; i < params.Count(); ++i) {
+    const TengTokenParameter& p = params[static_cast<size_t>(i)];
     if (expectType) {
       if (p.Name == kInline) {
         IsInline = true;
@@ -53,15 +53,15 @@ std::string TengShaderPartProc::ParseProc(TengParseArgs& aParseArgs, TengTokenPa
     }
     if (p.Name == kInline)
       throw EengInvalidParamter(kPlainMessage, "expected parameter name (found $INLINE)", p.Line, p.Col,
-                                aParams.Filename, this);
+                                params.Filename, this);
     Params.push_back({type, p.Name});
     expectType = true;
   }
   if (!expectType)
     throw EengInvalidParamterCount(kPlainMessage, "invalid parameter count in " + GetTokenName() +
                                                       "(expected multiple of 2)", this);
-  std::string token = TengShaderPartScope::ParseIntern(aParseArgs, aParams);
-  return CheckEndToken(token, aParseArgs, this);
+  std::string token = TengShaderPartScope::ParseIntern(parseArgs, params);
+  return CheckEndToken(token, parseArgs, this);
 }
 
 std::string TengShaderPartProc::QuotedParameters() const {
@@ -86,97 +86,97 @@ std::string TengShaderPartProc::QualifiedName() const {
   return cls != nullptr ? cls->ClassPartName() + "_" + Name : Name;
 }
 
-std::string TengShaderPartProc::GetHeader(TengShaderGeneratorArgs& aArgs) const {
+std::string TengShaderPartProc::GetHeader(TengShaderGeneratorArgs& args) const {
   return "void " + QualifiedName() + "(" + ParameterList() + ")";
 }
 
-void TengShaderPartProc::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
-  const TengGenerateFlags f = aArgs.Flags();
+void TengShaderPartProc::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
+  const TengGenerateFlags f = args.Flags();
   const bool code = f.Contains(TengGenerateFlag::gfGenerateProcedureCode);
   const bool call = f.Contains(TengGenerateFlag::gfGenerateProcedureCall);
   if ((code || call) && (f.Contains(TengGenerateFlag::gfGenerateInlineCode) || IsInline)) {
-    if (aArgs.IsInlining(this))
+    if (args.IsInlining(this))
       throw EengShaderPart("recursive inline call of " + QuotedInput(Name) + " never ends", this);
     {
-      TInlineGuard guard(aArgs, this);
-      GenerateInlineCode(aArgs);
+      TInlineGuard guard(args, this);
+      GenerateInlineCode(args);
     }
-    if (dynamic_cast<TengShaderPartFunc*>(this) == nullptr) aArgs.IgnoreNextCommandEnd();
+    if (dynamic_cast<TengShaderPartFunc*>(this) == nullptr) args.IgnoreNextCommandEnd();
   } else if (code) {
-    aArgs.AddLineBreak().AddText(GetHeader(aArgs)).AddLineBreak().AddCommandEnd("{").AddLineBreak().BeginBlock(4);
+    args.AddLineBreak().AddText(GetHeader(args)).AddLineBreak().AddCommandEnd("{").AddLineBreak().BeginBlock(4);
     {
-      const TScopeExit endBlock([&] { aArgs.EndBlock(); });
-      TengShaderPartScope::GenerateCodeIntern(aArgs);
+      const TScopeExit endBlock([&] { args.EndBlock(); });
+      TengShaderPartScope::GenerateCodeIntern(args);
     }
-    aArgs.AddCommandEnd("}").AddLineBreak();
+    args.AddCommandEnd("}").AddLineBreak();
   } else if (call) {
     std::string arguments;
-    for (const std::string& a : aArgs.ProcParams()) arguments += (arguments.empty() ? "" : ", ") + a;
-    aArgs.AddText(QualifiedName() + "(" + arguments + ")");
-    aArgs.AddProcedure(this);
+    for (const std::string& a : args.ProcParams()) arguments += (arguments.empty() ? "" : ", ") + a;
+    args.AddText(QualifiedName() + "(" + arguments + ")");
+    args.AddProcedure(this);
   }
 }
 
-void TengShaderPartProc::GenerateInlineCode(TengShaderGeneratorArgs& aArgs) {
-  TengCodeGuard item(aArgs, {TengPopCodeFlag::pcfAppend});
-  TengShaderPartScope::GenerateCodeIntern(aArgs);
+void TengShaderPartProc::GenerateInlineCode(TengShaderGeneratorArgs& args) {
+  TengCodeGuard item(args, {TengPopCodeFlag::pcfAppend});
+  TengShaderPartScope::GenerateCodeIntern(args);
   static const TengRegExpr kNeedsParentheses("[^A-z0-9_]+");
   std::vector<std::string> oldNames, newNames;
   for (const TengShaderPartProcParam& p : Params) oldNames.push_back(p.Name);
-  for (const std::string& a : aArgs.ProcParams())
+  for (const std::string& a : args.ProcParams())
     newNames.push_back(kNeedsParentheses.Matches(a) ? "(" + a + ")" : a);
-  aArgs.ReplaceIdents(oldNames, newNames);
+  args.ReplaceIdents(oldNames, newNames);
 }
 
-std::string TengShaderPartMain::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() != 1) throw EengInvalidParamterCount(GetTokenName(), 1, this);
-  aParams.push_back({"main", false, Line(), Col() + static_cast<int32_t>(kTokenName.size())});
-  return ParseProc(aParseArgs, aParams);
+std::string TengShaderPartMain::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() != 1) throw EengInvalidParamterCount(GetTokenName(), 1, this);
+  params.push_back({"main", false, Line(), Col() + static_cast<int32_t>(kTokenName.size())});
+  return ParseProc(parseArgs, params);
 }
 
-std::string TengShaderPartMain::GetHeader(TengShaderGeneratorArgs& aArgs) const {
+std::string TengShaderPartMain::GetHeader(TengShaderGeneratorArgs& args) const {
   IengClassPart* cls = EnclosingClass(this);
-  if (cls == nullptr || aArgs.Flags().Contains(TengGenerateFlag::gfGenerateProcedureMain)) return "void main(void)";
+  if (cls == nullptr || args.Flags().Contains(TengGenerateFlag::gfGenerateProcedureMain)) return "void main(void)";
   return "void " + cls->ClassPartName() + "_main(void)";
 }
 
-std::string TengShaderPartFunc::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.Count() < 3) throw EengInvalidParamterCount(GetTokenName(), 3, this);
-  ReturnType = aParams[1].Name;
-  aParams.erase(aParams.begin() + 1);
-  return ParseProc(aParseArgs, aParams);
+std::string TengShaderPartFunc::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.Count() < 3) throw EengInvalidParamterCount(GetTokenName(), 3, this);
+  ReturnType = params[1].Name;
+  params.erase(params.begin() + 1);
+  return ParseProc(parseArgs, params);
 }
 
 std::string TengShaderPartFunc::GetTokenText() const {
   return "{" + GetTokenName() + " '" + ReturnType + "' '" + Name + "'" + QuotedParameters() + "}";
 }
 
-std::string TengShaderPartFunc::GetHeader(TengShaderGeneratorArgs& aArgs) const {
+std::string TengShaderPartFunc::GetHeader(TengShaderGeneratorArgs& args) const {
   return ReturnType + " " + QualifiedName() + "(" + ParameterList() + ")";
 }
 
-void TengShaderPartFunc::GenerateInlineCode(TengShaderGeneratorArgs& aArgs) {
+void TengShaderPartFunc::GenerateInlineCode(TengShaderGeneratorArgs& args) {
   TCodeStackItem command;
-  int32_t indent = aArgs.ExtractCurrentCommand(&command);
-  TengCodeGuard item(aArgs, {TengPopCodeFlag::pcfAppend});
-  aArgs.BeginBlock(kNoIndent);
+  int32_t indent = args.ExtractCurrentCommand(&command);
+  TengCodeGuard item(args, {TengPopCodeFlag::pcfAppend});
+  args.BeginBlock(kNoIndent);
   {
-    const TScopeExit endBlock([&] { aArgs.EndBlock(); });
-    TengShaderPartProc::GenerateInlineCode(aArgs);
+    const TScopeExit endBlock([&] { args.EndBlock(); });
+    TengShaderPartProc::GenerateInlineCode(args);
   }
-  aArgs.AddText(std::string(static_cast<size_t>(indent), ' '));
-  aArgs.ReplaceReturns(command, ReturnType, Name);
+  args.AddText(std::string(static_cast<size_t>(indent), ' '));
+  args.ReplaceReturns(command, ReturnType, Name);
 }
 
-TengProcSearchWalker::TengProcSearchWalker(TengSearchResults* aResults) : TengSearchWalker(aResults) {
+TengProcSearchWalker::TengProcSearchWalker(TengSearchResults* results) : TengSearchWalker(results) {
   ResultTypes = {&PartClassOf<TengShaderPartProc>()};
 }
 
-bool TengProcSearchWalker::CheckPart(TengShaderPart* aPart) {
-  if (!TengSearchWalker::CheckPart(aPart)) return false;
-  auto* proc = dynamic_cast<TengShaderPartProc*>(aPart);
+bool TengProcSearchWalker::CheckPart(TengShaderPart* part) {
+  if (!TengSearchWalker::CheckPart(part)) return false;
+  auto* proc = dynamic_cast<TengShaderPartProc*>(part);
   return proc != nullptr && proc->Name == Name;
 }
 

@@ -24,13 +24,13 @@ public:
   using TengShaderPartScope::TengShaderPartScope;
 
   std::string GetText() const override { return GetTokenText() + ChildrenText() + "{$END}"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   // The opening token written back.
   virtual std::string GetTokenText() const;
-  virtual std::string GetHeader(TengShaderGeneratorArgs& aArgs) const;
-  virtual void GenerateInlineCode(TengShaderGeneratorArgs& aArgs);
+  virtual std::string GetHeader(TengShaderGeneratorArgs& args) const;
+  virtual void GenerateInlineCode(TengShaderGeneratorArgs& args);
 
   // The name the definition and calls use: prefixed with the enclosing class's name.
   std::string QualifiedName() const;
@@ -41,7 +41,7 @@ public:
 
 protected:
   // Name, parameters and body, from the parameter list that the subclasses prepare.
-  std::string ParseProc(TengParseArgs& aParseArgs, TengTokenParameterList& aParams);
+  std::string ParseProc(TengParseArgs& parseArgs, TengTokenParameterList& params);
   std::string ParameterList() const;
   std::string QuotedParameters() const;
 };
@@ -51,9 +51,9 @@ class TengShaderPartMain : public TengShaderPartProc {
 
 public:
   using TengShaderPartProc::TengShaderPartProc;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   std::string GetTokenText() const override { return "{$MAIN}"; }
-  std::string GetHeader(TengShaderGeneratorArgs& aArgs) const override;
+  std::string GetHeader(TengShaderGeneratorArgs& args) const override;
 };
 
 class TengShaderPartFunc : public TengShaderPartProc {
@@ -61,18 +61,18 @@ class TengShaderPartFunc : public TengShaderPartProc {
 
 public:
   using TengShaderPartProc::TengShaderPartProc;
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   std::string GetTokenText() const override;
-  std::string GetHeader(TengShaderGeneratorArgs& aArgs) const override;
-  void GenerateInlineCode(TengShaderGeneratorArgs& aArgs) override;
+  std::string GetHeader(TengShaderGeneratorArgs& args) const override;
+  void GenerateInlineCode(TengShaderGeneratorArgs& args) override;
 
   std::string ReturnType;
 };
 
 class TengProcSearchWalker : public TengSearchWalker {
 public:
-  explicit TengProcSearchWalker(TengSearchResults* aResults);
-  bool CheckPart(TengShaderPart* aPart) override;
+  explicit TengProcSearchWalker(TengSearchResults* results);
+  bool CheckPart(TengShaderPart* part) override;
   std::string Name;
 };
 

@@ -11,22 +11,22 @@ namespace tsq {
 
 class TengRegExpr {
 public:
-  explicit TengRegExpr(const std::string& aPattern);
+  explicit TengRegExpr(const std::string& pattern);
   ~TengRegExpr();
   TengRegExpr(const TengRegExpr&) = delete;
   TengRegExpr& operator=(const TengRegExpr&) = delete;
 
-  // The first match anywhere in aText; aGroups receives the whole match and every group
+  // The first match anywhere in text; groups receives the whole match and every group
   // (an unset group as '').
-  bool Exec(const std::string& aText, std::vector<std::string>& aGroups) const;
-  bool Matches(const std::string& aText) const;
-  // Every match, left to right and without overlap, replaced by what aReplace returns for its
+  bool Exec(const std::string& text, std::vector<std::string>& groups) const;
+  bool Matches(const std::string& text) const;
+  // Every match, left to right and without overlap, replaced by what replace returns for its
   // groups; the result is inserted literally.
-  std::string ReplaceEach(const std::string& aText,
-                          const std::function<std::string(const std::vector<std::string>&)>& aReplace) const;
+  std::string ReplaceEach(const std::string& text,
+                          const std::function<std::string(const std::vector<std::string>&)>& replace) const;
 
-  // aText with every character that could be pattern syntax escaped.
-  static std::string Quote(const std::string& aText);
+  // text with every character that could be pattern syntax escaped.
+  static std::string Quote(const std::string& text);
 
 private:
   struct TImpl;

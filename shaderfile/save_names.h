@@ -13,13 +13,13 @@ class TengSaveNames {
 public:
   static constexpr const char* kPrefix = "SFPF";
 
-  // Takes aName for a file of this save; false when another file of it has the name already.
-  bool Claim(const std::string& aName);
-  // A saved name for a file named aFileName that no file of this save has yet, taken for it.
-  std::string NewName(const std::string& aFileName);
+  // Takes name for a file of this save; false when another file of it has the name already.
+  bool Claim(const std::string& name);
+  // A saved name for a file named fileName that no file of this save has yet, taken for it.
+  std::string NewName(const std::string& fileName);
 
   // The file's own name inside a saved name; any other name as it is.
-  static std::string OriginalName(const std::string& aName);
+  static std::string OriginalName(const std::string& name);
 
 private:
   std::set<std::string> names_;

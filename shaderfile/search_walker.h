@@ -28,15 +28,15 @@ public:
   virtual std::vector<TengShaderPart*> ParentClassParts() const = 0;
 };
 
-// The nearest enclosing class of aPart (not aPart itself), or nil.
-IengClassPart* EnclosingClass(const TengShaderPart* aPart);
+// The nearest enclosing class of part (not part itself), or nil.
+IengClassPart* EnclosingClass(const TengShaderPart* part);
 
 class TengSearchResults : public std::vector<TengShaderPart*> {
 public:
   int32_t Count() const { return static_cast<int32_t>(size()); }
   // Searches over a whole load can meet thousands of parts: past a few, a set beside the list
   // keeps this from costing the square of the results.
-  void AddUnique(TengShaderPart* aPart);
+  void AddUnique(TengShaderPart* part);
   void clear() {
     std::vector<TengShaderPart*>::clear();
     held_.clear();
@@ -48,10 +48,10 @@ private:
 
 class TengSearchWalker : public TengShaderPartWalker {
 public:
-  explicit TengSearchWalker(TengSearchResults* aResults) : Results(aResults) {}
+  explicit TengSearchWalker(TengSearchResults* results) : Results(results) {}
 
-  void Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::optional<TengSearchFlags> aFlags) override;
-  virtual bool CheckPart(TengShaderPart* aPart);
+  void Visit(TengShaderPart* part, TengShaderPart* from, std::optional<TengSearchFlags> askedFlags) override;
+  virtual bool CheckPart(TengShaderPart* part);
 
   TengShaderPart* Owner = nullptr;
   TengSearchResults* Results;
@@ -65,13 +65,13 @@ public:
   int64_t Steps = 0;
 
 protected:
-  // Tests aPart's children, come from aFrom, without walking them, when an index knows what the
+  // Tests part's children, come from from, without walking them, when an index knows what the
   // walk would find there; false leaves them to the walk.
-  virtual bool CheckChildrenIndexed(TengShaderPart* aPart, TengShaderPart* aFrom) { return false; }
+  virtual bool CheckChildrenIndexed(TengShaderPart* part, TengShaderPart* from) { return false; }
 
 private:
-  bool MayLeave(TengShaderPart* aPart, TengShaderPart* aFrom) const;
-  bool MayEnter(TengShaderPart* aChild, TengShaderPart* aFrom) const;
+  bool MayLeave(TengShaderPart* part, TengShaderPart* from) const;
+  bool MayEnter(TengShaderPart* child, TengShaderPart* from) const;
 
   // Parent classes already walked: a class shared by several parents is walked once.
   std::set<TengShaderPart*> walkedClasses_;
@@ -81,16 +81,16 @@ private:
 constexpr int kWarnDuplicates = 1;
 constexpr int kRaiseNotFound = 2;
 
-// The last result; warns about duplicates and raises EengUnknownIdentifier as aFlags ask. A
-// negative line or column and an empty file name are taken from aSender.
-TengShaderPart* CheckSearchResult(TengShaderPart* aSender, const std::string& aIdent,
-                                  const TengSearchResults& aResults, int aFlags, int32_t aLine = -1,
-                                  int32_t aCol = -1, const std::string& aFilename = {});
+// The last result; warns about duplicates and raises EengUnknownIdentifier as flags ask. A
+// negative line or column and an empty file name are taken from sender.
+TengShaderPart* CheckSearchResult(TengShaderPart* sender, const std::string& ident,
+                                  const TengSearchResults& results, int flags, int32_t line = -1,
+                                  int32_t col = -1, const std::string& givenFilename = {});
 
 // Letters A to Z and a to z, digits and "_" only; the first character is not special.
-bool IsValidIdentifier(const std::string& aIdent);
+bool IsValidIdentifier(const std::string& ident);
 
-// aToken, which stopped a body, must be an {$END} token without parameters; it is consumed.
-std::string CheckEndToken(const std::string& aToken, TengParseArgs& aParseArgs, TengShaderPart* aPart);
+// token, which stopped a body, must be an {$END} token without parameters; it is consumed.
+std::string CheckEndToken(const std::string& token, TengParseArgs& parseArgs, TengShaderPart* part);
 
 }  // namespace tsq

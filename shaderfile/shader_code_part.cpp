@@ -11,11 +11,11 @@ namespace {
 // Counts the nesting of Parse calls on one cursor.
 class TNestingGuard {
 public:
-  TNestingGuard(TengParseArgs& aArgs, const TengShaderPart* aPart) : args_(aArgs) {
+  TNestingGuard(TengParseArgs& args, const TengShaderPart* part) : args_(args) {
     if (++args_.Depth > TengShaderCodePart::kMaxNesting) {
       --args_.Depth;
       throw EengShaderPart(Format("parts nested too deeply (more than %d levels)", TengShaderCodePart::kMaxNesting),
-                           args_.Line(), args_.Col(), args_.Filename(), aPart);
+                           args_.Line(), args_.Col(), args_.Filename(), part);
     }
   }
   ~TNestingGuard() { --args_.Depth; }
@@ -26,25 +26,25 @@ private:
 
 }  // namespace
 
-std::string TengShaderCodePart::Parse(TengParseArgs& aParseArgs) {
+std::string TengShaderCodePart::Parse(TengParseArgs& parseArgs) {
   TengTokenParameterList params(GetFilename());
-  SetPosition(aParseArgs.Line(), aParseArgs.Col());
-  TNestingGuard nesting(aParseArgs, this);
-  if (ReadsToken()) aParseArgs.ExtractToken(this, params);
-  return ParseIntern(aParseArgs, params);
+  SetPosition(parseArgs.Line(), parseArgs.Col());
+  TNestingGuard nesting(parseArgs, this);
+  if (ReadsToken()) parseArgs.ExtractToken(this, params);
+  return ParseIntern(parseArgs, params);
 }
 
-void TengShaderCodePart::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) {
+void TengShaderCodePart::GenerateCodeIntern(TengShaderGeneratorArgs& args) {
   std::string token = GetTokenName();
-  if (!token.empty()) aArgs.AddToken(token);
+  if (!token.empty()) args.AddToken(token);
 }
 
-void TengShaderCodePart::CheckFirstParameter(const TengTokenParameterList& aParams, bool aAtPart) const {
+void TengShaderCodePart::CheckFirstParameter(const TengTokenParameterList& params, bool atPart) const {
   const std::string token = GetTokenName();
-  if (!aParams.empty() && aParams[0].Name == token) return;
-  std::string first = aParams.empty() ? std::string() : aParams[0].Name;
-  if (aAtPart || aParams.empty()) throw EengInvalidToken(ClassName(), first, this);
-  throw EengInvalidToken(ClassName(), first, aParams[0].Line, aParams[0].Col, aParams.Filename, this);
+  if (!params.empty() && params[0].Name == token) return;
+  std::string first = params.empty() ? std::string() : params[0].Name;
+  if (atPart || params.empty()) throw EengInvalidToken(ClassName(), first, this);
+  throw EengInvalidToken(ClassName(), first, params[0].Line, params[0].Col, params.Filename, this);
 }
 
 }  // namespace tsq

@@ -23,17 +23,17 @@ public:
 
   // Reads the part at the cursor: position, token (for keyword parts), then ParseIntern. Returns
   // the token the part met and did not handle, '' when it handled all it read.
-  std::string Parse(TengParseArgs& aParseArgs);
-  virtual std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) { return {}; }
+  std::string Parse(TengParseArgs& parseArgs);
+  virtual std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) { return {}; }
   // The base adds a token mark with the class's token name, when it has one.
-  virtual void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs);
+  virtual void GenerateCodeIntern(TengShaderGeneratorArgs& args);
 
 protected:
   // Whether Parse reads a token at the cursor before ParseIntern: keyword parts do.
   virtual bool ReadsToken() const { return !GetTokenName().empty(); }
   // The first parameter must be the token name, else EengInvalidToken (class name, parameter)
-  // at that parameter, or at the part with aAtPart.
-  void CheckFirstParameter(const TengTokenParameterList& aParams, bool aAtPart = false) const;
+  // at that parameter, or at the part with atPart.
+  void CheckFirstParameter(const TengTokenParameterList& params, bool atPart = false) const;
 };
 
 using TengShaderCodePartPtr = std::unique_ptr<TengShaderCodePart>;

@@ -23,11 +23,11 @@ struct TengExceptionClass {
 
 class EengShaderPart : public Exception {
 public:
-  EengShaderPart(const std::string& aMsg, const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengShaderPart"}, aMsg, aPart) {}
-  EengShaderPart(const std::string& aMsg, int32_t aLine, int32_t aCol, const std::string& aFilename,
-                 const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengShaderPart"}, aMsg, aLine, aCol, aFilename, aPart) {}
+  EengShaderPart(const std::string& msg, const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengShaderPart"}, msg, part) {}
+  EengShaderPart(const std::string& msg, int32_t line, int32_t col, const std::string& filename,
+                 const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengShaderPart"}, msg, line, col, filename, part) {}
 
   const char* ClassName() const noexcept override { return "EengShaderPart"; }
   virtual std::string GetMessage() const { return {}; }
@@ -38,10 +38,10 @@ public:
   const std::string& Filename() const { return filename_; }
 
 protected:
-  // For subclasses: aClass names the class whose name leads the message.
-  EengShaderPart(TengExceptionClass aClass, const std::string& aBody, const TengShaderPart* aPart);
-  EengShaderPart(TengExceptionClass aClass, const std::string& aBody, int32_t aLine, int32_t aCol,
-                 const std::string& aFilename, const TengShaderPart* aPart);
+  // For subclasses: exceptionClass names the class whose name leads the message.
+  EengShaderPart(TengExceptionClass exceptionClass, const std::string& body, const TengShaderPart* part);
+  EengShaderPart(TengExceptionClass exceptionClass, const std::string& body, int32_t line, int32_t col,
+                 const std::string& filename, const TengShaderPart* part);
 
 private:
   const TengShaderPart* part_ = nullptr;
@@ -53,11 +53,11 @@ private:
 // Declares the two plain constructors (with a part, positioned) of a class and its name.
 #define TSQ_ENG_PLAIN_CONSTRUCTORS(Name, Base)                                                   \
 public:                                                                                          \
-  Name(TengPlainMessage, const std::string& aMsg, const TengShaderPart* aPart)                   \
-      : Base(TengExceptionClass{#Name}, aMsg, aPart) {}                                                              \
-  Name(TengPlainMessage, const std::string& aMsg, int32_t aLine, int32_t aCol,                   \
-       const std::string& aFilename, const TengShaderPart* aPart)                                \
-      : Base(TengExceptionClass{#Name}, aMsg, aLine, aCol, aFilename, aPart) {}                                      \
+  Name(TengPlainMessage, const std::string& msg, const TengShaderPart* part)                   \
+      : Base(TengExceptionClass{#Name}, msg, part) {}                                                              \
+  Name(TengPlainMessage, const std::string& msg, int32_t line, int32_t col,                   \
+       const std::string& filename, const TengShaderPart* part)                                \
+      : Base(TengExceptionClass{#Name}, msg, line, col, filename, part) {}                                      \
   const char* ClassName() const noexcept override { return #Name; }                              \
                                                                                                  \
 protected:                                                                                       \
@@ -67,11 +67,11 @@ public:
 
 class EengShaderPartInternal : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengShaderPartInternal, EengShaderPart)
-  EengShaderPartInternal(const std::string& aMsg, const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengShaderPartInternal"}, aMsg, aPart), body_(aMsg) {}
-  EengShaderPartInternal(const std::string& aMsg, int32_t aLine, int32_t aCol, const std::string& aFilename,
-                         const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengShaderPartInternal"}, aMsg, aLine, aCol, aFilename, aPart), body_(aMsg) {}
+  EengShaderPartInternal(const std::string& msg, const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengShaderPartInternal"}, msg, part), body_(msg) {}
+  EengShaderPartInternal(const std::string& msg, int32_t line, int32_t col, const std::string& filename,
+                         const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengShaderPartInternal"}, msg, line, col, filename, part), body_(msg) {}
   std::string GetMessage() const override { return body_; }
 
 private:
@@ -80,11 +80,11 @@ private:
 
 class EengExpression : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengExpression, EengShaderPart)
-  EengExpression(const std::string& aMsg, const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengExpression"}, aMsg, aPart), body_(aMsg) {}
-  EengExpression(const std::string& aMsg, int32_t aLine, int32_t aCol, const std::string& aFilename,
-                 const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengExpression"}, aMsg, aLine, aCol, aFilename, aPart), body_(aMsg) {}
+  EengExpression(const std::string& msg, const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengExpression"}, msg, part), body_(msg) {}
+  EengExpression(const std::string& msg, int32_t line, int32_t col, const std::string& filename,
+                 const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengExpression"}, msg, line, col, filename, part), body_(msg) {}
   std::string GetMessage() const override { return body_; }
 
 private:
@@ -93,7 +93,7 @@ private:
 
 class EengExpressionInternal : public EengExpression {
 public:
-  EengExpressionInternal(int32_t aCode, const TengShaderPart* aPart);
+  EengExpressionInternal(int32_t code, const TengShaderPart* part);
   const char* ClassName() const noexcept override { return "EengExpressionInternal"; }
   int32_t Code() const { return code_; }
 
@@ -103,9 +103,9 @@ private:
 
 class EengInvalidToken : public EengShaderPartInternal {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengInvalidToken, EengShaderPartInternal)
-  EengInvalidToken(const std::string& aToken, const std::string& aExpected, const TengShaderPart* aPart);
-  EengInvalidToken(const std::string& aToken, const std::string& aExpected, int32_t aLine, int32_t aCol,
-                   const std::string& aFilename, const TengShaderPart* aPart);
+  EengInvalidToken(const std::string& token, const std::string& expected, const TengShaderPart* part);
+  EengInvalidToken(const std::string& token, const std::string& expected, int32_t line, int32_t col,
+                   const std::string& filename, const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -114,8 +114,8 @@ private:
 
 class EengUnexpectedToken : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengUnexpectedToken, EengShaderPart)
-  EengUnexpectedToken(const std::string& aToken, const std::string& aExpected, int32_t aLine, int32_t aCol,
-                      const std::string& aFilename, const TengShaderPart* aPart);
+  EengUnexpectedToken(const std::string& token, const std::string& expected, int32_t line, int32_t col,
+                      const std::string& filename, const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -124,8 +124,8 @@ private:
 
 class EengInvalidParamter : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengInvalidParamter, EengShaderPart)
-  EengInvalidParamter(const std::string& aParameter, const std::string& aExpected, int32_t aLine, int32_t aCol,
-                      const std::string& aFilename, const TengShaderPart* aPart);
+  EengInvalidParamter(const std::string& parameter, const std::string& expected, int32_t line, int32_t col,
+                      const std::string& filename, const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -134,12 +134,12 @@ private:
 
 class EengInvalidParamterCount : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengInvalidParamterCount, EengShaderPart)
-  EengInvalidParamterCount(const std::string& aToken, int32_t aCount, const TengShaderPart* aPart);
+  EengInvalidParamterCount(const std::string& token, int32_t count, const TengShaderPart* part);
   // A negative maximum means "no maximum".
-  EengInvalidParamterCount(const std::string& aToken, int32_t aMinimum, int32_t aMaximum,
-                           const TengShaderPart* aPart);
-  EengInvalidParamterCount(const std::string& aToken, int32_t aCount, int32_t aLine, int32_t aCol,
-                           const std::string& aFilename, const TengShaderPart* aPart);
+  EengInvalidParamterCount(const std::string& token, int32_t minimum, int32_t maximum,
+                           const TengShaderPart* part);
+  EengInvalidParamterCount(const std::string& token, int32_t count, int32_t line, int32_t col,
+                           const std::string& filename, const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -149,9 +149,9 @@ private:
 
 class EengInvalidIdentifier : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengInvalidIdentifier, EengShaderPart)
-  EengInvalidIdentifier(const std::string& aIdentifier, const TengShaderPart* aPart);
-  EengInvalidIdentifier(const std::string& aIdentifier, int32_t aLine, int32_t aCol, const std::string& aFilename,
-                        const TengShaderPart* aPart);
+  EengInvalidIdentifier(const std::string& identifier, const TengShaderPart* part);
+  EengInvalidIdentifier(const std::string& identifier, int32_t line, int32_t col, const std::string& filename,
+                        const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -160,7 +160,7 @@ private:
 
 class EengOutOfRange : public EengShaderPartInternal {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengOutOfRange, EengShaderPartInternal)
-  EengOutOfRange(int32_t aMinimum, int32_t aMaximum, int32_t aIndex, const TengShaderPart* aPart);
+  EengOutOfRange(int32_t minimum, int32_t maximum, int32_t index, const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -169,9 +169,9 @@ private:
 
 class EengUnknownIdentifier : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengUnknownIdentifier, EengShaderPart)
-  EengUnknownIdentifier(const std::string& aIdentifier, const TengShaderPart* aPart);
-  EengUnknownIdentifier(const std::string& aIdentifier, int32_t aLine, int32_t aCol, const std::string& aFilename,
-                        const TengShaderPart* aPart);
+  EengUnknownIdentifier(const std::string& identifier, const TengShaderPart* part);
+  EengUnknownIdentifier(const std::string& identifier, int32_t line, int32_t col, const std::string& filename,
+                        const TengShaderPart* part);
   std::string GetMessage() const override;
 
 private:
@@ -180,8 +180,8 @@ private:
 
 class EengShaderPartThrow : public EengShaderPart {
   TSQ_ENG_PLAIN_CONSTRUCTORS(EengShaderPartThrow, EengShaderPart)
-  EengShaderPartThrow(const std::string& aMsg, const TengShaderPart* aPart)
-      : EengShaderPart(TengExceptionClass{"EengShaderPartThrow"}, aMsg, aPart) {}
+  EengShaderPartThrow(const std::string& msg, const TengShaderPart* part)
+      : EengShaderPart(TengExceptionClass{"EengShaderPartThrow"}, msg, part) {}
 };
 
 }  // namespace tsq

@@ -14,8 +14,8 @@ const TengShaderPartClassRef& PartClassOf<TengShaderFile>() {
   return ref;
 }
 
-TengShaderFile::TengShaderFile(TengShaderPart* aParent) : TengShaderGenerator(aParent) {
-  if (aParent == nullptr) SetShaderFile(this);
+TengShaderFile::TengShaderFile(TengShaderPart* parent) : TengShaderGenerator(parent) {
+  if (parent == nullptr) SetShaderFile(this);
   if (LoadState() == nullptr) SetLoadState(&ownLoadState_);
 }
 
@@ -29,9 +29,9 @@ IutlFileWriterPtr TengShaderFile::GetFileWriter() const {
   return Parent() != nullptr ? Parent()->GetFileWriter() : nullptr;
 }
 
-void TengShaderFile::LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg) {
-  TengShaderGenerator::LogMsg(aSender, aLevel, aMsg);
-  if (OnLog) OnLog(aSender, aLevel, aMsg);
+void TengShaderFile::LogMsg(TengShaderPart* sender, TutlLogLevel level, const std::string& msg) {
+  TengShaderGenerator::LogMsg(sender, level, msg);
+  if (OnLog) OnLog(sender, level, msg);
 }
 
 void TengShaderFile::Clear() {
@@ -59,16 +59,16 @@ void TengShaderFile::UpdateProperties() {
   for (TengShaderPart* p : results) AddProperty(static_cast<TengShaderPartProperty*>(p), true);
 }
 
-TengShaderGenerator* TengShaderFile::FindClass(const std::string& aName) {
-  auto it = ClassMap.find(aName);
+TengShaderGenerator* TengShaderFile::FindClass(const std::string& name) {
+  auto it = ClassMap.find(name);
   return it != ClassMap.end() ? static_cast<TengShaderGenerator*>(it->second) : this;
 }
 
-std::string TengShaderFile::GetClassName(int32_t aIndex) const {
-  if (aIndex < 0 || aIndex >= GetClassCount()) throw EengOutOfRange(0, GetClassCount() - 1, aIndex, this);
-  if (aIndex == 0) return {};
+std::string TengShaderFile::GetClassName(int32_t index) const {
+  if (index < 0 || index >= GetClassCount()) throw EengOutOfRange(0, GetClassCount() - 1, index, this);
+  if (index == 0) return {};
   auto it = ClassMap.begin();
-  std::advance(it, aIndex - 1);
+  std::advance(it, index - 1);
   return it->first;
 }
 
@@ -82,16 +82,16 @@ void TengShaderFile::UpdateClasses() {
   for (TengShaderPart* p : results) AddClass(static_cast<TengShaderPartClass*>(p));
 }
 
-void TengShaderFile::AddClass(TengShaderPartClass* aClass) {
-  auto [it, added] = ClassMap.emplace(aClass->Name, aClass);
-  if (added || it->second == aClass) return;
+void TengShaderFile::AddClass(TengShaderPartClass* classPart) {
+  auto [it, added] = ClassMap.emplace(classPart->Name, classPart);
+  if (added || it->second == classPart) return;
   const TengShaderPartClass* other = it->second;
   LogMsg(TutlLogLevel::llWarning,
-         Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aClass->Name), aClass->GetFilename(),
-                int64_t{aClass->Line()} + 1, aClass->Col()) +
+         Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(classPart->Name), classPart->GetFilename(),
+                int64_t{classPart->Line()} + 1, classPart->Col()) +
              "\npreviously declared here:\n" +
              Format("  %s %d:%d", other->GetFilename(), int64_t{other->Line()} + 1, other->Col()) + "\n");
-  it->second = aClass;
+  it->second = classPart;
 }
 
 }  // namespace tsq

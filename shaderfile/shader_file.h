@@ -16,7 +16,7 @@ namespace tsq {
 class TengSaveNames;
 class TengShaderPartClass;
 
-using TengShaderFileLogEvent = std::function<void(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg)>;
+using TengShaderFileLogEvent = std::function<void(TengShaderPart* sender, TutlLogLevel level, const std::string& msg)>;
 
 class TengShaderFile : public TengShaderGenerator {
   TSQ_SHADER_PART_CLASS(TengShaderFile, "")
@@ -25,34 +25,34 @@ public:
   // Files larger than this are refused before they are parsed.
   static constexpr int64_t kMaxFileSize = 16 << 20;
 
-  explicit TengShaderFile(TengShaderPart* aParent = nullptr);
+  explicit TengShaderFile(TengShaderPart* parent = nullptr);
 
   std::string GetFilename() const override { return Filename; }
   IutlFileReaderPtr GetFileReader() const override;
   IutlFileWriterPtr GetFileWriter() const override;
-  void LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg) override;
+  void LogMsg(TengShaderPart* sender, TutlLogLevel level, const std::string& msg) override;
   using TengShaderPart::LogMsg;
   // Frees the tree and forgets its classes and properties.
   void Clear() override;
   void UpdateProperties() override;
 
   // Reading and writing, with the files included, are in shader_file_io.cpp, above the $INCLUDE
-  // part. Reads aFilename through aReader (the parent's, or the disk, when nil) and parses it.
-  void LoadFromFile(const std::string& aFilename, IutlFileReaderPtr aReader = nullptr);
-  // Writes the tree back through aWriter (the parent's, or the disk, when nil), with LF line ends;
+  // part. Reads filename through reader (the parent's, or the disk, when nil) and parses it.
+  void LoadFromFile(const std::string& filename, IutlFileReaderPtr reader = nullptr);
+  // Writes the tree back through writer (the parent's, or the disk, when nil), with LF line ends;
   // the files it includes go beside it first, each under a name of its own.
-  void SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter = nullptr);
-  // The same as one file of a larger save: the included files take names that no file of aNames
-  // has. aFilename's own name is the caller's to claim.
-  void SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter, TengSaveNames& aNames);
+  void SaveToFile(const std::string& filename, IutlFileWriterPtr writer = nullptr);
+  // The same as one file of a larger save: the included files take names that no file of names
+  // has. filename's own name is the caller's to claim.
+  void SaveToFile(const std::string& filename, IutlFileWriterPtr writer, TengSaveNames& names);
 
   // The class of that name, or the file itself.
-  TengShaderGenerator* FindClass(const std::string& aName);
+  TengShaderGenerator* FindClass(const std::string& name);
   int32_t GetClassCount() const { return static_cast<int32_t>(ClassMap.size()) + 1; }
   // '' for 0 (the file itself), then the class names in byte order.
-  std::string GetClassName(int32_t aIndex) const;
+  std::string GetClassName(int32_t index) const;
   void UpdateClasses();
-  void AddClass(TengShaderPartClass* aClass);
+  void AddClass(TengShaderPartClass* classPart);
   // The budget of the load this file is part of.
   TengLoadBudget& Budget() { return LoadState()->Budget(); }
 
@@ -64,8 +64,8 @@ public:
 
 protected:
   bool NeedsMain() const override { return false; }
-  // Saves the files this one includes, beside aFilename, before the file itself.
-  void SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter, TengSaveNames& aNames);
+  // Saves the files this one includes, beside filename, before the file itself.
+  void SaveIncludes(const std::string& filename, const IutlFileWriterPtr& writer, TengSaveNames& names);
 
 private:
   // The state of a load of this file's tree: used when the file is outside every other file

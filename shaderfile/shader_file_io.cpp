@@ -19,7 +19,7 @@ namespace {
 template <typename T>
 class TReleaseGuard {
 public:
-  explicit TReleaseGuard(T& aHeld) : held_(aHeld) {}
+  explicit TReleaseGuard(T& held) : held_(held) {}
   ~TReleaseGuard() { held_ = nullptr; }
 
 private:
@@ -28,29 +28,29 @@ private:
 
 // The name of a file that failed to load, for its message: the caller's own name whole, a name
 // that an including file wrote quoted by its start.
-std::string ShownFilename(const TengShaderPart* aParent, const std::string& aFilename) {
-  const auto* include = dynamic_cast<const TengShaderPartInclude*>(aParent);
-  return include != nullptr && include->AbsFilename == aFilename ? include->QuotedAbsFilename() : aFilename;
+std::string ShownFilename(const TengShaderPart* parent, const std::string& filename) {
+  const auto* include = dynamic_cast<const TengShaderPartInclude*>(parent);
+  return include != nullptr && include->AbsFilename == filename ? include->QuotedAbsFilename() : filename;
 }
 
 }  // namespace
 
-void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPtr aReader) {
-  FileReader = aReader ? aReader : GetFileReader();
+void TengShaderFile::LoadFromFile(const std::string& filename, IutlFileReaderPtr reader) {
+  FileReader = reader ? reader : GetFileReader();
   if (!FileReader) FileReader = std::make_shared<TutlSimpleFileReader>();
   TReleaseGuard<IutlFileReaderPtr> release(FileReader);
   TMemoryStream stream;
   Clear();
   if (LoadState() == &ownLoadState_) Budget().Reset();
-  if (!FileReader->LoadStream(aFilename, stream))
-    throw EengShaderPart("unable to open file: " + ShownFilename(Parent(), aFilename), Parent());
+  if (!FileReader->LoadStream(filename, stream))
+    throw EengShaderPart("unable to open file: " + ShownFilename(Parent(), filename), Parent());
   if (stream.Size() > kMaxFileSize)
-    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), aFilename)),
+    throw EengShaderPart(Format("file is larger than %d bytes: %s", kMaxFileSize, ShownFilename(Parent(), filename)),
                          Parent());
   Budget().ChargeFile(
       std::string_view(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), Parent());
   stream.SetPosition(0);
-  Filename = aFilename;
+  Filename = filename;
   TengParseArgs args(stream, GetFilename());
   // The cursor holds the text now; a 16 MB file need not be held twice while it parses.
   stream.Clear();
@@ -60,18 +60,18 @@ void TengShaderFile::LoadFromFile(const std::string& aFilename, IutlFileReaderPt
   if (ShaderFile() == this) UpdateClasses();
 }
 
-void TengShaderFile::SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter) {
+void TengShaderFile::SaveToFile(const std::string& filename, IutlFileWriterPtr writer) {
   TengSaveNames names;
-  const size_t slash = aFilename.find_last_of('/');
-  names.Claim(slash == std::string::npos ? aFilename : aFilename.substr(slash + 1));
-  SaveToFile(aFilename, std::move(aWriter), names);
+  const size_t slash = filename.find_last_of('/');
+  names.Claim(slash == std::string::npos ? filename : filename.substr(slash + 1));
+  SaveToFile(filename, std::move(writer), names);
 }
 
-void TengShaderFile::SaveToFile(const std::string& aFilename, IutlFileWriterPtr aWriter, TengSaveNames& aNames) {
-  FileWriter = aWriter ? aWriter : GetFileWriter();
+void TengShaderFile::SaveToFile(const std::string& filename, IutlFileWriterPtr writer, TengSaveNames& names) {
+  FileWriter = writer ? writer : GetFileWriter();
   if (!FileWriter) FileWriter = std::make_shared<TutlSimpleFileWriter>();
   TReleaseGuard<IutlFileWriterPtr> release(FileWriter);
-  SaveIncludes(aFilename, aWriter, aNames);
+  SaveIncludes(filename, writer, names);
   std::string text = GetText(), out;
   out.reserve(text.size() + 1);
   size_t start = 0;
@@ -85,11 +85,11 @@ void TengShaderFile::SaveToFile(const std::string& aFilename, IutlFileWriterPtr 
   TMemoryStream stream;
   stream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
   stream.SetPosition(0);
-  FileWriter->SaveStream(aFilename, stream);
+  FileWriter->SaveStream(filename, stream);
 }
 
-void TengShaderFile::SaveIncludes(const std::string& aFilename, const IutlFileWriterPtr& aWriter,
-                                  TengSaveNames& aNames) {
+void TengShaderFile::SaveIncludes(const std::string& filename, const IutlFileWriterPtr& writer,
+                                  TengSaveNames& names) {
   TengSearchResults results;
   TengSearchWalker walker(&results);
   walker.SearchFlags = {TengSearchFlag::sfSearchChildren};
@@ -97,7 +97,7 @@ void TengShaderFile::SaveIncludes(const std::string& aFilename, const IutlFileWr
   walker.ChildrenDoNotEnter = {&PartClassOf<TengShaderFile>()};
   walker.Run(this);
   for (TengShaderPart* include : results)
-    static_cast<TengShaderPartInclude*>(include)->SaveInclude(aFilename, aWriter, aNames);
+    static_cast<TengShaderPartInclude*>(include)->SaveInclude(filename, writer, names);
 }
 
 }  // namespace tsq

@@ -10,60 +10,60 @@
 
 namespace tsq {
 
-std::string TengShaderGenerator::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  std::string result = TengShaderPartScope::ParseIntern(aParseArgs, aParams);
+std::string TengShaderGenerator::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  std::string result = TengShaderPartScope::ParseIntern(parseArgs, params);
   UpdateProperties();
   return result;
 }
 
-void TengShaderGenerator::AddProperty(TengShaderPartProperty* aProperty, bool aWarnDuplicates) {
-  TengShaderPartPropertyList& list = PropertyMap.Get(aProperty->Name);
-  if (list.Contains(aProperty)) {
-    if (aWarnDuplicates && !list.Items.empty()) {
+void TengShaderGenerator::AddProperty(TengShaderPartProperty* property, bool warnDuplicates) {
+  TengShaderPartPropertyList& list = PropertyMap.Get(property->Name);
+  if (list.Contains(property)) {
+    if (warnDuplicates && !list.Items.empty()) {
       const TengShaderPartProperty* last = list.Items.back();
       LogMsg(TutlLogLevel::llWarning,
-             Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(aProperty->Name), aProperty->GetFilename(),
-                    int64_t{aProperty->Line()} + 1, aProperty->Col()) +
+             Format("use of duplicate identifier: %s (%s %d:%d)", QuotedInput(property->Name), property->GetFilename(),
+                    int64_t{property->Line()} + 1, property->Col()) +
                  "\npreviously declared here:\n" +
                  Format("  %s %d:%d", last->GetFilename(), int64_t{last->Line()} + 1, last->Col()) + "\n");
     }
     return;
   }
-  list.Items.push_back(aProperty);
-  if (!aProperty->Value.IsUnassigned()) list.Value = aProperty->Value;
+  list.Items.push_back(property);
+  if (!property->Value.IsUnassigned()) list.Value = property->Value;
 }
 
-void TengShaderGenerator::CopyPropertiesTo(TengShaderGenerator& aTarget) const {
-  if (TengLoadState* load = aTarget.LoadState()) {
+void TengShaderGenerator::CopyPropertiesTo(TengShaderGenerator& target) const {
+  if (TengLoadState* load = target.LoadState()) {
     int64_t parts = 0;
     for (const auto& [name, list] : PropertyMap.Lists()) parts += static_cast<int64_t>(list->Items.size());
-    load->Budget().ChargeCopiedProperties(parts, &aTarget);
+    load->Budget().ChargeCopiedProperties(parts, &target);
   }
   for (const auto& [name, list] : PropertyMap.Lists())
-    for (TengShaderPartProperty* p : list->Items) aTarget.AddProperty(p, false);
+    for (TengShaderPartProperty* p : list->Items) target.AddProperty(p, false);
 }
 
-bool TengShaderGenerator::GetProperty(const std::string& aName, TengVariant& aValue) const {
-  if (TengShaderPartPropertyList* list = PropertyMap.Find(aName)) {
-    aValue = list->Value;
+bool TengShaderGenerator::GetProperty(const std::string& name, TengVariant& value) const {
+  if (TengShaderPartPropertyList* list = PropertyMap.Find(name)) {
+    value = list->Value;
     return true;
   }
-  aValue = TengVariant();
+  value = TengVariant();
   return false;
 }
 
-bool TengShaderGenerator::SetProperty(const std::string& aName, const TengVariant& aValue) {
-  TengShaderPartPropertyList* list = PropertyMap.Find(aName);
+bool TengShaderGenerator::SetProperty(const std::string& name, const TengVariant& value) {
+  TengShaderPartPropertyList* list = PropertyMap.Find(name);
   if (list == nullptr) return false;
-  list->Value = aValue;
+  list->Value = value;
   return true;
 }
 
-void TengShaderGenerator::GetPropertyNames(std::vector<std::string>& aList) const {
-  for (const auto& [name, list] : PropertyMap.Lists()) aList.push_back(name);
+void TengShaderGenerator::GetPropertyNames(std::vector<std::string>& names) const {
+  for (const auto& [name, list] : PropertyMap.Lists()) names.push_back(name);
 }
 
-void TengShaderGenerator::GenerateCode(TengShaderCode& aCode) {
+void TengShaderGenerator::GenerateCode(TengShaderCode& code) {
   using G = TengGenerateFlag;
   using P = TengPopCodeFlag;
   TengShaderGeneratorArgs args(this);
@@ -98,7 +98,7 @@ void TengShaderGenerator::GenerateCode(TengShaderCode& aCode) {
     TengCodeGuard meta(args, {P::pcfPrepend, P::pcfAddLineBreak});
     args.GenerateMetaCode();
   }
-  args.GenerateCode(aCode);
+  args.GenerateCode(code);
 }
 
 }  // namespace tsq

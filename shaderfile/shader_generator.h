@@ -19,22 +19,22 @@ public:
   using TengShaderPartScope::TengShaderPartScope;
 
   // The container's parse, then UpdateProperties.
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
   // Rebuilds the property map; the base only clears it.
   virtual void UpdateProperties() { PropertyMap.Clear(); }
 
-  void AddProperty(TengShaderPartProperty* aProperty, bool aWarnDuplicates);
-  void CopyPropertiesTo(TengShaderGenerator& aTarget) const;
-  bool GetProperty(const std::string& aName, TengVariant& aValue) const;
+  void AddProperty(TengShaderPartProperty* property, bool warnDuplicates);
+  void CopyPropertiesTo(TengShaderGenerator& target) const;
+  bool GetProperty(const std::string& name, TengVariant& value) const;
   // False, changing nothing, for a name the generator does not know. The value reaches the
   // $PROPERTY parts at the next GenerateCode.
-  bool SetProperty(const std::string& aName, const TengVariant& aValue);
+  bool SetProperty(const std::string& name, const TengVariant& value);
   // Appends the property names in byte order.
-  void GetPropertyNames(std::vector<std::string>& aList) const;
+  void GetPropertyNames(std::vector<std::string>& names) const;
 
-  // Generates the code of one stage and appends its lines to aCode; aCode is unchanged when the
+  // Generates the code of one stage and appends its lines to code; code is unchanged when the
   // run fails.
-  void GenerateCode(TengShaderCode& aCode);
+  void GenerateCode(TengShaderCode& code);
 
   TengShaderPartPropertyMap PropertyMap;
 

@@ -19,7 +19,7 @@ constexpr GLenum kVertexShader = 0x8B31, kFragmentShader = 0x8B30, kGeometryShad
 // Unbinds the program when the scope ends, also when a hook raised.
 class TDisableGuard {
 public:
-  explicit TDisableGuard(TglcShaderProgram& aProgram) : program_(aProgram) { program_.Enable(); }
+  explicit TDisableGuard(TglcShaderProgram& program) : program_(program) { program_.Enable(); }
   ~TDisableGuard() { program_.Disable(); }
 
 private:
@@ -28,45 +28,45 @@ private:
 
 }  // namespace
 
-bool TengShaderLoader::FileExists(const std::string& aFilename) const {
-  if (UseVfs) return VfsManager().FileExists(aFilename);
+bool TengShaderLoader::FileExists(const std::string& filename) const {
+  if (UseVfs) return VfsManager().FileExists(filename);
   struct stat info {};
-  return stat(aFilename.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(filename.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void TengShaderLoader::LogShaderMessage(const TglcShaderLogSender* aSender, const std::string& aMsg) {
-  Logger().Debug(aSender, aMsg);
+void TengShaderLoader::LogShaderMessage(const TglcShaderLogSender* sender, const std::string& msg) {
+  Logger().Debug(sender, msg);
 }
 
-void TengShaderLoader::LoadShader(TglcShaderProgram& aProgram, const std::string& aFilename,
-                                  const std::string& aClassPrefix) {
-  if (!FileExists(aFilename)) throw EFileDoesntExists(aFilename);
+void TengShaderLoader::LoadShader(TglcShaderProgram& program, const std::string& filename,
+                                  const std::string& classPrefix) {
+  if (!FileExists(filename)) throw EFileDoesntExists(filename);
   auto file = std::make_unique<TengShaderFile>();
-  file->LoadFromFile(aFilename, std::make_shared<TvfsFileReader>());
-  ShaderFileLoaded(aProgram, *file);
-  aProgram.Clear();
-  GenerateStage(aProgram, *file, aClassPrefix + "Vert", kVertexShader);
-  GenerateStage(aProgram, *file, aClassPrefix + "Frag", kFragmentShader);
-  GenerateStage(aProgram, *file, aClassPrefix + "Geo", kGeometryShader);
-  if (aProgram.Count() == 0) return;
-  aProgram.Compile();
-  TDisableGuard bound(aProgram);
-  SetUniforms(aProgram);
+  file->LoadFromFile(filename, std::make_shared<TvfsFileReader>());
+  ShaderFileLoaded(program, *file);
+  program.Clear();
+  GenerateStage(program, *file, classPrefix + "Vert", kVertexShader);
+  GenerateStage(program, *file, classPrefix + "Frag", kFragmentShader);
+  GenerateStage(program, *file, classPrefix + "Geo", kGeometryShader);
+  if (program.Count() == 0) return;
+  program.Compile();
+  TDisableGuard bound(program);
+  SetUniforms(program);
 }
 
-void TengShaderLoader::GenerateStage(TglcShaderProgram& aProgram, TengShaderFile& aFile,
-                                     const std::string& aClassName, TglcShaderType aStage) {
-  TengShaderGenerator* generator = aFile.FindClass(aClassName);
-  if (generator == &aFile) return;
-  SetGeneratorArgs(aProgram, *generator);
+void TengShaderLoader::GenerateStage(TglcShaderProgram& program, TengShaderFile& file,
+                                     const std::string& className, TglcShaderType stage) {
+  TengShaderGenerator* generator = file.FindClass(className);
+  if (generator == &file) return;
+  SetGeneratorArgs(program, *generator);
   TengShaderCode code;
   generator->GenerateCode(code);
-  auto object = std::make_unique<TglcShaderObject>(aStage, &TengShaderLoader::LogShaderMessage);
+  auto object = std::make_unique<TglcShaderObject>(stage, &TengShaderLoader::LogShaderMessage);
   std::string text;
   for (const std::string& line : code) text += line + "\n";
   object->SetCode(std::move(text));
-  TglcShaderObject* added = aProgram.Add(std::move(object));
-  ShaderObjectCreated(aProgram, *added, *generator, code);
+  TglcShaderObject* added = program.Add(std::move(object));
+  ShaderObjectCreated(program, *added, *generator, code);
 }
 
 }  // namespace tsq

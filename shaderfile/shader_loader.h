@@ -22,26 +22,26 @@ public:
 
   // With UseVfs the existence test asks the virtual file system, else the disk; reading always
   // goes through the virtual file system.
-  bool FileExists(const std::string& aFilename) const;
-  // Raises EFileDoesntExists before touching aProgram when the file is missing; parse errors
-  // leave aProgram unchanged; a generation error leaves it cleared with the stages made before,
+  bool FileExists(const std::string& filename) const;
+  // Raises EFileDoesntExists before touching program when the file is missing; parse errors
+  // leave program unchanged; a generation error leaves it cleared with the stages made before,
   // unlinked. GLSL compile and link messages go to the log, never raise.
-  void LoadShader(TglcShaderProgram& aProgram, const std::string& aFilename, const std::string& aClassPrefix);
+  void LoadShader(TglcShaderProgram& program, const std::string& filename, const std::string& classPrefix);
   // The log event of every shader object the loader makes: the debug log, unchanged.
-  static void LogShaderMessage(const TglcShaderLogSender* aSender, const std::string& aMsg);
+  static void LogShaderMessage(const TglcShaderLogSender* sender, const std::string& msg);
 
   bool UseVfs = false;
 
 protected:
-  virtual void ShaderFileLoaded(TglcShaderProgram& aProgram, TengShaderFile& aFile) {}
-  virtual void SetGeneratorArgs(TglcShaderProgram& aProgram, TengShaderGenerator& aGenerator) {}
-  virtual void SetUniforms(TglcShaderProgram& aProgram) {}
-  virtual void ShaderObjectCreated(TglcShaderProgram& aProgram, TglcShaderObject& aShaderObject,
-                                   TengShaderGenerator& aGenerator, const TengShaderCode& aCode) {}
+  virtual void ShaderFileLoaded(TglcShaderProgram& program, TengShaderFile& file) {}
+  virtual void SetGeneratorArgs(TglcShaderProgram& program, TengShaderGenerator& generator) {}
+  virtual void SetUniforms(TglcShaderProgram& program) {}
+  virtual void ShaderObjectCreated(TglcShaderProgram& program, TglcShaderObject& shaderObject,
+                                   TengShaderGenerator& generator, const TengShaderCode& code) {}
 
 private:
-  void GenerateStage(TglcShaderProgram& aProgram, TengShaderFile& aFile, const std::string& aClassName,
-                     TglcShaderType aStage);
+  void GenerateStage(TglcShaderProgram& program, TengShaderFile& file, const std::string& className,
+                     TglcShaderType stage);
 };
 
 }  // namespace tsq

@@ -4,23 +4,23 @@
 
 namespace tsq {
 
-bool CheckPartClass(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses) {
-  return aClasses.empty() || IsOneOf(aPart, aClasses);
+bool CheckPartClass(const TengShaderPart* part, const TengShaderPartClassList& classes) {
+  return classes.empty() || IsOneOf(part, classes);
 }
 
-bool IsOneOf(const TengShaderPart* aPart, const TengShaderPartClassList& aClasses) {
-  if (aPart == nullptr) return false;
-  for (const TengShaderPartClassRef* c : aClasses)
-    if (c->IsInstance(aPart)) return true;
+bool IsOneOf(const TengShaderPart* part, const TengShaderPartClassList& classes) {
+  if (part == nullptr) return false;
+  for (const TengShaderPartClassRef* c : classes)
+    if (c->IsInstance(part)) return true;
   return false;
 }
 
-TengShaderPart::TengShaderPart(TengShaderPart* aParent)
-    : parent_(aParent),
-      shaderFile_(aParent != nullptr ? aParent->shaderFile_ : nullptr),
-      loadState_(aParent != nullptr ? aParent->loadState_ : nullptr) {}
+TengShaderPart::TengShaderPart(TengShaderPart* parent)
+    : parent_(parent),
+      shaderFile_(parent != nullptr ? parent->shaderFile_ : nullptr),
+      loadState_(parent != nullptr ? parent->loadState_ : nullptr) {}
 
-TengShaderPart* TengShaderPart::GetChild(int32_t aIndex) const {
+TengShaderPart* TengShaderPart::GetChild(int32_t index) const {
   throw EengShaderPartInternal("this part does not have any children", this);
 }
 
@@ -36,33 +36,33 @@ IutlFileWriterPtr TengShaderPart::GetFileWriter() const {
   return parent_ != nullptr ? parent_->GetFileWriter() : nullptr;
 }
 
-void TengShaderPart::LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg) {
-  if (parent_ != nullptr) parent_->LogMsg(aSender, aLevel, aMsg);
+void TengShaderPart::LogMsg(TengShaderPart* sender, TutlLogLevel level, const std::string& msg) {
+  if (parent_ != nullptr) parent_->LogMsg(sender, level, msg);
 }
 
 const TengShaderPartClassRef& TengShaderPart::PartClass() const { return PartClassOf<TengShaderPart>(); }
 
-bool TengShaderPart::HasParent(const TengShaderPartClassRef& aClass, bool aIncludeSelf) const {
-  if (aIncludeSelf && aClass.IsInstance(this)) return true;
+bool TengShaderPart::HasParent(const TengShaderPartClassRef& partClass, bool includeSelf) const {
+  if (includeSelf && partClass.IsInstance(this)) return true;
   TengShaderPart* found = nullptr;
-  return TryGetParent(aClass, found);
+  return TryGetParent(partClass, found);
 }
 
-bool TengShaderPart::TryGetParent(const TengShaderPartClassRef& aClass, TengShaderPart*& aPart) const {
+bool TengShaderPart::TryGetParent(const TengShaderPartClassRef& partClass, TengShaderPart*& part) const {
   for (TengShaderPart* p = parent_; p != nullptr; p = p->parent_) {
-    if (aClass.IsInstance(p)) {
-      aPart = p;
+    if (partClass.IsInstance(p)) {
+      part = p;
       return true;
     }
   }
-  aPart = nullptr;
+  part = nullptr;
   return false;
 }
 
-TengShaderPart* TengShaderPart::GetParent(const TengShaderPartClassRef& aClass) const {
+TengShaderPart* TengShaderPart::GetParent(const TengShaderPartClassRef& partClass) const {
   TengShaderPart* found = nullptr;
-  if (!TryGetParent(aClass, found))
-    throw EengShaderPartInternal(GetTokenName() + " has no parent of type " + std::string(aClass.TokenName), this);
+  if (!TryGetParent(partClass, found))
+    throw EengShaderPartInternal(GetTokenName() + " has no parent of type " + std::string(partClass.TokenName), this);
   return found;
 }
 

@@ -21,22 +21,22 @@ class TengShaderPart {
 public:
   static constexpr const char* kClassName = "TengShaderPart";
   static constexpr std::string_view kTokenName = "";
-  static void Validate(TengParseArgs& aParseArgs, TengShaderPart* aParent) {}
+  static void Validate(TengParseArgs& parseArgs, TengShaderPart* parent) {}
 
-  explicit TengShaderPart(TengShaderPart* aParent);
+  explicit TengShaderPart(TengShaderPart* parent);
   virtual ~TengShaderPart() = default;
   TengShaderPart(const TengShaderPart&) = delete;
   TengShaderPart& operator=(const TengShaderPart&) = delete;
 
   virtual int32_t GetCount() const { return 0; }
   // Raises EengShaderPartInternal: the base has no children.
-  virtual TengShaderPart* GetChild(int32_t aIndex) const;
+  virtual TengShaderPart* GetChild(int32_t index) const;
   virtual std::string GetText() const { return {}; }
   virtual std::string GetFilename() const;
   virtual IutlFileReaderPtr GetFileReader() const;
   virtual IutlFileWriterPtr GetFileWriter() const;
-  virtual void LogMsg(TengShaderPart* aSender, TutlLogLevel aLevel, const std::string& aMsg);
-  void LogMsg(TutlLogLevel aLevel, const std::string& aMsg) { LogMsg(this, aLevel, aMsg); }
+  virtual void LogMsg(TengShaderPart* sender, TutlLogLevel level, const std::string& msg);
+  void LogMsg(TutlLogLevel level, const std::string& msg) { LogMsg(this, level, msg); }
 
   virtual const char* ClassName() const { return kClassName; }
   virtual std::string GetTokenName() const { return std::string(kTokenName); }
@@ -49,15 +49,15 @@ public:
   TengLoadState* LoadState() const { return loadState_; }
   int32_t Line() const { return line_; }
   int32_t Col() const { return col_; }
-  void SetPosition(int32_t aLine, int32_t aCol) {
-    line_ = aLine;
-    col_ = aCol;
+  void SetPosition(int32_t line, int32_t col) {
+    line_ = line;
+    col_ = col;
   }
 
-  bool HasParent(const TengShaderPartClassRef& aClass, bool aIncludeSelf) const;
-  bool TryGetParent(const TengShaderPartClassRef& aClass, TengShaderPart*& aPart) const;
+  bool HasParent(const TengShaderPartClassRef& partClass, bool includeSelf) const;
+  bool TryGetParent(const TengShaderPartClassRef& partClass, TengShaderPart*& part) const;
   // Raises EengShaderPartInternal "<token> has no parent of type <token>" when there is none.
-  TengShaderPart* GetParent(const TengShaderPartClassRef& aClass) const;
+  TengShaderPart* GetParent(const TengShaderPartClassRef& partClass) const;
 
   template <typename T>
   T* TryGetParent() const {
@@ -69,7 +69,7 @@ public:
   // Walks the children, asking GetCount again at every step, so a container may grow meanwhile.
   class TEnumerator {
   public:
-    TEnumerator(const TengShaderPart* aPart, int32_t aIndex) : part_(aPart), index_(aIndex) {}
+    TEnumerator(const TengShaderPart* part, int32_t index) : part_(part), index_(index) {}
     TengShaderPart* operator*() const { return part_->GetChild(index_); }
     TEnumerator& operator++() {
       ++index_;
@@ -86,9 +86,9 @@ public:
 
 protected:
   // The shader file makes itself the root of its tree.
-  void SetShaderFile(TengShaderFile* aFile) { shaderFile_ = aFile; }
+  void SetShaderFile(TengShaderFile* file) { shaderFile_ = file; }
   // A shader file outside every other file keeps the state of its load.
-  void SetLoadState(TengLoadState* aState) { loadState_ = aState; }
+  void SetLoadState(TengLoadState* state) { loadState_ = state; }
 
 private:
   TengShaderPart* parent_;
@@ -110,12 +110,12 @@ enum class TengSearchFlag : uint32_t {
 
 using TengSearchFlags = TengFlagSet<TengSearchFlag>;
 
-// A visitor over parts; aFlags is empty at the start of a walk.
+// A visitor over parts; flags is empty at the start of a walk.
 class TengShaderPartWalker {
 public:
   virtual ~TengShaderPartWalker() = default;
-  virtual void Visit(TengShaderPart* aPart, TengShaderPart* aFrom, std::optional<TengSearchFlags> aFlags) {}
-  void Run(TengShaderPart* aPart) { Visit(aPart, nullptr, std::nullopt); }
+  virtual void Visit(TengShaderPart* part, TengShaderPart* from, std::optional<TengSearchFlags> flags) {}
+  void Run(TengShaderPart* part) { Visit(part, nullptr, std::nullopt); }
 };
 
 }  // namespace tsq

@@ -9,48 +9,48 @@ namespace {
 
 // Moves over plain text up to what ends it (a line end, a token, a brace or a semicolon) and
 // returns that end.
-std::string SkipToTextEnd(TengParseArgs& aParseArgs) {
-  for (;; aParseArgs.NextChar()) {
-    if (aParseArgs.IsEOL()) return "\n";
+std::string SkipToTextEnd(TengParseArgs& parseArgs) {
+  for (;; parseArgs.NextChar()) {
+    if (parseArgs.IsEOL()) return "\n";
     std::string name;
-    if (aParseArgs.PeekTokenName(name)) return name;
-    const char c = aParseArgs.CurrentChar();
+    if (parseArgs.PeekTokenName(name)) return name;
+    const char c = parseArgs.CurrentChar();
     if (c == ';' || c == '{' || c == '}') return std::string(1, c);
   }
 }
 
 }  // namespace
 
-std::string TengShaderPartText::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
+std::string TengShaderPartText::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
   Text.clear();
-  const std::string& line = aParseArgs.CurrentLine();
-  const int32_t start = aParseArgs.Col();
-  std::string result = SkipToTextEnd(aParseArgs);
-  Text = line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(aParseArgs.Col() - start));
+  const std::string& line = parseArgs.CurrentLine();
+  const int32_t start = parseArgs.Col();
+  std::string result = SkipToTextEnd(parseArgs);
+  Text = line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(parseArgs.Col() - start));
   return result;
 }
 
-void TengShaderPartText::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) { aArgs.AddText(Text); }
+void TengShaderPartText::GenerateCodeIntern(TengShaderGeneratorArgs& args) { args.AddText(Text); }
 
-std::string TengShaderPartLineBreak::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  if (!aParseArgs.IsEOL()) throw EengInvalidToken(ClassName(), "[LineBreak]", this);
-  aParseArgs.NextLine();
+std::string TengShaderPartLineBreak::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  if (!parseArgs.IsEOL()) throw EengInvalidToken(ClassName(), "[LineBreak]", this);
+  parseArgs.NextLine();
   return {};
 }
 
-void TengShaderPartLineBreak::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) { aArgs.AddLineBreak(); }
+void TengShaderPartLineBreak::GenerateCodeIntern(TengShaderGeneratorArgs& args) { args.AddLineBreak(); }
 
-std::string TengShaderPartCommandEnd::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  Text = std::string(1, aParseArgs.CurrentChar());
-  aParseArgs.NextChar();
+std::string TengShaderPartCommandEnd::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  Text = std::string(1, parseArgs.CurrentChar());
+  parseArgs.NextChar();
   return {};
 }
 
-void TengShaderPartCommandEnd::GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) { aArgs.AddCommandEnd(Text); }
+void TengShaderPartCommandEnd::GenerateCodeIntern(TengShaderGeneratorArgs& args) { args.AddCommandEnd(Text); }
 
-std::string TengShaderPartComment::ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) {
-  CheckFirstParameter(aParams);
-  if (aParams.size() >= 2) Text = aParams[1].Name;
+std::string TengShaderPartComment::ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) {
+  CheckFirstParameter(params);
+  if (params.size() >= 2) Text = params[1].Name;
   return {};
 }
 

@@ -14,8 +14,8 @@ public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override { return Text; }
   // Reads up to the line end, a token or a command end character and returns which it was.
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Text;
 };
@@ -26,20 +26,20 @@ class TengShaderPartLineBreak : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override { return "\n"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 };
 
 class TengShaderPartCommandEnd : public TengShaderCodePart {
   TSQ_SHADER_PART_CLASS(TengShaderPartCommandEnd, "")
 
 public:
-  static bool CheckOwnToken(const std::string& aToken) { return aToken == ";" || aToken == "{" || aToken == "}"; }
+  static bool CheckOwnToken(const std::string& token) { return token == ";" || token == "{" || token == "}"; }
 
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override { return Text; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
-  void GenerateCodeIntern(TengShaderGeneratorArgs& aArgs) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
+  void GenerateCodeIntern(TengShaderGeneratorArgs& args) override;
 
   std::string Text;
 };
@@ -50,7 +50,7 @@ class TengShaderPartComment : public TengShaderCodePart {
 public:
   using TengShaderCodePart::TengShaderCodePart;
   std::string GetText() const override { return "{." + Text + "}"; }
-  std::string ParseIntern(TengParseArgs& aParseArgs, TengTokenParameterList& aParams) override;
+  std::string ParseIntern(TengParseArgs& parseArgs, TengTokenParameterList& params) override;
 
   std::string Text;
 };

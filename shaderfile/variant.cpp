@@ -11,32 +11,32 @@ namespace tsq {
 
 namespace {
 
-std::string NumberText(double aValue) {
+std::string NumberText(double value) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, aValue);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
 
-bool ParseWhole(const std::string& aText, int64_t& aValue) {
-  const char* b = aText.data();
-  const char* e = b + aText.size();
+bool ParseWhole(const std::string& text, int64_t& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
   if (b != e && *b == '+') ++b;
-  auto [end, ec] = std::from_chars(b, e, aValue);
+  auto [end, ec] = std::from_chars(b, e, value);
   if (ec == std::errc::result_out_of_range) throw EVariantOverflowError("Arithmetic overflow");
   return ec == std::errc() && end == e && b != e;
 }
 
-bool ParseReal(const std::string& aText, double& aValue) {
-  const char* b = aText.data();
-  const char* e = b + aText.size();
+bool ParseReal(const std::string& text, double& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
   if (b != e && *b == '+') ++b;
-  auto [end, ec] = std::from_chars(b, e, aValue, std::chars_format::general);
+  auto [end, ec] = std::from_chars(b, e, value, std::chars_format::general);
   return ec == std::errc() && end == e && b != e;
 }
 
-[[noreturn]] void CastError(const std::string& aText, const char* aTarget) {
-  throw EVariantTypeCastError("Could not convert variant of type (String) into type (" + std::string(aTarget) +
-                              "): " + aText);
+[[noreturn]] void CastError(const std::string& text, const char* target) {
+  throw EVariantTypeCastError("Could not convert variant of type (String) into type (" + std::string(target) +
+                              "): " + text);
 }
 
 }  // namespace
@@ -106,13 +106,13 @@ using TType = TengVariant::TType;
 bool IsString(const TengVariant& v) { return v.Type() == TType::vtString; }
 
 template <typename IntOp, typename RealOp>
-TengVariant Arithmetic(const TengVariant& aFirst, const TengVariant& aSecond, IntOp aIntOp, RealOp aRealOp) {
-  TengVariant a = aFirst.AsNumber(), b = aSecond.AsNumber();
+TengVariant Arithmetic(const TengVariant& first, const TengVariant& second, IntOp intOp, RealOp realOp) {
+  TengVariant a = first.AsNumber(), b = second.AsNumber();
   if (a.Type() == TType::vtInteger && b.Type() == TType::vtInteger) {
     int64_t result = 0;
-    if (!aIntOp(std::get<int64_t>(a.Value()), std::get<int64_t>(b.Value()), result)) return TengVariant(result);
+    if (!intOp(std::get<int64_t>(a.Value()), std::get<int64_t>(b.Value()), result)) return TengVariant(result);
   }
-  return TengVariant(aRealOp(a.AsDouble(), b.AsDouble()));
+  return TengVariant(realOp(a.AsDouble(), b.AsDouble()));
 }
 
 template <typename T>
@@ -122,52 +122,52 @@ int Order(const T& a, const T& b) {
 
 }  // namespace
 
-TengVariant VariantAdd(const TengVariant& aFirst, const TengVariant& aSecond) {
-  if ((IsString(aFirst) || aFirst.IsUnassigned()) && (IsString(aSecond) || aSecond.IsUnassigned()) &&
-      !(aFirst.IsUnassigned() && aSecond.IsUnassigned()))
-    return TengVariant(aFirst.AsString() + aSecond.AsString());
+TengVariant VariantAdd(const TengVariant& first, const TengVariant& second) {
+  if ((IsString(first) || first.IsUnassigned()) && (IsString(second) || second.IsUnassigned()) &&
+      !(first.IsUnassigned() && second.IsUnassigned()))
+    return TengVariant(first.AsString() + second.AsString());
   return Arithmetic(
-      aFirst, aSecond, [](int64_t a, int64_t b, int64_t& r) { return __builtin_add_overflow(a, b, &r); },
+      first, second, [](int64_t a, int64_t b, int64_t& r) { return __builtin_add_overflow(a, b, &r); },
       [](double a, double b) { return a + b; });
 }
 
-TengVariant VariantSubtract(const TengVariant& aFirst, const TengVariant& aSecond) {
+TengVariant VariantSubtract(const TengVariant& first, const TengVariant& second) {
   return Arithmetic(
-      aFirst, aSecond, [](int64_t a, int64_t b, int64_t& r) { return __builtin_sub_overflow(a, b, &r); },
+      first, second, [](int64_t a, int64_t b, int64_t& r) { return __builtin_sub_overflow(a, b, &r); },
       [](double a, double b) { return a - b; });
 }
 
-TengVariant VariantMultiply(const TengVariant& aFirst, const TengVariant& aSecond) {
+TengVariant VariantMultiply(const TengVariant& first, const TengVariant& second) {
   return Arithmetic(
-      aFirst, aSecond, [](int64_t a, int64_t b, int64_t& r) { return __builtin_mul_overflow(a, b, &r); },
+      first, second, [](int64_t a, int64_t b, int64_t& r) { return __builtin_mul_overflow(a, b, &r); },
       [](double a, double b) { return a * b; });
 }
 
-TengVariant VariantDivide(const TengVariant& aFirst, const TengVariant& aSecond) {
-  return TengVariant(aFirst.AsDouble() / aSecond.AsDouble());
+TengVariant VariantDivide(const TengVariant& first, const TengVariant& second) {
+  return TengVariant(first.AsDouble() / second.AsDouble());
 }
 
-TengVariant VariantBitOr(const TengVariant& aFirst, const TengVariant& aSecond) {
-  return TengVariant(int64_t{aFirst.AsInt32() | aSecond.AsInt32()});
+TengVariant VariantBitOr(const TengVariant& first, const TengVariant& second) {
+  return TengVariant(int64_t{first.AsInt32() | second.AsInt32()});
 }
 
-TengVariant VariantBitAnd(const TengVariant& aFirst, const TengVariant& aSecond) {
-  return TengVariant(int64_t{aFirst.AsInt32() & aSecond.AsInt32()});
+TengVariant VariantBitAnd(const TengVariant& first, const TengVariant& second) {
+  return TengVariant(int64_t{first.AsInt32() & second.AsInt32()});
 }
 
-TengVariant VariantBitXor(const TengVariant& aFirst, const TengVariant& aSecond) {
-  return TengVariant(int64_t{aFirst.AsInt32() ^ aSecond.AsInt32()});
+TengVariant VariantBitXor(const TengVariant& first, const TengVariant& second) {
+  return TengVariant(int64_t{first.AsInt32() ^ second.AsInt32()});
 }
 
-TengVariant VariantBitNot(const TengVariant& aValue) { return TengVariant(int64_t{~aValue.AsInt32()}); }
+TengVariant VariantBitNot(const TengVariant& value) { return TengVariant(int64_t{~value.AsInt32()}); }
 
-int VariantCompare(const TengVariant& aFirst, const TengVariant& aSecond) {
-  if (aFirst.IsUnassigned() && aSecond.IsUnassigned()) return 0;
-  if (aFirst.Type() == TType::vtBoolean || aSecond.Type() == TType::vtBoolean)
-    return Order(aFirst.AsBoolean(), aSecond.AsBoolean());
-  if ((IsString(aFirst) || aFirst.IsUnassigned()) && (IsString(aSecond) || aSecond.IsUnassigned()))
-    return Order(aFirst.AsString(), aSecond.AsString());
-  TengVariant a = aFirst.AsNumber(), b = aSecond.AsNumber();
+int VariantCompare(const TengVariant& first, const TengVariant& second) {
+  if (first.IsUnassigned() && second.IsUnassigned()) return 0;
+  if (first.Type() == TType::vtBoolean || second.Type() == TType::vtBoolean)
+    return Order(first.AsBoolean(), second.AsBoolean());
+  if ((IsString(first) || first.IsUnassigned()) && (IsString(second) || second.IsUnassigned()))
+    return Order(first.AsString(), second.AsString());
+  TengVariant a = first.AsNumber(), b = second.AsNumber();
   if (a.Type() == TType::vtInteger && b.Type() == TType::vtInteger)
     return Order(std::get<int64_t>(a.Value()), std::get<int64_t>(b.Value()));
   return Order(a.AsDouble(), b.AsDouble());

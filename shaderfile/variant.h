@@ -29,12 +29,12 @@ public:
   enum class TType { vtUnassigned, vtBoolean, vtInteger, vtDouble, vtString };
 
   TengVariant() = default;
-  TengVariant(bool aValue) : value_(aValue) {}
-  TengVariant(int aValue) : value_(int64_t{aValue}) {}
-  TengVariant(int64_t aValue) : value_(aValue) {}
-  TengVariant(double aValue) : value_(aValue) {}
-  TengVariant(std::string aValue) : value_(std::move(aValue)) {}
-  TengVariant(const char* aValue) : value_(std::string(aValue)) {}
+  TengVariant(bool value) : value_(value) {}
+  TengVariant(int value) : value_(int64_t{value}) {}
+  TengVariant(int64_t value) : value_(value) {}
+  TengVariant(double value) : value_(value) {}
+  TengVariant(std::string value) : value_(std::move(value)) {}
+  TengVariant(const char* value) : value_(std::string(value)) {}
 
   TType Type() const { return static_cast<TType>(value_.index()); }
   bool IsUnassigned() const { return Type() == TType::vtUnassigned; }
@@ -46,7 +46,7 @@ public:
   // A string becomes an integer or a double; other values stay.
   TengVariant AsNumber() const;
 
-  bool operator==(const TengVariant& aOther) const = default;
+  bool operator==(const TengVariant& other) const = default;
 
   const std::variant<std::monostate, bool, int64_t, double, std::string>& Value() const { return value_; }
 
@@ -54,15 +54,15 @@ private:
   std::variant<std::monostate, bool, int64_t, double, std::string> value_;
 };
 
-TengVariant VariantAdd(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantSubtract(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantMultiply(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantDivide(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantBitOr(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantBitAnd(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantBitXor(const TengVariant& aFirst, const TengVariant& aSecond);
-TengVariant VariantBitNot(const TengVariant& aValue);
-// Below 0, 0 or above 0 as aFirst is below, equal to or above aSecond.
-int VariantCompare(const TengVariant& aFirst, const TengVariant& aSecond);
+TengVariant VariantAdd(const TengVariant& first, const TengVariant& second);
+TengVariant VariantSubtract(const TengVariant& first, const TengVariant& second);
+TengVariant VariantMultiply(const TengVariant& first, const TengVariant& second);
+TengVariant VariantDivide(const TengVariant& first, const TengVariant& second);
+TengVariant VariantBitOr(const TengVariant& first, const TengVariant& second);
+TengVariant VariantBitAnd(const TengVariant& first, const TengVariant& second);
+TengVariant VariantBitXor(const TengVariant& first, const TengVariant& second);
+TengVariant VariantBitNot(const TengVariant& value);
+// Below 0, 0 or above 0 as first is below, equal to or above second.
+int VariantCompare(const TengVariant& first, const TengVariant& second);
 
 }  // namespace tsq

@@ -70,9 +70,9 @@ void TBlendGeneratorSettingsForm::DoCreate() {
   entries_.ForgetEntry();
 }
 
-void TBlendGeneratorSettingsForm::SetItem(TItem* aItem) {
-  if (aItem == nullptr) entries_.ForgetEntry();
-  TGeneratorSettingsForm::SetItem(aItem);
+void TBlendGeneratorSettingsForm::SetItem(TItem* item) {
+  if (item == nullptr) entries_.ForgetEntry();
+  TGeneratorSettingsForm::SetItem(item);
 }
 
 void TBlendGeneratorSettingsForm::UpdateControls() {
@@ -84,28 +84,28 @@ void TBlendGeneratorSettingsForm::UpdateControls() {
 
 int32_t TBlendGeneratorSettingsForm::EntryCount() { return ItemAs<TBlendGenerator>().GetBlendItemCount(); }
 
-std::string TBlendGeneratorSettingsForm::EntrySlotName(int32_t aIndex) {
-  return ItemAs<TBlendGenerator>().GetSourceName(aIndex);
+std::string TBlendGeneratorSettingsForm::EntrySlotName(int32_t index) {
+  return ItemAs<TBlendGenerator>().GetSourceName(index);
 }
 
-TItem2D* TBlendGeneratorSettingsForm::EntrySource(int32_t aIndex) {
-  return ItemAs<TBlendGenerator>().GetBlendItem(aIndex)->Source();
+TItem2D* TBlendGeneratorSettingsForm::EntrySource(int32_t index) {
+  return ItemAs<TBlendGenerator>().GetBlendItem(index)->Source();
 }
 
-void TBlendGeneratorSettingsForm::SetEntrySource(int32_t aIndex, TItem2D* aSource) {
-  ItemAs<TBlendGenerator>().GetBlendItem(aIndex)->SetSource(aSource);
+void TBlendGeneratorSettingsForm::SetEntrySource(int32_t index, TItem2D* source) {
+  ItemAs<TBlendGenerator>().GetBlendItem(index)->SetSource(source);
 }
 
 int32_t TBlendGeneratorSettingsForm::AddEntry() { return ItemAs<TBlendGenerator>().AddBlendItem(); }
 
-void TBlendGeneratorSettingsForm::DeleteEntry(int32_t aIndex) { ItemAs<TBlendGenerator>().DeleteBlendItem(aIndex); }
+void TBlendGeneratorSettingsForm::DeleteEntry(int32_t index) { ItemAs<TBlendGenerator>().DeleteBlendItem(index); }
 
-void TBlendGeneratorSettingsForm::ShowEntry(int32_t aIndex) {
-  if (aIndex < 0) {
+void TBlendGeneratorSettingsForm::ShowEntry(int32_t index) {
+  if (index < 0) {
     currentBlendItem_ = nullptr;
     return;
   }
-  currentBlendItem_ = ItemAs<TBlendGenerator>().GetBlendItem(aIndex);
+  currentBlendItem_ = ItemAs<TBlendGenerator>().GetBlendItem(index);
   SelectObject(*sourceFactorCB_, static_cast<TStrings::TObject>(currentBlendItem_->SrcFactor()));
   SelectObject(*destFactorCB_, static_cast<TStrings::TObject>(currentBlendItem_->DstFactor()));
   SelectObject(*scaleCB_, currentBlendItem_->Scale());

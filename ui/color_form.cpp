@@ -42,12 +42,12 @@ void TColorForm::BuildLayout(TColorForm& form) {
   form.SetCancelControl(PlaceButton(form, "AbortBt", "Abort", mrAbort, kWidth - (kButtonWidth + kMargin)));
 }
 
-void TColorForm::SetColor(const TGLVectorf4& aColor) {
-  colorSelector_->SetColor(aColor.x, aColor.y, aColor.z, aColor.w);
+void TColorForm::SetColor(const TGLVectorf4& color) {
+  colorSelector_->SetColor(color.x, color.y, color.z, color.w);
 }
 
-void TColorForm::GetColor(TGLVectorf4& aColor) const {
-  colorSelector_->GetColor(aColor.x, aColor.y, aColor.z, aColor.w);
+void TColorForm::GetColor(TGLVectorf4& color) const {
+  colorSelector_->GetColor(color.x, color.y, color.z, color.w);
 }
 
 }  // namespace tsq

@@ -12,8 +12,8 @@ class TColorForm : public TForm {
 public:
   explicit TColorForm(TComponent* owner) : TForm(owner) {}
 
-  void SetColor(const TGLVectorf4& aColor);
-  void GetColor(TGLVectorf4& aColor) const;
+  void SetColor(const TGLVectorf4& color);
+  void GetColor(TGLVectorf4& color) const;
 
   TColorSelector& ColorSelector() const { return *colorSelector_; }
 

@@ -28,8 +28,8 @@ void TErrorForm::BuildLayout(TErrorForm& form) {
   form.errorMemo_->Font().SetHeight(kFontHeight);
 }
 
-void TErrorForm::ShowText(const std::string& aText) {
-  errorMemo_->SetText(aText);
+void TErrorForm::ShowText(const std::string& text) {
+  errorMemo_->SetText(text);
   ShowModalOverMainForm(*this);
 }
 

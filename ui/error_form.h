@@ -13,8 +13,8 @@ class TErrorForm : public TForm {
 public:
   explicit TErrorForm(TComponent* owner) : TForm(owner) {}
 
-  // Shows aText modally, centred on the main window; returns when the viewer is closed.
-  void ShowText(const std::string& aText);
+  // Shows text modally, centred on the main window; returns when the viewer is closed.
+  void ShowText(const std::string& text);
 
   TMemo& ErrorMemo() const { return *errorMemo_; }
 

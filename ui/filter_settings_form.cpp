@@ -49,9 +49,9 @@ void TFilterSettingsForm::DoCreate() {
 
 TFilterSettingsForm::~TFilterSettingsForm() { Watch(nullptr); }
 
-void TFilterSettingsForm::SetItem(TItem* aItem) {
-  Watch(dynamic_cast<TFilterItem*>(aItem));
-  TItem2DSettingsForm::SetItem(aItem);
+void TFilterSettingsForm::SetItem(TItem* item) {
+  Watch(dynamic_cast<TFilterItem*>(item));
+  TItem2DSettingsForm::SetItem(item);
 }
 
 void TFilterSettingsForm::Watch(TFilterItem* filter) {

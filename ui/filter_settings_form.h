@@ -22,7 +22,7 @@ public:
   explicit TFilterSettingsForm(TComponent* owner) : TItem2DSettingsForm(owner) {}
   ~TFilterSettingsForm() override;
 
-  void SetItem(TItem* aItem) override;
+  void SetItem(TItem* item) override;
   void UpdateControls() override;
 
   // Any channel box (its Tag is the channel): the enabled set with that channel as ticked.

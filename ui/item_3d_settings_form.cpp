@@ -264,8 +264,8 @@ void TItem3DSettingsForm::ShowGroup() {
   }
 }
 
-void TItem3DSettingsForm::SelectObject(int aIndex) {
-  objectsLB_->SetItemIndex(aIndex);
+void TItem3DSettingsForm::SelectObject(int index) {
+  objectsLB_->SetItemIndex(index);
   UpdateControls();
 }
 

@@ -71,8 +71,8 @@ private:
 
   // Shows the material's or the selected light's group, as the list's selection says.
   void ShowGroup();
-  // Selects line aIndex of the list and shows what it edits.
-  void SelectObject(int aIndex);
+  // Selects line index of the list and shows what it edits.
+  void SelectObject(int index);
   // The colour a swatch stands for; false for a light swatch while no light is selected.
   bool ReadSwatch(int tag, TGLVectorf4& color) const;
   void StoreSwatch(int tag, const TGLVectorf4& color);

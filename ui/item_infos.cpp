@@ -34,10 +34,10 @@ const std::vector<TItemInfo>& ItemInfos() {
   return infos;
 }
 
-const TItemInfo* FindItemInfo(const TItem* aItem) {
-  if (aItem == nullptr) return nullptr;
+const TItemInfo* FindItemInfo(const TItem* item) {
+  if (item == nullptr) return nullptr;
   for (const TItemInfo& info : ItemInfos())
-    if (info.ItemClass != nullptr && std::strcmp(info.ItemClass->ClassName(), aItem->ClassName()) == 0) return &info;
+    if (info.ItemClass != nullptr && std::strcmp(info.ItemClass->ClassName(), item->ClassName()) == 0) return &info;
   return nullptr;
 }
 

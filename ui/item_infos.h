@@ -14,6 +14,6 @@ class TItem;
 const std::vector<TItemInfo>& ItemInfos();
 // The first row whose item class is exactly the item's (a subclass does not match); nullptr
 // for none or no item.
-const TItemInfo* FindItemInfo(const TItem* aItem);
+const TItemInfo* FindItemInfo(const TItem* item);
 
 }  // namespace tsq

@@ -36,9 +36,9 @@ void TNormalMapMergeGenSettingsForm::DoCreate() {
   entries_.ForgetEntry();
 }
 
-void TNormalMapMergeGenSettingsForm::SetItem(TItem* aItem) {
-  if (aItem == nullptr) entries_.ForgetEntry();
-  TGeneratorSettingsForm::SetItem(aItem);
+void TNormalMapMergeGenSettingsForm::SetItem(TItem* item) {
+  if (item == nullptr) entries_.ForgetEntry();
+  TGeneratorSettingsForm::SetItem(item);
 }
 
 void TNormalMapMergeGenSettingsForm::UpdateControls() {
@@ -52,23 +52,23 @@ int32_t TNormalMapMergeGenSettingsForm::EntryCount() {
   return ItemAs<TNormalMapMergeGenerator>().GetMergeItemCount();
 }
 
-std::string TNormalMapMergeGenSettingsForm::EntrySlotName(int32_t aIndex) {
-  return ItemAs<TNormalMapMergeGenerator>().GetSourceName(aIndex);
+std::string TNormalMapMergeGenSettingsForm::EntrySlotName(int32_t index) {
+  return ItemAs<TNormalMapMergeGenerator>().GetSourceName(index);
 }
 
-TItem2D* TNormalMapMergeGenSettingsForm::EntrySource(int32_t aIndex) {
-  return ItemAs<TNormalMapMergeGenerator>().GetMergeItem(aIndex)->Source();
+TItem2D* TNormalMapMergeGenSettingsForm::EntrySource(int32_t index) {
+  return ItemAs<TNormalMapMergeGenerator>().GetMergeItem(index)->Source();
 }
 
-void TNormalMapMergeGenSettingsForm::SetEntrySource(int32_t aIndex, TItem2D* aSource) {
-  ItemAs<TNormalMapMergeGenerator>().GetMergeItem(aIndex)->SetSource(aSource);
+void TNormalMapMergeGenSettingsForm::SetEntrySource(int32_t index, TItem2D* source) {
+  ItemAs<TNormalMapMergeGenerator>().GetMergeItem(index)->SetSource(source);
 }
 
 // -1 at the generator's limit.
 int32_t TNormalMapMergeGenSettingsForm::AddEntry() { return ItemAs<TNormalMapMergeGenerator>().AddMergeItem(); }
 
-void TNormalMapMergeGenSettingsForm::DeleteEntry(int32_t aIndex) {
-  ItemAs<TNormalMapMergeGenerator>().DeleteMergeItem(aIndex);
+void TNormalMapMergeGenSettingsForm::DeleteEntry(int32_t index) {
+  ItemAs<TNormalMapMergeGenerator>().DeleteMergeItem(index);
 }
 
 bool TNormalMapMergeGenSettingsForm::CanAddEntry() {
@@ -76,12 +76,12 @@ bool TNormalMapMergeGenSettingsForm::CanAddEntry() {
   return merge.GetMergeItemCount() < merge.MaxSourceCount();
 }
 
-void TNormalMapMergeGenSettingsForm::ShowEntry(int32_t aIndex) {
-  if (aIndex < 0) {
+void TNormalMapMergeGenSettingsForm::ShowEntry(int32_t index) {
+  if (index < 0) {
     currentMergeItem_ = nullptr;
     return;
   }
-  currentMergeItem_ = ItemAs<TNormalMapMergeGenerator>().GetMergeItem(aIndex);
+  currentMergeItem_ = ItemAs<TNormalMapMergeGenerator>().GetMergeItem(index);
   levelTB_->SetValue(currentMergeItem_->Level());
 }
 

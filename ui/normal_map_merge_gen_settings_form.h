@@ -21,11 +21,11 @@ public:
   explicit TNormalMapMergeGenSettingsForm(TComponent* owner)
       : TGeneratorSettingsForm(owner), entries_(*this, *this, false) {}
 
-  void SetItem(TItem* aItem) override;
+  void SetItem(TItem* item) override;
   // Refills the list and chooses the same line again, or the last one when the list got shorter.
   void UpdateControls() override;
-  // Makes map aIndex the chosen one and shows its controls; -1 chooses none.
-  void SelectEntry(int32_t aIndex) { entries_.SelectEntry(aIndex); }
+  // Makes map index the chosen one and shows its controls; -1 chooses none.
+  void SelectEntry(int32_t index) { entries_.SelectEntry(index); }
 
   void MergeItemsLBSelectionChange(TComponent* sender);
   void AddItemBtClick(TComponent* sender);
@@ -49,13 +49,13 @@ protected:
 
 private:
   int32_t EntryCount() override;
-  std::string EntrySlotName(int32_t aIndex) override;
-  TItem2D* EntrySource(int32_t aIndex) override;
-  void SetEntrySource(int32_t aIndex, TItem2D* aSource) override;
+  std::string EntrySlotName(int32_t index) override;
+  TItem2D* EntrySource(int32_t index) override;
+  void SetEntrySource(int32_t index, TItem2D* source) override;
   int32_t AddEntry() override;
-  void DeleteEntry(int32_t aIndex) override;
+  void DeleteEntry(int32_t index) override;
   bool CanAddEntry() override;
-  void ShowEntry(int32_t aIndex) override;
+  void ShowEntry(int32_t index) override;
 
   TSourceEntryListPart entries_;
   TMergeItem* currentMergeItem_ = nullptr;  // owned by the generator

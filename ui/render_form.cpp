@@ -246,22 +246,22 @@ void TRenderForm::StopPreparingDrawVariants() {
   drawVariantsIdleId_ = 0;
 }
 
-void TRenderForm::SetItem(TItem* aItem) {
-  if (aItem == item_) return;
+void TRenderForm::SetItem(TItem* item) {
+  if (item == item_) return;
   UnwatchItem();
   // The texture view shows the item minified as often as not.
   if (auto* shown = dynamic_cast<TItem2D*>(item_)) shown->RemoveMipmapUser();
-  if (auto* next = dynamic_cast<TItem2D*>(aItem)) next->AddMipmapUser();
-  item_ = aItem;
+  if (auto* next = dynamic_cast<TItem2D*>(item)) next->AddMipmapUser();
+  item_ = item;
   renderer_ = idleRenderer_.get();
-  if (auto* item2D = dynamic_cast<TItem2D*>(aItem)) {
+  if (auto* item2D = dynamic_cast<TItem2D*>(item)) {
     renderer2D_->SetItem(item2D);
     renderer_ = renderer2D_.get();
-  } else if (auto* item3D = dynamic_cast<TItem3D*>(aItem)) {
+  } else if (auto* item3D = dynamic_cast<TItem3D*>(item)) {
     renderer3D_->SetItem(item3D);
     renderer_ = renderer3D_.get();
   }
-  WatchItem(aItem);
+  WatchItem(item);
   FrameChanged();
 }
 

@@ -54,10 +54,10 @@ public:
 
   static void BuildLayout(TRenderForm& form);
 
-  // Chooses the renderer for aItem: a 2D item's texture view, a 3D item's 3D view, else the idle
+  // Chooses the renderer for item: a 2D item's texture view, a 3D item's 3D view, else the idle
   // one. The texture view keeps its pan and zoom, a 3D item its own view. The item must stay alive while it is shown; one that is freed
   // all the same is let go when it announces its end.
-  void SetItem(TItem* aItem);
+  void SetItem(TItem* item);
   // Draws one frame when one is due (see above); GUI thread.
   void Render();
   // Whether a frame is due at the next Render: something changed since the last frame, and the

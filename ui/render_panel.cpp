@@ -4,8 +4,8 @@
 
 namespace tsq {
 
-TRenderPanel::TRenderPanel(TComponent* aOwner, TCurrentRenderer currentRenderer)
-    : TPanel(aOwner), currentRenderer_(std::move(currentRenderer)) {}
+TRenderPanel::TRenderPanel(TComponent* owner, TCurrentRenderer currentRenderer)
+    : TPanel(owner), currentRenderer_(std::move(currentRenderer)) {}
 
 void TRenderPanel::DblClick() {
   TPanel::DblClick();

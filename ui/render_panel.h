@@ -15,7 +15,7 @@ public:
   // The renderer that currentRenderer names at each event (the form's current one; nullptr:
   // none) receives the input.
   using TCurrentRenderer = std::function<TRenderer*()>;
-  TRenderPanel(TComponent* aOwner, TCurrentRenderer currentRenderer);
+  TRenderPanel(TComponent* owner, TCurrentRenderer currentRenderer);
 
   void DblClick() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -14,19 +14,19 @@ using TMouseButtons = TEnumSet<TMouseButton>;
 
 class TRenderer {
 public:
-  // aPanel is the control whose size the view uses; it outlives the renderer.
-  explicit TRenderer(TControl* aPanel) : panel_(aPanel) {}
+  // panel is the control whose size the view uses; it outlives the renderer.
+  explicit TRenderer(TControl* panel) : panel_(panel) {}
   virtual ~TRenderer() = default;
   TRenderer(const TRenderer&) = delete;
   TRenderer& operator=(const TRenderer&) = delete;
 
   // Recomputes the view; the base only marks it valid again.
   virtual void UpdateView();
-  // aDelta is the move since the last mouse event of the panel; every move arrives, also
+  // delta is the move since the last mouse event of the panel; every move arrives, also
   // without a pressed button.
-  virtual void MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) {}
+  virtual void MouseMove(TPoint pos, TPoint delta, TMouseButtons buttons) {}
   // 120 per wheel notch away from the user.
-  virtual void MouseWheel(float aDelta) {}
+  virtual void MouseWheel(float delta) {}
   // Draws with the form's context current; the base recomputes an invalid view first.
   virtual void Render();
   // The next frame recomputes the view.

@@ -40,33 +40,33 @@ void TRenderer2D::UpdateView() {
   }
 }
 
-void TRenderer2D::MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) {
-  const bool left = aButtons.Contains(TMouseButton::mbLeft);
-  const bool right = aButtons.Contains(TMouseButton::mbRight);
+void TRenderer2D::MouseMove(TPoint pos, TPoint delta, TMouseButtons buttons) {
+  const bool left = buttons.Contains(TMouseButton::mbLeft);
+  const bool right = buttons.Contains(TMouseButton::mbRight);
   if (left && !right)
-    Move(static_cast<float>(aDelta.X), static_cast<float>(aDelta.Y));
+    Move(static_cast<float>(delta.X), static_cast<float>(delta.Y));
   else if (left && right)
-    Zoom(static_cast<float>(aDelta.Y) / kDragZoomPixels);
+    Zoom(static_cast<float>(delta.Y) / kDragZoomPixels);
 }
 
-void TRenderer2D::MouseWheel(float aDelta) { Zoom(-aDelta / kWheelZoomUnits); }
+void TRenderer2D::MouseWheel(float delta) { Zoom(-delta / kWheelZoomUnits); }
 
-void TRenderer2D::SetItem(TItem2D* aItem) {
-  item_ = aItem;
+void TRenderer2D::SetItem(TItem2D* item) {
+  item_ = item;
   // Shown while it has no size, the item is fitted once it has one, even when no frame was drawn
   // in between.
   if (item_ && !HasSize(*item_)) SetInvalid(true);
   Changed();
 }
 
-void TRenderer2D::Move(float aX, float aY) {
-  Apply(MatrixTranslate({aX, aY, 0}));
+void TRenderer2D::Move(float x, float y) {
+  Apply(MatrixTranslate({x, y, 0}));
   Changed();
 }
 
-void TRenderer2D::Zoom(float aFactor) {
+void TRenderer2D::Zoom(float factor) {
   const float w = PanelWidth(), h = PanelHeight();
-  const float scale = 1 - aFactor;
+  const float scale = 1 - factor;
   Apply(MatrixTranslate({-w / 2, -h / 2, 0}));
   Apply(MatrixScale({scale, scale, scale}));
   Apply(MatrixTranslate({w / 2, h / 2, 0}));

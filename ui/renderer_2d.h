@@ -22,20 +22,20 @@ public:
   // tried again at the next frame.
   void UpdateView() override;
   // Left button alone pans; left and right together zoom with the vertical move.
-  void MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) override;
+  void MouseMove(TPoint pos, TPoint delta, TMouseButtons buttons) override;
   // A notch of 120 away from the user zooms in by 1.12.
-  void MouseWheel(float aDelta) override;
+  void MouseWheel(float delta) override;
   // Draws nothing while there is no item, no view of it yet, or no result of it: an item of no
   // size shows the background only, and is fitted once it has a size.
   void Render() override;
 
   // Keeps the view as it is, unless the item has no size yet: it is fitted once it has one.
-  void SetItem(TItem2D* aItem);
+  void SetItem(TItem2D* item);
   // Pans by pixels of the panel.
-  void Move(float aX, float aY);
-  // Scales by 1 - aFactor about the panel's centre. Not limited: 1 or more collapses or
+  void Move(float x, float y);
+  // Scales by 1 - factor about the panel's centre. Not limited: 1 or more collapses or
   // mirrors the view, as the user asked for.
-  void Zoom(float aFactor);
+  void Zoom(float factor);
 
   TItem2D* Item() const { return item_; }
   const TGLMatrixf4& ViewMatrix() const { return viewMatrix_; }

@@ -45,7 +45,7 @@ public:
 
 }  // namespace
 
-TRenderer3D::TRenderer3D(TControl* aPanel) : TRenderer(aPanel) {
+TRenderer3D::TRenderer3D(TControl* panel) : TRenderer(panel) {
   LoadMeshes();
   // Every item keeps the view it has.
   SetInvalid(false);
@@ -67,8 +67,8 @@ void TRenderer3D::LoadMeshes() {
   }
 }
 
-void TRenderer3D::SetItem(TItem3D* aItem) {
-  item_ = aItem;
+void TRenderer3D::SetItem(TItem3D* item) {
+  item_ = item;
   Changed();
 }
 
@@ -84,10 +84,10 @@ void TRenderer3D::ViewChanged() {
   Changed();
 }
 
-void TRenderer3D::MouseMove(TPoint, TPoint aDelta, TMouseButtons aButtons) {
-  const bool left = aButtons.Contains(TMouseButton::mbLeft);
-  const bool right = aButtons.Contains(TMouseButton::mbRight);
-  const float dx = static_cast<float>(aDelta.X), dy = static_cast<float>(aDelta.Y);
+void TRenderer3D::MouseMove(TPoint, TPoint delta, TMouseButtons buttons) {
+  const bool left = buttons.Contains(TMouseButton::mbLeft);
+  const bool right = buttons.Contains(TMouseButton::mbRight);
+  const float dx = static_cast<float>(delta.X), dy = static_cast<float>(delta.Y);
   if (left && right)
     Zoom(dy / kDragZoomPixels);
   else if (left)
@@ -96,23 +96,23 @@ void TRenderer3D::MouseMove(TPoint, TPoint aDelta, TMouseButtons aButtons) {
     Rotate(dx, dy);
 }
 
-void TRenderer3D::MouseWheel(float aDelta) {
-  if (item_) Zoom(-aDelta / kWheelZoomUnits);
+void TRenderer3D::MouseWheel(float delta) {
+  if (item_) Zoom(-delta / kWheelZoomUnits);
 }
 
-void TRenderer3D::Move(float aX, float aY) {
+void TRenderer3D::Move(float x, float y) {
   if (!item_) return;
   const TGLMatrixf4& model = item_->ModelMatrix();
   const float scale = VectorLength3f(Vector3fFrom4f(model.Column(0)));
   const float speed = kMoveUnitsPerPixel * std::pow(scale, kMoveZoomExponent);
-  const TGLVectorf3 step = VectorMult3f(Vector3f(aX, -aY, 0), speed);
+  const TGLVectorf3 step = VectorMult3f(Vector3f(x, -y, 0), speed);
   item_->SetModelMatrix(MatrixMultOp(MatrixTranslate(step), model));
   ViewChanged();
 }
 
-void TRenderer3D::Rotate(float aX, float aY) {
+void TRenderer3D::Rotate(float x, float y) {
   if (!item_) return;
-  const TGLVectorf3 axis = Vector3f(aY, aX, 0);
+  const TGLVectorf3 axis = Vector3f(y, x, 0);
   const float angle = VectorLength3f(axis);
   if (angle == 0) return;
   const TGLMatrixf4& model = item_->ModelMatrix();
@@ -124,10 +124,10 @@ void TRenderer3D::Rotate(float aX, float aY) {
 
 // A uniform scale about the eye would leave a perspective picture unchanged, so the object is
 // scaled about its own place, as it is turned.
-void TRenderer3D::Zoom(float aFactor) {
+void TRenderer3D::Zoom(float factor) {
   if (!item_) return;
   const TGLMatrixf4& model = item_->ModelMatrix();
-  TGLMatrixf4 scaled = MatrixMultOp(MatrixScaleUniform(1 - aFactor), model);
+  TGLMatrixf4 scaled = MatrixMultOp(MatrixScaleUniform(1 - factor), model);
   scaled.SetColumn(3, Translation(model));
   item_->SetModelMatrix(scaled);
   ViewChanged();

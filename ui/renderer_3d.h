@@ -22,27 +22,27 @@ class TRenderer3D : public TRenderer {
 public:
   // Reads every built-in mesh that the data archive has; one that is missing leaves its slot
   // empty, one that is damaged raises the reader's error.
-  explicit TRenderer3D(TControl* aPanel);
+  explicit TRenderer3D(TControl* panel);
   ~TRenderer3D() override;
 
   // With an item, its default view.
   void UpdateView() override;
   // Left button alone moves, right alone turns, both zoom with the vertical move.
-  void MouseMove(TPoint aPos, TPoint aDelta, TMouseButtons aButtons) override;
+  void MouseMove(TPoint pos, TPoint delta, TMouseButtons buttons) override;
   // A notch of 120 away from the user zooms in by 1.12.
-  void MouseWheel(float aDelta) override;
+  void MouseWheel(float delta) override;
   // Draws nothing without an item. A step that raises leaves GL's state as the 2D view expects
   // it; a failure that repeats at every frame is logged once.
   void Render() override;
 
   // Keeps the item's own view.
-  void SetItem(TItem3D* aItem);
+  void SetItem(TItem3D* item);
   // Pans in the view plane by pixels, faster when zoomed in.
-  void Move(float aX, float aY);
-  // Turns the object in place by one degree per pixel about the axis (aY, aX, 0).
-  void Rotate(float aX, float aY);
-  // Scales the object in place by 1 - aFactor. Not limited: 1 or more collapses or mirrors it.
-  void Zoom(float aFactor);
+  void Move(float x, float y);
+  // Turns the object in place by one degree per pixel about the axis (y, x, 0).
+  void Rotate(float x, float y);
+  // Scales the object in place by 1 - factor. Not limited: 1 or more collapses or mirrors it.
+  void Zoom(float factor);
 
   TItem3D* Item() const { return item_; }
   const TMeshArray& Meshes() const { return meshPointers_; }

@@ -64,25 +64,25 @@ void TSelectItemForm::BuildLayout(TSelectItemForm& form) {
   });
 }
 
-TModalResult TSelectItemForm::ShowSelect(TItem* aCurrent, TItem* aConsumer, bool aAllowNone) {
-  FillList(aConsumer, aAllowNone);
-  int current = aCurrent == nullptr ? -1 : itemsLB_->Items().IndexOfObject(aCurrent);
+TModalResult TSelectItemForm::ShowSelect(TItem* currentItem, TItem* consumer, bool allowNone) {
+  FillList(consumer, allowNone);
+  int current = currentItem == nullptr ? -1 : itemsLB_->Items().IndexOfObject(currentItem);
   // An empty list (no item can be chosen, none is not offered) has no line to select.
   if (current < 0) current = itemsLB_->Items().Count() > 0 ? 0 : -1;
   itemsLB_->SetItemIndex(current);
   return ShowModalOverMainForm(*this);
 }
 
-void TSelectItemForm::FillList(TItem* aConsumer, bool aAllowNone) {
+void TSelectItemForm::FillList(TItem* consumer, bool allowNone) {
   TStrings& lines = itemsLB_->Items();
   lines.BeginUpdate();
   lines.Clear();
-  if (aAllowNone) lines.AddObject("- no Source -", 0);
+  if (allowNone) lines.AddObject("- no Source -", 0);
   TItemList& list = ItemList();
   for (int32_t i = 0; i < list.GetCount(); ++i) {
     TItem* item = list.GetItem(i);
     auto* item2D = dynamic_cast<TItem2D*>(item);
-    if (item2D == nullptr || WouldMakeCycle(item, aConsumer)) continue;
+    if (item2D == nullptr || WouldMakeCycle(item, consumer)) continue;
     // Stored as the TItem it is, so that looking up the current item finds its line.
     lines.AddObject(item->Caption() + ": " + item->GetDescription(), item);
   }

@@ -16,9 +16,9 @@ class TSelectItemForm : public TForm {
 public:
   explicit TSelectItemForm(TComponent* owner) : TForm(owner) {}
 
-  // Fills the list for aConsumer, selects aCurrent (the first line when it is not listed) and
+  // Fills the list for consumer, selects currentItem (the first line when it is not listed) and
   // shows the form modally; returns its modal result.
-  TModalResult ShowSelect(TItem* aCurrent, TItem* aConsumer, bool aAllowNone);
+  TModalResult ShowSelect(TItem* currentItem, TItem* consumer, bool allowNone);
   // The chosen item; nullptr for "- no Source -" or when no line is chosen.
   TItem2D* SelectedItem() const;
 
@@ -27,7 +27,7 @@ public:
   static void BuildLayout(TSelectItemForm& form);
 
 private:
-  void FillList(TItem* aConsumer, bool aAllowNone);
+  void FillList(TItem* consumer, bool allowNone);
 
   TListBox* itemsLB_ = nullptr;  // owned by the form
 };

@@ -78,9 +78,9 @@ void TSelectSourceForm::BuildLayout(TSelectSourceForm& form) {
   sources->SetOnDblClick([ok](TComponent*) { ok->Click(); });
 }
 
-TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* aConsumer) {
-  if (aConsumer == nullptr) throw EArgumentNil("aConsumer");
-  consumer_ = aConsumer;
+TModalResult TSelectSourceForm::ShowForConsumer(IItemConsumer* consumer) {
+  if (consumer == nullptr) throw EArgumentNil("aConsumer");
+  consumer_ = consumer;
   struct TRelease {
     IItemConsumer*& consumer;
     ~TRelease() { consumer = nullptr; }

@@ -21,7 +21,7 @@ public:
 
   // Lists the consumer's slots and shows the dialog modally; SelectedIndex holds the choice
   // afterwards. EArgumentNil for no consumer.
-  TModalResult ShowForConsumer(IItemConsumer* aConsumer);
+  TModalResult ShowForConsumer(IItemConsumer* consumer);
   // The chosen slot; -1 for none.
   int32_t SelectedIndex() const { return selectedIndex_; }
 

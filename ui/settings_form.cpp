@@ -22,9 +22,9 @@ void TSettingsForm::BuildLayout(TSettingsForm& form) {
   form.SetBounds(form.Left(), form.Top(), kWidth, kHeight);
 }
 
-void TSettingsForm::SetItem(TItem* aItem) {
-  item_ = aItem;
-  if (aItem != nullptr) UpdateControls();
+void TSettingsForm::SetItem(TItem* item) {
+  item_ = item;
+  if (item != nullptr) UpdateControls();
 }
 
 }  // namespace tsq

@@ -18,7 +18,7 @@ public:
 
   TItem* Item() const { return item_; }
   // Binds the item and, unless it is nullptr, shows its values.
-  virtual void SetItem(TItem* aItem);
+  virtual void SetItem(TItem* item);
   // Loads the item's values into the controls. Overrides run their parent's first and then
   // raise "invalid item type" for an item of another class.
   virtual void UpdateControls() {}

@@ -106,9 +106,9 @@ bool ChosenObject(const TComboBox& box, TStrings::TObject& object) {
 
 std::string SourceCaption(const TItem2D* source) { return source == nullptr ? std::string() : source->Caption(); }
 
-bool PickSource(TItem* aCurrent, TItem* aConsumer, bool aAllowNone, TItem2D*& chosen) {
+bool PickSource(TItem* current, TItem* consumer, bool allowNone, TItem2D*& chosen) {
   if (SelectItemForm == nullptr) return false;
-  if (SelectItemForm->ShowSelect(aCurrent, aConsumer, aAllowNone) != mrOk) return false;
+  if (SelectItemForm->ShowSelect(current, consumer, allowNone) != mrOk) return false;
   chosen = SelectItemForm->SelectedItem();
   return true;
 }

@@ -81,8 +81,8 @@ bool ChosenObject(const TComboBox& box, TStrings::TObject& object);
 // The caption of a source, empty for none.
 std::string SourceCaption(const TItem2D* source);
 
-// Asks the item picker for a source of consumer, aCurrent preselected. True on OK, with chosen
+// Asks the item picker for a source of consumer, current preselected. True on OK, with chosen
 // the picked item (nullptr for "- no Source -" or no line).
-bool PickSource(TItem* aCurrent, TItem* aConsumer, bool aAllowNone, TItem2D*& chosen);
+bool PickSource(TItem* current, TItem* consumer, bool allowNone, TItem2D*& chosen);
 
 }  // namespace tsq

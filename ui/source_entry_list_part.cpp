@@ -70,15 +70,15 @@ void TSourceEntryListPart::Refill() {
   SelectEntry(selected);
 }
 
-void TSourceEntryListPart::SelectEntry(int32_t aIndex) {
-  if (aIndex < 0) {
+void TSourceEntryListPart::SelectEntry(int32_t index) {
+  if (index < 0) {
     ForgetEntry();
     list_->SetItemIndex(-1);
   } else {
-    TItem2D* source = entries_.EntrySource(aIndex);
-    currentIndex_ = aIndex;
-    entries_.ShowEntry(aIndex);
-    list_->SetItemIndex(aIndex);
+    TItem2D* source = entries_.EntrySource(index);
+    currentIndex_ = index;
+    entries_.ShowEntry(index);
+    list_->SetItemIndex(index);
     sourceEd_->SetText(SourceCaption(source));
     itemCtrlPanel_->SetVisible(true);
     deleteItemBt_->SetEnabled(true);

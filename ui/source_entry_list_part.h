@@ -27,16 +27,16 @@ class TSettingsForm;
 class ISourceEntries {
 public:
   virtual int32_t EntryCount() = 0;
-  virtual std::string EntrySlotName(int32_t aIndex) = 0;
-  virtual TItem2D* EntrySource(int32_t aIndex) = 0;
-  virtual void SetEntrySource(int32_t aIndex, TItem2D* aSource) = 0;
+  virtual std::string EntrySlotName(int32_t index) = 0;
+  virtual TItem2D* EntrySource(int32_t index) = 0;
+  virtual void SetEntrySource(int32_t index, TItem2D* source) = 0;
   // The new entry's index; -1 when the generator takes no further entry.
   virtual int32_t AddEntry() = 0;
-  virtual void DeleteEntry(int32_t aIndex) = 0;
+  virtual void DeleteEntry(int32_t index) = 0;
   virtual bool CanAddEntry() = 0;
   // Loads the controls of the form's own kind of entry; -1 when none is chosen, which asks
   // nothing of the generator (the form may be unbound).
-  virtual void ShowEntry(int32_t aIndex) = 0;
+  virtual void ShowEntry(int32_t index) = 0;
 
 protected:
   ~ISourceEntries() = default;
@@ -51,9 +51,9 @@ public:
     settings_layout::THandler SourceClick;
   };
 
-  // aAllowNone: the source button offers "- no Source -", and choosing it clears the source.
-  TSourceEntryListPart(TSettingsForm& aForm, ISourceEntries& aEntries, bool aAllowNone)
-      : form_(aForm), entries_(aEntries), allowNone_(aAllowNone) {}
+  // allowNone: the source button offers "- no Source -", and choosing it clears the source.
+  TSourceEntryListPart(TSettingsForm& form, ISourceEntries& entries, bool allowNone)
+      : form_(form), entries_(entries), allowNone_(allowNone) {}
 
   // Places the part from top down, the panel with room for panelRows rows; returns the form's
   // height below it.
@@ -61,8 +61,8 @@ public:
 
   // Refills the list and chooses the same line again, or the last one when the list got shorter.
   void Refill();
-  // Makes entry aIndex the chosen one and shows its controls; -1 chooses none.
-  void SelectEntry(int32_t aIndex);
+  // Makes entry index the chosen one and shows its controls; -1 chooses none.
+  void SelectEntry(int32_t index);
   // Chooses nothing, without asking the generator.
   void ForgetEntry();
 

@@ -192,7 +192,7 @@ bool ListHolds(GtkWidget* chooser, int count) {
 }
 
 // A user who begins to type the path as soon as the chooser shows, while it is still reading a
-// large folder: the whole path, or its first "/" and the rest once the folder is read. Return
+// large folder: the whole path, or its first "/" or letter and the rest once the folder is read. Return
 // comes once the chooser has listed all of the folder (and so made its preselection). The keys
 // typed at first reach the chooser before the folder is read whatever the machine's speed, as
 // they are all sent at once, and the check comes after everything GTK does when it has read it.
@@ -212,11 +212,23 @@ TEST(FileChooserTypingTest, APathTypedBeforeTheFolderHasBeenReadIsTakenAsTyped) 
   std::filesystem::create_directories(dir.Path() / "pictures");
   const std::string picture = (dir.Path() / "pictures" / "bricks.png").string();
   WriteWholeFile(picture, "not looked at");
-  for (const std::filesystem::path& large : {files, folderFirst})
+  // What is typed before the folder is read, and after: the whole path, its first "/", or the
+  // first letter of the file the chooser then preselects (its name begins with what stands in the
+  // entry; the rest must still follow the typed letter, not land in front of the name). In the
+  // path bar a letter searches the list, so the letter goes only to the location entry.
+  struct TTyped {
+    std::string first;
+    std::string rest;
+    bool entryOnly;
+  };
+  for (const std::filesystem::path& large : {files, folderFirst}) {
+    const std::string tile = (large / "tile-10001.png").string();
+    const TTyped typings[] = {{picture, "", false}, {"/", picture.substr(1), false}, {"t", "ile-10001.png", true}};
     for (const char* locationMode : {"path-bar", "filename-entry"})
-      for (const size_t typedFirst : {picture.size(), size_t{1}}) {
-        SCOPED_TRACE(large.filename().string() + ", " + locationMode +
-                     ", typed before the folder is read: " + picture.substr(0, typedFirst));
+      for (const TTyped& typed : typings) {
+        if (typed.entryOnly && std::string(locationMode) != "filename-entry") continue;
+        const std::string chosen = typed.entryOnly ? tile : picture;
+        SCOPED_TRACE(large.filename().string() + ", " + locationMode + ", typed before the folder is read: " + typed.first);
         const TLocationMode mode(locationMode);
         TOpenDialog dialog;
         dialog.SetFilter("Grafik (*.png)|*.png");
@@ -224,12 +236,12 @@ TEST(FileChooserTypingTest, APathTypedBeforeTheFolderHasBeenReadIsTakenAsTyped) 
         bool begun = false;
         TTyping typing{[&](GtkWidget* chooser) {
           if (!begun) {
-            EXPECT_TRUE(Xdotool("type --delay 10 '" + picture.substr(0, typedFirst) + "'"));
+            EXPECT_TRUE(Xdotool("type --delay 10 '" + typed.first + "'"));
             begun = true;
           }
           if (!ListHolds(chooser, kFiles)) return false;
-          if (typedFirst < picture.size()) {
-            EXPECT_TRUE(Xdotool("type --delay 10 '" + picture.substr(typedFirst) + "'"));
+          if (!typed.rest.empty()) {
+            EXPECT_TRUE(Xdotool("type --delay 10 '" + typed.rest + "'"));
           }
           EXPECT_TRUE(Xdotool("key Return"));
           return true;
@@ -238,8 +250,9 @@ TEST(FileChooserTypingTest, APathTypedBeforeTheFolderHasBeenReadIsTakenAsTyped) 
         ASSERT_TRUE(typing.returned) << "the chooser never had the focus, or never read its folder";
         EXPECT_NO_COMPLAINT(typing);
         EXPECT_TRUE(taken) << "the typed path was not taken";
-        EXPECT_EQ(dialog.FileName(), picture);
+        EXPECT_EQ(dialog.FileName(), chosen);
       }
+  }
 }
 
 // Whether the chooser has made its preselection: a file chosen in its list, and its name in the
