@@ -2,7 +2,8 @@
 // them, against the same text with its names in order: a name is found by an index whatever the
 // order, and a list is sorted only when it is listed (putting each name in its place grew as n²:
 // 52 s against 0.3 s for the sections, 2.4 s against 0.1 s for the values; sorting once read
-// still made them 2.9 and 6.3 times the names in order). And a text of a million empty sections
+// still made them 2.9 and 6.3 times the names in order; probing a hash table of megabytes for
+// every name, one cache miss each, still 1.6 to 2 times). And a text of a million empty sections
 // (12.9 MB; 9.5 s and 29 times its size in memory before): its time, and its peak against the
 // text's size.
 #include <algorithm>

@@ -114,6 +114,12 @@ std::u16string TutlMCFSection::GetWideString(const std::string& name, const std:
   return value ? value->AsWideString() : defaultValue;
 }
 
+size_t TutlMCFSection::GetTextLength(const std::string& name) const {
+  const TutlMCFValue* value = FindValue(name);
+  const auto* text = value ? std::get_if<std::u16string>(&value->Value()) : nullptr;
+  return text ? text->size() : 0;
+}
+
 void TutlMCFSection::SetValue(const std::string& name, TutlMCFValue::TValue value) {
   if (TutlMCFValue* existing = FindValue(name))
     existing->SetValue(std::move(value));

@@ -53,6 +53,9 @@ public:
   bool GetBool(const std::string& name, bool defaultValue = false) const;
   std::string GetString(const std::string& name, const std::string& defaultValue = std::string()) const;
   std::u16string GetWideString(const std::string& name, const std::u16string& defaultValue = std::u16string()) const;
+  // The UTF-16 code units of a text value, without converting it; 0 for a value of another type
+  // or none. A reader can tell a long text (one that takes long to convert) before it takes it.
+  size_t GetTextLength(const std::string& name) const;
 
   // An existing value takes the new value and its type; else one is added.
   void SetInt(const std::string& name, int64_t value);

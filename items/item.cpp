@@ -2,8 +2,26 @@
 
 #include "foundation/logger.h"
 #include "foundation/mcf_section.h"
+#include "foundation/wait_serving_gui.h"
 
 namespace tsq {
+namespace {
+
+// A caption pasted whole can be tens of megabytes; converting one that long to UTF-8 takes long
+// enough to be seen (a 64 MiB caption held the GUI thread for 150 ms and more), so it converts
+// beside the GUI thread. A short one converts in place: a thread for each of thousands of items
+// would cost more than their conversions.
+constexpr size_t kLongCaptionUnits = size_t{1} << 20;
+
+std::string ReadCaption(const TutlMCFSection& section) {
+  if (section.GetTextLength("Caption") < kLongCaptionUnits) return section.GetString("Caption", "");
+  std::string caption;
+  RunBesideGui([&] { caption = section.GetString("Caption", ""); });
+  return caption;
+}
+
+}  // namespace
+
 TItem::TItem() : position_(NextCascadePosition()) { SetStatus(isNormal); }
 
 TItem::~TItem() = default;
@@ -36,7 +54,7 @@ void TItem::SaveSettings(TutlMCFSection& section) {
 
 void TItem::LoadSettings(TutlMCFSection& section) {
   // The class name is the project loader's business: it picked this class by it.
-  caption_ = section.GetString("Caption", "");
+  caption_ = ReadCaption(section);
   position_.X = static_cast<int32_t>(section.GetInt("PositionX", 0));
   position_.Y = static_cast<int32_t>(section.GetInt("PositionY", 0));
   stacking_ = section.GetInt("Stacking", 0);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,6 +198,60 @@ TEST(MCFFile, ManyNamesOutOfOrderEndSortedAndDuplicatesAreFound) {
   ASSERT_EQ(failed.GetSectionCount(), kSections) << "what was read before the error stays";
   EXPECT_EQ(failed.GetSectionName(0), name("s", 0));
   EXPECT_EQ(failed.GetSectionName(kSections - 1), name("s", kSections - 1));
+}
+
+// Names added out of order are found at once, before and after listing, while more are added
+// among the lookups, in any letter case; the names are checked against a plain map.
+TEST(MCFFile, LookupsAmongAddsFindWhatWasAddedInAnyOrder) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const struct {
+    const char* what;
+    int count;
+    bool reversed, shuffled;
+    int listEvery;  // lists every name after so many adds; 0: never
+  } cases[] = {{"in order", 3000, false, false, 0},
+               {"reversed", 3000, true, false, 0},
+               {"shuffled", 3000, false, true, 0},
+               {"shuffled, listed now and then", 3000, false, true, 700},
+               {"reversed, listed now and then", 3000, true, false, 997}};
+  for (const auto& c : cases) {
+    std::vector<int> order(static_cast<size_t>(c.count));
+    for (int i = 0; i < c.count; ++i) order[static_cast<size_t>(i)] = i;
+    if (c.reversed) std::reverse(order.begin(), order.end());
+    if (c.shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    auto name = [](int i) { return (i % 3 == 0 ? "Key" : "key") + std::to_string(i * 7); };
+    TutlMCFSection section;
+    std::map<std::string, int64_t> added;  // by lower-case name
+    std::mt19937 pick(5);
+    for (size_t step = 0; step < order.size(); ++step) {
+      const int i = order[step];
+      ASSERT_FALSE(section.ValueExists(name(i))) << c.what << ": " << name(i) << " before it was added";
+      section.SetInt(name(i), i);
+      added[lower(name(i))] = i;
+      // Just added, one added a while ago in the other case, one never added.
+      const int earlier = order[pick() % (step + 1)];
+      std::string other = name(earlier);
+      other[0] = other[0] == 'K' ? 'k' : 'K';
+      ASSERT_EQ(section.GetInt(name(i), -1), i) << c.what << ": " << name(i);
+      ASSERT_EQ(section.GetInt(other, -1), earlier) << c.what << ": " << other;
+      ASSERT_FALSE(section.ValueExists(name(i) + "x")) << c.what;
+      section.SetInt(other, earlier);  // a second write of a name keeps one value
+      if (c.listEvery > 0 && step % static_cast<size_t>(c.listEvery) == 0) {
+        ASSERT_EQ(section.GetValueCount(), static_cast<int32_t>(added.size())) << c.what;
+        auto expected = added.begin();
+        for (int32_t k = 0; k < section.GetValueCount(); ++k, ++expected)
+          ASSERT_EQ(lower(section.GetValueName(k)), expected->first) << c.what << ": listed at " << k;
+      }
+    }
+    ASSERT_EQ(section.GetValueCount(), c.count) << c.what;
+    for (const auto& [lowerName, value] : added)
+      ASSERT_EQ(section.GetInt(lowerName, -1), value) << c.what << ": " << lowerName << " at the end";
+    EXPECT_THROW(section.AddValue(name(order.front()), std::make_unique<TutlMCFValue>()), EConfigException)
+        << c.what << ": the first name again";
+  }
 }
 
 // A text of many empty sections, in order and in reverse, becomes a tree of a few times its size

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/mcf_file.h"
@@ -221,6 +224,23 @@ TEST_F(ItemListTest, SaveThenLoadReproducesConfigAndPixels) {
   List().AddItem(ItemClassOf<TPlainItem>());
   EXPECT_EQ(List().GetItem(2)->Caption(), "Item 7");
   ASSERT_TRUE(AllIdle());
+}
+
+// A caption of megabytes (pasted whole) is converted beside the GUI thread; it comes back whole,
+// its letters beyond ASCII and its escaped characters too, beside a short one.
+TEST_F(ItemListTest, ALongCaptionLoadsWhole) {
+  std::string caption;
+  while (caption.size() < (size_t{3} << 19)) caption += "caption \xc3\xa9t\xc3\xa9 'quoted' = \xe2\x82\xac; \x01\\ ";
+  List().AddItem(ItemClassOf<TPlainItem>())->SetCaption(caption);
+  List().AddItem(ItemClassOf<TPlainItem>())->SetCaption("short \xc3\xa9");
+  const std::string file = dir_.File("long-caption.tsqp");
+  List().SaveToFile(file);
+  List().LoadFromFile(file);
+  ASSERT_EQ(List().GetCount(), 2);
+  std::vector<std::string> captions{List().GetItem(0)->Caption(), List().GetItem(1)->Caption()};
+  std::sort(captions.begin(), captions.end());
+  EXPECT_TRUE(captions[0] == caption) << "the long caption: " << captions[0].size() << " bytes, not " << caption.size();
+  EXPECT_EQ(captions[1], "short \xc3\xa9");
 }
 
 TEST_F(ItemListTest, EmptyListSavesOnlyTheConfigAndLoadsEmpty) {
