@@ -287,21 +287,21 @@ TCustomShaderItem* TCustomShaderSettingsForm::GetItem() const {
   return &ItemAs<TCustomShaderItem>();
 }
 
-void TCustomShaderSettingsForm::SetItem(TItem* aItem) {
+void TCustomShaderSettingsForm::SetItem(TItem* item) {
   const TStatusChangedEvent handler(this, &TForm_::ItemStatusChanged);
   if (statusItem_ != nullptr) statusItem_->RemoveStatusChangedHandler(handler);
   statusItem_ = nullptr;
   // The entries belong to the item that goes; none of them may be touched once it is gone.
   ReleaseEntries();
-  if (aItem == nullptr) {
+  if (item == nullptr) {
     if (!inListChange_) UnhookItemList();
   } else {
     HookItemList();
   }
-  TItem2DSettingsForm::SetItem(aItem);
-  if (aItem != nullptr) {
-    aItem->AddStatusChangedHandler(handler);
-    statusItem_ = aItem;
+  TItem2DSettingsForm::SetItem(item);
+  if (item != nullptr) {
+    item->AddStatusChangedHandler(handler);
+    statusItem_ = item;
   }
 }
 

@@ -54,7 +54,7 @@ public:
   explicit TCustomShaderSettingsForm(TComponent* owner);
   ~TCustomShaderSettingsForm() override;
 
-  void SetItem(TItem* aItem) override;
+  void SetItem(TItem* item) override;
   void UpdateControls() override;
   // The bound item; nullptr for none; Exception "invalid item type" for another class.
   TCustomShaderItem* GetItem() const;

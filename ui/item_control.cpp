@@ -172,31 +172,31 @@ void TItemControl::BuildLayout(TItemControl& f) {
   f.previewPB_ = preview;
 }
 
-TItemControl* TItemControl::Create(TControl* aOwner, TItem* aItem) { return CreateOf<TItemControl>(aOwner, aItem); }
+TItemControl* TItemControl::Create(TControl* owner, TItem* item) { return CreateOf<TItemControl>(owner, item); }
 
-void TItemControl::Setup(TControl* aOwner, TItem* aItem) {
-  SetItem(aItem);
+void TItemControl::Setup(TControl* owner, TItem* item) {
+  SetItem(item);
   captionPan_->SetVisible(true);
   contentWrapper_->SetBorderStyle(TBorderStyle::bsSingle);
   contentWrapper_->SetBevelInner(TPanelBevel::bvRaised);
   contentWrapper_->SetBevelOuter(TPanelBevel::bvRaised);
-  const TItemPosition position = aItem != nullptr ? aItem->Position() : TItemPosition();
+  const TItemPosition position = item != nullptr ? item->Position() : TItemPosition();
   const int height = GetControlHeight();
   const TPoint centre = CanvasPointOf(position);
   SetBounds(centre.X - LayoutWidth() / 2, centre.Y - height / 2, LayoutWidth(), height);
 
   closing_ = false;
   // A window made for an item that is busy already (a loaded project recomputing) animates too.
-  SetAnimating(aItem != nullptr && IsBusy(aItem->Status()));
+  SetAnimating(item != nullptr && IsBusy(item->Status()));
 
-  const std::string caption = aItem != nullptr ? aItem->Caption() : std::string();
+  const std::string caption = item != nullptr ? item->Caption() : std::string();
   ShowCaption(caption);
-  SetParent(aOwner);
+  SetParent(owner);
   TellCanvasOfArrows();
-  infoPanel_->SetCaption(aItem != nullptr ? aItem->GetDescription() : std::string());
+  infoPanel_->SetCaption(item != nullptr ? item->GetDescription() : std::string());
   infoPanel_->Font().SetSize(kInfoFontSize);
   // Only 2D items can be dragged onto other windows.
-  if (dynamic_cast<TItem2D*>(aItem) != nullptr) previewPB_->SetDragMode(TDragMode::dmAutomatic);
+  if (dynamic_cast<TItem2D*>(item) != nullptr) previewPB_->SetDragMode(TDragMode::dmAutomatic);
   // Tab reaches the window, which then takes its keys itself.
   SetCanFocus(true);
   Show();
@@ -220,13 +220,13 @@ TItemPosition TItemControl::ItemPositionAt(TPoint canvasPoint) const {
                        static_cast<int32_t>(std::lround(canvasPoint.Y / placeScale_))};
 }
 
-void TItemControl::SetItem(TItem* aItem) {
-  if (aItem == item_) return;
+void TItemControl::SetItem(TItem* item) {
+  if (item == item_) return;
   if (item_ != nullptr) {
     item_->RemoveStatusChangedHandler(StatusHandler());
     ListenToSources(item_, false);
   }
-  item_ = aItem;
+  item_ = item;
   if (item_ != nullptr) {
     item_->AddStatusChangedHandler(StatusHandler());
     ListenToSources(item_, true);
@@ -243,14 +243,14 @@ void TItemControl::ListenToSources(TItem* item, bool listen) {
     consumer->RemoveSourceChangedHandler(SourcesHandler());
 }
 
-void TItemControl::ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus) {
-  SetAnimating(IsBusy(aNewStatus));
-  if (aNewStatus == isNormal) {
-    const TPoint centre = CanvasPointOf(aItem->Position());
+void TItemControl::ItemStatusChanged(TItem* item, TItemStatus newStatus, TItemStatus) {
+  SetAnimating(IsBusy(newStatus));
+  if (newStatus == isNormal) {
+    const TPoint centre = CanvasPointOf(item->Position());
     SetBounds(centre.X - Width() / 2, centre.Y - Height() / 2, LayoutWidth(), GetControlHeight());
   }
-  infoPanel_->SetCaption(aItem->GetDescription());
-  if (aNewStatus == isDestroy && Visible()) Close();
+  infoPanel_->SetCaption(item->GetDescription());
+  if (newStatus == isDestroy && Visible()) Close();
 }
 
 void TItemControl::ItemSourcesChanged(TItem*, int32_t) {
@@ -345,7 +345,7 @@ void TItemControl::PreviewPBPaint(TComponent*) {
     DrawPreview(canvas);
 }
 
-void TItemControl::DrawPreview(TCanvas& aCanvas) { item_->DrawPreview(aCanvas); }
+void TItemControl::DrawPreview(TCanvas& canvas) { item_->DrawPreview(canvas); }
 
 // Activating docks the item's settings below the canvas, which then shrinks or scrolls: under
 // a press that may start a drag of the preview, the window it was dropped on would no longer be

@@ -30,7 +30,7 @@ class TSpeedButton;
 class TItemControl;
 
 // The class of a node window, as the main window's item table names it: its virtual constructor.
-using TItemControlClass = TItemControl* (*)(TControl* aOwner, TItem* aItem);
+using TItemControlClass = TItemControl* (*)(TControl* owner, TItem* item);
 
 class TItemControl : public TForm, private ILoadAnimView {
 public:
@@ -47,13 +47,13 @@ public:
   explicit TItemControl(TComponent* owner) : TForm(owner) {}
   ~TItemControl() override;
 
-  // The shown node window for aItem, a child of aOwner (the canvas), which owns it.
-  static TItemControl* Create(TControl* aOwner, TItem* aItem);
+  // The shown node window for `item`, a child of `owner` (the canvas), which owns it.
+  static TItemControl* Create(TControl* owner, TItem* item);
   static void BuildLayout(TItemControl& form);
 
   // nullptr once the window has let its item go.
   TItem* Item() const { return item_; }
-  void SetItem(TItem* aItem);
+  void SetItem(TItem* item);
 
   // The item commands, also run by the main window's menus.
   void Rename();
@@ -98,13 +98,13 @@ public:
   void CaptionPanMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
 
 protected:
-  // Makes a window of class T for aItem: the stored layout, then Setup.
+  // Makes a window of class T for `item`: the stored layout, then Setup.
   template <class T>
-  static T* CreateOf(TControl* aOwner, TItem* aItem) {
-    auto* control = new T(aOwner);
+  static T* CreateOf(TControl* owner, TItem* item) {
+    auto* control = new T(owner);
     try {
       control->InitializeForm();
-      static_cast<TItemControl*>(control)->Setup(aOwner, aItem);
+      static_cast<TItemControl*>(control)->Setup(owner, item);
     } catch (...) {
       control->BeforeDestruction();
       delete control;
@@ -113,9 +113,9 @@ protected:
     return control;
   }
   // The steps of creation after the stored layout: binding, placing and showing the window.
-  virtual void Setup(TControl* aOwner, TItem* aItem);
+  virtual void Setup(TControl* owner, TItem* item);
   // Paints the item into the preview box when no animation runs.
-  virtual void DrawPreview(TCanvas& aCanvas);
+  virtual void DrawPreview(TCanvas& canvas);
   // Called by the kit on every move or resize that the program or the layout makes.
   void BoundsChanged() override;
   void Resize() override;
@@ -128,8 +128,8 @@ public:
 protected:
 
 private:
-  void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
-  void ItemSourcesChanged(TItem* aItem, int32_t aIndex);
+  void ItemStatusChanged(TItem* item, TItemStatus newStatus, TItemStatus oldStatus);
+  void ItemSourcesChanged(TItem* item, int32_t index);
   bool LoadAnimInView() override;
   void RedrawLoadAnim() override;
   void SetAnimating(bool animating);

@@ -22,17 +22,17 @@ TItemControl3D::TItemControl3D(TComponent* owner) : TItemControl(owner), image_(
 
 TItemControl3D::~TItemControl3D() = default;
 
-TItemControl* TItemControl3D::Create(TControl* aOwner, TItem* aItem) { return CreateOf<TItemControl3D>(aOwner, aItem); }
+TItemControl* TItemControl3D::Create(TControl* owner, TItem* item) { return CreateOf<TItemControl3D>(owner, item); }
 
-void TItemControl3D::Setup(TControl* aOwner, TItem* aItem) {
-  TItemControl::Setup(aOwner, aItem);
+void TItemControl3D::Setup(TControl* owner, TItem* item) {
+  TItemControl::Setup(owner, item);
   IStreamHandlePtr handle;
   if (VfsManager().ReadFile(kPreviewPicture, handle)) image_->LoadFromStream(*HandleToStream(handle));
 }
 
-void TItemControl3D::DrawPreview(TCanvas& aCanvas) {
+void TItemControl3D::DrawPreview(TCanvas& canvas) {
   if (image_->GetEmpty()) return;
-  aCanvas.Draw((kPreviewWidth - image_->Width()) / 2, (kPreviewHeight - image_->Height()) / 2, *image_);
+  canvas.Draw((kPreviewWidth - image_->Width()) / 2, (kPreviewHeight - image_->Height()) / 2, *image_);
 }
 
 }  // namespace tsq

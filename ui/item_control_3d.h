@@ -14,14 +14,14 @@ public:
   explicit TItemControl3D(TComponent* owner);
   ~TItemControl3D() override;
 
-  static TItemControl* Create(TControl* aOwner, TItem* aItem);
+  static TItemControl* Create(TControl* owner, TItem* item);
 
   // Empty when the data archive has no picture.
   const TBitmap& Image() const { return *image_; }
 
 protected:
-  void Setup(TControl* aOwner, TItem* aItem) override;
-  void DrawPreview(TCanvas& aCanvas) override;
+  void Setup(TControl* owner, TItem* item) override;
+  void DrawPreview(TCanvas& canvas) override;
 
 private:
   std::unique_ptr<TBitmap> image_;

@@ -46,15 +46,15 @@ public:
 
   // Makes an item from a row of the item table; nullptr when the picture dialog was cancelled
   // or the picture could not be started loading.
-  TItem* AddItem(const TItemInfo& aInfo);
-  // The shown node window of aItem; nullptr when its class has no window.
-  TItemControl* CreateItemControl(TItem* aItem);
-  void ActivateItemControl(TItemControl* aControl);
+  TItem* AddItem(const TItemInfo& info);
+  // The shown node window of `item`; nullptr when its class has no window.
+  TItemControl* CreateItemControl(TItem* item);
+  void ActivateItemControl(TItemControl* control);
 
   // True when the project may be replaced: nothing to save, saved, or the user said No.
   bool AskSaveChanges();
   void NewProject();
-  void LoadPreset(int aIndex);
+  void LoadPreset(int index);
   void OpenProject();
   // The project in the file replaces the open one, as when it is chosen in "Open Project".
   void OpenProjectFile(const std::string& fileName);
@@ -68,7 +68,7 @@ public:
   bool SaveProjectAs();
 
   bool ExecutePictureOpenDialog(std::string& fileName) override;
-  bool ExecuteSaveTextureDialog(std::string& aFileName, TglBitmapFileType& aFileType) override;
+  bool ExecuteSaveTextureDialog(std::string& fileName, TglBitmapFileType& fileType) override;
 
   bool Modified() const { return modified_; }
   const std::string& FileName() const { return fileName_; }
@@ -123,12 +123,12 @@ private:
   static void AddFilterGeneratorButtons(TMainForm& form);
   static void AddPreviewButton(TMainForm& form);
   static void AddCustomShaderButton(TMainForm& form);
-  void ItemListChanged(TItem* aItem, TChangeAction aAction);
+  void ItemListChanged(TItem* item, TChangeAction action);
   void ItemListLoadEnded();
-  void ItemStatusChanged(TItem* aItem, TItemStatus aNewStatus, TItemStatus aOldStatus);
+  void ItemStatusChanged(TItem* item, TItemStatus newStatus, TItemStatus oldStatus);
   void ItemControlRename(TComponent* sender);
   // An edit of a 3D item's scene or view, which changes the stored project like a rename.
-  void ItemSceneChanged(TItem* aItem);
+  void ItemSceneChanged(TItem* item);
   // Tells the user of a picture that a texture item could not load.
   static void ShowTextureLoadFailure(TTextureItem& item, const std::string& reason);
   void UpdateCommands();

@@ -43,14 +43,14 @@ void TMainForm::NewTextureBtClick(TComponent* sender) {
   if (auto* button = dynamic_cast<TToolButton*>(sender)) button->CheckMenuDropdown();
 }
 
-TItem* TMainForm::AddItem(const TItemInfo& aInfo) {
+TItem* TMainForm::AddItem(const TItemInfo& info) {
   std::string pictureFile;
-  if (aInfo.Kind == kItemInfoKindTexture && !RunOpenPictureDialog(pictureFile)) return nullptr;
+  if (info.Kind == kItemInfoKindTexture && !RunOpenPictureDialog(pictureFile)) return nullptr;
   modified_ = true;
-  TItem* item = ItemList().AddItem(*aInfo.ItemClass);
-  if (aInfo.Kind != kItemInfoKindTexture) return item;
+  TItem* item = ItemList().AddItem(*info.ItemClass);
+  if (info.Kind != kItemInfoKindTexture) return item;
   try {
-    if (auto* texture = dynamic_cast<TTextureItem*>(item)) texture->LoadFromFile(pictureFile, aInfo.Format);
+    if (auto* texture = dynamic_cast<TTextureItem*>(item)) texture->LoadFromFile(pictureFile, info.Format);
   } catch (const std::exception&) {
     // The removal closes the item's node window as well.
     ItemList().Remove(item);
@@ -59,11 +59,11 @@ TItem* TMainForm::AddItem(const TItemInfo& aInfo) {
   return item;
 }
 
-TItemControl* TMainForm::CreateItemControl(TItem* aItem) {
-  if (aItem == nullptr) throw Exception("unable to create item control: no item assigned");
-  const TItemInfo* info = FindItemInfo(aItem);
+TItemControl* TMainForm::CreateItemControl(TItem* item) {
+  if (item == nullptr) throw Exception("unable to create item control: no item assigned");
+  const TItemInfo* info = FindItemInfo(item);
   if (info == nullptr || info->ControlClass == nullptr) return nullptr;
-  TItemControl* control = info->ControlClass(itemControlPanel_, aItem);
+  TItemControl* control = info->ControlClass(itemControlPanel_, item);
   control->SetOnClose([this](TComponent* sender, TCloseAction& action) { ItemControlClose(sender, action); });
   control->SetOnActivate([this](TComponent* sender) { ItemControlActivate(sender); });
   control->SetOnRename([this](TComponent* sender) { ItemControlRename(sender); });
@@ -129,15 +129,15 @@ void TMainForm::CreateItemControls() {
   windowQueue_.Start(std::move(items));
 }
 
-void TMainForm::ActivateItemControl(TItemControl* aControl) {
-  if (aControl == activeItemControl_) return;
-  activeItemControl_ = aControl;
+void TMainForm::ActivateItemControl(TItemControl* control) {
+  if (control == activeItemControl_) return;
+  activeItemControl_ = control;
   if (activeSettingsForm_ != nullptr) {
     activeSettingsForm_->SetItem(nullptr);
     activeSettingsForm_->Hide();
     activeSettingsForm_ = nullptr;
   }
-  TItem* item = aControl != nullptr ? aControl->Item() : nullptr;
+  TItem* item = control != nullptr ? control->Item() : nullptr;
   if (const TItemInfo* info = FindItemInfo(item); info != nullptr && info->SettingsForm != nullptr) {
     if (TSettingsForm* form = info->SettingsForm()) {
       activeSettingsForm_ = form;
@@ -150,7 +150,7 @@ void TMainForm::ActivateItemControl(TItemControl* aControl) {
   FitSettingsForm();
   // A new window may lie past the canvas's edges, and the settings just docked may have made it
   // lower: the canvas scrolls to it once it has been laid out.
-  if (aControl != nullptr) itemControlPanel_->ScrollInView(*aControl);
+  if (control != nullptr) itemControlPanel_->ScrollInView(*control);
   if (PreviewFollowsActive()) RenderForm->SetItem(item);
   UpdateCommands();
 }
@@ -165,25 +165,25 @@ void TMainForm::UpdateCommands() {
   updateTextureMI_->SetEnabled(dynamic_cast<TBufferedItem*>(item) != nullptr);
 }
 
-void TMainForm::ItemListChanged(TItem* aItem, TChangeAction aAction) {
-  if (aAction == caCreate) {
-    aItem->AddStatusChangedHandler(StatusHandler());
-    if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
+void TMainForm::ItemListChanged(TItem* item, TChangeAction action) {
+  if (action == caCreate) {
+    item->AddStatusChangedHandler(StatusHandler());
+    if (auto* item3D = dynamic_cast<TItem3D*>(item))
       item3D->AddSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
-    if (auto* texture = dynamic_cast<TTextureItem*>(aItem)) texture->SetOnLoadFailed(&ShowTextureLoadFailure);
+    if (auto* texture = dynamic_cast<TTextureItem*>(item)) texture->SetOnLoadFailed(&ShowTextureLoadFailure);
     if (loading_) return;
-    TItemControl* control = CreateItemControl(aItem);
+    TItemControl* control = CreateItemControl(item);
     // Docking a settings form, fitting the window to it and scrolling the canvas for every item
     // of a project took the GUI thread longer than a frame per item: only the last one's counts.
     if (ItemList().Loading())
-      activeAfterLoad_ = aItem;
+      activeAfterLoad_ = item;
     else
       ActivateItemControl(control);
   } else {
-    if (aItem == activeAfterLoad_) activeAfterLoad_ = nullptr;
-    windowQueue_.Forget(aItem);
-    aItem->RemoveStatusChangedHandler(StatusHandler());
-    if (auto* item3D = dynamic_cast<TItem3D*>(aItem))
+    if (item == activeAfterLoad_) activeAfterLoad_ = nullptr;
+    windowQueue_.Forget(item);
+    item->RemoveStatusChangedHandler(StatusHandler());
+    if (auto* item3D = dynamic_cast<TItem3D*>(item))
       item3D->RemoveSceneChangedHandler(TSceneChangedEvent(this, &TMainForm::ItemSceneChanged));
   }
 }

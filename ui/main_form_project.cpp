@@ -177,14 +177,14 @@ void TMainForm::NewProject() {
   modified_ = false;
 }
 
-void TMainForm::LoadPreset(int aIndex) {
+void TMainForm::LoadPreset(int index) {
   if (!AskSaveChanges()) return;
   loading_ = true;
   try {
     TInputBlock block;
     ItemList().Clear();
     IStreamHandlePtr handle;
-    if (aIndex >= 0 && aIndex < 3 && VfsManager().ReadFile(kPresetFiles[aIndex], handle))
+    if (index >= 0 && index < 3 && VfsManager().ReadFile(kPresetFiles[index], handle))
       ItemList().LoadFromStream(*HandleToStream(handle));
     CreateItemControls();
   } catch (...) {
@@ -279,11 +279,11 @@ bool TMainForm::SaveProjectAs() {
   return false;
 }
 
-bool TMainForm::ExecuteSaveTextureDialog(std::string& aFileName, TglBitmapFileType& aFileType) {
-  aFileName.clear();
+bool TMainForm::ExecuteSaveTextureDialog(std::string& fileName, TglBitmapFileType& fileType) {
+  fileName.clear();
   if (!savePictureDialog_->Execute()) return false;
-  aFileName = savePictureDialog_->FileName();
-  aFileType = SaveTextureFileType(savePictureDialog_->FilterIndex());
+  fileName = savePictureDialog_->FileName();
+  fileType = SaveTextureFileType(savePictureDialog_->FilterIndex());
   return true;
 }
 
