@@ -120,15 +120,24 @@ int main() {
   tsq::MaskFloatingPointExceptions();
   tsq::IgnoreFileSizeLimitSignal();
   tsq::StartStartupTimeline();
+  int exitCode = tsq::kExitStartupFailed;
   try {
     tsq::InitializeWidgetSet();
     tsq::StartOpeningGLDriver();
     tsq::StartLoadingFonts();
-    return tsq::RunProgram();
+    exitCode = tsq::RunProgram();
   } catch (const std::exception& e) {
     tsq::ReportFatalException(&e);
   } catch (...) {
     tsq::ReportFatalException(nullptr);
   }
-  return tsq::kExitStartupFailed;
+  // A start that fails before any window wants GL leaves the driver's opening running on its
+  // thread, on a busy machine for longer than the user takes to answer the error. The process
+  // must not end under it: the end frees the driver's data that the thread still reads.
+  try {
+    tsq::WaitForGLDriver();
+  } catch (...) {
+    // Whatever failed there is of no concern to a program that ends.
+  }
+  return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kit/form.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/process_until.h"
 
@@ -45,12 +46,25 @@ TPoint Middle(TControl& control) {
   return TPoint{x + widget->allocation.width / 2, y + widget->allocation.height / 2};
 }
 
+// The form whose window the control lies in; nullptr when it is in none of ours.
+TForm* FormOf(TControl& control) {
+  TControl* top = &control;
+  while (top->Parent() != nullptr) top = top->Parent();
+  return dynamic_cast<TForm*>(top);
+}
+
 // What the control shows on the screen now, once every drawing GTK has pending is done. GTK
-// draws the focus only in the window that has the keyboard focus: one that the window manager is
-// still activating is waited for.
+// draws the focus only in the window that has the keyboard focus, and draws nothing at all in a
+// window that waits for the window manager's answer to a size it asked for (a settings form
+// docked into the main window grows it): a window that the manager is still activating or
+// resizing is waited for, or the control would look the same with the focus and without.
 std::string PixelsOf(TControl& control) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(control.Handle());
-  if (GTK_IS_WINDOW(toplevel)) ProcessUntil([&] { return gtk_window_is_active(GTK_WINDOW(toplevel)) != FALSE; });
+  const TForm* form = FormOf(control);
+  if (GTK_IS_WINDOW(toplevel))
+    ProcessUntil([&] {
+      return gtk_window_is_active(GTK_WINDOW(toplevel)) != FALSE && (form == nullptr || !form->SizeRequestPending());
+    });
   TInputDriver::ProcessEvents();
   gdk_window_process_all_updates();
   gdk_flush();
