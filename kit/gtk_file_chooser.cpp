@@ -9,6 +9,7 @@
 #include "kit/chooser_completion_stand_in.h"
 #include "kit/chooser_offered_extension.h"
 #include "kit/chooser_typed_text.h"
+#include "kit/completion_popup_width.h"
 #include "kit/dialog_placement.h"
 #include "kit/file_filter.h"
 #include "kit/returned_dialog.h"
@@ -96,6 +97,7 @@ bool RunGtkFileDialog(TFileDialogRequest& request) {
   SetStart(chooser, request);
   FollowOfferedExtension(dialog, request);
   StandInForMissingCompletionModels(dialog);
+  KeepCompletionPopupsAtAWidthGtkTakes(dialog);
   RememberWhatTheUserTypes(dialog);
   PlaceGtkDialogOverMainForm(GTK_WINDOW(dialog));  // at the size its contents give it
   bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
