@@ -300,15 +300,15 @@ void TItem2D::RemovePropertiesChangedHandler(const TItemPropertiesChangedEvent& 
   propertyHandlers_.Remove(handler);
 }
 
-void TItem2D::SetTextureSetting(std::atomic<GLenum>& aField, GLenum aValue) {
-  if (aField.load() == aValue) return;
-  WithUpdate(ipSettings, [&] { aField.store(aValue); });
+void TItem2D::SetTextureSetting(std::atomic<GLenum>& field, GLenum value) {
+  if (field.load() == value) return;
+  WithUpdate(ipSettings, [&] { field.store(value); });
 }
 
-void TItem2D::SetTextureMinFilter(GLenum aValue) { SetTextureSetting(textureMinFilter_, aValue); }
-void TItem2D::SetTextureMagFilter(GLenum aValue) { SetTextureSetting(textureMagFilter_, aValue); }
-void TItem2D::SetTextureWrapS(GLenum aValue) { SetTextureSetting(textureWrapS_, aValue); }
-void TItem2D::SetTextureWrapT(GLenum aValue) { SetTextureSetting(textureWrapT_, aValue); }
+void TItem2D::SetTextureMinFilter(GLenum value) { SetTextureSetting(textureMinFilter_, value); }
+void TItem2D::SetTextureMagFilter(GLenum value) { SetTextureSetting(textureMagFilter_, value); }
+void TItem2D::SetTextureWrapS(GLenum value) { SetTextureSetting(textureWrapS_, value); }
+void TItem2D::SetTextureWrapT(GLenum value) { SetTextureSetting(textureWrapT_, value); }
 
 std::string TItem2D::GetDescription() const { return FormatShortName(GetFormat()); }
 

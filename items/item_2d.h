@@ -68,10 +68,10 @@ public:
   GLenum TextureMagFilter() const { return textureMagFilter_.load(); }
   GLenum TextureWrapS() const { return textureWrapS_.load(); }
   GLenum TextureWrapT() const { return textureWrapT_.load(); }
-  void SetTextureMinFilter(GLenum aValue);
-  void SetTextureMagFilter(GLenum aValue);
-  void SetTextureWrapS(GLenum aValue);
-  void SetTextureWrapT(GLenum aValue);
+  void SetTextureMinFilter(GLenum value);
+  void SetTextureMagFilter(GLenum value);
+  void SetTextureWrapS(GLenum value);
+  void SetTextureWrapT(GLenum value);
 
   // GUI thread: whatever samples the result minified outside the item's own jobs (the preview
   // window, a 3D item's maps) uses its mipmaps while it holds it. Without any user the result
@@ -169,7 +169,7 @@ private:
   void LoadTextureSettings(TutlMCFSection& section);
   // Render thread: the result texture's pixels.
   void ReadBack(TglBitmapData& data);
-  void SetTextureSetting(std::atomic<GLenum>& aField, GLenum aValue);
+  void SetTextureSetting(std::atomic<GLenum>& field, GLenum value);
   // Jobs run through it; shut when the item begins to be destroyed.
   TJobGatePtr jobGate_ = std::make_shared<TJobGate>();
 
