@@ -7,6 +7,8 @@
 // canvas: putting, moving, raising and removing a child costs what it changes, a new size of the
 // fixed itself places no child, and an expose paints only the children that the exposed area
 // shows and that no opaque child above covers. The list stays GtkFixed's own, in stacking order.
+// GTK's look for the widget under the pointer, at each crossing and motion, is handed only the
+// children at the point.
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
