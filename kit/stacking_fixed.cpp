@@ -22,6 +22,7 @@ struct TStackingState {
   // asks the fixed for its size again after any of these, and only then must they be placed.
   bool childrenChanged = true;
   int placedCount = 0;
+  int walkedCount = -1;
 };
 
 }  // namespace
@@ -187,6 +188,7 @@ void StackingForall(GtkContainer* container, gboolean internals, GtkCallback cal
   int x = 0, y = 0;
   if (IsPointerWalk(fixed, callback, data, x, y)) {
     std::vector<GtkWidget*> found = StackingFixedChildrenAt(fixed, x, y);
+    StateOf(fixed).walkedCount = static_cast<int>(found.size());
     for (auto it = found.rbegin(); it != found.rend(); ++it) callback(*it, data);
     return;
   }
@@ -276,5 +278,7 @@ std::vector<GtkWidget*> StackingFixedChildrenAt(GtkWidget* fixed, int x, int y) 
 int StackingFixedPaintedCount(GtkWidget* fixed) { return StateOf(fixed).painted; }
 
 int StackingFixedPlacedCount(GtkWidget* fixed) { return StateOf(fixed).placedCount; }
+
+int StackingFixedWalkedCount(GtkWidget* fixed) { return StateOf(fixed).walkedCount; }
 
 }  // namespace tsq

@@ -29,5 +29,8 @@ int StackingFixedPaintedCount(GtkWidget* fixed);
 // How many children the fixed's last allocation placed: all of them after a child changed,
 // none when only the fixed's own size did.
 int StackingFixedPlacedCount(GtkWidget* fixed);
+// How many children GTK's last look for the widget under the pointer was handed, or -1 if the
+// fixed never answered that look itself (kit/pointer_walk.h).
+int StackingFixedWalkedCount(GtkWidget* fixed);
 
 }  // namespace tsq
