@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "kit/pointer_walk.h"
 #include "kit/stacking_grid.h"
 
 namespace tsq {
@@ -21,6 +22,7 @@ struct TStackingState {
   // asks the fixed for its size again after any of these, and only then must they be placed.
   bool childrenChanged = true;
   int placedCount = 0;
+  int walkedCount = -1;
 };
 
 }  // namespace
@@ -178,6 +180,21 @@ void StackingRemove(GtkContainer* container, GtkWidget* widget) {
   if (wasVisible && gtk_widget_get_visible(fixed)) gtk_widget_queue_resize(fixed);
 }
 
+// GTK's walk for the widget under the pointer is handed only the children that hold the point,
+// in the order GtkFixed hands them (bottom first): the walk takes the first that holds it, and
+// would pass over every other one.
+void StackingForall(GtkContainer* container, gboolean internals, GtkCallback callback, gpointer data) {
+  GtkWidget* fixed = GTK_WIDGET(container);
+  int x = 0, y = 0;
+  if (IsPointerWalk(fixed, callback, data, x, y)) {
+    std::vector<GtkWidget*> found = StackingFixedChildrenAt(fixed, x, y);
+    StateOf(fixed).walkedCount = static_cast<int>(found.size());
+    for (auto it = found.rbegin(); it != found.rend(); ++it) callback(*it, data);
+    return;
+  }
+  GTK_CONTAINER_CLASS(tsq_stacking_fixed_parent_class)->forall(container, internals, callback, data);
+}
+
 }  // namespace
 }  // namespace tsq
 
@@ -195,6 +212,7 @@ static void tsq_stacking_fixed_class_init(TsqStackingFixedClass* type) {
   GTK_WIDGET_CLASS(type)->size_allocate = tsq::StackingSizeAllocate;
   GTK_CONTAINER_CLASS(type)->add = tsq::StackingAdd;
   GTK_CONTAINER_CLASS(type)->remove = tsq::StackingRemove;
+  GTK_CONTAINER_CLASS(type)->forall = tsq::StackingForall;
 }
 
 static void tsq_stacking_fixed_init(TsqStackingFixed* fixed) { fixed->state = new tsq::TStackingState(); }
@@ -203,7 +221,10 @@ static void tsq_stacking_fixed_init(TsqStackingFixed* fixed) { fixed->state = ne
 
 namespace tsq {
 
-GtkWidget* NewStackingFixed() { return GTK_WIDGET(g_object_new(tsq_stacking_fixed_get_type(), nullptr)); }
+GtkWidget* NewStackingFixed() {
+  LearnPointerWalk(GTK_WIDGET(g_object_new(tsq_stacking_fixed_get_type(), nullptr)));
+  return GTK_WIDGET(g_object_new(tsq_stacking_fixed_get_type(), nullptr));
+}
 
 bool IsStackingFixed(GtkWidget* widget) {
   return widget != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(widget, tsq_stacking_fixed_get_type());
@@ -257,5 +278,7 @@ std::vector<GtkWidget*> StackingFixedChildrenAt(GtkWidget* fixed, int x, int y) 
 int StackingFixedPaintedCount(GtkWidget* fixed) { return StateOf(fixed).painted; }
 
 int StackingFixedPlacedCount(GtkWidget* fixed) { return StateOf(fixed).placedCount; }
+
+int StackingFixedWalkedCount(GtkWidget* fixed) { return StateOf(fixed).walkedCount; }
 
 }  // namespace tsq

@@ -7,6 +7,8 @@
 // canvas: putting, moving, raising and removing a child costs what it changes, a new size of the
 // fixed itself places no child, and an expose paints only the children that the exposed area
 // shows and that no opaque child above covers. The list stays GtkFixed's own, in stacking order.
+// GTK's look for the widget under the pointer, at each crossing and motion, is handed only the
+// children at the point.
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
@@ -27,5 +29,8 @@ int StackingFixedPaintedCount(GtkWidget* fixed);
 // How many children the fixed's last allocation placed: all of them after a child changed,
 // none when only the fixed's own size did.
 int StackingFixedPlacedCount(GtkWidget* fixed);
+// How many children GTK's last look for the widget under the pointer was handed, or -1 if the
+// fixed never answered that look itself (kit/pointer_walk.h).
+int StackingFixedWalkedCount(GtkWidget* fixed);
 
 }  // namespace tsq

@@ -149,5 +149,31 @@ TEST_F(StackedWindowsTest, ScrollsResizesAndRemovalsPaintAndPlaceOnlyWhatTheyCha
   form_.reset();
 }
 
+// GTK looks for the widget under the pointer, for its tooltips, at every crossing and motion: a
+// context menu's grab and its end alone bring a dozen crossings to the canvas. That look visits
+// only the windows at the point, not the thousands on the canvas.
+TEST_F(StackedWindowsTest, TheLookForTheWidgetUnderThePointerVisitsOnlyTheWindowsThere) {
+  MakeForm();
+  Lay(kLayouts[1]);
+  TCountingWindow& top = *windows_.back();
+  GtkWidget* area = gtk_widget_get_parent(top.Handle());
+  ASSERT_TRUE(IsStackingFixed(area));
+  const int x = top.Left() + 50, y = top.Top() + 40;
+  const int there = static_cast<int>(StackingFixedChildrenAt(area, x, y).size());
+  ASSERT_GT(there, 0);
+  for (GdkCrossingMode mode : {GDK_CROSSING_GRAB, GDK_CROSSING_UNGRAB, GDK_CROSSING_NORMAL}) {
+    GdkEvent* event = gdk_event_new(GDK_ENTER_NOTIFY);
+    event->crossing.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+    event->crossing.send_event = TRUE;
+    event->crossing.x = x;
+    event->crossing.y = y;
+    event->crossing.mode = mode;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    EXPECT_EQ(StackingFixedWalkedCount(area), there) << "mode " << mode << ": GTK's look walked every window";
+  }
+  form_.reset();
+}
+
 }  // namespace
 }  // namespace tsq::test
