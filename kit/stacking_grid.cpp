@@ -5,66 +5,37 @@
 namespace tsq {
 namespace {
 
-// About a node window's size: a window lies in one to four cells, a screenful of canvas in a few
-// dozen.
-constexpr int kCellSize = 128;
-// Wider or taller boxes than this many cells (a child that fills a huge canvas) are few; filing
-// them cell by cell would cost more than reading them on every query.
-constexpr int kLargestCellSpan = 32;
-
-int CellOf(int coordinate) {
-  return coordinate >= 0 ? coordinate / kCellSize : -((-coordinate + kCellSize - 1) / kCellSize);
-}
-
-void Erase(std::vector<TStackedChild*>& list, TStackedChild* child) {
-  const auto found = std::find(list.begin(), list.end(), child);
-  if (found == list.end()) return;
-  *found = list.back();
-  list.pop_back();
-}
+TGridCells CellsOf(const TGridBox& box) { return TGridCells::Of(box.x, box.y, box.width, box.height); }
 
 }  // namespace
 
-TStackingGrid::TCellRange TStackingGrid::CellsOf(const TGridBox& box) {
-  const int width = std::max(box.width, 1), height = std::max(box.height, 1);
-  return TCellRange{CellOf(box.x), CellOf(box.y), CellOf(box.x + width - 1), CellOf(box.y + height - 1)};
-}
-
-bool TStackingGrid::IsLarge(const TCellRange& range) {
-  return range.right - range.left >= kLargestCellSpan || range.bottom - range.top >= kLargestCellSpan;
-}
-
-int64_t TStackingGrid::Key(int column, int row) {
-  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row));
-}
-
 void TStackingGrid::Insert(TStackedChild& child) {
-  const TCellRange range = CellsOf(child.box);
-  if (IsLarge(range)) {
+  const TGridCells range = CellsOf(child.box);
+  if (range.IsLong()) {
     large_.push_back(&child);
     return;
   }
   for (int row = range.top; row <= range.bottom; ++row)
-    for (int column = range.left; column <= range.right; ++column) cells_[Key(column, row)].push_back(&child);
+    for (int column = range.left; column <= range.right; ++column) cells_[GridCellKey(column, row)].push_back(&child);
 }
 
 void TStackingGrid::Remove(TStackedChild& child) {
-  const TCellRange range = CellsOf(child.box);
-  if (IsLarge(range)) {
-    Erase(large_, &child);
+  const TGridCells range = CellsOf(child.box);
+  if (range.IsLong()) {
+    EraseFromCell(large_, &child);
     return;
   }
   for (int row = range.top; row <= range.bottom; ++row)
     for (int column = range.left; column <= range.right; ++column) {
-      const auto cell = cells_.find(Key(column, row));
+      const auto cell = cells_.find(GridCellKey(column, row));
       if (cell == cells_.end()) continue;
-      Erase(cell->second, &child);
+      EraseFromCell(cell->second, &child);
       if (cell->second.empty()) cells_.erase(cell);
     }
 }
 
 void TStackingGrid::Move(TStackedChild& child, const TGridBox& box) {
-  const TCellRange from = CellsOf(child.box), to = CellsOf(box);
+  const TGridCells from = CellsOf(child.box), to = CellsOf(box);
   if (from.left == to.left && from.top == to.top && from.right == to.right && from.bottom == to.bottom) {
     child.box = box;
     return;
@@ -74,7 +45,7 @@ void TStackingGrid::Move(TStackedChild& child, const TGridBox& box) {
   Insert(child);
 }
 
-void TStackingGrid::Collect(const TCellRange& range, std::vector<TStackedChild*>& found, uint64_t query) {
+void TStackingGrid::Collect(const TGridCells& range, std::vector<TStackedChild*>& found, uint64_t query) {
   auto take = [&](TStackedChild* child) {
     if (child->seen == query) return;
     child->seen = query;
@@ -90,7 +61,7 @@ void TStackingGrid::Collect(const TCellRange& range, std::vector<TStackedChild*>
   }
   for (int row = range.top; row <= range.bottom; ++row)
     for (int column = range.left; column <= range.right; ++column)
-      if (const auto cell = cells_.find(Key(column, row)); cell != cells_.end())
+      if (const auto cell = cells_.find(GridCellKey(column, row)); cell != cells_.end())
         for (TStackedChild* child : cell->second) take(child);
 }
 

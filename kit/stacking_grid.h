@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/grid_cells.h"
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GList GList;
 
@@ -36,14 +38,7 @@ public:
   std::vector<TStackedChild*> At(int x, int y);
 
 private:
-  struct TCellRange {
-    int left, top, right, bottom;  // inclusive
-  };
-  // A box too large to file cell by cell lies in the list of large ones, which every query reads.
-  static bool IsLarge(const TCellRange& range);
-  static TCellRange CellsOf(const TGridBox& box);
-  static int64_t Key(int column, int row);
-  void Collect(const TCellRange& range, std::vector<TStackedChild*>& found, uint64_t query);
+  void Collect(const TGridCells& range, std::vector<TStackedChild*>& found, uint64_t query);
   static void SortTopmostFirst(std::vector<TStackedChild*>& children);
 
   std::unordered_map<int64_t, std::vector<TStackedChild*>> cells_;

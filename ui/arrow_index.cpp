@@ -4,52 +4,26 @@
 
 #include "items/item_2d.h"
 #include "items/item_consumer.h"
+#include "kit/grid_cells.h"
 #include "ui/draw_connection.h"
 #include "ui/item_control.h"
 
 namespace tsq {
 namespace {
 
-// About a node window's size, as the canvas's grid of windows has it.
-constexpr int kCellSize = 128;
-// Arrows whose boxes span more cells than this either way are few; filing them cell by cell
-// would cost more than reading them on every query.
-constexpr int kLongestCellSpan = 32;
 // How far the arrowhead and the line's pixels may reach beyond the box of the line's two ends:
 // the head's wings stand 3 pixels aside of the line, its outline a pixel more. Larger costs
 // nothing but an arrow now and then drawn for nothing.
 constexpr int kBoxMargin = 8;
 
-int CellOf(int coordinate) {
-  return coordinate >= 0 ? coordinate / kCellSize : -((-coordinate + kCellSize - 1) / kCellSize);
-}
-
-int64_t Key(int column, int row) {
-  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row));
-}
-
-struct TCellRange {
-  int left, top, right, bottom;  // inclusive
-  bool IsLong() const { return right - left >= kLongestCellSpan || bottom - top >= kLongestCellSpan; }
-  int64_t Count() const { return int64_t{right - left + 1} * (bottom - top + 1); }
-};
-
-TCellRange CellsOf(const TRect& box) {
-  return TCellRange{CellOf(box.Left), CellOf(box.Top), CellOf(std::max(box.Right, box.Left + 1) - 1),
-                    CellOf(std::max(box.Bottom, box.Top + 1) - 1)};
+TGridCells CellsOf(const TRect& box) {
+  return TGridCells::Of(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top);
 }
 
 bool Cross(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-template <class T>
-void EraseOne(std::vector<T*>& list, T* value) {
-  const auto found = std::find(list.begin(), list.end(), value);
-  if (found == list.end()) return;
-  *found = list.back();
-  list.pop_back();
-}
 
 }  // namespace
 
@@ -154,28 +128,28 @@ void TArrowIndex::Unfile(TWindowArrows& arrows) {
 
 void TArrowIndex::File(TEntry& entry) {
   entry.filed = true;
-  const TCellRange range = CellsOf(entry.box);
+  const TGridCells range = CellsOf(entry.box);
   if (range.IsLong()) {
     long_.push_back(&entry);
     return;
   }
   for (int row = range.top; row <= range.bottom; ++row)
-    for (int column = range.left; column <= range.right; ++column) cells_[Key(column, row)].push_back(&entry);
+    for (int column = range.left; column <= range.right; ++column) cells_[GridCellKey(column, row)].push_back(&entry);
 }
 
 void TArrowIndex::Unfile(TEntry& entry) {
   if (!entry.filed) return;
   entry.filed = false;
-  const TCellRange range = CellsOf(entry.box);
+  const TGridCells range = CellsOf(entry.box);
   if (range.IsLong()) {
-    EraseOne(long_, &entry);
+    EraseFromCell(long_, &entry);
     return;
   }
   for (int row = range.top; row <= range.bottom; ++row)
     for (int column = range.left; column <= range.right; ++column) {
-      const auto cell = cells_.find(Key(column, row));
+      const auto cell = cells_.find(GridCellKey(column, row));
       if (cell == cells_.end()) continue;
-      EraseOne(cell->second, &entry);
+      EraseFromCell(cell->second, &entry);
       if (cell->second.empty()) cells_.erase(cell);
     }
 }
@@ -191,7 +165,7 @@ std::vector<TArrowIndex::TArrow> TArrowIndex::Crossing(const TRect& area) {
     if (Cross(entry->box, area)) found.push_back(entry);
   };
   for (TEntry* entry : long_) take(entry);
-  const TCellRange range = CellsOf(area);
+  const TGridCells range = CellsOf(area);
   // An area over more cells than are filled reads the filled ones instead.
   if (range.Count() > static_cast<int64_t>(cells_.size())) {
     for (auto& [key, cell] : cells_)
@@ -199,7 +173,7 @@ std::vector<TArrowIndex::TArrow> TArrowIndex::Crossing(const TRect& area) {
   } else {
     for (int row = range.top; row <= range.bottom; ++row)
       for (int column = range.left; column <= range.right; ++column)
-        if (const auto cell = cells_.find(Key(column, row)); cell != cells_.end())
+        if (const auto cell = cells_.find(GridCellKey(column, row)); cell != cells_.end())
           for (TEntry* entry : cell->second) take(entry);
   }
   std::sort(found.begin(), found.end(), [](const TEntry* a, const TEntry* b) {
