@@ -132,6 +132,14 @@ void TScrollBox::PaintFocus(GdkEventExpose* event) {
 
 void TScrollBox::FocusChanged(bool) { Invalidate(); }
 
+// The scrolled area has a window of its own, in whose pixels its children stand.
+void TScrollBox::InvalidateArea(const TRect& area) {
+  GtkWidget* client = ClientWidget();
+  if (client == nullptr || !gtk_widget_get_realized(client) || area.Width() <= 0 || area.Height() <= 0) return;
+  const GdkRectangle box{area.Left, area.Top, area.Width(), area.Height()};
+  gdk_window_invalidate_rect(gtk_widget_get_window(client), &box, TRUE);
+}
+
 void TScrollBox::ConnectSignals() {
   TControl::ConnectSignals();
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Widget());

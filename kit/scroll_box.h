@@ -31,6 +31,9 @@ public:
   // area has grown to hold it; the box keeps it shown through later changes of its own size or
   // of the area's, until the user scrolls or another child is to be shown.
   void ScrollInView(TControl& child);
+  // Paints the box, in the scrolled area's pixels, again when GTK next redraws; the rest of the
+  // area stays as it is.
+  void InvalidateArea(const TRect& area);
 
   // Called by GTK when the size of the scrolled area or of the box changed, and when the user
   // scrolled.

@@ -20,6 +20,12 @@ TGridCells CellsOf(const TRect& box) {
   return TGridCells::Of(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top);
 }
 
+TRect Join(const TRect& a, const TRect& b) {
+  if (a.Width() <= 0 || a.Height() <= 0) return b;
+  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+              std::max(a.Bottom, b.Bottom));
+}
+
 bool Cross(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -40,6 +46,9 @@ struct TArrowIndex::TWindowArrows {
   TItemControl* window = nullptr;
   const TControl* key = nullptr;  // the window as the canvas knows it, also while it is destroyed
   int64_t sequence = 0;  // when the window came onto the canvas: the order arrows are drawn in
+  // The window's last item, by address only: the arrows into it are found by it when the
+  // window leaves, also after the window let its item go.
+  const TItem* item = nullptr;
   std::vector<std::unique_ptr<TEntry>> entries;
 };
 
@@ -59,16 +68,28 @@ TArrowIndex::TWindowArrows& TArrowIndex::ArrowsOf(TItemControl& window) {
 }
 
 void TArrowIndex::MarkChanged(TItemControl& window) {
-  ArrowsOf(window);
+  TWindowArrows& arrows = ArrowsOf(window);
+  if (const TItem* item = window.Item()) arrows.item = item;
   changed_.insert(&window);
 }
 
-void TArrowIndex::Forget(const TControl& window) {
+// The entries are as the last paint read them (a paint refreshes the index first): their boxes
+// are where the arrows were drawn.
+TRect TArrowIndex::Forget(const TControl& window) {
   const auto found = windows_.find(&window);
-  if (found == windows_.end()) return;
+  if (found == windows_.end()) return TRect{};
+  TRect drawn{};
+  for (const std::unique_ptr<TEntry>& entry : found->second->entries)
+    if (entry->filed) drawn = Join(drawn, entry->box);
+  if (const auto consumers = consumersOf_.find(found->second->item); consumers != consumersOf_.end())
+    for (const TControl* consumer : consumers->second)
+      if (const auto arrows = windows_.find(consumer); arrows != windows_.end())
+        for (const std::unique_ptr<TEntry>& entry : arrows->second->entries)
+          if (entry->filed && entry->source == found->second->item) drawn = Join(drawn, entry->box);
   Unfile(*found->second);
   windows_.erase(found);
   changed_.erase(&window);
+  return drawn;
 }
 
 // A changed window's own arrows are read again, and so are the arrows that lead to its item:
@@ -92,6 +113,7 @@ void TArrowIndex::Refile(TWindowArrows& arrows) {
   Unfile(arrows);
   TItemControl& window = *arrows.window;
   TItem* item = window.Item();
+  if (item != nullptr) arrows.item = item;
   auto* consumer = dynamic_cast<IItemConsumer*>(item);
   if (consumer == nullptr) return;
   const TPoint from = window.CanvasPointOf(item->Position());

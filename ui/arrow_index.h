@@ -40,8 +40,10 @@ public:
 
   // The window's place, item or sources changed, or it has just come onto the canvas.
   void MarkChanged(TItemControl& window);
-  // The window leaves the canvas (its item part may already be gone).
-  void Forget(const TControl& window);
+  // The window leaves the canvas (its item part may already be gone). Returns the box of what
+  // its arrows and the arrows into its item covered at the last paint (empty if none), where
+  // the canvas must paint again.
+  TRect Forget(const TControl& window);
   // The arrows whose boxes cross the area, after reading the changed windows again.
   std::vector<TArrow> Crossing(const TRect& area);
 

@@ -24,10 +24,13 @@ bool DrawSourceArrow(TCanvas& canvas, const TItemControl& window, int32_t slot) 
 
 void TItemControlPanel::ArrowsChanged(TItemControl& window) { arrows_.MarkChanged(window); }
 
+// What the window leaves is painted again: where it stood (what lay beneath shows) and where
+// its arrows and those into it ran. The rest of the canvas, thousands of windows, stays.
 void TItemControlPanel::ChildRemoved(TControl& child) {
   TScrollBox::ChildRemoved(child);
-  arrows_.Forget(child);
-  Invalidate();
+  InvalidateArea(Bounds(child.Left(), child.Top(), child.Width(), child.Height()));
+  const TRect arrows = arrows_.Forget(child);
+  if (arrows.Width() > 0 && arrows.Height() > 0) InvalidateArea(arrows);
 }
 
 void TItemControlPanel::PaintCanvas(TCanvas& canvas) {

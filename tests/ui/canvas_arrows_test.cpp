@@ -1,8 +1,11 @@
 // The arrows of a canvas of thousands of linked node windows: an expose draws those that cross
 // what it shows, not every arrow of the canvas, and an arrow goes where its source's window goes.
+#include <gtk/gtk.h>
+
 #include <vector>
 
 #include "items/texture_item.h"
+#include "kit/stacking_fixed.h"
 #include "tests/ui/node_window_fixture.h"
 
 namespace tsq::test {
@@ -62,6 +65,44 @@ TEST_F(CanvasArrowsTest, AnExposeDrawsTheArrowsItShowsAmongThousandsAndAnArrowFo
   EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 100, 50) == RGBToColor(70, 70, 70); }))
       << "the arrow did not follow its source";
   EXPECT_LE(canvas_->PaintedArrowCount(), 8);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A window that leaves repaints where it stood and where its arrows and those into its item ran,
+// not the windows around: a canvas of thousands repainted whole at every delete.
+TEST_F(CanvasArrowsTest, AWindowThatLeavesRepaintsItsPlaceAndArrowsAndTheirArrowsGoWithIt) {
+  // Two pairs, one above the other, their arrows grey 128 half way; a cascade of a hundred
+  // windows below them, where none of the pairs' arrows run.
+  TItemControl* consumerWindows[2] = {};
+  TItemControl* sourceWindows[2] = {};
+  for (int pair = 0; pair < 2; ++pair) {
+    auto* source = AddItem<TTextureItem>(350, 100 + 150 * pair);
+    auto* consumer = AddItem<TViewItem>(100, 100 + 150 * pair);
+    consumer->SetSource(0, source);
+    sourceWindows[pair] = TItemControl::Create(canvas_, source);
+    consumerWindows[pair] = TItemControl::Create(canvas_, consumer);
+  }
+  constexpr int kCascade = 100;
+  for (int i = 0; i < kCascade; ++i) TItemControl::Create(canvas_, AddItem<TTextureItem>(80 + 4 * i, 440 + i));
+  auto& canvasWindow = *main_;
+  const TColor arrowGrey = RGBToColor(128, 128, 128);
+  ASSERT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 225, 100) == arrowGrey; }))
+      << "the canvas does not show the first arrow";
+  GtkWidget* area = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(canvas_->Handle()))));
+  ASSERT_TRUE(IsStackingFixed(area));
+
+  // The first consumer's window goes: its arrow goes with it, and the cascade is not painted.
+  delete consumerWindows[0];
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 225, 100) != arrowGrey; }))
+      << "the arrow of a window gone stays on the canvas";
+  // The look repainted the whole canvas: the count that follows is of the removal's paint.
+  ASSERT_GT(StackingFixedPaintedCount(area), kCascade / 2);
+  delete sourceWindows[1];
+  ProcessEvents();
+  EXPECT_LE(StackingFixedPaintedCount(area), 4) << "a window that left repainted the windows around";
+  EXPECT_TRUE(PixelsShow(*main_, [&] { return PixelOf(canvasWindow, 225, 250) == arrowGrey; }))
+      << "the arrow into an item whose window left is gone";
+
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
