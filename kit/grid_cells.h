@@ -4,6 +4,7 @@
 // window's size: a window lies in one to four cells, a screenful of canvas in a few dozen.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace tsq {
@@ -44,5 +45,52 @@ void EraseFromCell(std::vector<T*>& list, T* value) {
   *found = list.back();
   list.pop_back();
 }
+
+// What lies in each cell that holds anything, by GridCellKey, beside the list of long boxes.
+template <class T>
+struct TCellFiling {
+  std::unordered_map<int64_t, std::vector<T*>> cells;
+  std::vector<T*> longOnes;
+
+  void File(T* value, const TGridCells& range) {
+    if (range.IsLong()) {
+      longOnes.push_back(value);
+      return;
+    }
+    for (int row = range.top; row <= range.bottom; ++row)
+      for (int column = range.left; column <= range.right; ++column) cells[GridCellKey(column, row)].push_back(value);
+  }
+
+  void Unfile(T* value, const TGridCells& range) {
+    if (range.IsLong()) {
+      EraseFromCell(longOnes, value);
+      return;
+    }
+    for (int row = range.top; row <= range.bottom; ++row)
+      for (int column = range.left; column <= range.right; ++column) {
+        const auto cell = cells.find(GridCellKey(column, row));
+        if (cell == cells.end()) continue;
+        EraseFromCell(cell->second, value);
+        if (cell->second.empty()) cells.erase(cell);
+      }
+  }
+
+  // Calls visit for everything filed in the range's cells and every long box; what lies in
+  // several of those cells is visited once for each.
+  template <class Visit>
+  void ForEachIn(const TGridCells& range, Visit visit) const {
+    for (T* value : longOnes) visit(value);
+    // A query over more cells than are filled reads the filled ones instead.
+    if (range.Count() > static_cast<int64_t>(cells.size())) {
+      for (const auto& [key, cell] : cells)
+        for (T* value : cell) visit(value);
+      return;
+    }
+    for (int row = range.top; row <= range.bottom; ++row)
+      for (int column = range.left; column <= range.right; ++column)
+        if (const auto cell = cells.find(GridCellKey(column, row)); cell != cells.end())
+          for (T* value : cell->second) visit(value);
+  }
+};
 
 }  // namespace tsq

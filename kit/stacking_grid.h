@@ -41,8 +41,7 @@ private:
   void Collect(const TGridCells& range, std::vector<TStackedChild*>& found, uint64_t query);
   static void SortTopmostFirst(std::vector<TStackedChild*>& children);
 
-  std::unordered_map<int64_t, std::vector<TStackedChild*>> cells_;
-  std::vector<TStackedChild*> large_;
+  TCellFiling<TStackedChild> filing_;
   uint64_t queries_ = 0;
 };
 

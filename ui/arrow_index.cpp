@@ -150,30 +150,13 @@ void TArrowIndex::Unfile(TWindowArrows& arrows) {
 
 void TArrowIndex::File(TEntry& entry) {
   entry.filed = true;
-  const TGridCells range = CellsOf(entry.box);
-  if (range.IsLong()) {
-    long_.push_back(&entry);
-    return;
-  }
-  for (int row = range.top; row <= range.bottom; ++row)
-    for (int column = range.left; column <= range.right; ++column) cells_[GridCellKey(column, row)].push_back(&entry);
+  filing_.File(&entry, CellsOf(entry.box));
 }
 
 void TArrowIndex::Unfile(TEntry& entry) {
   if (!entry.filed) return;
   entry.filed = false;
-  const TGridCells range = CellsOf(entry.box);
-  if (range.IsLong()) {
-    EraseFromCell(long_, &entry);
-    return;
-  }
-  for (int row = range.top; row <= range.bottom; ++row)
-    for (int column = range.left; column <= range.right; ++column) {
-      const auto cell = cells_.find(GridCellKey(column, row));
-      if (cell == cells_.end()) continue;
-      EraseFromCell(cell->second, &entry);
-      if (cell->second.empty()) cells_.erase(cell);
-    }
+  filing_.Unfile(&entry, CellsOf(entry.box));
 }
 
 std::vector<TArrowIndex::TArrow> TArrowIndex::Crossing(const TRect& area) {
@@ -186,18 +169,7 @@ std::vector<TArrowIndex::TArrow> TArrowIndex::Crossing(const TRect& area) {
     entry->seen = query;
     if (Cross(entry->box, area)) found.push_back(entry);
   };
-  for (TEntry* entry : long_) take(entry);
-  const TGridCells range = CellsOf(area);
-  // An area over more cells than are filled reads the filled ones instead.
-  if (range.Count() > static_cast<int64_t>(cells_.size())) {
-    for (auto& [key, cell] : cells_)
-      for (TEntry* entry : cell) take(entry);
-  } else {
-    for (int row = range.top; row <= range.bottom; ++row)
-      for (int column = range.left; column <= range.right; ++column)
-        if (const auto cell = cells_.find(GridCellKey(column, row)); cell != cells_.end())
-          for (TEntry* entry : cell->second) take(entry);
-  }
+  filing_.ForEachIn(CellsOf(area), take);
   std::sort(found.begin(), found.end(), [](const TEntry* a, const TEntry* b) {
     return a->owner->sequence != b->owner->sequence ? a->owner->sequence < b->owner->sequence : a->slot < b->slot;
   });

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kit/grid_cells.h"
 #include "kit/rect.h"
 
 namespace tsq {
@@ -62,9 +63,7 @@ private:
   // The windows whose arrows lead to a source item, by the item's address.
   std::unordered_map<const TItem*, std::unordered_set<const TControl*>> consumersOf_;
   std::unordered_set<const TControl*> changed_;
-  std::unordered_map<int64_t, std::vector<TEntry*>> cells_;
-  // Arrows too long to file cell by cell, read on every query.
-  std::vector<TEntry*> long_;
+  TCellFiling<TEntry> filing_;
   int64_t lastSequence_ = 0;
   uint64_t queries_ = 0;
 };
