@@ -15,21 +15,13 @@ std::function<void()>& OnLoopWork() {
 }
 
 bool eventsHooked = false;
-bool handlerInstalled = false;
-TEventRouter eventRouter = nullptr;
 
-void EventHandler(GdkEvent* event, gpointer) {
-  if (eventRouter != nullptr) eventRouter(event);
+void EventHook(GdkEvent* event, gpointer) {
   gtk_main_do_event(event);
-  if (eventsHooked) LoopWorkDone();
+  LoopWorkDone();
 }
 
-// GTK's own handler is gtk_main_do_event alone: this one does the same unless hooked or routed.
-void InstallEventHandler() {
-  if (handlerInstalled) return;
-  gdk_event_handler_set(EventHandler, nullptr, nullptr);
-  handlerInstalled = true;
-}
+void PlainEventHandler(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
 
 gboolean MarkReached(gpointer data) {
   *static_cast<bool*>(data) = true;
@@ -51,15 +43,15 @@ void LoopWorkDone() {
 }
 
 void HookGdkEvents() {
+  if (eventsHooked) return;
+  gdk_event_handler_set(EventHook, nullptr, nullptr);
   eventsHooked = true;
-  InstallEventHandler();
 }
 
-void UnhookGdkEvents() { eventsHooked = false; }
-
-void SetEventRouter(TEventRouter router) {
-  eventRouter = router;
-  if (router != nullptr) InstallEventHandler();
+void UnhookGdkEvents() {
+  if (!eventsHooked) return;
+  gdk_event_handler_set(PlainEventHandler, nullptr, nullptr);
+  eventsHooked = false;
 }
 
 }  // namespace tsq

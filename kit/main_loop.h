@@ -5,8 +5,6 @@
 // event, a job another thread handed over).
 #include <functional>
 
-typedef union _GdkEvent GdkEvent;
-
 namespace tsq {
 
 // Handles every event that is pending now, then returns. Idle handlers and other idle sources
@@ -23,11 +21,5 @@ void LoopWorkDone();
 void HookGdkEvents();
 // GTK's own event handling again.
 void UnhookGdkEvents();
-
-// A router sees each GDK event before GTK handles it and may send it to another window (a shown
-// popup menu takes the input of every other window, kit/popup_menu.cpp); nullptr removes it.
-// Installs the kit's event handler if it is not in place yet, as HookGdkEvents does.
-using TEventRouter = void (*)(GdkEvent* event);
-void SetEventRouter(TEventRouter router);
 
 }  // namespace tsq

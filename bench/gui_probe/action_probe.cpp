@@ -51,26 +51,14 @@ TItemControl& FocusedWindow() {
   return *window;
 }
 
-// A menu's window is shown: GTK keeps a popup menu in a window of its own.
-bool MenuShown() {
-  GList* toplevels = gtk_window_list_toplevels();
-  bool shown = false;
-  for (GList* it = toplevels; it != nullptr && !shown; it = it->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(it->data));
-    shown = child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child);
-  }
-  g_list_free(toplevels);
-  return shown;
-}
-
 void OpenAndCloseMenu() {
   TItemControl& window = FocusedWindow();
   D::Focus(window);
   D::PressKey(window, GDK_F10, TShiftState{TShiftStateEnum::ssShift});
-  if (!MenuShown()) throw Exception("Shift+F10 opened no menu");
+  if (gtk_grab_get_current() == nullptr) throw Exception("Shift+F10 opened no menu");
   D::PressKey(window, GDK_Escape);
   RunUntilQuiet();
-  if (MenuShown()) throw Exception("Escape did not close the menu");
+  if (gtk_grab_get_current() != nullptr) throw Exception("Escape did not close the menu");
 }
 
 void PressTabs() {

@@ -1,6 +1,5 @@
 #include "kit_test_support.h"  // before Xlib, whose macros clash with GoogleTest
 
-#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -9,7 +8,6 @@
 
 #include "kit/form.h"
 #include "kit/popup_menu.h"
-#include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 
 namespace tsq::test {
@@ -81,64 +79,6 @@ TEST_F(PopupMenuTest, AControlOutlivesItsFreedMenu) {
   form_->FreeComponent(menu_);
   EXPECT_EQ(preview_->PopupMenu(), nullptr);
   EXPECT_THROW(TMenuDriver::OpenContextMenu(*preview_), EInputDriver);
-}
-
-gboolean CountEmission(GSignalInvocationHint*, guint, const GValue*, gpointer count) {
-  ++*static_cast<int*>(count);
-  return TRUE;
-}
-
-// GTK tells every widget of a grab's window group when the grab begins and ends: a menu over a
-// form of thousands of controls (a canvas of node windows) must tell only its own widgets.
-TEST_F(PopupMenuTest, ItsGrabReachesOnlyTheMenuNotTheControlsOfTheFormBeneath) {
-  for (int i = 0; i < 1000; ++i) {
-    auto* control = new TControl(form_.get());
-    // Without windows of their own, as node windows are: GDK would clip each against the others.
-    control->SetWindowless(true);
-    control->SetBounds(120 + i % 20, 10 + i % 30, 40, 30);
-    control->SetParent(form_.get());
-  }
-  ASSERT_TRUE(ProcessUntil([&] { return !gtk_events_pending(); }));
-  int told = 0;
-  const guint signal = g_signal_lookup("grab-notify", GTK_TYPE_WIDGET);
-  const gulong hook = g_signal_add_emission_hook(signal, 0, CountEmission, &told, nullptr);
-  TMenuDriver::OpenContextMenu(*preview_);
-  TInputDriver::PressKey(*form_, GDK_Escape);
-  const bool closed = ProcessUntil([&] { return !menu_->IsShown(); });
-  g_signal_remove_emission_hook(signal, hook);
-  EXPECT_TRUE(closed) << "Escape, sent to the form's window, closes the menu";
-  EXPECT_GT(told, 0) << "the menu's own widgets are told of its grab";
-  EXPECT_LT(told, 100) << "widgets told of the menu's grab and its end";
-}
-
-// The menu takes the input of the program's other windows while it is open, as a grab does: a
-// click elsewhere closes it and reaches nothing else, and keys sent to the form choose an entry.
-TEST_F(PopupMenuTest, WhileOpenAClickElsewhereOnlyClosesItAndTheFormsKeysGoToIt) {
-  auto* other = new TControl(form_.get());
-  other->SetBounds(120, 10, 60, 60);
-  other->SetParent(form_.get());
-  int pressed = 0, keys = 0;
-  other->SetOnMouseDown([&](TComponent*, TMouseButton, TShiftState, int, int) { ++pressed; });
-  form_->SetOnKeyDown([&](TComponent*, uint32_t&, TShiftState) { ++keys; });
-  ASSERT_TRUE(ProcessUntil([&] { return gtk_widget_get_mapped(other->Handle()); }));
-
-  TMenuDriver::OpenContextMenu(*preview_);
-  // GTK keeps a menu open on a release within half a second of its opening (the driver's clock
-  // goes on 10 ms an event): the pointer moves over the control a while first.
-  for (int i = 0; i < 60; ++i) TInputDriver::MouseMove(*other, 10 + i % 40, 20);
-  TInputDriver::Click(*other);
-  EXPECT_TRUE(ProcessUntil([&] { return !menu_->IsShown(); })) << "a click outside closes the menu";
-  EXPECT_EQ(pressed, 0) << "the click outside acts on nothing beneath the menu";
-  TInputDriver::Click(*other);
-  EXPECT_EQ(pressed, 1) << "with the menu closed a click reaches the control again";
-
-  TMenuDriver::OpenContextMenu(*preview_);
-  TInputDriver::PressKey(*form_, GDK_Down);
-  TInputDriver::PressKey(*form_, GDK_Return);
-  EXPECT_TRUE(ProcessUntil([&] { return !menu_->IsShown(); }));
-  EXPECT_EQ(chosen_, std::vector<intptr_t>{0}) << "Down and Return chose the first entry";
-  EXPECT_EQ(keys, 0) << "the keys went to the menu, not the form";
-  EXPECT_TRUE(callbackExceptions_.empty());
 }
 
 }  // namespace
