@@ -12,6 +12,7 @@
 #include "render/render_job_hook.h"
 #include "kit/dialog_service.h"
 #include "program_forms_fixture.h"
+#include "save_as_key_watch.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/menu_driver.h"
 #include "tests/support/kit/scripted_dialog_service.h"
@@ -21,22 +22,6 @@ namespace tsq::test {
 namespace {
 
 using M = TMenuDriver;
-
-// Whether GTK handed a Ctrl+Shift+S to the program while the project was still being built: its
-// items there, their node windows not yet (the load makes them last).
-struct TKeyWatch {
-  bool seen = false;
-  bool duringLoad = false;
-};
-
-gint SeeSaveAs(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto& watch = *static_cast<TKeyWatch*>(data);
-  const guint modifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
-  if (event->type != GDK_KEY_PRESS || event->keyval != GDK_S || (event->state & modifiers) != modifiers) return FALSE;
-  if (!watch.seen) watch.duringLoad = ItemList().GetCount() > 0 && NodeWindows().empty();
-  watch.seen = true;
-  return FALSE;
-}
 
 int SaveQuestions(const TScriptedDialogService& dialogs) {
   int count = 0;
@@ -48,9 +33,11 @@ int SaveQuestions(const TScriptedDialogService& dialogs) {
 class KeysDuringLoadTest : public ProgramFormsTest {
 protected:
   // Opens the project with open while Ctrl+Shift+S is pressed at once; what became of the key.
-  TKeyWatch OpenPressingSaveAs(const std::function<void()>& open) {
-    TKeyWatch watch;
-    const guint snooper = gtk_key_snooper_install(&SeeSaveAs, &watch);
+  // Whether the first Ctrl+Shift+S came while the project was still being built: its items
+  // there, their node windows not yet (the load makes them last).
+  TSaveAsKeyWatch OpenPressingSaveAs(const std::function<void()>& open) {
+    TSaveAsKeyWatch watch{[] { return ItemList().GetCount() > 0 && NodeWindows().empty(); }};
+    const guint snooper = gtk_key_snooper_install(&SeeSaveAsKey, &watch);
     bool pressed = false;
     TRenderJobHook previous = SetRenderJobHook([&pressed](TRenderJobPoster, const char*) {
       if (pressed) return;
@@ -84,9 +71,9 @@ TEST_F(KeysDuringLoadTest, ASaveAsPressedWhileAPresetOrAProjectLoadsActsOnceWhen
     TDialogServiceOverride answering(dialogs);
     if (c.asksForTheFile) dialogs.AnswerFile(project);
     dialogs.AnswerCancel();  // the save dialog
-    const TKeyWatch watch = OpenPressingSaveAs(c.open);
+    const TSaveAsKeyWatch watch = OpenPressingSaveAs(c.open);
     EXPECT_GT(ItemList().GetCount(), 0) << c.what << " loaded nothing";
-    ASSERT_TRUE(watch.duringLoad) << c.what << ": the key did not arrive during the load";
+    ASSERT_TRUE(watch.stateAtFirst) << c.what << ": the key did not arrive during the load";
     EXPECT_EQ(SaveQuestions(dialogs), 1)
         << c.what << ": the Ctrl+Shift+S pressed during the load was lost (or acted more than once)";
   }

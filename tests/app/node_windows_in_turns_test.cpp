@@ -19,6 +19,7 @@
 #include "kit/input_block.h"
 #include "program_forms_fixture.h"
 #include "program_run.h"
+#include "save_as_key_watch.h"
 #include "tests/support/kit/input_driver.h"
 #include "tests/support/kit/stacking.h"
 #include "tests/support/kit/window_manager_round_trip.h"
@@ -77,25 +78,10 @@ private:
   IDialogService& script_;
 };
 
-// When GTK first had the Ctrl+Shift+S pressed for real: while node windows were still to be made.
-struct TSaveAsKey {
-  bool seen = false;
-  bool seenDuringTheTurns = false;
-};
-
-gint SeeSaveAsKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto& key = *static_cast<TSaveAsKey*>(data);
-  const guint modifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
-  if (event->type != GDK_KEY_PRESS || event->keyval != GDK_S || (event->state & modifiers) != modifiers) return FALSE;
-  if (!key.seen) key.seenDuringTheTurns = MainForm->NodeWindowsPending();
-  key.seen = true;
-  return FALSE;
-}
-
 // An idle call above those that make the turns, so that no turn runs until GTK has had the key: it
 // comes between two turns, whatever the machine's speed. Bounded against hanging only.
 struct TTurnsHeld {
-  const TSaveAsKey* key = nullptr;
+  const TSaveAsKeyWatch* key = nullptr;
   std::chrono::steady_clock::time_point until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPollBoundMs);
   bool over = false;
 };
@@ -198,7 +184,8 @@ TEST_F(NodeWindowsInTurnsTest, AKeyPressedBetweenTheTurnsActsOnceWhenEveryWindow
   TSaveDialogWatch watch(dialogs_);
   TDialogServiceOverride watching(watch);
   dialogs_.AnswerCancel();
-  TSaveAsKey key;
+  // Whether the first Ctrl+Shift+S GTK had for real came while node windows were still to be made.
+  TSaveAsKeyWatch key{[] { return MainForm->NodeWindowsPending(); }};
   const guint snooper = gtk_key_snooper_install(&SeeSaveAsKey, &key);
 
   MainForm->OpenProjectFile(file);
@@ -214,7 +201,7 @@ TEST_F(NodeWindowsInTurnsTest, AKeyPressedBetweenTheTurnsActsOnceWhenEveryWindow
   gtk_key_snooper_remove(snooper);
 
   ASSERT_TRUE(keyCame) << "GTK never had the key";
-  EXPECT_TRUE(key.seenDuringTheTurns) << "the key came after the turns";
+  EXPECT_TRUE(key.stateAtFirst) << "the key came after the turns";
   EXPECT_EQ(watch.saveDialogs, 1) << "the Ctrl+Shift+S pressed between the turns was lost (or acted twice)";
   EXPECT_FALSE(watch.askedDuringTheTurns) << "the key acted before every window was made";
   EXPECT_EQ(NodeWindows().size(), static_cast<size_t>(kItems));
